@@ -1,0 +1,34 @@
+#!/bin/sh
+# Installs the Debian packages the build, the asset generator and the tests need.
+# Only missing packages are installed; running it again does nothing.
+set -eu
+
+PACKAGES="cmake g++ make pkg-config git
+libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
+libbox2d-dev libbullet-dev libglm-dev nlohmann-json3-dev
+espeak-ng sox libsox-fmt-base
+fonts-comic-neue fonts-noto-color-emoji
+libgtest-dev libgmock-dev libbenchmark-dev
+xvfb xauth"
+
+missing=""
+for p in $PACKAGES; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing="$missing $p"
+  fi
+done
+
+[ -z "$missing" ] && exit 0
+
+if [ "$(id -u)" -eq 0 ]; then
+  SUDO=""
+elif command -v sudo >/dev/null 2>&1; then
+  SUDO="sudo"
+else
+  echo "setup: these packages are missing and neither root nor sudo is available:$missing" >&2
+  exit 1
+fi
+
+echo "setup: installing$missing"
+$SUDO apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends $missing
