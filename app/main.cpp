@@ -1,0 +1,106 @@
+// nubaro: the desktop program. Opens the collection in a window, or runs an
+// automation script (--script FILE, or - for standard input), headless or in a window.
+
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "engine/app/app.h"
+#include "engine/app/script.h"
+#include "engine/core/log.h"
+#include "game/scenes.h"
+
+namespace {
+
+void usage() {
+  std::cout << "usage: nubaro [--headless] [--script FILE|-] [--scene NAME] [--size W H]\n"
+               "              [--prefs DIR] [--resources DIR] [--seed N] [--language English|Spanish|Portuguese]\n";
+}
+
+bool parseInt(const char* s, int& out) {
+  char* end = nullptr;
+  const long v = std::strtol(s, &end, 10);
+  if (!end || *end != '\0' || v < 0 || v > 1000000000) return false;
+  out = static_cast<int>(v);
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  engine::AppOptions options;
+  options.headless = false;
+  std::string script;
+  std::string scene = "MainMenu";
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto value = [&](const char* what) -> const char* {
+      if (i + 1 >= argc) {
+        std::cerr << "nubaro: " << a << " needs " << what << "\n";
+        std::exit(2);
+      }
+      return argv[++i];
+    };
+    if (a == "--headless") {
+      options.headless = true;
+    } else if (a == "--script") {
+      script = value("a file, or - for standard input");
+    } else if (a == "--scene") {
+      scene = value("a scene name");
+    } else if (a == "--prefs") {
+      options.prefsDir = value("a folder");
+    } else if (a == "--resources") {
+      options.resources = value("a folder");
+    } else if (a == "--language") {
+      options.language = value("a language");
+    } else if (a == "--seed") {
+      int s = 0;
+      if (!parseInt(value("a number"), s)) {
+        std::cerr << "nubaro: --seed needs a whole number\n";
+        return 2;
+      }
+      options.seeded = true;
+      options.seed = static_cast<uint32_t>(s);
+    } else if (a == "--size") {
+      int w = 0, h = 0;
+      const char* ws = value("a width and a height");
+      const char* hs = value("a height");
+      if (!parseInt(ws, w) || !parseInt(hs, h) || w < 64 || h < 64) {
+        std::cerr << "nubaro: --size needs a width and a height of at least 64\n";
+        return 2;
+      }
+      options.width = w;
+      options.height = h;
+    } else if (a == "--help" || a == "-h") {
+      usage();
+      return 0;
+    } else {
+      std::cerr << "nubaro: unknown option " << a << "\n";
+      usage();
+      return 2;
+    }
+  }
+
+  game::registerScenes();
+
+  if (!script.empty()) {
+    engine::ScriptRunner runner(options, scene);
+    if (script == "-") return runner.run(std::cin, std::cout);
+    std::ifstream in(script);
+    if (!in) {
+      std::cerr << "nubaro: cannot read script " << script << "\n";
+      return 2;
+    }
+    return runner.run(in, std::cout);
+  }
+
+  engine::App app(options);
+  if (!app.start(scene)) return 1;
+  if (app.headless()) {
+    app.frames(60);
+    return 0;
+  }
+  app.runWindow();
+  return 0;
+}

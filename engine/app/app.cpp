@@ -1,0 +1,380 @@
+#include "engine/app/app.h"
+
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+
+#include "engine/audio/audio.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/screen.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "engine/flow/scheduler.h"
+#include "engine/flow/tween.h"
+#include "engine/input/input.h"
+#include "engine/platform/platform.h"
+#include "engine/render/renderer.h"
+#include "engine/store/prefs.h"
+#include "engine/store/resources.h"
+#include "engine/store/settings.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+App* g_current = nullptr;
+
+fs::path defaultResources() {
+  if (char* base = SDL_GetBasePath()) {
+    fs::path beside = fs::path(base) / "resources";
+    SDL_free(base);
+    std::error_code ec;
+    if (fs::is_directory(beside, ec)) return beside;
+  }
+  return NUBARO_DEFAULT_RESOURCES;
+}
+
+fs::path makeTempFolder() {
+  std::string pattern = (fs::temp_directory_path() / "nubaro-prefs-XXXXXX").string();
+  if (char* made = mkdtemp(pattern.data())) return made;
+  return fs::temp_directory_path() / "nubaro-prefs";
+}
+}  // namespace
+
+App* App::current() { return g_current; }
+
+App::App(AppOptions options) : options_(std::move(options)) {
+  if (g_current) Log::error("a second App was created while one exists");
+  g_current = this;
+  Log::setCapture(options_.captureLog);
+  Time::reset();
+  Input::reset();
+  EventSystem::reset();
+  clearQuitRequest();
+  clearPlayLog();
+  clearOpenedLinks();
+  Random::seed(options_.seeded ? options_.seed
+                               : (options_.headless ? 1u : static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count())));
+  Screen::set(options_.width, options_.height);
+
+  const Uint32 sdlFlags = options_.headless ? 0 : (SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS | SDL_INIT_SENSOR);
+  if (SDL_Init(sdlFlags) != 0) Log::error("SDL could not start: ", SDL_GetError());
+  if (TTF_Init() != 0) Log::error("SDL_ttf could not start: ", TTF_GetError());
+  IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+
+  Resources::setRoot(options_.resources.empty() ? defaultResources() : options_.resources);
+  Settings::load(Resources::root() / "settings.json");
+
+  fs::path prefs = options_.prefsDir;
+  if (prefs.empty()) {
+    if (options_.headless) {
+      tempPrefs_ = makeTempFolder();
+      prefs = tempPrefs_;
+    } else if (char* p = SDL_GetPrefPath("Tolvimar", "Nubaro")) {
+      prefs = p;
+      SDL_free(p);
+    } else {
+      prefs = fs::current_path() / "prefs";
+    }
+  }
+  Prefs::open(prefs);
+
+  if (options_.headless) {
+    auto rec = std::make_unique<RecordingPlatform>();
+    if (!options_.language.empty()) rec->language = options_.language;
+    rec->gallery = prefs / "gallery";
+    setPlatform(std::move(rec));
+    setAudioDevice(std::make_unique<RecordingAudio>());
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, options_.width, options_.height, 32, SDL_PIXELFORMAT_RGBA32);
+    sdlRenderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
+  } else {
+    auto desktop = std::make_unique<DesktopPlatform>();
+    desktop->languageOverride = options_.language;
+    setPlatform(std::move(desktop));
+    auto mixer = std::make_unique<MixerAudio>();
+    if (mixer->ok()) {
+      setAudioDevice(std::move(mixer));
+    } else {
+      setAudioDevice(std::make_unique<RecordingAudio>());
+    }
+    window_ = SDL_CreateWindow("Nubaro", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width, options_.height,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+    if (!window_) Log::error("cannot open a window: ", SDL_GetError());
+    if (window_) {
+      sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+      if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    for (int i = 0; i < SDL_NumSensors(); ++i) {
+      if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) {
+        accelerometer_ = SDL_SensorOpen(i);
+        break;
+      }
+    }
+  }
+  if (!sdlRenderer_) Log::error("no renderer: ", SDL_GetError());
+  if (sdlRenderer_) renderer_ = std::make_unique<Renderer>(sdlRenderer_, options_.width, options_.height);
+}
+
+App::~App() {
+  world().clear();
+  sequences().stopAll();
+  tweens().clear();
+  audio().stopAll();
+  Resources::clear();
+  renderer_.reset();
+  if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
+  if (surface_) SDL_FreeSurface(surface_);
+  if (accelerometer_) SDL_SensorClose(accelerometer_);
+  if (window_) SDL_DestroyWindow(window_);
+  setAudioDevice(std::make_unique<RecordingAudio>());
+  setPlatform(std::make_unique<RecordingPlatform>());
+  TTF_Quit();
+  IMG_Quit();
+  SDL_Quit();
+  if (!tempPrefs_.empty()) {
+    std::error_code ec;
+    fs::remove_all(tempPrefs_, ec);
+  }
+  g_current = nullptr;
+}
+
+bool App::start(const std::string& scene) {
+  const bool ok = world().loadNow(scene);
+  invalidate();
+  return ok;
+}
+
+void App::frame(double dt) {
+  // 1. input
+  Time::advance(dt);
+  if (window_) pumpWindowEvents();
+  Input::beginFrame();
+  EventSystem::process();
+
+  // Behaviours that are new this frame start before their first step or update.
+  world().collectActive(scratch_);
+  for (Behaviour* b : scratch_) {
+    if (Lifecycle::needsStart(*b)) {
+      Lifecycle::markStarted(*b);
+      b->start();
+    }
+  }
+
+  // 2. physics steps
+  fixedAccumulator_ += Time::delta();
+  const double fixed = Time::fixedDelta();
+  int steps = 0;
+  while (fixedAccumulator_ + 1e-9 >= fixed && steps < 8) {
+    fixedAccumulator_ -= fixed;
+    ++steps;
+    world().collectActive(scratch_);
+    for (Behaviour* b : scratch_) {
+      if (Lifecycle::isActive(*b)) b->fixedUpdate();
+    }
+    for (auto& hook : fixedHooks_) hook();
+  }
+  if (steps == 8) fixedAccumulator_ = 0;  // a long stall: drop the backlog
+
+  // 3. update (behaviours switched on during the physics steps start first)
+  world().collectActive(scratch_);
+  for (Behaviour* b : scratch_) {
+    if (Lifecycle::needsStart(*b)) {
+      Lifecycle::markStarted(*b);
+      b->start();
+    }
+  }
+  for (Behaviour* b : scratch_) {
+    if (Lifecycle::isActive(*b)) b->update();
+  }
+
+  // 4. and 5.
+  sequences().resumeTimed();
+  tweens().update(Time::delta());
+
+  // 6. lateUpdate
+  world().collectActive(scratch_);
+  for (Behaviour* b : scratch_) {
+    if (Lifecycle::isActive(*b)) b->lateUpdate();
+  }
+
+  // 7. draw
+  const bool changed = takeInvalidation();
+  if (window_ ? changed : options_.drawEveryFrame) {
+    draw();
+    present();
+  }
+
+  // 8. to 10.
+  sequences().resumeEndOfFrame();
+  world().processDestroys();
+  world().processPendingLoad();
+}
+
+void App::frames(int count, double dt) {
+  for (int i = 0; i < count && !quitRequested(); ++i) frame(dt);
+}
+
+void App::draw() {
+  if (!renderer_) return;
+  renderer_->clear({0.0f, 0.0f, 0.0f, 1.0f});
+  for (Canvas* c : Canvas::inDrawOrder()) c->draw(*renderer_);
+  ++drawn_;
+}
+
+void App::present() {
+  if (window_ && sdlRenderer_) SDL_RenderPresent(sdlRenderer_);
+}
+
+bool App::saveScreenshot(const fs::path& file) {
+  if (!renderer_) return false;
+  draw();
+  SDL_Surface* shot = surface_;
+  SDL_Surface* owned = nullptr;
+  if (!shot) {
+    owned = SDL_CreateRGBSurfaceWithFormat(0, renderer_->width(), renderer_->height(), 32, SDL_PIXELFORMAT_RGBA32);
+    if (!owned || SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_RGBA32, owned->pixels, owned->pitch) != 0) {
+      Log::error("cannot read the screen: ", SDL_GetError());
+      if (owned) SDL_FreeSurface(owned);
+      return false;
+    }
+    shot = owned;
+  }
+  std::error_code ec;
+  if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
+  const bool ok = IMG_SavePNG(shot, file.c_str()) == 0;
+  if (!ok) Log::error("cannot save screenshot ", file.string(), ": ", IMG_GetError());
+  if (owned) SDL_FreeSurface(owned);
+  present();
+  return ok;
+}
+
+void App::resize(int width, int height) {
+  if (width <= 0 || height <= 0) return;
+  options_.width = width;
+  options_.height = height;
+  Screen::set(width, height);
+  if (surface_) {
+    SDL_DestroyRenderer(sdlRenderer_);
+    SDL_FreeSurface(surface_);
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    sdlRenderer_ = SDL_CreateSoftwareRenderer(surface_);
+    renderer_ = std::make_unique<Renderer>(sdlRenderer_, width, height);
+  } else if (renderer_) {
+    renderer_->setSize(width, height);
+  }
+  for (Canvas* c : Canvas::inDrawOrder()) c->fit();
+  invalidate();
+}
+
+int App::fingerFor(SDL_FingerID id, bool allocate) {
+  for (auto& [sdlId, finger] : fingers_) {
+    if (sdlId == id) return finger;
+  }
+  if (!allocate) return -1;
+  int finger = 0;
+  auto used = [&](int f) {
+    if (f == 0 && mouseHeld_) return true;
+    return std::any_of(fingers_.begin(), fingers_.end(), [&](const auto& p) { return p.second == f; });
+  };
+  while (used(finger)) ++finger;
+  fingers_.emplace_back(id, finger);
+  return finger;
+}
+
+void App::pumpWindowEvents() {
+  SDL_Event e;
+  const auto h = static_cast<float>(Screen::height());
+  const auto w = static_cast<float>(Screen::width());
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT:
+        platform().quit();
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) resize(e.window.data1, e.window.data2);
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED) invalidate();
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
+          mouseHeld_ = true;
+          Input::touchDown(0, {static_cast<float>(e.button.x), h - static_cast<float>(e.button.y)});
+        }
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && mouseHeld_) {
+          mouseHeld_ = false;
+          Input::touchUp(0, {static_cast<float>(e.button.x), h - static_cast<float>(e.button.y)});
+        }
+        break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which != SDL_TOUCH_MOUSEID) {
+          const glm::vec2 p{static_cast<float>(e.motion.x), h - static_cast<float>(e.motion.y)};
+          if (mouseHeld_) {
+            Input::touchMove(0, p);
+          } else {
+            Input::hover(p);
+          }
+        }
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP: {
+        const glm::vec2 p{e.tfinger.x * w, h - e.tfinger.y * h};
+        const int finger = fingerFor(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+        if (finger < 0) break;
+        if (e.type == SDL_FINGERDOWN) {
+          Input::touchDown(finger, p);
+        } else if (e.type == SDL_FINGERMOTION) {
+          Input::touchMove(finger, p);
+        } else {
+          Input::touchUp(finger, p);
+          std::erase_if(fingers_, [&](const auto& f) { return f.first == e.tfinger.fingerId; });
+        }
+        break;
+      }
+      case SDL_KEYDOWN:
+        if (!e.key.repeat) Input::keyPress(SDL_GetKeyName(e.key.keysym.sym));
+        break;
+      case SDL_KEYUP:
+        Input::keyRelease(SDL_GetKeyName(e.key.keysym.sym));
+        break;
+      case SDL_TEXTINPUT:
+        Input::typeText(e.text.text);
+        break;
+      case SDL_SENSORUPDATE:
+        if (accelerometer_ && e.sensor.which == SDL_SensorGetInstanceID(accelerometer_)) {
+          // m/s² to g, as games expect.
+          Input::setAcceleration({e.sensor.data[0] / 9.81f, e.sensor.data[1] / 9.81f, e.sensor.data[2] / 9.81f});
+        }
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+void App::runWindow() {
+  const Uint64 freq = SDL_GetPerformanceFrequency();
+  Uint64 last = SDL_GetPerformanceCounter();
+  const double frameTime = 1.0 / 60.0;
+  while (!quitRequested()) {
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const double dt = std::min(0.1, static_cast<double>(now - last) / static_cast<double>(freq));
+    last = now;
+    frame(dt);
+    // Sleep until the next frame is due, or an event arrives.
+    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(freq);
+    const int waitMs = static_cast<int>((frameTime - spent) * 1000.0);
+    if (waitMs > 0) SDL_WaitEventTimeout(nullptr, waitMs);
+  }
+}
+
+}  // namespace engine

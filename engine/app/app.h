@@ -1,0 +1,98 @@
+#pragma once
+// The app: owns the services, runs the frame loop and draws. One App exists
+// at a time. Two backends: a window (SDL video, mixer sound, the desktop
+// platform) and headless (a software renderer on a surface, recorded sound,
+// a recording platform), used by tests and scripts.
+//
+// Frame order:
+//   1. input: queued events become this frame's touches and keys; UI pointer events
+//   2. start of behaviours new this frame, then physics: fixedUpdate on each
+//      fixed step (1/50 s) that fits in the frame
+//   3. update of every active behaviour
+//   4. sequences waiting on time or a frame resume
+//   5. tweens advance
+//   6. lateUpdate: animation players, particles
+//   7. draw, when something changed (always, when asked to)
+//   8. sequences waiting for the end of the frame resume
+//   9. deferred destroys
+//  10. a pending scene load
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+
+namespace engine {
+
+class Renderer;
+class Behaviour;
+
+struct AppOptions {
+  bool headless = true;
+  int width = 1280;
+  int height = 720;
+  std::filesystem::path resources;  // empty: next to the program, else the build's resource folder
+  std::filesystem::path prefsDir;   // empty: SDL's preference folder (window) or a fresh temporary folder (headless)
+  bool seeded = false;
+  uint32_t seed = 1;
+  std::string language;             // the device language to report; empty: the system's
+  bool drawEveryFrame = false;      // headless: draw each frame, not only for screenshots
+  bool captureLog = false;          // keep log lines for scripts and tests
+};
+
+class App {
+ public:
+  explicit App(AppOptions options);
+  ~App();
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  static App* current();
+
+  // Loads the first scene at once. False when there is no such scene.
+  bool start(const std::string& scene);
+  // Runs one frame of dt seconds (real time).
+  void frame(double dt = 1.0 / 60.0);
+  void frames(int count, double dt = 1.0 / 60.0);
+  // The window's own loop, until the app quits.
+  void runWindow();
+
+  // Draws the current state now.
+  void draw();
+  bool saveScreenshot(const std::filesystem::path& file);
+  void resize(int width, int height);
+
+  const AppOptions& options() const { return options_; }
+  bool headless() const { return options_.headless; }
+  Renderer* renderer() { return renderer_.get(); }
+  int drawnFrames() const { return drawn_; }
+  SDL_Window* window() const { return window_; }
+
+  // Hooks run on each fixed step after the behaviours' fixedUpdate (physics worlds).
+  void addFixedStepHook(std::function<void()> hook) { fixedHooks_.push_back(std::move(hook)); }
+
+ private:
+  void pumpWindowEvents();
+  void present();
+  int fingerFor(SDL_FingerID id, bool allocate);
+
+  AppOptions options_;
+  std::filesystem::path tempPrefs_;
+  SDL_Window* window_ = nullptr;
+  SDL_Surface* surface_ = nullptr;
+  SDL_Renderer* sdlRenderer_ = nullptr;
+  std::unique_ptr<Renderer> renderer_;
+  SDL_Sensor* accelerometer_ = nullptr;
+  std::vector<Behaviour*> scratch_;
+  std::vector<std::function<void()>> fixedHooks_;
+  std::vector<std::pair<SDL_FingerID, int>> fingers_;
+  double fixedAccumulator_ = 0;
+  int drawn_ = 0;
+  bool mouseHeld_ = false;
+};
+
+}  // namespace engine

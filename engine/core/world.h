@@ -1,0 +1,90 @@
+#pragma once
+// Scenes and the world that holds the active one.
+//
+// A scene is built by a registered builder: Scenes::add("Maze", buildMaze).
+// Scenes::load(name) takes effect at the end of the frame: every object of the
+// old scene is destroyed, except those marked to survive (keepAcrossScenes).
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/scene_object.h"
+
+namespace engine {
+
+class Scene {
+ public:
+  explicit Scene(std::string name);
+  const std::string& name() const { return name_; }
+  // A new root object of this scene.
+  SceneObject& create(std::string name);
+  // An object by path from the roots, "/Canvas/WinLayer" or "Canvas/WinLayer".
+  SceneObject* find(std::string_view path) const;
+  SceneObject& top() { return *top_; }
+  const SceneObject& top() const { return *top_; }
+
+ private:
+  std::string name_;
+  std::unique_ptr<SceneObject> top_;
+};
+
+using SceneBuilder = std::function<void(Scene&)>;
+
+class Scenes {
+ public:
+  static void add(std::string name, SceneBuilder build);
+  static bool has(std::string_view name);
+  static std::vector<std::string> names();
+  // Loads at the end of the frame. An unknown name logs an error and changes nothing.
+  static void load(const std::string& name);
+  static const std::string& activeName();
+  static const SceneBuilder* builder(std::string_view name);
+};
+
+class World {
+ public:
+  World();
+  Scene& scene() { return *scene_; }
+  SceneObject& persistent() { return *persistent_; }
+
+  // Replaces the active scene at once. Returns false for an unknown name.
+  bool loadNow(const std::string& name);
+  void requestLoad(const std::string& name);
+  bool loadPending() const { return !pendingLoad_.empty(); }
+  void processPendingLoad();
+
+  void destroyLater(SceneObject& object, float delay);
+  void processDestroys();
+
+  // Moves a root object out of the scene, so that it survives scene loads.
+  void keepAcrossScenes(SceneObject& object);
+
+  // By path: the active scene's roots first, then the surviving objects.
+  SceneObject* find(std::string_view path) const;
+  // Every active behaviour, in tree order.
+  void collectActive(std::vector<Behaviour*>& out) const;
+  // Destroys everything, surviving objects included.
+  void clear();
+
+ private:
+  void destroyNow(SceneObject& object);
+  std::unique_ptr<Scene> scene_;
+  std::unique_ptr<SceneObject> persistent_;
+  std::string pendingLoad_;
+  struct PendingDestroy {
+    Ref<SceneObject> object;
+    double at;
+  };
+  std::vector<PendingDestroy> destroys_;
+};
+
+World& world();
+
+// Marks a root object to survive scene loads.
+void keepAcrossScenes(SceneObject& object);
+
+}  // namespace engine

@@ -1,0 +1,65 @@
+#pragma once
+// Value tweens: a float or a 3D vector from a start to an end value over a
+// duration with an easing curve. Every tween runs under a text key; keys are
+// global, and starting a tween under the key of a running one stops the
+// running one where it stands, without its end callback. A tween with an
+// owner stops silently once the owner is destroyed: its callbacks never run
+// for an object that no longer exists.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/ref.h"
+
+namespace engine {
+
+enum class Ease { Linear, CubicIn, CubicOut, CubicInOut };
+
+float applyEase(Ease ease, float t);
+
+class Tweens {
+ public:
+  using FloatStep = std::function<void(float)>;
+  using VecStep = std::function<void(glm::vec3)>;
+  using End = std::function<void()>;
+
+  void start(std::string key, float from, float to, float duration, Ease ease, FloatStep onStep, End onEnd = {},
+             const Tracked* owner = nullptr);
+  void start(std::string key, glm::vec3 from, glm::vec3 to, float duration, Ease ease, VecStep onStep,
+             End onEnd = {}, const Tracked* owner = nullptr);
+
+  // Stops the tween under the key, without its end callback.
+  void stop(std::string_view key);
+  bool isRunning(std::string_view key) const;
+  size_t count() const;
+  void clear();
+
+  // Advances every tween by the frame's scaled time.
+  void update(float delta);
+
+ private:
+  struct Tween {
+    std::string key;
+    glm::vec3 from{0}, to{0};
+    bool isVector = false;
+    float duration = 0, elapsed = 0;
+    Ease ease = Ease::Linear;
+    FloatStep floatStep;
+    VecStep vecStep;
+    End onEnd;
+    bool hasOwner = false;
+    std::weak_ptr<Lifetime> owner;
+    bool dead = false;
+  };
+  void add(Tween t);
+  std::vector<std::unique_ptr<Tween>> tweens_;
+};
+
+Tweens& tweens();
+
+}  // namespace engine

@@ -1,0 +1,173 @@
+#include "engine/input/input.h"
+
+#include <algorithm>
+
+namespace engine {
+
+struct Input::State {
+  std::deque<Event> queue;
+  std::vector<Touch> touches;
+  glm::vec2 pointer{0}, pointerPrev{0}, hoverPos{0};
+  bool hoverPending = false;
+  bool held = false, down = false, up = false;
+  std::set<std::string, std::less<>> keys, keysDown, keysUp;
+  std::map<std::string, float, std::less<>> axisOverride;
+  glm::vec3 accel{0};
+  std::string typed;
+};
+
+Input::State& Input::s() {
+  static State st;
+  return st;
+}
+
+const std::vector<Touch>& Input::touches() { return s().touches; }
+int Input::touchCount() { return static_cast<int>(s().touches.size()); }
+glm::vec2 Input::pointerPosition() { return s().pointer; }
+bool Input::pointerDown() { return s().down; }
+bool Input::pointerHeld() { return s().held; }
+bool Input::pointerUp() { return s().up; }
+bool Input::key(std::string_view name) { return s().keys.count(name) > 0; }
+bool Input::keyDown(std::string_view name) { return s().keysDown.count(name) > 0; }
+bool Input::keyUp(std::string_view name) { return s().keysUp.count(name) > 0; }
+glm::vec3 Input::acceleration() { return s().accel; }
+const std::string& Input::typedText() { return s().typed; }
+
+float Input::axis(std::string_view name) {
+  State& st = s();
+  if (auto it = st.axisOverride.find(name); it != st.axisOverride.end()) return it->second;
+  auto k = [&](const char* n) { return key(n) ? 1.0f : 0.0f; };
+  if (name == "Horizontal") return std::clamp(k("Right") + k("D") - k("Left") - k("A"), -1.0f, 1.0f);
+  if (name == "Vertical") return std::clamp(k("Up") + k("W") - k("Down") - k("S"), -1.0f, 1.0f);
+  if (name == "Mouse X") return (st.pointer.x - st.pointerPrev.x) * 0.1f;
+  if (name == "Mouse Y") return (st.pointer.y - st.pointerPrev.y) * 0.1f;
+  return 0.0f;
+}
+
+bool Input::button(std::string_view name) {
+  if (name == "Fire1") return pointerHeld() || key("Left Ctrl");
+  if (name == "Jump") return key("Space");
+  return false;
+}
+
+bool Input::buttonDown(std::string_view name) {
+  if (name == "Fire1") return pointerDown() || keyDown("Left Ctrl");
+  if (name == "Jump") return keyDown("Space");
+  return false;
+}
+
+void Input::queue(Event e) { s().queue.push_back(std::move(e)); }
+
+void Input::hover(glm::vec2 p) {
+  s().hoverPos = p;
+  s().hoverPending = true;
+}
+
+void Input::setAxisOverride(const std::string& name, float value) { s().axisOverride[name] = value; }
+void Input::setAcceleration(glm::vec3 a) { s().accel = a; }
+bool Input::hasPendingEvents() { return !s().queue.empty(); }
+
+void Input::beginFrame() {
+  State& st = s();
+  // Last frame's ended touches go; the rest start this frame still.
+  std::erase_if(st.touches, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled; });
+  for (Touch& t : st.touches) {
+    t.phase = TouchPhase::Stationary;
+    t.deltaPosition = glm::vec2(0);
+  }
+  st.pointerPrev = st.pointer;
+  st.down = st.up = false;
+  st.keysDown.clear();
+  st.keysUp.clear();
+  st.typed.clear();
+  if (st.hoverPending) {
+    st.pointer = st.hoverPos;
+    st.hoverPending = false;
+  }
+
+  std::set<int> changed;  // fingers whose phase changed this frame
+  std::set<std::string> keysChanged;
+  while (!st.queue.empty()) {
+    Event& e = st.queue.front();
+    auto touch = std::find_if(st.touches.begin(), st.touches.end(), [&](const Touch& t) { return t.fingerId == e.finger; });
+    bool consumed = true;
+    switch (e.kind) {
+      case EventKind::Down:
+        if (changed.count(e.finger)) {
+          consumed = false;
+          break;
+        }
+        if (touch != st.touches.end()) break;  // already down: ignore a repeated press
+        st.touches.push_back({e.finger, e.position, glm::vec2(0), TouchPhase::Began});
+        changed.insert(e.finger);
+        if (e.finger == 0) {
+          st.pointer = e.position;
+          st.down = true;
+          st.held = true;
+        }
+        break;
+      case EventKind::Move:
+        if (touch == st.touches.end()) {
+          if (e.finger == 0) st.pointer = e.position;
+          break;
+        }
+        if (touch->phase == TouchPhase::Ended || touch->phase == TouchPhase::Cancelled) {
+          consumed = false;
+          break;
+        }
+        touch->deltaPosition += e.position - touch->position;
+        touch->position = e.position;
+        if (touch->phase == TouchPhase::Stationary) touch->phase = TouchPhase::Moved;
+        changed.insert(e.finger);
+        if (e.finger == 0) st.pointer = e.position;
+        break;
+      case EventKind::Up:
+      case EventKind::Cancel:
+        if (touch == st.touches.end()) break;
+        if (touch->phase == TouchPhase::Began) {
+          consumed = false;  // down and up in one frame: the up waits
+          break;
+        }
+        touch->deltaPosition += e.position - touch->position;
+        touch->position = e.position;
+        touch->phase = e.kind == EventKind::Up ? TouchPhase::Ended : TouchPhase::Cancelled;
+        changed.insert(e.finger);
+        if (e.finger == 0) {
+          st.pointer = e.position;
+          st.up = true;
+          st.held = false;
+        }
+        break;
+      case EventKind::KeyDown:
+        if (keysChanged.count(e.text)) {
+          consumed = false;
+          break;
+        }
+        if (!st.keys.count(e.text)) {
+          st.keys.insert(e.text);
+          st.keysDown.insert(e.text);
+          keysChanged.insert(e.text);
+        }
+        break;
+      case EventKind::KeyUp:
+        if (keysChanged.count(e.text)) {
+          consumed = false;
+          break;
+        }
+        if (st.keys.erase(e.text)) {
+          st.keysUp.insert(e.text);
+          keysChanged.insert(e.text);
+        }
+        break;
+      case EventKind::Text:
+        st.typed += e.text;
+        break;
+    }
+    if (!consumed) break;  // keep the order: everything after waits too
+    st.queue.pop_front();
+  }
+}
+
+void Input::reset() { s() = State{}; }
+
+}  // namespace engine

@@ -1,0 +1,82 @@
+#pragma once
+// Input state for one frame: touches with their phases, the pointer and its
+// primary button, keys, named axes and buttons, typed text and acceleration.
+//
+// Backends (the SDL window, the script runner) queue raw events; at the start
+// of each frame beginFrame() turns them into this frame's state. A finger
+// changes phase at most once per frame: an event that would change it again
+// (a tap's down and up in one frame) waits for the next frame.
+// Positions are screen pixels with the origin at the bottom-left corner.
+
+#include <deque>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace engine {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Cancelled };
+
+struct Touch {
+  int fingerId = 0;
+  glm::vec2 position{0};
+  glm::vec2 deltaPosition{0};
+  TouchPhase phase = TouchPhase::Began;
+};
+
+class Input {
+ public:
+  // ---- reading (behaviours) ----
+  static const std::vector<Touch>& touches();
+  static int touchCount();
+  static glm::vec2 pointerPosition();
+  static bool pointerDown();  // pressed this frame
+  static bool pointerHeld();
+  static bool pointerUp();    // released this frame
+  static bool key(std::string_view name);
+  static bool keyDown(std::string_view name);
+  static bool keyUp(std::string_view name);
+  // "Horizontal", "Vertical" (arrows and WASD, -1..1), "Mouse X", "Mouse Y".
+  static float axis(std::string_view name);
+  // "Fire1": the primary button or left Ctrl.
+  static bool button(std::string_view name);
+  static bool buttonDown(std::string_view name);
+  static glm::vec3 acceleration();
+  static const std::string& typedText();  // UTF-8 typed this frame
+
+  // ---- feeding (backends, scripts, tests) ----
+  enum class EventKind { Down, Move, Up, Cancel, KeyDown, KeyUp, Text };
+  struct Event {
+    EventKind kind;
+    int finger = 0;
+    glm::vec2 position{0};
+    std::string text;  // key name or typed text
+  };
+  static void queue(Event e);
+  static void touchDown(int finger, glm::vec2 p) { queue({EventKind::Down, finger, p, {}}); }
+  static void touchMove(int finger, glm::vec2 p) { queue({EventKind::Move, finger, p, {}}); }
+  static void touchUp(int finger, glm::vec2 p) { queue({EventKind::Up, finger, p, {}}); }
+  static void touchCancel(int finger, glm::vec2 p) { queue({EventKind::Cancel, finger, p, {}}); }
+  static void keyPress(std::string name) { queue({EventKind::KeyDown, 0, {}, std::move(name)}); }
+  static void keyRelease(std::string name) { queue({EventKind::KeyUp, 0, {}, std::move(name)}); }
+  static void typeText(std::string text) { queue({EventKind::Text, 0, {}, std::move(text)}); }
+  // Moves the pointer without a press (mouse hover).
+  static void hover(glm::vec2 p);
+  static void setAxisOverride(const std::string& name, float value);
+  static void setAcceleration(glm::vec3 a);
+  static bool hasPendingEvents();
+
+  // Builds this frame's state from the queued events.
+  static void beginFrame();
+  static void reset();
+
+ private:
+  struct State;
+  static State& s();
+};
+
+}  // namespace engine

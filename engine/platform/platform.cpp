@@ -1,0 +1,106 @@
+#include "engine/platform/platform.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+
+#include "engine/core/log.h"
+#include "engine/store/settings.h"
+
+namespace engine {
+
+namespace {
+std::unique_ptr<Platform>& current() {
+  static std::unique_ptr<Platform> p = std::make_unique<RecordingPlatform>();
+  return p;
+}
+std::vector<std::string>& links() {
+  static std::vector<std::string> l;
+  return l;
+}
+bool& quitFlag() {
+  static bool q = false;
+  return q;
+}
+}  // namespace
+
+Platform& platform() { return *current(); }
+const std::vector<std::string>& openedLinks() { return links(); }
+void clearOpenedLinks() { links().clear(); }
+void setPlatform(std::unique_ptr<Platform> p) { current() = std::move(p); }
+RecordingPlatform* recordingPlatform() { return dynamic_cast<RecordingPlatform*>(current().get()); }
+bool quitRequested() { return quitFlag(); }
+void clearQuitRequest() { quitFlag() = false; }
+
+std::string languageName(const std::string& code) {
+  const std::string lang = code.substr(0, 2);
+  if (lang == "es") return "Spanish";
+  if (lang == "pt") return "Portuguese";
+  if (lang == "en") return "English";
+  if (lang == "fr") return "French";
+  if (lang == "de") return "German";
+  if (lang == "it") return "Italian";
+  if (lang == "ca") return "Catalan";
+  return lang.empty() ? "Unknown" : lang;
+}
+
+// ---- desktop ----
+
+std::string DesktopPlatform::deviceLanguage() {
+  if (!languageOverride.empty()) return languageOverride;
+  SDL_Locale* locales = SDL_GetPreferredLocales();
+  std::string name = "English";
+  if (locales && locales[0].language) name = languageName(locales[0].language);
+  SDL_free(locales);
+  return name;
+}
+
+void DesktopPlatform::openUrl(const std::string& url) {
+  Log::info("opening link ", url);
+  links().push_back(url);
+  if (SDL_OpenURL(url.c_str()) != 0) Log::error("cannot open link ", url, ": ", SDL_GetError());
+}
+
+void DesktopPlatform::share(const std::string& title, const std::string&, const std::string&) {
+  // There is no share sheet on the desktop; the action is only noted.
+  Log::info("share \"", title, "\": no share action on this platform");
+}
+
+std::filesystem::path DesktopPlatform::galleryFolder() {
+  if (Settings::has("gallery_folder")) return Settings::text("gallery_folder");
+  const char* home = std::getenv("HOME");
+  return std::filesystem::path(home ? home : ".") / "Pictures" / "Nubaro";
+}
+
+void DesktopPlatform::announceToGallery(const std::filesystem::path&) {}
+
+void DesktopPlatform::keepAwake(bool on) {
+  if (on) {
+    SDL_DisableScreenSaver();
+  } else {
+    SDL_EnableScreenSaver();
+  }
+}
+
+void DesktopPlatform::quit() { quitFlag() = true; }
+void DesktopPlatform::startTextInput() { SDL_StartTextInput(); }
+void DesktopPlatform::stopTextInput() { SDL_StopTextInput(); }
+
+// ---- recording ----
+
+void RecordingPlatform::openUrl(const std::string& url) {
+  Log::info("opening link ", url);
+  links().push_back(url);
+  openedUrls.push_back(url);
+}
+
+void RecordingPlatform::share(const std::string& title, const std::string& text, const std::string& subject) {
+  shares.push_back({title, text, subject});
+}
+
+void RecordingPlatform::quit() {
+  quitRequested = true;
+  quitFlag() = true;
+}
+
+}  // namespace engine

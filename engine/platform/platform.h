@@ -1,0 +1,87 @@
+#pragma once
+// Services of the device the app runs on. The desktop form talks to SDL; the
+// recording form (tests, headless scripts) keeps what was asked of it.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+  // The interface language as an English name: "English", "Spanish", "Portuguese", ...
+  virtual std::string deviceLanguage() = 0;
+  virtual void openUrl(const std::string& url) = 0;
+  // The system's share action with a title, a text and a subject.
+  virtual void share(const std::string& title, const std::string& text, const std::string& subject) = 0;
+  virtual bool isAndroid() const { return false; }
+  // Where saved pictures go, and telling the gallery that one arrived.
+  virtual std::filesystem::path galleryFolder() = 0;
+  virtual void announceToGallery(const std::filesystem::path& file) = 0;
+  virtual void keepAwake(bool on) = 0;
+  virtual void quit() = 0;
+  // The platform's text entry (the on-screen keyboard on touch devices).
+  virtual void startTextInput() = 0;
+  virtual void stopTextInput() = 0;
+};
+
+// Every link opened since the app started, on any platform.
+const std::vector<std::string>& openedLinks();
+void clearOpenedLinks();
+
+Platform& platform();
+void setPlatform(std::unique_ptr<Platform> p);
+
+// The English name of a language from a locale code ("es_ES" -> "Spanish").
+std::string languageName(const std::string& localeCode);
+
+class DesktopPlatform final : public Platform {
+ public:
+  // When set, reported instead of the system's language.
+  std::string languageOverride;
+  std::string deviceLanguage() override;
+  void openUrl(const std::string& url) override;
+  void share(const std::string& title, const std::string& text, const std::string& subject) override;
+  std::filesystem::path galleryFolder() override;
+  void announceToGallery(const std::filesystem::path& file) override;
+  void keepAwake(bool on) override;
+  void quit() override;
+  void startTextInput() override;
+  void stopTextInput() override;
+};
+
+class RecordingPlatform final : public Platform {
+ public:
+  std::string language = "English";
+  std::vector<std::string> openedUrls;
+  struct Share {
+    std::string title, text, subject;
+  };
+  std::vector<Share> shares;
+  std::filesystem::path gallery;
+  std::vector<std::filesystem::path> announced;
+  bool awake = false;
+  bool quitRequested = false;
+  bool textInput = false;
+
+  std::string deviceLanguage() override { return language; }
+  void openUrl(const std::string& url) override;
+  void share(const std::string& title, const std::string& text, const std::string& subject) override;
+  std::filesystem::path galleryFolder() override { return gallery; }
+  void announceToGallery(const std::filesystem::path& file) override { announced.push_back(file); }
+  void keepAwake(bool on) override { awake = on; }
+  void quit() override;
+  void startTextInput() override { textInput = true; }
+  void stopTextInput() override { textInput = false; }
+};
+
+RecordingPlatform* recordingPlatform();
+
+// Set by quit(); the frame loop ends when it is set.
+bool quitRequested();
+void clearQuitRequest();
+
+}  // namespace engine

@@ -1,0 +1,143 @@
+#include "engine/render/renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/log.h"
+
+namespace engine {
+
+namespace {
+constexpr size_t kTextCacheLimit = 256;
+
+SDL_Color toColor(glm::vec4 c) {
+  auto b = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+  return {b(c.r), b(c.g), b(c.b), b(c.a)};
+}
+}  // namespace
+
+// ---- text ----
+
+TextCache::~TextCache() { clear(); }
+
+void TextCache::clear() {
+  entries_.clear();
+  recent_.clear();
+  for (auto& [k, f] : fonts_) TTF_CloseFont(f);
+  fonts_.clear();
+}
+
+TTF_Font* TextCache::font(const std::string& file, int size) {
+  auto key = std::make_pair(file, size);
+  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+  TTF_Font* f = TTF_OpenFont(file.c_str(), size);
+  if (!f) Log::error("cannot open font ", file, ": ", TTF_GetError());
+  fonts_[key] = f;
+  return f;
+}
+
+TexturePtr TextCache::render(const Request& r) {
+  if (r.text.empty() || r.pixelSize <= 0) return nullptr;
+  const uint32_t oc = (uint32_t(r.outlineColor.r) << 24) | (uint32_t(r.outlineColor.g) << 16) |
+                      (uint32_t(r.outlineColor.b) << 8) | r.outlineColor.a;
+  Key key{r.fontFile, r.pixelSize, r.wrapWidth, r.outline, oc, static_cast<int>(r.align), r.text};
+  if (auto it = entries_.find(key); it != entries_.end()) {
+    recent_.splice(recent_.begin(), recent_, it->second.second);
+    return it->second.first;
+  }
+  TTF_Font* f = font(r.fontFile, r.pixelSize);
+  if (!f) return nullptr;
+  int wrapAlign = TTF_WRAPPED_ALIGN_CENTER;
+  switch (r.align) {
+    case TextAlign::UpperLeft:
+    case TextAlign::MiddleLeft:
+    case TextAlign::LowerLeft:
+      wrapAlign = TTF_WRAPPED_ALIGN_LEFT;
+      break;
+    case TextAlign::UpperRight:
+    case TextAlign::MiddleRight:
+    case TextAlign::LowerRight:
+      wrapAlign = TTF_WRAPPED_ALIGN_RIGHT;
+      break;
+    default:
+      break;
+  }
+  TTF_SetFontWrappedAlign(f, wrapAlign);
+  const SDL_Color white{255, 255, 255, 255};
+  TTF_SetFontOutline(f, 0);
+  SDL_Surface* body = TTF_RenderUTF8_Blended_Wrapped(f, r.text.c_str(), white, static_cast<Uint32>(std::max(0, r.wrapWidth)));
+  if (!body) {
+    Log::error("cannot draw text \"", r.text, "\": ", TTF_GetError());
+    return nullptr;
+  }
+  SDL_Surface* result = body;
+  if (r.outline > 0) {
+    TTF_SetFontOutline(f, r.outline);
+    SDL_Surface* back = TTF_RenderUTF8_Blended_Wrapped(f, r.text.c_str(), r.outlineColor, static_cast<Uint32>(std::max(0, r.wrapWidth)));
+    TTF_SetFontOutline(f, 0);
+    if (back) {
+      // The body is white and gets tinted when drawn; the outline must keep its
+      // colour, so it is stored pre-tinted and the tint is applied per vertex
+      // colour only to white pixels. To keep one picture, the body is stamped
+      // over the outline here and the text colour is applied at draw time as a
+      // modulation, which leaves dark outlines dark.
+      SDL_Rect at{r.outline, r.outline, body->w, body->h};
+      SDL_SetSurfaceBlendMode(body, SDL_BLENDMODE_BLEND);
+      SDL_BlitSurface(body, nullptr, back, &at);
+      SDL_FreeSurface(body);
+      result = back;
+    }
+  }
+  auto tex = std::make_shared<Texture>(r.text, result);
+  recent_.push_front(key);
+  entries_[key] = {tex, recent_.begin()};
+  while (entries_.size() > kTextCacheLimit) {
+    entries_.erase(recent_.back());
+    recent_.pop_back();
+  }
+  return tex;
+}
+
+// ---- renderer ----
+
+Renderer::Renderer(SDL_Renderer* sdl, int width, int height) : sdl_(sdl), width_(width), height_(height) {
+  SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+}
+
+Renderer::~Renderer() { text_.clear(); }
+
+void Renderer::clear(glm::vec4 colour) {
+  SDL_Color c = toColor(colour);
+  SDL_SetRenderDrawColor(sdl_, c.r, c.g, c.b, c.a);
+  SDL_RenderClear(sdl_);
+}
+
+void Renderer::drawTriangles(const std::vector<Vertex>& vertices, const std::vector<int>& indices, Texture* texture,
+                             glm::vec4 colour) {
+  if (vertices.empty() || colour.a <= 0.0f) return;
+  SDL_Texture* tex = texture ? texture->forRenderer(sdl_) : nullptr;
+  const SDL_Color c = toColor(colour);
+  scratch_.resize(vertices.size());
+  const float h = static_cast<float>(height_);
+  for (size_t i = 0; i < vertices.size(); ++i) {
+    scratch_[i].position = {vertices[i].position.x, h - vertices[i].position.y};
+    scratch_[i].color = c;
+    scratch_[i].tex_coord = {vertices[i].uv.x, 1.0f - vertices[i].uv.y};
+  }
+  SDL_RenderGeometry(sdl_, tex, scratch_.data(), static_cast<int>(scratch_.size()), indices.empty() ? nullptr : indices.data(),
+                     static_cast<int>(indices.size()));
+  ++drawCalls_;
+}
+
+void Renderer::drawQuad(const glm::vec2 corners[4], glm::vec2 uvMin, glm::vec2 uvMax, Texture* texture, glm::vec4 colour) {
+  static const std::vector<int> kIndices{0, 1, 2, 0, 2, 3};
+  std::vector<Vertex> v{
+      {corners[0], {uvMin.x, uvMin.y}},
+      {corners[1], {uvMax.x, uvMin.y}},
+      {corners[2], {uvMax.x, uvMax.y}},
+      {corners[3], {uvMin.x, uvMax.y}},
+  };
+  drawTriangles(v, kIndices, texture, colour);
+}
+
+}  // namespace engine

@@ -1,0 +1,72 @@
+#include "engine/render/texture.h"
+
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+
+namespace engine {
+
+Texture::Texture(std::string name, SDL_Surface* surface) : name_(std::move(name)) {
+  if (!surface) return;
+  if (surface->format->format == SDL_PIXELFORMAT_RGBA32) {
+    surface_ = surface;
+  } else {
+    surface_ = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(surface);
+  }
+}
+
+Texture::~Texture() {
+  releaseGpu();
+  if (surface_) SDL_FreeSurface(surface_);
+}
+
+std::shared_ptr<Texture> Texture::blank(std::string name, int w, int h, SDL_Color fill) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!s) {
+    Log::error("cannot make a ", w, "x", h, " picture: ", SDL_GetError());
+    return nullptr;
+  }
+  SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, fill.r, fill.g, fill.b, fill.a));
+  return std::make_shared<Texture>(std::move(name), s);
+}
+
+void Texture::pixelsChanged() {
+  gpuStale_ = true;
+  invalidate();
+}
+
+void Texture::releaseGpu() {
+  if (gpu_) SDL_DestroyTexture(gpu_);
+  gpu_ = nullptr;
+  gpuOwner_ = nullptr;
+  gpuStale_ = true;
+}
+
+SDL_Texture* Texture::forRenderer(SDL_Renderer* renderer) {
+  if (!surface_) return nullptr;
+  if (gpu_ && gpuOwner_ != renderer) releaseGpu();
+  if (!gpu_) {
+    gpu_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, surface_->w, surface_->h);
+    if (!gpu_) {
+      Log::error("cannot upload picture ", name_, ": ", SDL_GetError());
+      return nullptr;
+    }
+    SDL_SetTextureBlendMode(gpu_, SDL_BLENDMODE_BLEND);
+    gpuOwner_ = renderer;
+    gpuStale_ = true;
+  }
+  if (gpuStale_) {
+    SDL_UpdateTexture(gpu_, nullptr, surface_->pixels, surface_->pitch);
+    gpuStale_ = false;
+  }
+  return gpu_;
+}
+
+SpritePtr makeSprite(TexturePtr texture) {
+  auto s = std::make_shared<Sprite>();
+  s->name = texture ? texture->name() : std::string{};
+  s->texture = std::move(texture);
+  return s;
+}
+
+}  // namespace engine

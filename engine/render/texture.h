@@ -1,0 +1,54 @@
+#pragma once
+// Pictures in memory. A Texture keeps its pixels in an SDL surface (so games
+// can read and paint them) and makes the GPU copy when first drawn. A Sprite
+// is a named picture made from a texture.
+
+#include <memory>
+#include <string>
+
+#include <SDL.h>
+#include <glm/glm.hpp>
+
+namespace engine {
+
+class Texture {
+ public:
+  // Takes ownership of the surface, which is converted to RGBA32.
+  Texture(std::string name, SDL_Surface* surface);
+  ~Texture();
+  Texture(const Texture&) = delete;
+  Texture& operator=(const Texture&) = delete;
+
+  static std::shared_ptr<Texture> blank(std::string name, int w, int h, SDL_Color fill);
+
+  const std::string& name() const { return name_; }
+  int width() const { return surface_ ? surface_->w : 0; }
+  int height() const { return surface_ ? surface_->h : 0; }
+  // Pixels, RGBA32; call pixelsChanged() after writing to them.
+  SDL_Surface* surface() const { return surface_; }
+  void pixelsChanged();
+  // The copy for drawing, made or refreshed on demand.
+  SDL_Texture* forRenderer(SDL_Renderer* renderer);
+  void releaseGpu();
+
+ private:
+  std::string name_;
+  SDL_Surface* surface_ = nullptr;
+  SDL_Texture* gpu_ = nullptr;
+  SDL_Renderer* gpuOwner_ = nullptr;
+  bool gpuStale_ = true;
+};
+
+struct Sprite {
+  std::string name;
+  std::shared_ptr<Texture> texture;
+  // Picture size in pixels (the whole texture).
+  glm::vec2 size() const { return texture ? glm::vec2(texture->width(), texture->height()) : glm::vec2(0); }
+};
+
+using SpritePtr = std::shared_ptr<const Sprite>;
+using TexturePtr = std::shared_ptr<Texture>;
+
+SpritePtr makeSprite(TexturePtr texture);
+
+}  // namespace engine

@@ -1,0 +1,159 @@
+#include "engine/store/prefs.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/core/log.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+
+namespace {
+struct Store {
+  fs::path file;
+  std::map<std::string, std::variant<int, std::string>, std::less<>> values;
+};
+Store& store() {
+  static Store s;
+  return s;
+}
+
+bool writeAll(int fd, const std::string& data) {
+  size_t done = 0;
+  while (done < data.size()) {
+    const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+}  // namespace
+
+bool Prefs::writeAtomically(const fs::path& target, const std::string& content) {
+  const fs::path temp = target.string() + ".tmp";
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    Log::error("cannot write preferences ", temp.string(), ": ", std::strerror(errno));
+    return false;
+  }
+  const bool written = writeAll(fd, content) && ::fsync(fd) == 0;
+  const int err = errno;
+  ::close(fd);
+  if (!written) {
+    Log::error("cannot write preferences ", temp.string(), ": ", std::strerror(err));
+    ::unlink(temp.c_str());
+    return false;
+  }
+  if (::rename(temp.c_str(), target.c_str()) != 0) {
+    Log::error("cannot replace preferences ", target.string(), ": ", std::strerror(errno));
+    ::unlink(temp.c_str());
+    return false;
+  }
+  // The rename itself is durable once the folder is synced.
+  const int dir = ::open(target.parent_path().empty() ? "." : target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+  return true;
+}
+
+void Prefs::open(const fs::path& folder) {
+  Store& s = store();
+  s.values.clear();
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  s.file = folder / "prefs.json";
+  fs::remove(s.file.string() + ".tmp", ec);  // a write that never finished
+  std::ifstream in(s.file, std::ios::binary);
+  if (!in) return;  // first run: no file yet
+  std::stringstream buf;
+  buf << in.rdbuf();
+  json doc = json::parse(buf.str(), nullptr, false);
+  if (doc.is_discarded() || !doc.is_object()) {
+    const fs::path aside = s.file.string() + ".corrupt";
+    in.close();
+    fs::rename(s.file, aside, ec);
+    Log::error("preferences file ", s.file.string(), " is unreadable; moved to ", aside.string(), " and starting from defaults");
+    return;
+  }
+  for (auto& [key, value] : doc.items()) {
+    if (value.is_number_integer()) {
+      const auto v = value.get<long long>();
+      if (v >= INT32_MIN && v <= INT32_MAX) {
+        s.values[key] = static_cast<int>(v);
+        continue;
+      }
+    } else if (value.is_string()) {
+      s.values[key] = value.get<std::string>();
+      continue;
+    }
+    Log::error("preferences: ignoring \"", key, "\", which is neither an int nor a text");
+  }
+}
+
+const fs::path& Prefs::file() { return store().file; }
+
+int Prefs::getInt(std::string_view key, int fallback) {
+  const Store& s = store();
+  auto it = s.values.find(key);
+  if (it == s.values.end()) return fallback;
+  if (const int* v = std::get_if<int>(&it->second)) return *v;
+  return fallback;
+}
+
+std::string Prefs::getString(std::string_view key, const std::string& fallback) {
+  const Store& s = store();
+  auto it = s.values.find(key);
+  if (it == s.values.end()) return fallback;
+  if (const std::string* v = std::get_if<std::string>(&it->second)) return *v;
+  return fallback;
+}
+
+bool Prefs::hasKey(std::string_view key) { return store().values.find(key) != store().values.end(); }
+
+void Prefs::setInt(const std::string& key, int value) {
+  store().values[key] = value;
+  save();
+}
+
+void Prefs::setString(const std::string& key, const std::string& value) {
+  store().values[key] = value;
+  save();
+}
+
+void Prefs::deleteKey(const std::string& key) {
+  if (store().values.erase(key)) save();
+}
+
+void Prefs::deleteAll() {
+  store().values.clear();
+  save();
+}
+
+void Prefs::save() {
+  const Store& s = store();
+  if (s.file.empty()) return;  // no folder opened: memory only
+  json doc = json::object();
+  for (const auto& [k, v] : s.values) {
+    if (const int* i = std::get_if<int>(&v)) {
+      doc[k] = *i;
+    } else {
+      doc[k] = std::get<std::string>(v);
+    }
+  }
+  writeAtomically(s.file, doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n");
+}
+
+}  // namespace engine

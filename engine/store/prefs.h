@@ -1,0 +1,39 @@
+#pragma once
+// The persistent key-value store: ints and strings under text keys. A missing
+// key reads as the caller's default. Every change is written through to a
+// JSON file, replaced atomically (temporary file, fsync, rename, fsync of the
+// folder), so a crash or power loss at any instant leaves either the old or
+// the new file whole. A file that does not parse is moved aside to
+// prefs.json.corrupt, logged, and the store starts empty.
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace engine {
+
+class Prefs {
+ public:
+  // Opens (or starts) the store in a folder, creating the folder if needed.
+  static void open(const std::filesystem::path& folder);
+  static const std::filesystem::path& file();
+
+  static int getInt(std::string_view key, int fallback = 0);
+  static std::string getString(std::string_view key, const std::string& fallback = {});
+  static bool hasKey(std::string_view key);
+  static void setInt(const std::string& key, int value);
+  static void setString(const std::string& key, const std::string& value);
+  static void deleteKey(const std::string& key);
+  static void deleteAll();
+
+  // Writes the given content atomically; exposed for tests of the write path.
+  static bool writeAtomically(const std::filesystem::path& target, const std::string& content);
+
+ private:
+  using Value = std::variant<int, std::string>;
+  static void save();
+};
+
+}  // namespace engine

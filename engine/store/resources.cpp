@@ -1,0 +1,132 @@
+#include "engine/store/resources.h"
+
+#include <SDL_image.h>
+
+#include "engine/core/log.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+struct Cache {
+  fs::path root = NUBARO_DEFAULT_RESOURCES;
+  std::map<std::string, TexturePtr, std::less<>> textures;
+  std::map<std::string, SpritePtr, std::less<>> sprites;
+  std::map<std::string, ClipPtr, std::less<>> clips;
+  std::map<std::string, std::string, std::less<>> fonts;
+};
+Cache& cache() {
+  static Cache c;
+  return c;
+}
+
+constexpr std::initializer_list<const char*> kPictureExt = {".png", ".svg", ".jpg"};
+constexpr std::initializer_list<const char*> kSoundExt = {".wav", ".ogg"};
+constexpr std::initializer_list<const char*> kFontExt = {".otf", ".ttf"};
+
+bool safeRelative(std::string_view path) {
+  if (path.empty() || path.front() == '/') return false;
+  fs::path p{std::string(path)};
+  for (const auto& part : p) {
+    if (part == "..") return false;
+  }
+  return true;
+}
+}  // namespace
+
+void Resources::setRoot(fs::path root) {
+  clear();
+  cache().root = std::move(root);
+}
+
+const fs::path& Resources::root() { return cache().root; }
+
+std::string Resources::nameOf(std::string_view path) {
+  const size_t slash = path.find_last_of('/');
+  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+std::optional<fs::path> Resources::locate(std::string_view path, std::initializer_list<const char*> extensions) {
+  if (!safeRelative(path)) return std::nullopt;
+  for (const char* ext : extensions) {
+    fs::path file = cache().root / (std::string(path) + ext);
+    std::error_code ec;
+    if (fs::is_regular_file(file, ec)) return file;
+  }
+  return std::nullopt;
+}
+
+bool Resources::exists(const std::string& path) {
+  return locate(path, kPictureExt) || locate(path, kSoundExt) || locate(path, kFontExt);
+}
+
+TexturePtr Resources::texture(const std::string& path) {
+  Cache& c = cache();
+  if (auto it = c.textures.find(path); it != c.textures.end()) return it->second;
+  auto file = locate(path, kPictureExt);
+  if (!file) {
+    Log::error("resource not found: ", path);
+    return nullptr;
+  }
+  SDL_Surface* surface = IMG_Load(file->c_str());
+  if (!surface) {
+    Log::error("cannot load picture ", path, ": ", IMG_GetError());
+    return nullptr;
+  }
+  auto tex = std::make_shared<Texture>(nameOf(path), surface);
+  c.textures[path] = tex;
+  return tex;
+}
+
+SpritePtr Resources::sprite(const std::string& path) {
+  Cache& c = cache();
+  if (auto it = c.sprites.find(path); it != c.sprites.end()) return it->second;
+  TexturePtr tex = texture(path);
+  if (!tex) return nullptr;
+  SpritePtr s = makeSprite(tex);
+  c.sprites[path] = s;
+  return s;
+}
+
+ClipPtr Resources::clip(const std::string& path) {
+  Cache& c = cache();
+  if (auto it = c.clips.find(path); it != c.clips.end()) return it->second;
+  auto file = locate(path, kSoundExt);
+  if (!file) {
+    Log::error("resource not found: ", path);
+    return nullptr;
+  }
+  Mix_Chunk* chunk = nullptr;
+  if (audio().needsSamples()) {
+    chunk = Mix_LoadWAV(file->c_str());
+    if (!chunk) {
+      Log::error("cannot load sound ", path, ": ", Mix_GetError());
+      return nullptr;
+    }
+  }
+  float seconds = wavLength(*file);
+  if (seconds < 0 && chunk) seconds = static_cast<float>(chunk->alen) / (44100.0f * 4.0f);
+  auto clip = std::make_shared<AudioClip>(nameOf(path), *file, seconds < 0 ? 0.0f : seconds, chunk);
+  c.clips[path] = clip;
+  return clip;
+}
+
+std::string Resources::fontFile(const std::string& path) {
+  Cache& c = cache();
+  if (auto it = c.fonts.find(path); it != c.fonts.end()) return it->second;
+  auto file = locate(path, kFontExt);
+  if (!file) Log::error("resource not found: ", path);
+  // A missing font is remembered too, so that it is reported once.
+  return c.fonts[path] = file ? file->string() : std::string{};
+}
+
+void Resources::clear() {
+  Cache& c = cache();
+  c.textures.clear();
+  c.sprites.clear();
+  c.clips.clear();
+  c.fonts.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,37 @@
+#pragma once
+// Resources by path without extension ("animals/1/01"), from the resource
+// folder the asset generator fills. A loaded resource is named after the last
+// part of its path ("01"). A missing resource logs an error naming the path
+// and gives null. Loaded resources are cached for the app run.
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/audio/audio.h"
+#include "engine/render/texture.h"
+
+namespace engine {
+
+class Resources {
+ public:
+  static void setRoot(std::filesystem::path root);
+  static const std::filesystem::path& root();
+
+  static TexturePtr texture(const std::string& path);
+  static SpritePtr sprite(const std::string& path);
+  static ClipPtr clip(const std::string& path);
+  // The file of a font resource ("fonts/ComicNeue-Bold"); empty when missing.
+  static std::string fontFile(const std::string& path);
+  // The file behind a resource path, trying the extensions given.
+  static std::optional<std::filesystem::path> locate(std::string_view path, std::initializer_list<const char*> extensions);
+  static bool exists(const std::string& path);
+  static void clear();
+
+  // The last part of a path: "animals/1/01" -> "01".
+  static std::string nameOf(std::string_view path);
+};
+
+}  // namespace engine

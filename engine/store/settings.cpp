@@ -1,0 +1,67 @@
+#include "engine/store/settings.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/log.h"
+
+namespace engine {
+
+using json = nlohmann::json;
+
+namespace {
+json& doc() {
+  static json d = json::object();
+  return d;
+}
+}  // namespace
+
+void Settings::load(const std::filesystem::path& file) {
+  doc() = json::object();
+  std::ifstream in(file);
+  if (!in) {
+    Log::error("settings file not found: ", file.string());
+    return;
+  }
+  json parsed = json::parse(in, nullptr, false);
+  if (parsed.is_discarded() || !parsed.is_object()) {
+    Log::error("settings file ", file.string(), " is not a JSON object");
+    return;
+  }
+  doc() = std::move(parsed);
+}
+
+bool Settings::has(std::string_view key) { return doc().find(key) != doc().end(); }
+
+std::string Settings::text(std::string_view key, const std::string& fallback) {
+  auto it = doc().find(key);
+  if (it == doc().end() || !it->is_string()) {
+    Log::error("setting \"", key, "\" is missing");
+    return fallback;
+  }
+  return it->get<std::string>();
+}
+
+std::vector<std::string> Settings::list(std::string_view key) {
+  std::vector<std::string> out;
+  auto it = doc().find(key);
+  if (it == doc().end() || !it->is_array()) {
+    Log::error("setting \"", key, "\" is missing");
+    return out;
+  }
+  for (const auto& v : *it) {
+    if (v.is_string()) out.push_back(v.get<std::string>());
+  }
+  return out;
+}
+
+double Settings::number(std::string_view key, double fallback) {
+  auto it = doc().find(key);
+  if (it == doc().end() || !it->is_number()) return fallback;
+  return it->get<double>();
+}
+
+void Settings::setText(const std::string& key, const std::string& value) { doc()[key] = value; }
+void Settings::setNumber(const std::string& key, double value) { doc()[key] = value; }
+
+}  // namespace engine

@@ -1,0 +1,25 @@
+#pragma once
+// Deployment settings: store links, ad unit ids, test device ids and the like,
+// read from settings.json at the top of the resource folder rather than kept in code.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Settings {
+ public:
+  // Reads the file; a missing or broken file logs an error and leaves no settings.
+  static void load(const std::filesystem::path& file);
+  static bool has(std::string_view key);
+  static std::string text(std::string_view key, const std::string& fallback = {});
+  static std::vector<std::string> list(std::string_view key);
+  static double number(std::string_view key, double fallback);
+  // For tests: set a value as if it were in the file.
+  static void setText(const std::string& key, const std::string& value);
+  static void setNumber(const std::string& key, double value);
+};
+
+}  // namespace engine

@@ -1,0 +1,80 @@
+#include "engine/ui/canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/scene_object.h"
+#include "engine/core/screen.h"
+#include "engine/core/world.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
+
+namespace engine {
+
+float Canvas::scaleFactorFor(int width, int height) const {
+  if (width <= 0 || height <= 0) return 1.0f;
+  const float lw = std::log2(static_cast<float>(width) / referenceResolution.x);
+  const float lh = std::log2(static_cast<float>(height) / referenceResolution.y);
+  return std::exp2(lw + (lh - lw) * std::clamp(matchWidthOrHeight, 0.0f, 1.0f));
+}
+
+namespace {
+void gather(SceneObject& obj, std::vector<std::pair<RectTransform*, glm::vec2>>& out) {
+  for (const auto& ch : obj.children()) {
+    if (auto* rt = ch->get<RectTransform>()) out.emplace_back(rt, rt->anchoredPosition());
+    gather(*ch, out);
+  }
+}
+
+void walk(const SceneObject& obj, std::vector<Graphic*>& out) {
+  if (!obj.activeSelf()) return;
+  for (const auto& c : obj.components()) {
+    auto* g = dynamic_cast<Graphic*>(c.get());
+    if (g && g->isActiveAndEnabled()) out.push_back(g);
+  }
+  for (const auto& ch : obj.children()) walk(*ch, out);
+}
+}  // namespace
+
+void Canvas::fit() {
+  const int w = Screen::width(), h = Screen::height();
+  const float s = scaleFactorFor(w, h);
+  std::vector<std::pair<RectTransform*, glm::vec2>> placed;
+  gather(object(), placed);
+  scale_ = s;
+  Transform& t = object().transform();
+  t.setLocalPosition({static_cast<float>(w) / 2.0f, static_cast<float>(h) / 2.0f, 0.0f});
+  t.setLocalScale({s, s, 1.0f});
+  RectTransform* rt = object().get<RectTransform>();
+  if (!rt) rt = &object().add<RectTransform>();
+  rt->place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, rt->anchoredPosition(),
+            {static_cast<float>(w) / s, static_cast<float>(h) / s});
+  t.setLocalPosition({static_cast<float>(w) / 2.0f, static_cast<float>(h) / 2.0f, 0.0f});
+  // Parents come before their children in the list, so each child is placed
+  // against its parent's new rectangle.
+  for (auto& [child, ap] : placed) child->setAnchoredPosition(ap);
+}
+
+void Canvas::graphicsInOrder(std::vector<Graphic*>& out) const { walk(object(), out); }
+
+void Canvas::draw(Renderer& renderer) const {
+  std::vector<Graphic*> graphics;
+  graphicsInOrder(graphics);
+  for (const Graphic* g : graphics) g->draw(renderer);
+}
+
+std::vector<Canvas*> Canvas::inDrawOrder() {
+  std::vector<Canvas*> out;
+  auto scan = [&](SceneObject& top) {
+    for (const auto& root : top.children()) {
+      if (!root->activeSelf()) continue;
+      if (auto* c = root->get<Canvas>(); c && c->isActiveAndEnabled()) out.push_back(c);
+    }
+  };
+  scan(world().scene().top());
+  scan(world().persistent());
+  std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+  return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+#pragma once
+// Canvas: a screen overlay for UI. It scales a reference layout (1920×1080 by
+// default) to the screen, matching width and height half and half, so the
+// layout reads the same on a 16:9 phone and a 4:3 tablet. The canvas object
+// sits at the screen's centre with the scale factor as its scale, so world
+// positions below it are screen pixels.
+
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/behaviour.h"
+
+namespace engine {
+
+class Renderer;
+class Graphic;
+
+class Canvas : public Behaviour {
+ public:
+  glm::vec2 referenceResolution{1920.0f, 1080.0f};
+  // 0 matches the width, 1 the height; between, a geometric blend.
+  float matchWidthOrHeight = 0.5f;
+  // Higher orders are drawn later, on top.
+  int sortOrder = 0;
+
+  void awake() override { fit(); }
+  // The factor from canvas units to pixels for a screen size.
+  float scaleFactorFor(int width, int height) const;
+  float scaleFactor() const { return scale_; }
+  // Sizes the canvas to the screen, keeping every child's anchored position.
+  void fit();
+
+  void draw(Renderer& renderer) const;
+  // The active canvases at the roots of the world, in drawing order.
+  static std::vector<Canvas*> inDrawOrder();
+  // Every active graphic of the canvas, in drawing order (last on top).
+  void graphicsInOrder(std::vector<Graphic*>& out) const;
+
+ private:
+  float scale_ = 1.0f;
+};
+
+}  // namespace engine

@@ -1,0 +1,29 @@
+#pragma once
+// Delivers pointer events to UI controls. Each touch (the mouse is finger 0)
+// is its own pointer: a press goes to the topmost control under it, a release
+// goes to the control it pressed, and a click follows when the release is
+// still over that control. Enter and exit follow the primary pointer.
+// "Topmost" is drawing order: later canvases, then later objects, on top.
+
+#include <glm/glm.hpp>
+
+namespace engine {
+
+class SceneObject;
+class InputField;
+
+class EventSystem {
+ public:
+  // Once a frame, right after the input state is built.
+  static void process();
+  // The object of the topmost raycast target under a screen point, or null.
+  static SceneObject* raycast(glm::vec2 screenPoint);
+  // The object that would receive pointer events for that point, or null.
+  static SceneObject* handlerAt(glm::vec2 screenPoint);
+  static bool isPointerOverUI();
+  static bool isPointerOverUI(glm::vec2 screenPoint);
+  static void setFocus(InputField* field);
+  static void reset();
+};
+
+}  // namespace engine

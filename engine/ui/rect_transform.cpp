@@ -1,0 +1,87 @@
+#include "engine/ui/rect_transform.h"
+
+#include <algorithm>
+
+#include "engine/core/scene_object.h"
+
+namespace engine {
+
+Rect RectTransform::parentRect() const {
+  SceneObject* p = object().parent();
+  if (!p) return {};
+  if (const auto* rt = p->get<RectTransform>()) return rt->rect();
+  return {};
+}
+
+glm::vec2 RectTransform::anchorReference() const {
+  const Rect pr = parentRect();
+  return pr.min() + pr.size() * (anchorMin_ + (anchorMax_ - anchorMin_) * pivot_);
+}
+
+Rect RectTransform::rect() const {
+  const glm::vec2 s = parentRect().size() * (anchorMax_ - anchorMin_) + sizeDelta_;
+  return {-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y};
+}
+
+glm::vec2 RectTransform::anchoredPosition() const {
+  return glm::vec2(transform().localPosition()) - anchorReference();
+}
+
+void RectTransform::setAnchoredPosition(glm::vec2 p) {
+  const glm::vec2 local = p + anchorReference();
+  transform().setLocalPosition({local.x, local.y, transform().localPosition().z});
+}
+
+void RectTransform::setAnchors(glm::vec2 min, glm::vec2 max) {
+  const glm::vec2 ap = anchoredPosition();
+  anchorMin_ = min;
+  anchorMax_ = max;
+  setAnchoredPosition(ap);
+}
+
+void RectTransform::setPivot(glm::vec2 pivot) {
+  const glm::vec2 ap = anchoredPosition();
+  pivot_ = pivot;
+  setAnchoredPosition(ap);
+}
+
+void RectTransform::setSizeDelta(glm::vec2 size) {
+  const glm::vec2 ap = anchoredPosition();
+  sizeDelta_ = size;
+  setAnchoredPosition(ap);
+}
+
+void RectTransform::place(glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 pivot, glm::vec2 anchoredPosition,
+                          glm::vec2 sizeDelta) {
+  anchorMin_ = anchorMin;
+  anchorMax_ = anchorMax;
+  pivot_ = pivot;
+  sizeDelta_ = sizeDelta;
+  setAnchoredPosition(anchoredPosition);
+}
+
+std::array<glm::vec2, 4> RectTransform::worldCorners() const {
+  const Rect r = rect();
+  const glm::mat4 m = transform().worldMatrix();
+  auto at = [&](float x, float y) { return glm::vec2(m * glm::vec4(x, y, 0.0f, 1.0f)); };
+  return {at(r.x, r.y), at(r.x + r.width, r.y), at(r.x + r.width, r.y + r.height), at(r.x, r.y + r.height)};
+}
+
+Rect RectTransform::screenRect() const {
+  const auto c = worldCorners();
+  glm::vec2 lo = c[0], hi = c[0];
+  for (const glm::vec2& p : c) {
+    lo = glm::min(lo, p);
+    hi = glm::max(hi, p);
+  }
+  return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+bool RectTransform::containsScreenPoint(glm::vec2 p) const {
+  const glm::mat4 inv = glm::inverse(transform().worldMatrix());
+  const glm::vec2 local(inv * glm::vec4(p, 0.0f, 1.0f));
+  const Rect r = rect();
+  return local.x >= r.x && local.x <= r.x + r.width && local.y >= r.y && local.y <= r.y + r.height;
+}
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+#pragma once
+// RectTransform: the rectangle of a UI object inside its parent's rectangle,
+// set by anchors (fractions of the parent), a pivot (fraction of its own
+// rectangle), a size delta and an anchored position, in canvas units. The
+// object's Transform stays the one source of truth for its position: the
+// anchored position is read from and written to the local position.
+
+#include <array>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/behaviour.h"
+
+namespace engine {
+
+struct Rect {
+  float x = 0, y = 0, width = 0, height = 0;
+  glm::vec2 min() const { return {x, y}; }
+  glm::vec2 max() const { return {x + width, y + height}; }
+  glm::vec2 size() const { return {width, height}; }
+  glm::vec2 center() const { return {x + width / 2, y + height / 2}; }
+  bool contains(glm::vec2 p) const { return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height; }
+};
+
+class RectTransform : public Behaviour {
+ public:
+  glm::vec2 anchorMin() const { return anchorMin_; }
+  glm::vec2 anchorMax() const { return anchorMax_; }
+  glm::vec2 pivot() const { return pivot_; }
+  glm::vec2 sizeDelta() const { return sizeDelta_; }
+  // Each of these keeps the anchored position.
+  void setAnchors(glm::vec2 min, glm::vec2 max);
+  void setPivot(glm::vec2 pivot);
+  void setSizeDelta(glm::vec2 size);
+
+  glm::vec2 anchoredPosition() const;
+  void setAnchoredPosition(glm::vec2 p);
+
+  // The rectangle in local units, relative to the pivot.
+  Rect rect() const;
+  glm::vec2 size() const { return rect().size(); }
+  // Corners on screen in pixels: bottom-left, bottom-right, top-right, top-left.
+  std::array<glm::vec2, 4> worldCorners() const;
+  // The bounds of the corners on screen.
+  Rect screenRect() const;
+  bool containsScreenPoint(glm::vec2 p) const;
+
+  // Everything at once, for scene builders.
+  void place(glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 pivot, glm::vec2 anchoredPosition, glm::vec2 sizeDelta);
+
+ private:
+  Rect parentRect() const;
+  glm::vec2 anchorReference() const;
+  glm::vec2 anchorMin_{0.5f}, anchorMax_{0.5f}, pivot_{0.5f}, sizeDelta_{100.0f, 100.0f};
+};
+
+}  // namespace engine

@@ -1,0 +1,231 @@
+// Touch phases, the canvas scale, hit-testing and pointer events.
+
+#include <gtest/gtest.h>
+
+#include "support/test_app.h"
+
+using namespace engine;
+using testing_support::TestApp;
+
+namespace {
+
+std::vector<TouchPhase> phasesOf(int finger) {
+  std::vector<TouchPhase> out;
+  for (const Touch& t : Input::touches())
+    if (t.fingerId == finger) out.push_back(t.phase);
+  return out;
+}
+
+SceneObject& uiBox(SceneObject& parent, const std::string& name, glm::vec2 pos, glm::vec2 size) {
+  SceneObject& o = parent.createChild(name);
+  o.add<RectTransform>().place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, size);
+  o.add<Image>();
+  return o;
+}
+
+SceneObject& canvasRoot(Scene& s) {
+  SceneObject& c = s.create("Canvas");
+  c.add<RectTransform>();
+  c.add<Canvas>();
+  return c;
+}
+
+}  // namespace
+
+TEST(TouchTest, PhasesFollowTheInjectedEvents) {
+  TestApp t;
+  t.loadBuilt("Empty", [](Scene&) {});
+  Input::touchDown(0, {10, 10});
+  t.frames(1);
+  EXPECT_EQ(phasesOf(0), std::vector<TouchPhase>{TouchPhase::Began});
+  t.frames(1);
+  EXPECT_EQ(phasesOf(0), std::vector<TouchPhase>{TouchPhase::Stationary});
+  Input::touchMove(0, {20, 15});
+  Input::touchMove(0, {30, 20});
+  t.frames(1);
+  ASSERT_EQ(phasesOf(0), std::vector<TouchPhase>{TouchPhase::Moved});
+  EXPECT_EQ(Input::touches()[0].position, glm::vec2(30, 20));
+  EXPECT_EQ(Input::touches()[0].deltaPosition, glm::vec2(20, 10));
+  Input::touchUp(0, {30, 20});
+  t.frames(1);
+  EXPECT_EQ(phasesOf(0), std::vector<TouchPhase>{TouchPhase::Ended});
+  t.frames(1);
+  EXPECT_EQ(Input::touchCount(), 0);
+}
+
+TEST(TouchTest, ATapWithinOneFrameStillBeginsAndEndsOnSeparateFrames) {
+  TestApp t;
+  t.loadBuilt("Empty", [](Scene&) {});
+  Input::touchDown(3, {5, 5});
+  Input::touchUp(3, {5, 5});
+  Input::touchDown(4, {6, 6});
+  Input::touchCancel(4, {7, 7});
+  t.frames(1);
+  EXPECT_EQ(phasesOf(3), std::vector<TouchPhase>{TouchPhase::Began});
+  t.frames(1);
+  EXPECT_EQ(phasesOf(3), std::vector<TouchPhase>{TouchPhase::Ended});
+  EXPECT_EQ(phasesOf(4), std::vector<TouchPhase>{TouchPhase::Began});
+  t.frames(1);
+  EXPECT_EQ(phasesOf(4), std::vector<TouchPhase>{TouchPhase::Cancelled});
+}
+
+TEST(TouchTest, FingerZeroDrivesThePointerAndFire1) {
+  TestApp t;
+  t.loadBuilt("Empty", [](Scene&) {});
+  Input::touchDown(0, {100, 200});
+  t.frames(1);
+  EXPECT_TRUE(Input::pointerDown());
+  EXPECT_TRUE(Input::button("Fire1"));
+  EXPECT_EQ(Input::pointerPosition(), glm::vec2(100, 200));
+  t.frames(1);
+  EXPECT_FALSE(Input::pointerDown());
+  EXPECT_TRUE(Input::pointerHeld());
+  Input::touchUp(0, {100, 200});
+  t.frames(1);
+  EXPECT_TRUE(Input::pointerUp());
+  EXPECT_FALSE(Input::pointerHeld());
+  Input::keyPress("Left");
+  Input::keyPress("W");
+  t.frames(1);
+  EXPECT_FLOAT_EQ(Input::axis("Horizontal"), -1.0f);
+  EXPECT_FLOAT_EQ(Input::axis("Vertical"), 1.0f);
+  EXPECT_TRUE(Input::keyDown("Left"));
+}
+
+TEST(CanvasTest, ScaleFactorMatchesWidthAndHeightHalfAndHalf) {
+  struct Case {
+    int w, h;
+    float scale;
+  };
+  for (const Case& c : {Case{1920, 1080, 1.0f}, Case{1280, 720, 2.0f / 3.0f}, Case{1024, 768, 0.61584f},
+                        Case{2732, 2048, 1.64264f}, Case{2400, 1080, 1.11803f}}) {
+    engine::AppOptions o;
+    o.width = c.w;
+    o.height = c.h;
+    TestApp t(o);
+    t.loadBuilt("Canvas", [](Scene& s) { canvasRoot(s); });
+    auto* canvas = t.find("/Canvas")->get<Canvas>();
+    EXPECT_NEAR(canvas->scaleFactor(), c.scale, 1e-4) << c.w << "x" << c.h;
+    // The canvas covers the screen exactly, in canvas units.
+    const Rect r = t.find("/Canvas")->get<RectTransform>()->screenRect();
+    EXPECT_NEAR(r.width, static_cast<float>(c.w), 0.5f);
+    EXPECT_NEAR(r.height, static_cast<float>(c.h), 0.5f);
+  }
+}
+
+TEST(CanvasTest, AnchoredObjectsKeepTheirPlaceAfterAResize) {
+  TestApp t;
+  t.loadBuilt("Anchors", [](Scene& s) {
+    SceneObject& c = canvasRoot(s);
+    SceneObject& corner = c.createChild("Corner");
+    corner.add<RectTransform>().place({1, 1}, {1, 1}, {1, 1}, {-10, -10}, {100, 50});
+  });
+  auto* corner = t.find("/Canvas/Corner")->get<RectTransform>();
+  const float s = 2.0f / 3.0f;
+  EXPECT_NEAR(corner->screenRect().max().x, 1280 - 10 * s, 0.01);
+  t.app->resize(1024, 768);
+  const float s2 = t.find("/Canvas")->get<Canvas>()->scaleFactor();
+  EXPECT_NEAR(corner->screenRect().max().x, 1024 - 10 * s2, 0.01);
+  EXPECT_NEAR(corner->screenRect().max().y, 768 - 10 * s2, 0.01);
+  EXPECT_NEAR(corner->anchoredPosition().x, -10, 1e-3);
+}
+
+TEST(EventSystemTest, TheTopmostControlGetsThePressAndTheClick) {
+  TestApp t;
+  std::vector<std::string> events;
+  t.loadBuilt("Overlap", [&](Scene& s) {
+    SceneObject& c = canvasRoot(s);
+    SceneObject& below = uiBox(c, "Below", {0, 0}, {400, 400});
+    below.add<Button>().addOnClick([&] { events.push_back("below"); });
+    SceneObject& above = uiBox(c, "Above", {100, 0}, {400, 400});
+    above.add<Button>().addOnClick([&] { events.push_back("above"); });
+    // A picture on top that is not a raycast target lets the pointer through.
+    SceneObject& decoration = uiBox(c, "Decoration", {0, 0}, {800, 800});
+    decoration.get<Image>()->raycastTarget = false;
+    // A label inside a button sends its hits to the button.
+    SceneObject& labelled = uiBox(c, "Labelled", {-500, 0}, {200, 200});
+    labelled.add<Button>().addOnClick([&] { events.push_back("labelled"); });
+    uiBox(labelled, "Label", {0, 0}, {100, 100});
+  });
+  auto centre = [&](const std::string& p) { return t.find(p)->get<RectTransform>()->screenRect().center(); };
+  const glm::vec2 overlap = (centre("/Canvas/Below") + centre("/Canvas/Above")) / 2.0f;
+  t.tap(overlap);
+  t.tap(centre("/Canvas/Below") - glm::vec2(100, 0));
+  t.tap(centre("/Canvas/Labelled/Label"));
+  EXPECT_EQ(events, (std::vector<std::string>{"above", "below", "labelled"}));
+  EXPECT_EQ(EventSystem::raycast(overlap), t.find("/Canvas/Above"));
+  EXPECT_TRUE(EventSystem::isPointerOverUI(overlap));
+  EXPECT_FALSE(EventSystem::isPointerOverUI({1279, 719}));
+}
+
+TEST(EventSystemTest, PointerDownUpAndAClickOnlyWhenReleasedOverThePressedControl) {
+  TestApp t;
+  std::vector<std::string> events;
+  t.loadBuilt("Pointer", [&](Scene& s) {
+    SceneObject& c = canvasRoot(s);
+    auto& pe = uiBox(c, "Pad", {0, 0}, {300, 300}).add<PointerEvents>();
+    pe.onDown = [&](const PointerEvent&) { events.push_back("down"); };
+    pe.onUp = [&](const PointerEvent&) { events.push_back("up"); };
+    pe.onClick = [&](const PointerEvent&) { events.push_back("click"); };
+  });
+  const glm::vec2 pad = t.find("/Canvas/Pad")->get<RectTransform>()->screenRect().center();
+  t.tap(pad);
+  EXPECT_EQ(events, (std::vector<std::string>{"down", "up", "click"}));
+  events.clear();
+  t.drag(pad, {5, 5});
+  EXPECT_EQ(events, (std::vector<std::string>{"down", "up"}));
+  events.clear();
+  Input::touchDown(2, pad);
+  t.frames(1);
+  Input::touchCancel(2, pad);
+  t.frames(1);
+  EXPECT_EQ(events, (std::vector<std::string>{"down", "up"}));
+}
+
+TEST(EventSystemTest, ADisabledButtonCatchesThePointerButDoesNotClick) {
+  TestApp t;
+  int clicks = 0;
+  t.loadBuilt("Disabled", [&](Scene& s) {
+    SceneObject& c = canvasRoot(s);
+    auto& b = uiBox(c, "B", {0, 0}, {300, 300}).add<Button>();
+    b.addOnClick([&] { ++clicks; });
+    b.setInteractable(false);
+  });
+  t.click("/Canvas/B");
+  EXPECT_EQ(clicks, 0);
+  t.find("/Canvas/B")->get<Button>()->setInteractable(true);
+  t.click("/Canvas/B");
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST(InputFieldTest, TypesPrintableCharactersUpToTheLimit) {
+  TestApp t;
+  t.loadBuilt("Field", [](Scene& s) {
+    SceneObject& c = canvasRoot(s);
+    SceneObject& f = uiBox(c, "Field", {0, 0}, {600, 100});
+    auto& label = f.createChild("Text").add<Text>();
+    auto& field = f.add<InputField>();
+    field.textComponent = &label;
+    field.characterLimit = 6;
+  });
+  auto* field = t.find("/Canvas/Field")->get<InputField>();
+  t.click("/Canvas/Field");
+  EXPECT_TRUE(field->focused());
+  EXPECT_TRUE(t.platform().textInput);
+  Input::typeText("Jo\xC3\xA3" "o\x07!");  // "João", a bell, "!"
+  t.frames(1);
+  EXPECT_EQ(field->text(), "Jo\xC3\xA3" "o!");
+  Input::typeText("abcdef");
+  t.frames(1);
+  EXPECT_EQ(field->text(), "Jo\xC3\xA3" "o!a");
+  Input::keyPress("Backspace");
+  t.frames(1);
+  Input::keyRelease("Backspace");
+  Input::keyPress("Backspace");
+  t.frames(2);  // a key goes up and down again on separate frames
+  EXPECT_EQ(field->text(), "Jo\xC3\xA3" "o");
+  Input::keyPress("Return");
+  t.frames(1);
+  EXPECT_FALSE(field->focused());
+  EXPECT_FALSE(t.platform().textInput);
+}

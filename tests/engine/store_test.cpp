@@ -1,0 +1,156 @@
+// Preferences (atomic write-through, corrupt files), resources and settings.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <SDL_image.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <random>
+
+#include "support/test_app.h"
+
+using namespace engine;
+using testing_support::TempDir;
+using testing_support::TestApp;
+
+namespace {
+std::string readFile(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+}  // namespace
+
+TEST(PrefsTest, MissingKeysReadAsTheDefaultAndValuesSurviveAReopen) {
+  TempDir dir;
+  Prefs::open(dir.path);
+  EXPECT_EQ(Prefs::getInt("RATE_COUNT", 0), 0);
+  EXPECT_EQ(Prefs::getString("name", "none"), "none");
+  Prefs::setInt("RATE_COUNT", 15);
+  Prefs::setString("Game2HScoreName0", "Sof\xC3\xAD" "a");
+  EXPECT_EQ(Prefs::getString("RATE_COUNT", "x"), "x");  // an int is not a text
+  Prefs::open(dir.path);
+  EXPECT_EQ(Prefs::getInt("RATE_COUNT", 0), 15);
+  EXPECT_EQ(Prefs::getString("Game2HScoreName0"), "Sof\xC3\xAD" "a");
+  Prefs::deleteKey("RATE_COUNT");
+  Prefs::open(dir.path);
+  EXPECT_FALSE(Prefs::hasKey("RATE_COUNT"));
+}
+
+TEST(PrefsTest, ACorruptFileIsMovedAsideAndTheStoreStartsEmpty) {
+  TempDir dir;
+  for (const std::string& bad : std::vector<std::string>{"{\"GAME2\": 1,", "not json at all", "[1, 2, 3]", std::string("\x00\xff\x10", 3)}) {
+    std::ofstream(dir.path / "prefs.json") << bad;
+    Log::setCapture(true);
+    Log::clearCaptured();
+    Log::setEcho(false);
+    Prefs::open(dir.path);
+    Log::setEcho(true);
+    EXPECT_FALSE(Prefs::hasKey("GAME2"));
+    EXPECT_TRUE(Log::contains("unreadable")) << bad;
+    EXPECT_EQ(readFile(dir.path / "prefs.json.corrupt"), bad);
+    EXPECT_FALSE(std::filesystem::exists(dir.path / "prefs.json"));
+    Prefs::setInt("GAME2", 1);  // the app goes on and writes a good file
+    Prefs::open(dir.path);
+    EXPECT_EQ(Prefs::getInt("GAME2", 0), 1);
+  }
+  Log::setCapture(false);
+}
+
+TEST(PrefsTest, ValuesOfOtherTypesAreIgnored) {
+  TempDir dir;
+  std::ofstream(dir.path / "prefs.json") << R"({"GAME5": 3, "big": 99999999999, "f": 1.5, "list": [1], "ok": "yes"})";
+  Log::setEcho(false);
+  Prefs::open(dir.path);
+  Log::setEcho(true);
+  EXPECT_EQ(Prefs::getInt("GAME5", 0), 3);
+  EXPECT_EQ(Prefs::getString("ok"), "yes");
+  EXPECT_FALSE(Prefs::hasKey("big"));
+  EXPECT_FALSE(Prefs::hasKey("f"));
+}
+
+// A writer killed at random instants must always leave a whole file behind:
+// either an older state or a newer one, never a torn one.
+TEST(PrefsTest, AKilledWriterLeavesAWholeFile) {
+  TempDir dir;
+  std::mt19937 rng(99);
+  for (int round = 0; round < 40; ++round) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      Prefs::open(dir.path);
+      for (int i = 0;; ++i) {
+        Prefs::setInt("counter", i);
+        Prefs::setString("padding", std::string(static_cast<size_t>(2000 + i % 3000), static_cast<char>('a' + i % 26)));
+      }
+    }
+    usleep(static_cast<useconds_t>(rng() % 20000));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    const std::filesystem::path file = dir.path / "prefs.json";
+    if (!std::filesystem::exists(file)) continue;  // killed before the first rename
+    const auto doc = nlohmann::json::parse(readFile(file), nullptr, false);
+    ASSERT_FALSE(doc.is_discarded()) << "torn file in round " << round;
+    ASSERT_TRUE(doc.contains("counter"));
+  }
+}
+
+TEST(ResourcesTest, LoadsByPathNamesByLastPartAndReportsMissingOnes) {
+  TempDir dir;
+  std::filesystem::create_directories(dir.path / "animals/1");
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 4, 32, SDL_PIXELFORMAT_RGBA32);
+  IMG_SavePNG(s, (dir.path / "animals/1/01.png").c_str());
+  SDL_FreeSurface(s);
+  std::ofstream(dir.path / "settings.json") << R"({"store_app_link": "market://details?id=x", "ids": ["a", "b"]})";
+  AppOptions o;
+  o.resources = dir.path;
+  TestApp t(o);
+  SpritePtr sprite = Resources::sprite("animals/1/01");
+  ASSERT_NE(sprite, nullptr);
+  EXPECT_EQ(sprite->name, "01");
+  EXPECT_EQ(sprite->texture->width(), 8);
+  EXPECT_EQ(Resources::sprite("animals/1/01"), sprite);  // cached
+  EXPECT_EQ(Resources::sprite("animals/1/02"), nullptr);
+  EXPECT_TRUE(Log::contains("resource not found: animals/1/02"));
+  EXPECT_EQ(Resources::clip("sounds/none"), nullptr);
+  EXPECT_EQ(Resources::sprite("../outside"), nullptr);
+  EXPECT_EQ(Settings::text("store_app_link"), "market://details?id=x");
+  EXPECT_EQ(Settings::list("ids"), (std::vector<std::string>{"a", "b"}));
+}
+
+TEST(AudioTest, SoundPlayersRecordOverlappingPlaysWithVolumeAndPitch) {
+  TempDir dir;
+  // A one-second silent WAV: 44100 Hz, mono, 16 bit.
+  {
+    std::ofstream w(dir.path / "tick.wav", std::ios::binary);
+    const uint32_t rate = 44100, bytes = rate * 2, riff = 36 + bytes, fmtLen = 16, byteRate = rate * 2;
+    const uint16_t pcm = 1, mono = 1, align = 2, bits = 16;
+    w.write("RIFF", 4).write(reinterpret_cast<const char*>(&riff), 4).write("WAVEfmt ", 8);
+    w.write(reinterpret_cast<const char*>(&fmtLen), 4).write(reinterpret_cast<const char*>(&pcm), 2);
+    w.write(reinterpret_cast<const char*>(&mono), 2).write(reinterpret_cast<const char*>(&rate), 4);
+    w.write(reinterpret_cast<const char*>(&byteRate), 4).write(reinterpret_cast<const char*>(&align), 2);
+    w.write(reinterpret_cast<const char*>(&bits), 2).write("data", 4).write(reinterpret_cast<const char*>(&bytes), 4);
+    w << std::string(bytes, '\0');
+  }
+  AppOptions o;
+  o.resources = dir.path;
+  TestApp t(o);
+  t.loadBuilt("Sound", [](Scene& s) { s.create("Player").add<AudioSource>(); });
+  auto* src = t.find("/Player")->get<AudioSource>();
+  ClipPtr tick = Resources::clip("tick");
+  ASSERT_NE(tick, nullptr);
+  EXPECT_NEAR(tick->length(), 1.0f, 1e-3);
+  src->pitch = 1.5f;
+  src->playOneShot(tick, 0.5f);
+  src->playOneShot(tick);
+  ASSERT_EQ(playLog().size(), 2u);
+  EXPECT_FLOAT_EQ(playLog()[0].volume, 0.5f);
+  EXPECT_FLOAT_EQ(playLog()[0].pitch, 1.5f);
+  EXPECT_TRUE(src->isPlaying());
+  src->stop();
+  EXPECT_FALSE(src->isPlaying());
+}
