@@ -4,6 +4,7 @@
 #include <SDL2/SDL_image.h>
 #include <SDL2/SDL_ttf.h>
 
+#include <cctype>
 #include <cmath>
 #include <memory>
 #include <stdexcept>
@@ -33,6 +34,24 @@ std::string hex_codepoint(char32_t c) {
   char buf[16];
   std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(c));
   return buf;
+}
+
+// SDL_image leaks the parsed drawing when it has no size, so such files are
+// turned away here first: the root <svg> element needs a viewBox, or a width
+// and a height.
+void check_svg_size(const std::string& svg) {
+  auto start = svg.find("<svg");
+  auto end = start == std::string::npos ? start : svg.find('>', start);
+  if (end == std::string::npos) throw std::runtime_error("not an SVG file: no <svg> element");
+  std::string root = svg.substr(start, end - start);
+  auto has = [&](const char* attr) {
+    for (auto at = root.find(attr); at != std::string::npos; at = root.find(attr, at + 1)) {
+      if (std::isspace(static_cast<unsigned char>(root[at - 1]))) return true;
+    }
+    return false;
+  };
+  if (!has("viewBox=") && !(has("width=") && has("height=")))
+    throw std::runtime_error("the <svg> element needs a viewBox, or a width and a height");
 }
 
 }  // namespace
@@ -82,6 +101,7 @@ Image Renderer::emoji(const EmojiSpec& spec) {
 Image Renderer::svg(const SvgSpec& spec, const std::string& svg_text) {
   const int w = std::max(1, static_cast<int>(std::lround(spec.size.w * spec.scale)));
   const int h = std::max(1, static_cast<int>(std::lround(spec.size.h * spec.scale)));
+  check_svg_size(svg_text);
   Image drawing;
   {
     std::lock_guard<std::mutex> hold(lock_);

@@ -214,9 +214,23 @@ TEST(Render, SvgFitsTheCanvasKeepingItsAspect) {
   Color disc = pixel(img, 64, 8);
   EXPECT_GT(disc.g, disc.r + 60) << "the disc should be green";
 
-  EXPECT_THROW(r.svg(s, "<svg"), std::runtime_error);
-  EXPECT_THROW(r.svg(s, "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\"></svg>"),
-               std::runtime_error);
+  // Broken drawings are errors with a reason, not empty images.
+  struct Bad {
+    const char* svg;
+    const char* message;
+  };
+  for (const Bad& b : {Bad{"garbage", "no <svg> element"}, Bad{"<svg", "no <svg> element"},
+                       Bad{"<svg xmlns=\"http://www.w3.org/2000/svg\"><rect width=\"5\" height=\"5\"/></svg>",
+                           "needs a viewBox"},
+                       Bad{"<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\"></svg>",
+                           "draws nothing"}}) {
+    try {
+      r.svg(s, b.svg);
+      ADD_FAILURE() << "accepted: " << b.svg;
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find(b.message), std::string::npos) << b.svg << ": " << e.what();
+    }
+  }
 }
 
 }  // namespace
