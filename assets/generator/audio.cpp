@@ -1,5 +1,7 @@
 #include "audio.hpp"
 
+#include <set>
+#include <sstream>
 #include <stdexcept>
 
 #include "process.hpp"
@@ -49,6 +51,22 @@ std::vector<Command> voice_commands(const VoiceSpec& spec, const std::filesystem
   append(tidy, {"silence", "1", "0.01", "0.1%", "reverse", "silence", "1", "0.01", "0.1%", "reverse",
                 "rate", "-v", "44100", "norm", "-1"});
   return {speak, tidy};
+}
+
+void check_voice_variant(const std::string& variant) {
+  // Asked once per run; lines end in a file column such as "!v/f3".
+  static const std::set<std::string> known = [] {
+    std::set<std::string> names;
+    ProcessResult r = run_process({"espeak-ng", "--voices=variant"});
+    std::istringstream lines(r.output);
+    for (std::string word; lines >> word;) {
+      if (word.rfind("!v/", 0) == 0) names.insert(word.substr(3));
+    }
+    return names;
+  }();
+  // With no list (espeak-ng missing) the speech command itself reports the problem.
+  if (!known.empty() && !known.count(variant))
+    throw std::runtime_error("espeak-ng has no voice variant '" + variant + "' (see espeak-ng --voices=variant)");
 }
 
 std::vector<Command> sound_commands(const SoundSpec& spec, const std::filesystem::path& scratch,

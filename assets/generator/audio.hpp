@@ -22,6 +22,10 @@ Command sox_base();
 std::vector<Command> voice_commands(const VoiceSpec& spec, const std::filesystem::path& raw,
                                     const std::filesystem::path& out);
 
+// espeak-ng quietly uses its default voice for a variant it does not know, so
+// the name is checked against the list it prints. Throws std::runtime_error.
+void check_voice_variant(const std::string& variant);
+
 // The commands that make a sound; part files are written into `scratch`.
 std::vector<Command> sound_commands(const SoundSpec& spec, const std::filesystem::path& scratch,
                                     const std::filesystem::path& out);

@@ -74,7 +74,10 @@ void make(const Entry& e, Renderer& renderer, const fs::path& work, const fs::pa
                  [&](const EmojiSpec& s) { save_png(renderer.emoji(s), tmp); },
                  [&](const SvgSpec& s) { save_png(renderer.svg(s, read_file(s.source)), tmp); },
                  [&](const TextSpec& s) { save_png(renderer.text(s), tmp); },
-                 [&](const VoiceSpec& s) { run_commands(voice_commands(s, work / "speech.wav", tmp), tmp); },
+                 [&](const VoiceSpec& s) {
+                   if (!s.variant.empty()) check_voice_variant(s.variant);
+                   run_commands(voice_commands(s, work / "speech.wav", tmp), tmp);
+                 },
                  [&](const SoundSpec& s) { run_commands(sound_commands(s, work, tmp), tmp); },
                  [&](const CopySpec& s) { fs::copy_file(s.source, tmp); },
              },

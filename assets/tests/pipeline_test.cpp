@@ -173,13 +173,17 @@ TEST_F(Pipeline, RemovesOutputsNoRecipeMakesAnyMore) {
 }
 
 TEST_F(Pipeline, AFailingEntryIsReportedAndRetriedWhileTheOthersAreKept) {
+  write(assets_ / "recipes/test.json", R"([{ "kind": "sound", "path": "loud", "synth": [0.1, "sine", 440] }])");
+  ASSERT_EQ(run().made, 1u) << log_.str();
   write(assets_ / "recipes/test.json", R"([
     { "kind": "sound", "path": "good", "synth": [0.1, "sine", 440] },
     { "kind": "sound", "path": "loud", "synth": [0.1, "sine", 440], "effects": ["gain", 20] },
-    { "kind": "voice", "path": "nobody", "text": "hi", "lang": "xx" } ])");
+    { "kind": "voice", "path": "nobody", "text": "hi", "lang": "xx" },
+    { "kind": "voice", "path": "odd", "text": "hi", "lang": "en", "variant": "nosuch" },
+    { "kind": "voice", "path": "fine", "text": "hi", "lang": "en", "variant": "f3" } ])");
   Summary s = run();
-  EXPECT_EQ(s.made, 1u);
-  EXPECT_EQ(s.failed, 2u);
+  EXPECT_EQ(s.made, 2u);
+  EXPECT_EQ(s.failed, 3u);
   const std::string log = log_.str();
   EXPECT_NE(log.find("recipes/test.json entry 1 (loud): command failed (samples clipped; lower the volume): sox"),
             std::string::npos)
@@ -187,11 +191,12 @@ TEST_F(Pipeline, AFailingEntryIsReportedAndRetriedWhileTheOthersAreKept) {
   EXPECT_NE(log.find("recipes/test.json entry 2 (nobody): command failed (exit status 1): espeak-ng -v xx"),
             std::string::npos)
       << log;
-  EXPECT_FALSE(fs::exists(root_ / "out/loud.wav"));
+  EXPECT_NE(log.find("entry 3 (odd): espeak-ng has no voice variant 'nosuch'"), std::string::npos) << log;
+  EXPECT_FALSE(fs::exists(root_ / "out/loud.wav")) << "the output of an older recipe is stale";
 
   Summary again = run();
-  EXPECT_EQ(again.unchanged, 1u);
-  EXPECT_EQ(again.failed, 2u);
+  EXPECT_EQ(again.unchanged, 2u);
+  EXPECT_EQ(again.failed, 3u);
 }
 
 TEST_F(Pipeline, AnInvalidRecipeStopsBeforeAnythingIsMade) {
