@@ -445,7 +445,8 @@ std::vector<Entry> load_recipes(const fs::path& assets_dir) {
     std::string name = "recipes/" + file.filename().string();
     json doc;
     try {
-      doc = json::parse(read_file(file));
+      // Comments (// and /* */) are allowed, for notes beside the entries.
+      doc = json::parse(read_file(file), nullptr, true, true);
     } catch (const json::parse_error& e) {
       throw RecipeError(name + ": invalid JSON: " + e.what());
     } catch (const std::runtime_error& e) {

@@ -151,7 +151,9 @@ TEST(Recipe, LoadsFilesInOrderAndRejectsAPathUsedTwice) {
   fs::create_directories(dir / "recipes");
   auto write = [&](const char* name, const char* text) { std::ofstream(dir / "recipes" / name) << text; };
   write("b.json", R"({"entries": [{"kind": "sound", "path": "two", "synth": [0.1, "sine", 440]}]})");
-  write("a.json", R"([{"kind": "sound", "path": "one", "synth": [0.1, "sine", 440]}])");
+  write("a.json", R"([
+    // the first sound
+    {"kind": "sound", "path": "one", "synth": [0.1, "sine", 440]} /* a beep */ ])");
   write("notes.txt", "not a recipe");
   auto entries = load_recipes(dir);
   ASSERT_EQ(entries.size(), 2u);
