@@ -43,7 +43,8 @@ std::vector<std::string> entry_hashes(const std::vector<Entry>& entries, const s
           throw RecipeError(e.where + ": " + err.what());
         }
       }
-      h.field(input.string());
+      // Only the bytes: the path as written is already in the entry, and an
+      // absolute path would tie the state to one checkout.
       h.field(it->second);
     }
     out.push_back(h.hex());
