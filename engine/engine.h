@@ -15,6 +15,7 @@
 #include "engine/flow/sequence.h"
 #include "engine/flow/tween.h"
 #include "engine/input/input.h"
+#include "engine/platform/ads.h"
 #include "engine/platform/platform.h"
 #include "engine/render/texture.h"
 #include "engine/store/prefs.h"

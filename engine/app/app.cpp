@@ -17,6 +17,7 @@
 #include "engine/flow/scheduler.h"
 #include "engine/flow/tween.h"
 #include "engine/input/input.h"
+#include "engine/platform/ads.h"
 #include "engine/platform/platform.h"
 #include "engine/render/renderer.h"
 #include "engine/store/prefs.h"
@@ -125,6 +126,7 @@ App::App(AppOptions options) : options_(std::move(options)) {
 
 App::~App() {
   world().clear();
+  ads::setSdk(nullptr);
   sequences().stopAll();
   tweens().clear();
   audio().stopAll();
@@ -157,6 +159,7 @@ void App::frame(double dt) {
   Time::advance(dt);
   if (window_) pumpWindowEvents();
   Input::beginFrame();
+  ads::sdk().tick();
   EventSystem::process();
 
   // Behaviours that are new this frame start before their first step or update.

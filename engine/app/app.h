@@ -5,7 +5,8 @@
 // a recording platform), used by tests and scripts.
 //
 // Frame order:
-//   1. input: queued events become this frame's touches and keys; UI pointer events
+//   1. input: queued events become this frame's touches and keys; finished ad
+//      loads are delivered; UI pointer events
 //   2. start of behaviours new this frame, then physics: fixedUpdate on each
 //      fixed step (1/50 s) that fits in the frame
 //   3. update of every active behaviour

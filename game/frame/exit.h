@@ -1,0 +1,24 @@
+#pragma once
+// Exit: the back or exit button of any screen. Pressing it loads the main
+// menu, quits the app, or loads a named scene, optionally showing an
+// interstitial ad on the way (one is requested when its scene starts).
+
+#include <string>
+
+#include "engine/engine.h"
+
+namespace game {
+
+class Exit : public engine::Behaviour {
+ public:
+  bool toMainMenu = true;
+  bool toExitApp = false;  // only when toMainMenu is false
+  std::string sceneName;   // when both flags are false
+  bool showIntestitial = false;
+
+  void awake() override;
+  void start() override;
+  void onTouchExit();
+};
+
+}  // namespace game

@@ -1,0 +1,117 @@
+#include "game/frame/game_helper.h"
+
+#include "engine/platform/ads.h"
+
+namespace game {
+
+using namespace engine;
+
+int GameHelper::IDIOMA = 0;
+int GameHelper::DIFICULTAD = 0;
+int GameHelper::GAME_CONTROL = 0;
+bool GameHelper::GDPR_ACCEPTED = true;
+bool GameHelper::FIRST_TIME = true;
+bool GameHelper::SHOW_HELP = true;
+
+namespace {
+// The interstitial last loaded successfully, or none.
+ads::AdPtr& interstitial() {
+  static ads::AdPtr ad;
+  return ad;
+}
+}  // namespace
+
+std::string GameHelper::URL_ANDROID_MARKET_GAME() { return Settings::text("store_app_link"); }
+std::string GameHelper::URL_ANDROID_MARKET_TOLVIMAR() { return Settings::text("publisher_search_link"); }
+std::string GameHelper::URL_ANDROID_PLAYSTORE_GAME() { return Settings::text("store_web_page"); }
+
+void GameHelper::resetForNewRun() {
+  IDIOMA = 0;
+  DIFICULTAD = 0;
+  GAME_CONTROL = 0;
+  GDPR_ACCEPTED = true;
+  FIRST_TIME = true;
+  SHOW_HELP = true;
+  interstitial().reset();
+}
+
+void GameHelper::openLinkRate() { platform().openUrl(URL_ANDROID_MARKET_GAME()); }
+
+// ---- ads ----
+
+void GameHelper::StartAds() {
+  ads::RequestConfiguration config;
+  config.testDeviceIds = Settings::list("ad_test_device_ids");
+  config.childDirectedTreatment = true;
+  ads::sdk().setRequestConfiguration(config);
+  ads::sdk().initialize([] {});
+}
+
+void GameHelper::RequestInterstitial() {
+  Log::info("*** RequestInterstitial");
+  if (interstitial()) {
+    interstitial()->destroy();
+    interstitial().reset();
+  }
+  ads::sdk().loadInterstitial(Settings::text("ad_unit_interstitial"), ads::AdRequest{},
+                              [](ads::AdPtr ad, const ads::AdError* error) {
+                                if (!ad || error) {
+                                  Log::error("interstitial ad failed to load an ad with error : ",
+                                             error ? error->message : std::string{});
+                                  return;
+                                }
+                                Log::info("Interstitial ad loaded with response : ", ad->responseInfo());
+                                interstitial() = std::move(ad);
+                              });
+}
+
+void GameHelper::ShowIntestitial() {
+  Log::info("*** ShowIntestitial");
+  if (interstitial() && interstitial()->canShow()) {
+    Log::info("Showing interstitial ad.");
+    interstitial()->show();
+    Time::setScale(1.0f);
+  } else {
+    Log::error("Interstitial ad is not ready yet.");
+  }
+  RequestInterstitial();
+}
+
+bool GameHelper::HasInterstitial() { return interstitial() != nullptr; }
+
+// ---- component ----
+
+void GameHelper::start() {
+  static const char* kRate[] = {nullptr, "Puntuar", "Avalie"};
+  static const char* kMore[] = {nullptr, "M\xC3\xA1s juegos", "Mais jogos"};
+  static const char* kShare[] = {nullptr, "Compartir", "Compartilhar"};
+  if (IDIOMA != 1 && IDIOMA != 2) return;  // the scene's English captions stay
+  if (Text* t = txtRate.get()) t->setText(kRate[IDIOMA]);
+  if (Text* t = txtMoreGames.get()) t->setText(kMore[IDIOMA]);
+  if (Text* t = txtShare.get()) t->setText(kShare[IDIOMA]);
+}
+
+void GameHelper::openRate() { openLinkRate(); }
+void GameHelper::openLinkTolvimar() { platform().openUrl(URL_ANDROID_MARKET_TOLVIMAR()); }
+void GameHelper::openLink(const std::string& socialLink) { platform().openUrl(socialLink); }
+
+void GameHelper::shareGame() {
+  // The share sheet exists only on Android; elsewhere the request is only noted.
+  if (!platform().isAndroid()) {
+    Log::info("shareGame: not on Android, nothing to share");
+    return;
+  }
+  platform().share(SHARE_title, URL_ANDROID_PLAYSTORE_GAME(), SHARE_subject);
+}
+
+void GameHelper::openGDPRdialog() {
+  if (SceneObject* layer = GDPRLayer.get()) layer->setActive(true);
+}
+
+void GameHelper::closeGDPRdialog(bool acepta) {
+  GDPR_ACCEPTED = acepta;
+  Prefs::setInt("GDPR_ACCEPTED", acepta ? 1 : 0);
+  if (SceneObject* layer = GDPRLayer.get()) layer->setActive(false);
+}
+
+}  // namespace game

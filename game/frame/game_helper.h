@@ -1,0 +1,81 @@
+#pragma once
+// GameHelper: the state every scene shares for one run of the app (language,
+// help flag, first visit, consent, two game modes), the store links, the
+// array shuffles the games use, the interstitial ads, and, as a component on
+// the grown-ups' screen, the localised captions and the consent dialog.
+
+#include <random>
+#include <string>
+#include <utility>
+
+#include "engine/engine.h"
+
+namespace game {
+
+class GameHelper : public engine::Behaviour {
+ public:
+  // ---- app-wide state, reset only when the process starts ----
+  static int IDIOMA;          // 0 English, 1 Spanish, 2 Portuguese
+  static int DIFICULTAD;      // the breakout game's mode, 0 or 1
+  static int GAME_CONTROL;    // the maze's control: 0 touch, 1 tilt
+  static bool GDPR_ACCEPTED;  // the last consent choice of this run
+  static bool FIRST_TIME;     // true until the main menu first starts
+  static bool SHOW_HELP;      // games show their opening help while true
+
+  static constexpr const char* SHARE_title = "Nubaro";
+  static constexpr const char* SHARE_subject = "Tolvimar games";
+  // The store links, from the deployment settings.
+  static std::string URL_ANDROID_MARKET_GAME();
+  static std::string URL_ANDROID_MARKET_TOLVIMAR();
+  static std::string URL_ANDROID_PLAYSTORE_GAME();
+
+  // The defaults of a fresh process (the held ad is dropped too).
+  static void resetForNewRun();
+
+  // Forward Fisher–Yates with the engine's random generator: for i from 0 to
+  // n − 1, swap element i with a uniform j in [i, n).
+  template <class Array>
+  static void RandomizeArray(Array& array) {
+    const int n = static_cast<int>(array.size());
+    for (int i = 0; i < n; ++i) {
+      const int j = engine::Random::range(i, n);
+      std::swap(array[static_cast<size_t>(i)], array[static_cast<size_t>(j)]);
+    }
+  }
+  // The same shuffle with a caller's generator, stopping one short; returns the array.
+  template <class Array, class Generator>
+  static Array& Shuffle(Array& array, Generator& rg) {
+    const int n = static_cast<int>(array.size());
+    for (int i = 0; i < n - 1; ++i) {
+      std::uniform_int_distribution<int> pick(i, n - 1);
+      const int j = pick(rg);
+      std::swap(array[static_cast<size_t>(j)], array[static_cast<size_t>(i)]);
+    }
+    return array;
+  }
+
+  static void openLinkRate();
+
+  // ---- interstitial ads ----
+  // Applies the child-directed request configuration and starts the SDK.
+  static void StartAds();
+  // Replaces the held interstitial by a new loading one.
+  static void RequestInterstitial();
+  // Shows the held interstitial if it is ready, then requests the next.
+  static void ShowIntestitial();
+  static bool HasInterstitial();
+
+  // ---- the component, on the grown-ups' screen ----
+  engine::Ref<engine::Text> txtRate, txtMoreGames, txtShare;
+  engine::Ref<engine::SceneObject> GDPRLayer;
+
+  void start() override;
+  void openRate();
+  void openLinkTolvimar();
+  void openLink(const std::string& socialLink);
+  void shareGame();
+  void openGDPRdialog();
+  void closeGDPRdialog(bool acepta);
+};
+
+}  // namespace game
