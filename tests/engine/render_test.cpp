@@ -1,0 +1,61 @@
+// Drawing: pictures land where their rectangles are, fills cut them, text shows.
+
+#include <gtest/gtest.h>
+
+#include "game/frame/ui_build.h"
+#include "support/test_app.h"
+
+using namespace engine;
+using testing_support::TestApp;
+namespace ui = game::ui;
+
+namespace {
+// The drawn frame, read back once.
+struct Frame {
+  explicit Frame(App& app) : h(app.renderer()->height()) {
+    s = SDL_CreateRGBSurfaceWithFormat(0, app.renderer()->width(), h, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_RenderReadPixels(app.renderer()->sdl(), nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch);
+  }
+  ~Frame() { SDL_FreeSurface(s); }
+  SDL_Color at(int x, int yUp) const {
+    const auto* p = static_cast<const uint8_t*>(s->pixels) + (h - 1 - yUp) * s->pitch + x * 4;
+    return {p[0], p[1], p[2], p[3]};
+  }
+  SDL_Surface* s;
+  int h;
+};
+}  // namespace
+
+TEST(RenderTest, PanelsFillsAndTextAppearWhereTheyBelong) {
+  AppOptions o;
+  o.width = 1920;
+  o.height = 1080;
+  TestApp t(o);
+  t.loadBuilt("Draw", [](Scene& s) {
+    SceneObject& c = ui::canvas(s);
+    ui::panel(c, "Red", hex(0xff0000), {-500, 0}, {200, 200});
+    Image& bar = ui::panel(c, "Bar", hex(0x00ff00), {0, 300}, {400, 100});
+    bar.setFilled(FillMethod::Horizontal);
+    bar.setFillAmount(0.5f);
+    Image& ring = ui::panel(c, "Ring", hex(0x0000ff), {500, 0}, {200, 200});
+    ring.setFilled(FillMethod::Radial360, 2);
+    ring.setFillAmount(0.25f);
+    ui::text(c, "Label", "Hello", {0, -300}, {600, 200}, 120);
+  });
+  t.app->draw();
+  const Frame frame(*t.app);
+  // The red square spans x 360..560, y 440..640 (screen pixels, y up).
+  EXPECT_EQ(frame.at(460, 540).r, 255);
+  EXPECT_EQ(frame.at(300, 540).r, 0);
+  // Half the bar (the left half, x 760..960) is drawn.
+  EXPECT_EQ(frame.at(800, 840).g, 255);
+  EXPECT_EQ(frame.at(1100, 840).g, 0);
+  // A quarter of the ring from the top, clockwise: the top-right quadrant.
+  EXPECT_EQ(frame.at(1500, 600).b, 255);
+  EXPECT_EQ(frame.at(1420, 600).b, 0);
+  EXPECT_EQ(frame.at(1500, 480).b, 0);
+  // Some letter pixels in the label's rectangle.
+  int lit = 0;
+  for (int x = 700; x < 1220; x += 4) lit += frame.at(x, 240).r > 128;
+  EXPECT_GT(lit, 5);
+}
