@@ -82,6 +82,7 @@ int main(int argc, char** argv) {
     }
   }
 
+  game::installServices();
   game::registerScenes();
 
   if (!script.empty()) {

@@ -2,6 +2,8 @@
 
 namespace game {
 
+void installServices() {}
+
 void registerScenes() {}
 
 }  // namespace game

@@ -2,6 +2,10 @@
 
 namespace game {
 
+// Installs the platform services the games rely on beyond the engine's own
+// (the ads provider), before the app starts.
+void installServices();
+
 // Registers the builders of every scene of the collection.
 void registerScenes();
 

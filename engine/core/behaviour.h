@@ -4,6 +4,7 @@
 //   onEnable   each time it becomes active (object active in hierarchy and enabled)
 //   start      once, before its first update
 //   fixedUpdate on each physics step; update once a frame
+//   lateUpdate once a frame after the tweens (animation players, particles)
 //   onDisable  when it stops being active; onDestroy when it is destroyed
 // Settings are public fields with class defaults; working state is private.
 

@@ -76,11 +76,8 @@ TexturePtr TextCache::render(const Request& r) {
     SDL_Surface* back = TTF_RenderUTF8_Blended_Wrapped(f, r.text.c_str(), r.outlineColor, static_cast<Uint32>(std::max(0, r.wrapWidth)));
     TTF_SetFontOutline(f, 0);
     if (back) {
-      // The body is white and gets tinted when drawn; the outline must keep its
-      // colour, so it is stored pre-tinted and the tint is applied per vertex
-      // colour only to white pixels. To keep one picture, the body is stamped
-      // over the outline here and the text colour is applied at draw time as a
-      // modulation, which leaves dark outlines dark.
+      // The white body is stamped over the outline. The text colour is applied
+      // when drawn, as a modulation, so a dark outline stays dark.
       SDL_Rect at{r.outline, r.outline, body->w, body->h};
       SDL_SetSurfaceBlendMode(body, SDL_BLENDMODE_BLEND);
       SDL_BlitSurface(body, nullptr, back, &at);

@@ -103,7 +103,8 @@ class Text : public Graphic {
   void setFont(std::string resourcePath);
   // Shrinks the text to fit its rectangle, down to minSize.
   void setBestFit(bool on, float minSize = 12.0f);
-  // A dark outline around the letters, in canvas units (0: none).
+  // An outline around the letters, in canvas units (0: none). It is tinted by
+  // the text colour too, so it should be dark.
   void setOutline(float width, Color color = hex(0x000000, 0.85f));
   bool wrap = true;
 
