@@ -17,6 +17,7 @@
 #include "engine/input/input.h"
 #include "engine/platform/ads.h"
 #include "engine/platform/platform.h"
+#include "engine/render/camera.h"
 #include "engine/render/texture.h"
 #include "engine/store/prefs.h"
 #include "engine/store/resources.h"

@@ -19,6 +19,7 @@
 #include "engine/input/input.h"
 #include "engine/platform/ads.h"
 #include "engine/platform/platform.h"
+#include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "engine/store/prefs.h"
 #include "engine/store/resources.h"
@@ -228,6 +229,7 @@ void App::frames(int count, double dt) {
 void App::draw() {
   if (!renderer_) return;
   renderer_->clear({0.0f, 0.0f, 0.0f, 1.0f});
+  drawWorld(*renderer_);
   for (Canvas* c : Canvas::inDrawOrder()) c->draw(*renderer_);
   ++drawn_;
 }

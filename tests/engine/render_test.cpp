@@ -59,3 +59,30 @@ TEST(RenderTest, PanelsFillsAndTextAppearWhereTheyBelong) {
   for (int x = 700; x < 1220; x += 4) lit += frame.at(x, 240).r > 128;
   EXPECT_GT(lit, 5);
 }
+
+TEST(RenderTest, WorldSpritesGoThroughTheMainCamera) {
+  TestApp t;  // 1280×720
+  t.loadBuilt("World", [](Scene& s) {
+    auto& cam = s.create("Camera");
+    cam.setTag("MainCamera");
+    cam.transform().setLocalPosition({0, 0, -10});
+    cam.add<Camera>().orthographicSize = 5.0f;
+    auto& ball = s.create("Ball");
+    ball.transform().setLocalPosition({2, 1, 0});
+    ball.add<SpriteRenderer>(makeSprite(Texture::blank("ball", 100, 100, {255, 0, 0, 255})));
+  });
+  Camera* cam = Camera::main();
+  ASSERT_NE(cam, nullptr);
+  // 5 units from the centre to the top: 72 pixels a unit.
+  const glm::vec3 s = cam->worldToScreenPoint({2, 1, 0});
+  EXPECT_NEAR(s.x, 640 + 144, 1e-3);
+  EXPECT_NEAR(s.y, 360 + 72, 1e-3);
+  EXPECT_NEAR(s.z, 10, 1e-4);
+  const glm::vec3 back = cam->screenToWorldPoint(s);
+  EXPECT_NEAR(back.x, 2, 1e-4);
+  EXPECT_NEAR(back.y, 1, 1e-4);
+  t.app->draw();
+  const Frame frame(*t.app);
+  EXPECT_EQ(frame.at(784, 432).r, 255);  // the ball, one unit (72 px) square
+  EXPECT_EQ(frame.at(784 + 40, 432).r, 0);
+}
