@@ -1,7 +1,11 @@
 #include "game/scenes.h"
 
+#include "game/tablet/game1_tablet_scene.h"
+
 namespace game {
 
-void registerScenes() {}
+void registerScenes() {
+  engine::Scenes::add("Game1_Tablet", buildGame1Tablet);
+}
 
 }  // namespace game
