@@ -57,7 +57,6 @@ class Game1_Tablet : public engine::Behaviour {
   void onTouchTecla(int tecla);
 
   int actualMode() const { return ACTUAL_MODE; }
-  bool phoneStopped() const { return STOP_PHONE; }
 
  private:
   void loadSounds();
