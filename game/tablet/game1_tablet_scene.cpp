@@ -118,7 +118,7 @@ void buildGame1Tablet(Scene& scene) {
 
   SceneObject& display = ui::node(body, "Display", kDisplayPos, kDisplaySize);
   display.add<Image>(Resources::sprite("tablet/display"));
-  Text& line = ui::text(display, "txtScreen", "", {0, 140}, {440, 120}, 92, hex(0x17324d));
+  Text& line = ui::text(display, "txtScreen", "", {0, 140}, {410, 120}, 92, hex(0x17324d));
   line.setBestFit(true, 40);
   line.wrap = false;
   tablet.txtScreen = line;
