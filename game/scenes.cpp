@@ -1,9 +1,13 @@
 #include "game/scenes.h"
 
+#include "game/tablet/game1_tablet_scene.h"
+
 namespace game {
 
 void installServices() {}
 
-void registerScenes() {}
+void registerScenes() {
+  engine::Scenes::add("Game1_Tablet", buildGame1Tablet);
+}
 
 }  // namespace game
