@@ -79,8 +79,16 @@ class Renderer {
   void resetCounters() { drawCalls_ = 0; }
 
  private:
+  // Splits a triangle until it is small enough for the software rasteriser,
+  // which garbles large textured triangles.
+  void appendSplit(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, int depth);
+  // A quad that is a (possibly turned or mirrored) rectangle, drawn as one copy.
+  bool copyRectangle(const glm::vec2 corners[4], glm::vec2 uvMin, glm::vec2 uvMax, Texture* texture, glm::vec4 colour);
+
   SDL_Renderer* sdl_;
   int width_, height_;
+  bool software_ = false;
+  std::vector<SDL_Vertex> split_;
   TextCache text_;
   std::vector<SDL_Vertex> scratch_;
   int drawCalls_ = 0;
