@@ -13,7 +13,7 @@ using testing_support::TestApp;
 namespace ui = game::ui;
 
 namespace {
-int badSamples(bool radial) {
+int badSamples(bool asTriangles) {
   AppOptions o;
   o.width = 1920;
   o.height = 1080;
@@ -33,25 +33,24 @@ int badSamples(bool radial) {
   tex->pixelsChanged();
   t.loadBuilt("Large", [&](Scene& sc) {
     SceneObject& c = ui::canvas(sc);
-    Image& img = ui::fill(c, "Background").add<Image>(makeSprite(tex));
-    if (radial) {
-      // Nearly a full turn, so the picture is drawn as a fan of large triangles.
-      img.setFilled(FillMethod::Radial360, 0);
-      img.setFillAmount(0.999f);
-    }
+    if (!asTriangles) ui::fill(c, "Background").add<Image>(makeSprite(tex));
   });
   t.app->draw();
+  if (asTriangles) {
+    // The same picture as two screen-sized triangles, the case the software
+    // rasteriser gets wrong unless they are split.
+    const std::vector<Vertex> v{{{0, 0}, {0, 0}}, {{1920, 0}, {1, 0}}, {{1920, 1080}, {1, 1}}, {{0, 1080}, {0, 1}}};
+    t.app->renderer()->drawTriangles(v, {0, 1, 2, 0, 2, 3}, tex.get(), kWhite);
+  }
   SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, 1920, 1080, 32, SDL_PIXELFORMAT_RGBA32);
   SDL_RenderReadPixels(t.app->renderer()->sdl(), nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch);
   int bad = 0;
   for (int y = 5; y < 1075; y += 37) {
     for (int x = 5; x < 1915; x += 41) {
-      if (radial && x > 955 && x < 965 && y < 540) continue;  // the sliver the fill leaves open
       const auto* p = static_cast<const uint8_t*>(shot->pixels) + y * shot->pitch + x * 4;
       const int wantR = x * 255 / 1919, wantG = (1079 - y) * 255 / 1079;
       if (std::abs(p[0] - wantR) > 6 || std::abs(p[1] - wantG) > 6) {
         ++bad;
-        ADD_FAILURE() << x << "," << y << " has " << int(p[0]) << "," << int(p[1]) << " not " << wantR << "," << wantG;
       }
     }
   }
@@ -63,4 +62,4 @@ int badSamples(bool radial) {
 
 TEST(RenderLargeTest, AStretchedGradientIsDrawnSmoothly) { EXPECT_EQ(badSamples(false), 0); }
 
-TEST(RenderLargeTest, ALargeRadialFillIsDrawnSmoothly) { EXPECT_EQ(badSamples(true), 0); }
+TEST(RenderLargeTest, LargeTrianglesAreDrawnSmoothly) { EXPECT_EQ(badSamples(true), 0); }
