@@ -130,6 +130,35 @@ void Renderer::drawTriangles(const std::vector<Vertex>& vertices, const std::vec
 }
 
 void Renderer::drawQuad(const glm::vec2 corners[4], glm::vec2 uvMin, glm::vec2 uvMax, Texture* texture, glm::vec4 colour) {
+  // An upright picture is copied as a rectangle. SDL's software renderer
+  // reads outside a picture's pixels when it draws some large pictures as
+  // triangles (a 1920×340 strip across a 1280×720 screen crashes it); its
+  // rectangle copy does not, and is faster.
+  const bool upright = corners[0].y == corners[1].y && corners[2].y == corners[3].y && corners[0].x == corners[3].x &&
+                       corners[1].x == corners[2].x && corners[1].x > corners[0].x && corners[3].y > corners[0].y;
+  if (texture && upright && uvMax.x > uvMin.x && uvMax.y > uvMin.y && colour.a > 0.0f) {
+    if (SDL_Texture* tex = texture->forRenderer(sdl_)) {
+      const float tw = static_cast<float>(texture->width()), th = static_cast<float>(texture->height());
+      const auto texel = [](float v) { return static_cast<int>(std::lround(v)); };
+      const SDL_Rect src{texel(uvMin.x * tw), texel((1.0f - uvMax.y) * th), texel((uvMax.x - uvMin.x) * tw),
+                         texel((uvMax.y - uvMin.y) * th)};
+      if (src.w <= 0 || src.h <= 0) return;
+      // Edges rounded to whole pixels: a pixel is covered when its centre is inside.
+      const float h = static_cast<float>(height_);
+      const int left = texel(corners[0].x), right = texel(corners[1].x);
+      const int top = texel(h - corners[3].y), bottom = texel(h - corners[0].y);
+      if (right <= left || bottom <= top) return;
+      const SDL_Rect dst{left, top, right - left, bottom - top};
+      const SDL_Color c = toColor(colour);
+      SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+      SDL_SetTextureAlphaMod(tex, c.a);
+      SDL_RenderCopy(sdl_, tex, &src, &dst);
+      SDL_SetTextureColorMod(tex, 255, 255, 255);
+      SDL_SetTextureAlphaMod(tex, 255);
+      ++drawCalls_;
+      return;
+    }
+  }
   static const std::vector<int> kIndices{0, 1, 2, 0, 2, 3};
   std::vector<Vertex> v{
       {corners[0], {uvMin.x, uvMin.y}},
