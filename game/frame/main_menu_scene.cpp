@@ -41,11 +41,14 @@ Image& decoration(SceneObject& parent, const std::string& name, const std::strin
   return img;
 }
 
-// Sky stretched over the whole screen, hills stretched along its bottom edge
-// and a few clouds: pieces that fit 16:9 and 4:3 alike, none cut by the edges.
+// A plain sky over the whole screen, hills stretched along its bottom edge and
+// a few clouds: pieces that fit 16:9 and 4:3 alike, none cut by the edges.
+// The sky is a plain colour because a stretched picture over the whole screen
+// costs the software renderer more than everything else on the menu together.
 void buildBackground(SceneObject& canvas) {
   SceneObject& sky = ui::fill(canvas, "Sky");
-  Image& skyImage = sky.add<Image>(Resources::sprite("menu/sky"));
+  Image& skyImage = sky.add<Image>();
+  skyImage.setColor(hex(0x9ddcff));
   skyImage.raycastTarget = false;
   decoration(canvas, "Cloud1", "menu/cloud", {-640, 360}, {330, 165});
   decoration(canvas, "Cloud2", "menu/cloud", {660, 300}, {280, 140});
@@ -55,13 +58,11 @@ void buildBackground(SceneObject& canvas) {
 }
 
 void buildGames(SceneObject& canvas, const Ref<MainMenu>& menu) {
-  SceneObject& shadows = ui::node(canvas, "Shadows", {0, 0}, {0, 0});
   SceneObject& games = ui::node(canvas, "Games", {0, 0}, {0, 0});
   for (int i = 0; i < MainMenu::kGames; ++i) {
     const int number = i + 1;
     const std::string n = std::to_string(number);
     const glm::vec2 at = gamePosition(i);
-    decoration(shadows, "Shadow" + n, "menu/shadow", at + glm::vec2(0, -12), glm::vec2(kGameSize));
     pressable(games, "Game" + n, "menu/game" + n, at, glm::vec2(kGameSize), [menu, number] {
       if (MainMenu* m = menu.get()) m->loadGame(number);
     });
