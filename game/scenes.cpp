@@ -1,5 +1,6 @@
 #include "game/scenes.h"
 
+#include "game/frame/frame_scenes.h"
 #include "game/tablet/game1_tablet_scene.h"
 
 namespace game {
@@ -7,6 +8,8 @@ namespace game {
 void installServices() {}
 
 void registerScenes() {
+  engine::Scenes::add("MainMenu", buildMainMenu);
+  engine::Scenes::add("ParentalScreen", buildParentalScreen);
   engine::Scenes::add("Game1_Tablet", buildGame1Tablet);
 }
 

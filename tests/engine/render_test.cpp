@@ -86,3 +86,19 @@ TEST(RenderTest, WorldSpritesGoThroughTheMainCamera) {
   EXPECT_EQ(frame.at(784, 432).r, 255);  // the ball, one unit (72 px) square
   EXPECT_EQ(frame.at(784 + 40, 432).r, 0);
 }
+
+TEST(RenderTest, ALargeUprightPictureShrunkToTheScreenDrawsWhole) {
+  // Drawn as two triangles, this strip made SDL's software renderer read past
+  // the picture's memory and crash.
+  TestApp t;
+  t.loadBuilt("Edges", [](Scene& s) {
+    SceneObject& c = ui::canvas(s);
+    TexturePtr wide = Texture::blank("wide", 1920, 340, SDL_Color{40, 200, 60, 255});
+    SceneObject& strip = ui::node(c, "Strip", {0, 0}, {0, 340}, {{0, 0}, {1, 0}, {0.5f, 0}});
+    strip.add<Image>(makeSprite(wide));
+  });
+  t.app->draw();
+  const Frame frame(*t.app);
+  EXPECT_EQ(frame.at(640, 0).g, 200);
+  EXPECT_EQ(frame.at(1279, 100).g, 200);
+}
