@@ -130,14 +130,38 @@ void Renderer::drawTriangles(const std::vector<Vertex>& vertices, const std::vec
 }
 
 void Renderer::drawQuad(const glm::vec2 corners[4], glm::vec2 uvMin, glm::vec2 uvMax, Texture* texture, glm::vec4 colour) {
-  static const std::vector<int> kIndices{0, 1, 2, 0, 2, 3};
-  std::vector<Vertex> v{
-      {corners[0], {uvMin.x, uvMin.y}},
-      {corners[1], {uvMax.x, uvMin.y}},
-      {corners[2], {uvMax.x, uvMax.y}},
-      {corners[3], {uvMin.x, uvMax.y}},
-  };
-  drawTriangles(v, kIndices, texture, colour);
+  // SDL's software triangle blitter overflows on big textured triangles: one
+  // half of a screen-sized picture comes out shifted (or the blitter crashes).
+  // A big textured quad is therefore drawn as a grid of tiles of at most
+  // kTile pixels a side; shared edges leave neither gaps nor seams.
+  constexpr float kTile = 256.0f;
+  int across = 1, up = 1;
+  if (texture) {
+    const float width = std::max(glm::length(corners[1] - corners[0]), glm::length(corners[2] - corners[3]));
+    const float height = std::max(glm::length(corners[3] - corners[0]), glm::length(corners[2] - corners[1]));
+    across = std::clamp(static_cast<int>(std::ceil(width / kTile)), 1, 64);
+    up = std::clamp(static_cast<int>(std::ceil(height / kTile)), 1, 64);
+  }
+  std::vector<Vertex> v;
+  v.reserve(static_cast<size_t>((across + 1) * (up + 1)));
+  for (int j = 0; j <= up; ++j) {
+    const float fy = static_cast<float>(j) / static_cast<float>(up);
+    const glm::vec2 left = corners[0] + (corners[3] - corners[0]) * fy;
+    const glm::vec2 right = corners[1] + (corners[2] - corners[1]) * fy;
+    for (int i = 0; i <= across; ++i) {
+      const float fx = static_cast<float>(i) / static_cast<float>(across);
+      v.push_back({left + (right - left) * fx, uvMin + (uvMax - uvMin) * glm::vec2(fx, fy)});
+    }
+  }
+  std::vector<int> indices;
+  indices.reserve(static_cast<size_t>(across * up * 6));
+  for (int j = 0; j < up; ++j) {
+    for (int i = 0; i < across; ++i) {
+      const int a = j * (across + 1) + i, b = a + 1, c = b + across + 1, d = a + across + 1;
+      indices.insert(indices.end(), {a, b, c, a, c, d});
+    }
+  }
+  drawTriangles(v, indices, texture, colour);
 }
 
 }  // namespace engine
