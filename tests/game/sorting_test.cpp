@@ -321,18 +321,35 @@ TEST(SortingTest, EightPicturesOfOneKindFillTheirBinsEightSlots) {
   EXPECT_EQ(s.fill(), 1.0f);
 }
 
-TEST(SortingTest, AStoredSetOutsideZeroToTwoPlaysTheFirstSetAndIsLogged) {
-  for (int stored : {-1, 3, 1000}) {
-    SCOPED_TRACE(stored);
-    Sorting s(false, stored);
-    EXPECT_EQ(s.game->level(), 0);
-    EXPECT_EQ(s.bin(1)->get<Image>()->sprite(), Resources::sprite("animals/1"));
+TEST(SortingTest, AStoredSetOutsideZeroToTwoOrNotANumberPlaysTheFirstSetAndIsLogged) {
+  struct Case {
+    std::function<void()> store;
+    std::string logged;
+  };
+  const Case cases[] = {
+      {[] { Prefs::setInt("GAME2", -1); }, "GAME2 = -1"},
+      {[] { Prefs::setInt("GAME2", 3); }, "GAME2 = 3"},
+      {[] { Prefs::setInt("GAME2", 1000); }, "GAME2 = 1000"},
+      {[] { Prefs::setString("GAME2", "casa"); }, "GAME2 is not a number"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.logged);
+    TestApp t(sized(1920, 1080));
+    GameHelper::resetForNewRun();
+    GameHelper::SHOW_HELP = false;
+    game::registerScenes();
+    c.store();
+    t.app->start("Game2_Clasificar");
+    t.frames();
+    EXPECT_EQ(t.find("/Canvas")->get<Game2_Clasificar>()->level(), 0);
+    EXPECT_EQ(t.find("/Canvas/listOptions/1")->get<Image>()->sprite(), Resources::sprite("animals/1"));
     bool logged = false;
     for (const LogLine& l : Log::captured())
-      logged |= l.level == LogLevel::Error && l.text.find("GAME2 = " + std::to_string(stored)) != std::string::npos;
+      logged |= l.level == LogLevel::Error && l.text.find(c.logged) != std::string::npos;
     EXPECT_TRUE(logged);
-    s.presented();
-    EXPECT_TRUE(s.resting());  // and the game runs
+    t.seconds(1.1);
+    // and the game runs: the first picture has arrived.
+    EXPECT_NEAR(glm::length(at(*t.find("/Canvas/listTouch")->child(0)) - at(*t.find("/Canvas/posIniObject"))), 0.0f, 0.01f);
   }
 }
 
