@@ -1,6 +1,7 @@
 #include "game/scenes.h"
 
 #include "game/frame/frame_scenes.h"
+#include "game/sorting/game2_clasificar_scene.h"
 #include "game/tablet/game1_tablet_scene.h"
 
 namespace game {
@@ -11,6 +12,7 @@ void registerScenes() {
   engine::Scenes::add("MainMenu", buildMainMenu);
   engine::Scenes::add("ParentalScreen", buildParentalScreen);
   engine::Scenes::add("Game1_Tablet", buildGame1Tablet);
+  engine::Scenes::add("Game2_Clasificar", buildGame2Clasificar);
 }
 
 }  // namespace game
