@@ -57,6 +57,9 @@ void buildGame5Shapes(Scene& scene) {
   // Shadows a little below and to the right of their slots.
   SceneObject& shadows = ui::node(canvas, "zonaObjectesSombra", {10, -12}, {0, 0}, ui::kStretch);
   SceneObject& zone = ui::fill(canvas, "zonaObjectes");
+  // The pieces' tray lies in the slots' area, under the slots, so that it
+  // shrinks with the pieces on narrow screens and stays under them.
+  ui::image(zone, "Tray", "shapes/tray", {-kTrayInset, 0}, {kPieceSize + 40, 1000}, kRightMiddle).raycastTarget = false;
   SceneObject& options = ui::fill(zone, "listOptions");
   const SpritePtr emptyCover = Resources::sprite("shapes/slot_empty");
   for (int i = 0; i < 9; ++i) {
@@ -69,10 +72,6 @@ void buildGame5Shapes(Scene& scene) {
   game.zonaObjectesSombra = shadows;
   game.zonaObjectes = zone;
   game.listOptions = options;
-
-  // The tray goes with the slots' area, so that it shrinks with the pieces on
-  // narrow screens and stays under them.
-  ui::image(zone, "Tray", "shapes/tray", {-kTrayInset, 0}, {kPieceSize + 40, 1000}, kRightMiddle).raycastTarget = false;
 
   // The pieces: 0..3 at the four starting places, 4..7 waiting.
   SceneObject& pieces = ui::fill(canvas, "listTouch");
