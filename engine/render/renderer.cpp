@@ -10,6 +10,16 @@ namespace engine {
 namespace {
 constexpr size_t kTextCacheLimit = 256;
 
+// SDL 2.26's software renderer works out a textured triangle's texture
+// coordinates in 32-bit integers, as texel coordinate times the triangle's
+// area (in subpixel units). For a big triangle of a big picture that product
+// overflows: part of the picture shows the wrong texels, or the renderer
+// reads outside the picture and crashes. A quad whose screen box times the
+// picture's larger side exceeds this limit is split into a grid of cells
+// that each stay below it.
+constexpr double kSoftwareTriangleLimit = 1 << 28;
+constexpr int kMaxGrid = 64;
+
 SDL_Color toColor(glm::vec4 c) {
   auto b = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
   return {b(c.r), b(c.g), b(c.b), b(c.a)};
@@ -102,6 +112,8 @@ TexturePtr TextCache::render(const Request& r) {
 
 Renderer::Renderer(SDL_Renderer* sdl, int width, int height) : sdl_(sdl), width_(width), height_(height) {
   SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+  SDL_RendererInfo info;
+  software_ = SDL_GetRendererInfo(sdl_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 Renderer::~Renderer() { text_.clear(); }
@@ -130,6 +142,40 @@ void Renderer::drawTriangles(const std::vector<Vertex>& vertices, const std::vec
 }
 
 void Renderer::drawQuad(const glm::vec2 corners[4], glm::vec2 uvMin, glm::vec2 uvMax, Texture* texture, glm::vec4 colour) {
+  int n = 1;
+  if (software_ && texture) {
+    glm::vec2 lo = corners[0], hi = corners[0];
+    for (int i = 1; i < 4; ++i) {
+      lo = glm::min(lo, corners[i]);
+      hi = glm::max(hi, corners[i]);
+    }
+    const double load = static_cast<double>(hi.x - lo.x) * static_cast<double>(hi.y - lo.y) *
+                        static_cast<double>(std::max(texture->width(), texture->height()));
+    n = std::clamp(static_cast<int>(std::ceil(std::sqrt(load / kSoftwareTriangleLimit))), 1, kMaxGrid);
+  }
+  if (n > 1) {
+    // An n × n grid over the quad, corners and picture coordinates interpolated alike.
+    std::vector<Vertex> v;
+    v.reserve(static_cast<size_t>((n + 1) * (n + 1)));
+    for (int j = 0; j <= n; ++j) {
+      const float t = static_cast<float>(j) / static_cast<float>(n);
+      for (int i = 0; i <= n; ++i) {
+        const float s = static_cast<float>(i) / static_cast<float>(n);
+        const glm::vec2 bottom = glm::mix(corners[0], corners[1], s), top = glm::mix(corners[3], corners[2], s);
+        v.push_back({glm::mix(bottom, top, t), {glm::mix(uvMin.x, uvMax.x, s), glm::mix(uvMin.y, uvMax.y, t)}});
+      }
+    }
+    std::vector<int> idx;
+    idx.reserve(static_cast<size_t>(6 * n * n));
+    for (int j = 0; j < n; ++j) {
+      for (int i = 0; i < n; ++i) {
+        const int a = j * (n + 1) + i, b = a + 1, c = a + n + 2, d = a + n + 1;
+        idx.insert(idx.end(), {a, b, c, a, c, d});
+      }
+    }
+    drawTriangles(v, idx, texture, colour);
+    return;
+  }
   static const std::vector<int> kIndices{0, 1, 2, 0, 2, 3};
   std::vector<Vertex> v{
       {corners[0], {uvMin.x, uvMin.y}},

@@ -71,7 +71,9 @@ class Renderer {
   void drawTriangles(const std::vector<Vertex>& vertices, const std::vector<int>& indices, Texture* texture,
                      glm::vec4 colour);
   // A quad from four corners (bottom-left, bottom-right, top-right, top-left)
-  // showing the picture's part from uvMin to uvMax.
+  // showing the picture's part from uvMin to uvMax. On a software renderer a
+  // big quad of a big picture is drawn as a grid of smaller cells (see the
+  // .cpp for why).
   void drawQuad(const glm::vec2 corners[4], glm::vec2 uvMin, glm::vec2 uvMax, Texture* texture, glm::vec4 colour);
   TextCache& text() { return text_; }
   // Draw calls since the last reset (for benchmarks).
@@ -80,6 +82,7 @@ class Renderer {
 
  private:
   SDL_Renderer* sdl_;
+  bool software_ = false;
   int width_, height_;
   TextCache text_;
   std::vector<SDL_Vertex> scratch_;
