@@ -41,14 +41,17 @@ void buildGame5Shapes(Scene& scene) {
   game.audioSource = canvas.add<AudioSource>();
   const glm::vec2 canvasSize = canvas.get<RectTransform>()->size();
 
-  // Background, then the level picture: crisp at 1920×1080 in the middle, and
-  // once more, veiled and large enough to cover the screen, for the bands a
-  // 4:3 screen shows above and below it.
+  // The background measures the screen (its proportions decide the narrow
+  // layout); it is drawn clear, as the level picture covers it. The picture
+  // is crisp at 1920×1080 in the middle and, where the screen shows more than
+  // that (the bands of a 4:3 screen), once more behind it, toned down and
+  // large enough to cover the screen.
   Image& fondo = ui::image(canvas, "imageFondo", "", {0, 0}, {0, 0}, ui::kStretch);
-  fondo.setColor(hex(0xfff6e0));
+  fondo.setColor(kClear);
   const float cover = std::max(canvasSize.x / 1920.0f, canvasSize.y / 1080.0f);
   Image& levelBackground = ui::image(canvas, "levelImageBackground", "", {0, 0}, glm::vec2(1920, 1080) * cover);
-  levelBackground.setColor(hex(0xffffff, 0.55f));
+  levelBackground.setColor(hex(0xe6dfd0));
+  levelBackground.object().setActive(cover > 1.001f);
   Image& levelImage = ui::image(canvas, "levelImage", "", {0, 0}, {1920, 1080});
   game.imageFondo = fondo;
   game.levelImageBackground = levelBackground;
