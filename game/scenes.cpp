@@ -1,6 +1,7 @@
 #include "game/scenes.h"
 
 #include "game/frame/frame_scenes.h"
+#include "game/shapes/game5_shapes_scene.h"
 #include "game/sorting/game2_clasificar_scene.h"
 #include "game/tablet/game1_tablet_scene.h"
 
@@ -13,6 +14,7 @@ void registerScenes() {
   engine::Scenes::add("ParentalScreen", buildParentalScreen);
   engine::Scenes::add("Game1_Tablet", buildGame1Tablet);
   engine::Scenes::add("Game2_Clasificar", buildGame2Clasificar);
+  engine::Scenes::add("Game5_Shapes", buildGame5Shapes);
 }
 
 }  // namespace game

@@ -137,3 +137,36 @@ TEST(RenderTest, AScreenSizedPictureIsDrawnTexelForTexel) {
   }
   EXPECT_EQ(wrong, 0);
 }
+
+TEST(RenderTest, ABigPictureOverTheWholeScreenShowsEveryPartInItsPlace) {
+  // A 1920×1080 picture of 8×8 coloured blocks drawn over a 1280×720 screen:
+  // the middle of every block on screen shows that block's colour.
+  TestApp t;
+  constexpr int kW = 1920, kH = 1080, kBlocks = 8;
+  auto blockColour = [](int bx, int by) {
+    return SDL_Color{static_cast<Uint8>(30 * bx + 10), static_cast<Uint8>(30 * by + 10), static_cast<Uint8>(200 - 20 * bx), 255};
+  };
+  TexturePtr picture = Texture::blank("blocks", kW, kH, {0, 0, 0, 255});
+  SDL_Surface* s = picture->surface();
+  for (int y = 0; y < kH; ++y) {
+    for (int x = 0; x < kW; ++x) {
+      const SDL_Color c = blockColour(x * kBlocks / kW, (kH - 1 - y) * kBlocks / kH);  // block rows counted from the bottom
+      static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x] = SDL_MapRGBA(s->format, c.r, c.g, c.b, c.a);
+    }
+  }
+  picture->pixelsChanged();
+  t.loadBuilt("Big", [&](Scene& scene) {
+    SceneObject& c = ui::canvas(scene);
+    ui::image(c, "Picture", "", {0, 0}, {0, 0}, ui::kStretch).setSprite(makeSprite(picture));
+  });
+  t.app->draw();
+  const Frame frame(*t.app);
+  int wrong = 0;
+  for (int by = 0; by < kBlocks; ++by) {
+    for (int bx = 0; bx < kBlocks; ++bx) {
+      const SDL_Color want = blockColour(bx, by), got = frame.at((2 * bx + 1) * 1280 / 16, (2 * by + 1) * 720 / 16);
+      if (got.r != want.r || got.g != want.g || got.b != want.b) ++wrong;
+    }
+  }
+  EXPECT_EQ(wrong, 0) << "blocks out of place";
+}

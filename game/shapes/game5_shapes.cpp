@@ -1,0 +1,287 @@
+#include "game/shapes/game5_shapes.h"
+
+#include <cstdio>
+#include <numeric>
+
+#include "game/frame/game_helper.h"
+#include "game/frame/wobble.h"
+#include "game/shapes/shapes_levels.h"
+
+namespace game {
+
+using namespace engine;
+
+namespace {
+
+// Screen proportions below this count as narrow.
+constexpr float kNarrowRatio = 1.333f;
+
+std::string positionText(glm::vec3 p) {
+  char buf[96];
+  std::snprintf(buf, sizeof buf, "(%.1f, %.1f, %.1f)", static_cast<double>(p.x), static_cast<double>(p.y),
+                static_cast<double>(p.z));
+  return buf;
+}
+
+std::string textureNameOf(const SceneObject& o) {
+  const auto* raw = o.get<RawImage>();
+  return raw ? raw->textureName() : std::string{};
+}
+
+void setTexture(SceneObject* o, const std::string& path) {
+  if (!o) return;
+  if (auto* raw = o->get<RawImage>()) raw->setTexture(Resources::texture(path));
+}
+
+// The piece's hit box: the bounds of its rect on screen hold the point.
+bool boundsContain(const SceneObject& o, glm::vec2 p) {
+  const auto* rt = o.get<RectTransform>();
+  if (!rt) return false;
+  const Rect r = rt->screenRect();
+  return p.x >= r.x && p.x <= r.x + r.width && p.y >= r.y && p.y <= r.y + r.height;
+}
+
+}  // namespace
+
+void Game5_Shapes::onEnable() {
+  TouchScript::OnTouchBegin.subscribe(this, &Game5_Shapes::OnTouchBegin);
+  TouchScript::OnTouchMove.subscribe(this, &Game5_Shapes::OnTouchMove);
+  TouchScript::OnTouchEnd.subscribe(this, &Game5_Shapes::OnTouchEnd);
+}
+
+void Game5_Shapes::onDisable() {
+  TouchScript::OnTouchBegin.unsubscribe(this, &Game5_Shapes::OnTouchBegin);
+  TouchScript::OnTouchMove.unsubscribe(this, &Game5_Shapes::OnTouchMove);
+  TouchScript::OnTouchEnd.unsubscribe(this, &Game5_Shapes::OnTouchEnd);
+}
+
+SceneObject* Game5_Shapes::piece(int index) const {
+  return listTouch ? listTouch->child(static_cast<size_t>(index)) : nullptr;
+}
+
+SceneObject* Game5_Shapes::slot(int index) const {
+  return listOptions ? listOptions->child(static_cast<size_t>(index)) : nullptr;
+}
+
+SceneObject* Game5_Shapes::maskOf(int slotIndex) const {
+  SceneObject* s = slot(slotIndex);
+  return s ? s->child(0) : nullptr;
+}
+
+void Game5_Shapes::play(const ClipPtr& clip) {
+  if (audioSource) audioSource->playOneShot(clip);
+}
+
+void Game5_Shapes::start() {
+  const auto* canvas = object().get<Canvas>();
+  _SCALE_FACTOR = canvas ? canvas->scaleFactor() : 1.0f;
+  TOTAL_LEVELS = static_cast<int>(shapes::_listImageTexture.size());
+  LEVEL = Prefs::getInt(kLevelKey, 0);
+  if (LEVEL < 0 || LEVEL >= TOTAL_LEVELS) {
+    Log::error("Game5_Shapes: stored level ", LEVEL, " under \"", kLevelKey, "\" is not between 0 and ",
+               TOTAL_LEVELS - 1, "; playing level 0");
+    LEVEL = 0;
+  }
+  const size_t level = static_cast<size_t>(LEVEL);
+
+  const SpritePtr picture = Resources::sprite(shapes::_listImageTexture[level]);
+  if (levelImage) levelImage->setSprite(picture);
+  if (levelImageBackground) levelImageBackground->setSprite(picture);
+
+  for (int i = 0; i < shapes::kSlotCount; ++i) {
+    const size_t c = static_cast<size_t>(i);
+    const glm::vec3 at(static_cast<float>(shapes::_listPosX[level][c]), static_cast<float>(shapes::_listPosY[level][c]),
+                       0.0f);
+    const std::string& path = shapes::_listPathTexture[level][c];
+    SceneObject* shadow = zonaObjectesSombra ? zonaObjectesSombra->child(c) : nullptr;
+    for (SceneObject* o : {slot(i), shadow}) {
+      if (!o) continue;
+      o->transform().setLocalPosition(at);
+      setTexture(o, path);
+    }
+  }
+
+  // Eight of the nine objects get a piece; the ninth slot starts filled.
+  std::array<int, shapes::kSlotCount> order{};
+  std::iota(order.begin(), order.end(), 0);
+  GameHelper::RandomizeArray(order);
+  for (int k = 0; k < 8; ++k) setTexture(piece(k), shapes::_listPathTexture[level][static_cast<size_t>(order[static_cast<size_t>(k)])]);
+  if (SceneObject* mask = maskOf(order[8])) mask->setActive(false);
+
+  // Narrow screens: the slots, shadows and pieces shrink to keep their room.
+  const auto* fondo = imageFondo ? imageFondo->object().get<RectTransform>() : nullptr;
+  const Rect onScreen = fondo ? fondo->screenRect() : Rect{};
+  const float r = onScreen.height > 0 ? onScreen.width / onScreen.height : kNarrowRatio;
+  if (r < kNarrowRatio) {
+    const float f = r / kNarrowRatio;
+    for (SceneObject* o : {zonaObjectes.get(), zonaObjectesSombra.get(), listTouch.get()}) {
+      if (o) o->transform().setLocalScale({f, f, f});
+    }
+    _posBaseMask = {-120.0f, static_cast<float>(Screen::height()) / 10.0f, 0.0f};
+  }
+
+  for (int k = 0; k < 4; ++k) {
+    if (SceneObject* p = piece(k)) posIniObject[static_cast<size_t>(k)] = p->transform().localPosition();
+  }
+  for (int i = 0; i < shapes::kSlotCount; ++i) {
+    if (SceneObject* mask = maskOf(i)) mask->transform().setPosition(_posBaseMask);
+  }
+  if (!GameHelper::SHOW_HELP && INIT_HELP) INIT_HELP->setActive(false);
+}
+
+void Game5_Shapes::OnTouchBegin(const TouchPayload& sendObject) {
+  if (_STOP_GAME || POS_PIEZA_ACTUAL != -1 || !listTouch) return;
+  for (size_t k = 0; k < listTouch->childCount(); ++k) {
+    const SceneObject& p = *listTouch->child(k);
+    if (!p.activeInHierarchy() || !boundsContain(p, sendObject.position)) continue;
+    play(soundTouch);
+    POS_PIEZA_ACTUAL = static_cast<int>(k);
+    fingerID = sendObject.fingerId;
+    return;
+  }
+}
+
+void Game5_Shapes::OnTouchMove(const TouchPayload& sendObject) {
+  if (_STOP_GAME || POS_PIEZA_ACTUAL == -1 || sendObject.fingerId != fingerID) return;
+  if (SceneObject* p = piece(POS_PIEZA_ACTUAL)) p->transform().setPosition({sendObject.position, 0.0f});
+}
+
+int Game5_Shapes::zoneAt(glm::vec2 point) const {
+  const SceneObject* first = slot(0);
+  const auto* rt = first ? first->get<RectTransform>() : nullptr;
+  if (!rt) return -1;
+  const float a = rt->rect().height * _SCALE_FACTOR;
+  for (int i = 0; i < shapes::kSlotCount; ++i) {
+    const SceneObject* s = slot(i);
+    if (!s) continue;
+    const glm::vec3 c = s->transform().position();
+    if (c.x - a / 2 <= point.x && point.x < c.x + a / 2 && c.y - a / 2 <= point.y && point.y < c.y + a / 2) return i;
+  }
+  return -1;
+}
+
+void Game5_Shapes::OnTouchEnd(const TouchPayload& sendObject) {
+  if (POS_PIEZA_ACTUAL == -1 || _STOP_GAME || sendObject.fingerId != fingerID) return;
+  LAST_POS = POS_PIEZA_ACTUAL;
+  fingerID = -1;
+  SceneObject* p = piece(POS_PIEZA_ACTUAL);
+  if (p) {
+    const int i = zoneAt(glm::vec2(p->transform().position()));
+    if (i >= 0) {
+      if (textureNameOf(*slot(i)) == textureNameOf(*p)) {
+        run("AnimationAcierto", AnimationAcierto(Ref<SceneObject>(p), i));
+      } else {
+        AnimationError(*p, true, -7, 0);
+        play(soundError);
+      }
+    } else {
+      sendBack(*p, POS_PIEZA_ACTUAL % 4);
+      play(soundIn);
+    }
+  }
+  POS_PIEZA_ACTUAL = -1;
+}
+
+void Game5_Shapes::sendBack(SceneObject& gobj, int place) {
+  const glm::vec3 home = posIniObject[static_cast<size_t>(place)];
+  const glm::vec3 now = gobj.transform().localPosition();
+  gobj.transform().setLocalPosition({home.x, home.y, now.z});
+}
+
+Sequence Game5_Shapes::AnimationAcierto(Ref<SceneObject> gobj, int pos) {
+  _STOP_GAME = true;
+  Log::info("AnimationAcierto");
+  Log::info("antes MoveAcierto");
+  SceneObject* p = gobj.get();
+  SceneObject* target = slot(pos);
+  if (p && target) {
+    const glm::vec3 from = p->transform().position();
+    const glm::vec3 to = target->transform().position();
+    Ref<Game5_Shapes> self(this);
+    tweens().start(
+        "MoveAcierto", glm::vec3(from.x, from.y, 0.0f), glm::vec3(to.x, to.y, 0.0f), 0.5f, Ease::CubicIn,
+        [gobj](glm::vec3 v) {
+          SceneObject* o = gobj.get();
+          if (!o) {
+            Log::info("null");
+            return;
+          }
+          Log::info("update");
+          Log::info("t.CurrentValue: ", positionText(v));
+          o->transform().setPosition(v);
+        },
+        [self, gobj, pos]() {
+          Game5_Shapes* game = self.get();
+          SceneObject* o = gobj.get();
+          if (!game || !o) return;
+          Log::info("finishMove");
+          game->pieceArrived(*o, pos);
+        },
+        this);
+  }
+  co_await seconds(1.0f);
+}
+
+void Game5_Shapes::pieceArrived(SceneObject& gobj, int pos) {
+  play(soundAcierto);
+  gobj.setActive(false);
+  if (SceneObject* mask = maskOf(pos)) mask->setActive(false);
+  ++ACIERTOS;
+  if (ACIERTOS == 4) {
+    AnimationIni();
+  } else if (ACIERTOS >= ACIERTOS_WIN) {
+    play(soundComplete);
+    run("OpenWinLayer", OpenWinLayer(2.0f));
+    LEVEL = (LEVEL + 1) % TOTAL_LEVELS;
+    Prefs::setInt(kLevelKey, LEVEL);
+  } else {
+    _STOP_GAME = false;
+  }
+}
+
+void Game5_Shapes::AnimationError(SceneObject& gobj, bool firstTime, int angle, int count) {
+  _STOP_GAME = true;
+  Ref<Game5_Shapes> self(this);
+  Ref<SceneObject> ref(gobj);
+  wobbleStep(gobj, firstTime, angle, count, [self, ref]() {
+    Game5_Shapes* game = self.get();
+    SceneObject* o = ref.get();
+    if (!game || !o) return;
+    o->transform().setRotation(glm::quat(1, 0, 0, 0));
+    o->transform().setLocalPosition(game->posIniObject[static_cast<size_t>(game->LAST_POS % 4)]);
+    game->play(game->soundIn);
+    game->_STOP_GAME = false;
+  });
+}
+
+void Game5_Shapes::AnimationIni() {
+  _STOP_GAME = true;
+  Ref<Game5_Shapes> self(this);
+  for (int k = 0; k < 4; ++k) {
+    Ref<SceneObject> p(piece(k + 4));
+    if (!p) continue;
+    const glm::vec3 from = p->transform().localPosition();
+    const glm::vec3 to = posIniObject[static_cast<size_t>(k)];
+    tweens().start(
+        "MoveInit" + std::to_string(k), glm::vec3(from.x, from.y, 0.0f), glm::vec3(to.x, to.y, 0.0f), 2.0f,
+        Ease::CubicOut,
+        [p](glm::vec3 v) {
+          if (SceneObject* o = p.get()) o->transform().setLocalPosition(v);
+        },
+        [self]() {
+          Game5_Shapes* game = self.get();
+          if (!game) return;
+          game->_STOP_GAME = false;
+          game->play(game->soundIn);
+        },
+        this);
+  }
+}
+
+Sequence Game5_Shapes::OpenWinLayer(float time) {
+  GameHelper::SHOW_HELP = false;
+  co_await seconds(time);
+  if (WinLayer) WinLayer->setActive(true);
+}
+
+}  // namespace game

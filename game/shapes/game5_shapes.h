@@ -1,0 +1,86 @@
+#pragma once
+// Game5_Shapes: the picture-matching puzzle. A level picture with nine slots,
+// one per object of the level's picture set; eight loose pieces show eight of
+// the nine objects (the ninth slot starts filled). The child drags each piece
+// onto the slot of the same object: a right drop flies it in, a wrong slot
+// makes it wobble and jump back, a drop elsewhere sends it straight back.
+// Four pieces wait at four starting places; after four right drops the other
+// four slide in; after eight the next level is stored and the win layer opens.
+// The level reached is kept under "GAME5"; after level 26 comes level 0.
+
+#include <array>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/engine.h"
+#include "game/frame/touch_script.h"
+
+namespace game {
+
+class Game5_Shapes : public engine::Behaviour {
+ public:
+  // ---- settings ----
+  engine::Ref<engine::SceneObject> listTouch;           // the eight pieces, children 0..7 (0..3 first batch)
+  engine::Ref<engine::SceneObject> listOptions;         // the nine slots; a slot's first child is its mask layer
+  engine::Ref<engine::SceneObject> zonaObjectesSombra;  // the nine shadows, child i with slot i
+  engine::Ref<engine::SceneObject> zonaObjectes;        // the slots' area
+  engine::Ref<engine::Image> imageFondo;                // the background: its proportions decide the narrow layout
+  engine::Ref<engine::Image> levelImage, levelImageBackground;
+  engine::Ref<engine::SceneObject> INIT_HELP;
+  engine::Ref<engine::SceneObject> WinLayer;
+  engine::Ref<engine::AudioSource> audioSource;
+  engine::ClipPtr soundTouch, soundIn, soundError, soundAcierto, soundComplete;
+
+  static constexpr const char* kLevelKey = "GAME5";
+
+  void onEnable() override;
+  void onDisable() override;
+  void start() override;
+
+  void OnTouchBegin(const TouchPayload& sendObject);
+  void OnTouchMove(const TouchPayload& sendObject);
+  void OnTouchEnd(const TouchPayload& sendObject);
+
+  // Slides the second batch into the four starting places.
+  void AnimationIni();
+  // One turn of the wrong-drop wobble of a piece; the last turn sends it back.
+  void AnimationError(engine::SceneObject& gobj, bool firstTime, int angle, int count);
+  // A right drop of a piece into slot `pos`.
+  engine::Sequence AnimationAcierto(engine::Ref<engine::SceneObject> gobj, int pos);
+  // Switches the win layer on after `time` seconds.
+  engine::Sequence OpenWinLayer(float time);
+
+  // Read-outs of the working state, for tests and tools.
+  int level() const { return LEVEL; }
+  int aciertos() const { return ACIERTOS; }
+  bool stopped() const { return _STOP_GAME; }
+  int draggedPiece() const { return POS_PIEZA_ACTUAL; }
+  float scaleFactor() const { return _SCALE_FACTOR; }
+  glm::vec3 posBaseMask() const { return _posBaseMask; }
+  glm::vec3 startingPlace(int k) const { return posIniObject[static_cast<size_t>(k)]; }
+
+ private:
+  engine::SceneObject* piece(int index) const;
+  engine::SceneObject* slot(int index) const;
+  engine::SceneObject* maskOf(int slotIndex) const;
+  // The first slot (lowest index) whose drop zone holds the point, or -1.
+  int zoneAt(glm::vec2 point) const;
+  void sendBack(engine::SceneObject& gobj, int place);
+  void pieceArrived(engine::SceneObject& gobj, int pos);
+  void play(const engine::ClipPtr& clip);
+
+  int LEVEL = 0;
+  int TOTAL_LEVELS = 27;
+  int ACIERTOS = 0;
+  int ACIERTOS_WIN = 8;
+  bool _STOP_GAME = false;
+  int POS_PIEZA_ACTUAL = -1;
+  int fingerID = -1;
+  int LAST_POS = 0;
+  std::array<glm::vec3, 4> posIniObject{};
+  float _SCALE_FACTOR = 1.0f;
+  glm::vec3 _posBaseMask{0.0f};
+};
+
+}  // namespace game

@@ -1,0 +1,111 @@
+// The shapes puzzle's scene, on the 1920×1080 reference layout with (0, 0) at
+// the screen's centre. The slots of every level lie within about ±700 × ±515
+// canvas units of the centre, so the pieces wait in a tray along the right
+// edge, outside every slot's drop zone; the second batch waits off screen
+// beyond that edge and slides in from there.
+
+#include "game/shapes/game5_shapes_scene.h"
+
+#include <algorithm>
+#include <string>
+
+#include "game/frame/touch_script.h"
+#include "game/frame/ui_build.h"
+#include "game/frame/win_layer.h"
+#include "game/shapes/game5_shapes.h"
+#include "game/shapes/shapes_pieces.h"
+
+namespace game {
+
+using namespace engine;
+
+namespace {
+
+constexpr float kPieceSize = 160.0f;       // slots, shadows and pieces alike
+constexpr float kTrayInset = 95.0f;        // piece centres from the right edge
+constexpr float kWaitingBeyond = 220.0f;   // the second batch, past the right edge
+constexpr float kPlaceY[4] = {360.0f, 120.0f, -120.0f, -360.0f};
+constexpr ui::Anchor kRightMiddle{{1.0f, 0.5f}, {1.0f, 0.5f}, {0.5f, 0.5f}};
+
+RawImage& rawImage(SceneObject& parent, const std::string& name, glm::vec2 pos, glm::vec2 size,
+                   ui::Anchor anchor = ui::kCentre) {
+  return ui::node(parent, name, pos, size, anchor).add<RawImage>();
+}
+
+}  // namespace
+
+void buildGame5Shapes(Scene& scene) {
+  scene.create("TouchScript").add<TouchScript>();
+  SceneObject& canvas = ui::canvas(scene);
+  auto& game = canvas.add<Game5_Shapes>();
+  game.audioSource = canvas.add<AudioSource>();
+  const glm::vec2 canvasSize = canvas.get<RectTransform>()->size();
+
+  // The background measures the screen (its proportions decide the narrow
+  // layout); it is drawn clear, as the level picture covers it. The picture
+  // is crisp at 1920×1080 in the middle and, where the screen shows more than
+  // that (the bands of a 4:3 screen), once more behind it, toned down and
+  // large enough to cover the screen.
+  Image& fondo = ui::image(canvas, "imageFondo", "", {0, 0}, {0, 0}, ui::kStretch);
+  fondo.setColor(kClear);
+  const float cover = std::max(canvasSize.x / 1920.0f, canvasSize.y / 1080.0f);
+  Image& levelBackground = ui::image(canvas, "levelImageBackground", "", {0, 0}, glm::vec2(1920, 1080) * cover);
+  levelBackground.setColor(hex(0xe6dfd0));
+  levelBackground.object().setActive(cover > 1.001f);
+  Image& levelImage = ui::image(canvas, "levelImage", "", {0, 0}, {1920, 1080});
+  game.imageFondo = fondo;
+  game.levelImageBackground = levelBackground;
+  game.levelImage = levelImage;
+
+  // Shadows a little below and to the right of their slots.
+  SceneObject& shadows = ui::node(canvas, "zonaObjectesSombra", {10, -12}, {0, 0}, ui::kStretch);
+  SceneObject& zone = ui::fill(canvas, "zonaObjectes");
+  // The pieces' tray lies in the slots' area, under the slots, so that it
+  // shrinks with the pieces on narrow screens and stays under them.
+  ui::image(zone, "Tray", "shapes/tray", {-kTrayInset, 0}, {kPieceSize + 40, 1000}, kRightMiddle).raycastTarget = false;
+  SceneObject& options = ui::fill(zone, "listOptions");
+  const SpritePtr emptyCover = Resources::sprite("shapes/slot_empty");
+  for (int i = 0; i < 9; ++i) {
+    rawImage(shadows, "Sombra" + std::to_string(i), {0, 0}, {kPieceSize, kPieceSize}).setColor(hex(0x3a2a10, 0.3f));
+    RawImage& slot = rawImage(options, "Slot" + std::to_string(i), {0, 0}, {kPieceSize, kPieceSize});
+    slot.raycastTarget = false;
+    SceneObject& mask = slot.object().createChild("Mask");
+    mask.add<SlotMask>().cover = emptyCover;
+  }
+  game.zonaObjectesSombra = shadows;
+  game.zonaObjectes = zone;
+  game.listOptions = options;
+
+  // The pieces: 0..3 at the four starting places, 4..7 waiting.
+  SceneObject& pieces = ui::fill(canvas, "listTouch");
+  for (int k = 0; k < 8; ++k) {
+    const float x = k < 4 ? -kTrayInset : kWaitingBeyond;
+    rawImage(pieces, "Pieza" + std::to_string(k), {x, kPlaceY[k % 4]}, {kPieceSize, kPieceSize}, kRightMiddle);
+  }
+  game.listTouch = pieces;
+
+  // The opening help: a hand carrying a copy of the first piece to its slot.
+  SceneObject& help = ui::fill(canvas, "INIT_HELP");
+  auto& helper = help.add<ShapesHelp>();
+  helper.listTouch = pieces;
+  helper.listOptions = options;
+  RawImage& ghost = rawImage(help, "Ghost", {0, 0}, {kPieceSize, kPieceSize});
+  ghost.raycastTarget = false;
+  helper.ghost = ghost;
+  Image& hand = ui::image(help, "Hand", "shapes/hand", {0, 0}, {150, 150});
+  hand.raycastTarget = false;
+  hand.object().get<RectTransform>()->setPivot({0.42f, 0.92f});
+  helper.hand = hand.object();
+  game.INIT_HELP = help;
+
+  ui::backButton(canvas);
+  game.WinLayer = buildWinLayer(canvas);
+
+  game.soundTouch = ui::sound("shapes/touch");
+  game.soundIn = ui::sound("shapes/in");
+  game.soundError = ui::sound("shapes/error");
+  game.soundAcierto = ui::sound("shapes/right");
+  game.soundComplete = ui::sound("shapes/complete");
+}
+
+}  // namespace game
