@@ -103,7 +103,52 @@ Renderer::Renderer(SDL_Renderer* sdl, int width, int height) : sdl_(sdl), width_
   if (SDL_GetRendererInfo(sdl_, &info) == 0) software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
-Renderer::~Renderer() { text_.clear(); }
+Renderer::~Renderer() {
+  clearScaled();
+  text_.clear();
+}
+
+namespace {
+constexpr int64_t kScaledPixelLimit = 4'000'000;
+}  // namespace
+
+void Renderer::clearScaled() {
+  for (auto& [k, e] : scaled_) SDL_DestroyTexture(e.texture);
+  scaled_.clear();
+  scaledRecent_.clear();
+  scaledPixels_ = 0;
+}
+
+SDL_Texture* Renderer::scaledCopy(Texture& texture, const SDL_Rect& src, int w, int h) {
+  const ScaledKey key{texture.id(), texture.version(), src.x, src.y, src.w, src.h, w, h};
+  if (auto it = scaled_.find(key); it != scaled_.end()) {
+    scaledRecent_.splice(scaledRecent_.begin(), scaledRecent_, it->second.recent);
+    return it->second.texture;
+  }
+  const int64_t pixels = static_cast<int64_t>(w) * h;
+  if (pixels > kScaledPixelLimit / 2 || !texture.surface()) return nullptr;
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!out) return nullptr;
+  SDL_Rect from = src;
+  if (SDL_SoftStretchLinear(texture.surface(), &from, out, nullptr) != 0) {
+    SDL_FreeSurface(out);
+    return nullptr;
+  }
+  SDL_Texture* tex = SDL_CreateTextureFromSurface(sdl_, out);
+  SDL_FreeSurface(out);
+  if (!tex) return nullptr;
+  while (scaledPixels_ + pixels > kScaledPixelLimit && !scaledRecent_.empty()) {
+    auto old = scaled_.find(scaledRecent_.back());
+    scaledPixels_ -= static_cast<int64_t>(old->first.w) * old->first.h;
+    SDL_DestroyTexture(old->second.texture);
+    scaled_.erase(old);
+    scaledRecent_.pop_back();
+  }
+  scaledRecent_.push_front(key);
+  scaled_[key] = {tex, scaledRecent_.begin()};
+  scaledPixels_ += pixels;
+  return tex;
+}
 
 void Renderer::clear(glm::vec4 colour) {
   SDL_Color c = toColor(colour);
@@ -197,6 +242,8 @@ bool Renderer::copyRectangle(const glm::vec2 corners[4], glm::vec2 uvMin, glm::v
   }
   SDL_Texture* tex = texture->forRenderer(sdl_);
   if (!tex) return true;
+  // Opaque pictures drawn fully opaque need no blending.
+  const SDL_BlendMode blend = texture->opaque() && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
   const float tw = static_cast<float>(texture->width()), th = static_cast<float>(texture->height());
   const float u0 = std::min(uvMin.x, uvMax.x), u1 = std::max(uvMin.x, uvMax.x);
   const float v0 = std::min(uvMin.y, uvMax.y), v1 = std::max(uvMin.y, uvMax.y);
@@ -212,8 +259,21 @@ bool Renderer::copyRectangle(const glm::vec2 corners[4], glm::vec2 uvMin, glm::v
     // Upright: whole pixels, with edges rounded, so neighbours meet without gaps.
     const int x0 = static_cast<int>(std::lround(dst.x)), y0 = static_cast<int>(std::lround(dst.y));
     const SDL_Rect box{x0, y0, static_cast<int>(std::lround(dst.x + dst.w)) - x0, static_cast<int>(std::lround(dst.y + dst.h)) - y0};
-    SDL_RenderCopyEx(sdl_, tex, &src, &box, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    if (box.w <= 0 || box.h <= 0) return true;
+    SDL_Texture* drawn = tex;
+    const SDL_Rect* from = &src;
+    if (software_ && (box.w != src.w || box.h != src.h)) {
+      if (SDL_Texture* ready = scaledCopy(*texture, src, box.w, box.h)) {
+        drawn = ready;
+        from = nullptr;
+        SDL_SetTextureColorMod(drawn, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(drawn, c.a);
+      }
+    }
+    SDL_SetTextureBlendMode(drawn, blend);
+    SDL_RenderCopyEx(sdl_, drawn, from, &box, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
   } else {
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_RenderCopyExF(sdl_, tex, &src, &dst, -turn, nullptr, static_cast<SDL_RendererFlip>(flip));
   }
   ++drawCalls_;

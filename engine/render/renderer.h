@@ -85,6 +85,24 @@ class Renderer {
   // A quad that is a (possibly turned or mirrored) rectangle, drawn as one copy.
   bool copyRectangle(const glm::vec2 corners[4], glm::vec2 uvMin, glm::vec2 uvMax, Texture* texture, glm::vec4 colour);
 
+  // Software drawing scales a blended picture pixel by pixel on every copy;
+  // a cache of pictures already scaled to the size they are drawn at turns
+  // that into a plain copy. Bounded by kScaledPixelLimit, least recently used out.
+  SDL_Texture* scaledCopy(Texture& texture, const SDL_Rect& src, int w, int h);
+  void clearScaled();
+  struct ScaledKey {
+    uint64_t texture, version;
+    int sx, sy, sw, sh, w, h;
+    auto operator<=>(const ScaledKey&) const = default;
+  };
+  struct ScaledEntry {
+    SDL_Texture* texture;
+    std::list<ScaledKey>::iterator recent;
+  };
+  std::map<ScaledKey, ScaledEntry> scaled_;
+  std::list<ScaledKey> scaledRecent_;
+  int64_t scaledPixels_ = 0;
+
   SDL_Renderer* sdl_;
   int width_, height_;
   bool software_ = false;

@@ -5,7 +5,14 @@
 
 namespace engine {
 
-Texture::Texture(std::string name, SDL_Surface* surface) : name_(std::move(name)) {
+namespace {
+uint64_t nextTextureId() {
+  static uint64_t next = 0;
+  return ++next;
+}
+}  // namespace
+
+Texture::Texture(std::string name, SDL_Surface* surface) : name_(std::move(name)), id_(nextTextureId()) {
   if (!surface) return;
   if (surface->format->format == SDL_PIXELFORMAT_RGBA32) {
     surface_ = surface;
@@ -32,7 +39,25 @@ std::shared_ptr<Texture> Texture::blank(std::string name, int w, int h, SDL_Colo
 
 void Texture::pixelsChanged() {
   gpuStale_ = true;
+  ++version_;
+  opaque_ = -1;
   invalidate();
+}
+
+bool Texture::opaque() const {
+  if (opaque_ < 0) {
+    opaque_ = surface_ ? 1 : 0;
+    for (int y = 0; surface_ && y < surface_->h && opaque_; ++y) {
+      const auto* row = static_cast<const uint8_t*>(surface_->pixels) + y * surface_->pitch;
+      for (int x = 0; x < surface_->w; ++x) {
+        if (row[x * 4 + 3] != 255) {
+          opaque_ = 0;
+          break;
+        }
+      }
+    }
+  }
+  return opaque_ == 1;
 }
 
 void Texture::releaseGpu() {

@@ -3,6 +3,7 @@
 // can read and paint them) and makes the GPU copy when first drawn. A Sprite
 // is a named picture made from a texture.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -30,6 +31,11 @@ class Texture {
   // The copy for drawing, made or refreshed on demand.
   SDL_Texture* forRenderer(SDL_Renderer* renderer);
   void releaseGpu();
+  // A number no other texture of this run has, and one that changes with the pixels.
+  uint64_t id() const { return id_; }
+  uint64_t version() const { return version_; }
+  // Whether every pixel is fully opaque (worked out once per version).
+  bool opaque() const;
 
  private:
   std::string name_;
@@ -37,6 +43,9 @@ class Texture {
   SDL_Texture* gpu_ = nullptr;
   SDL_Renderer* gpuOwner_ = nullptr;
   bool gpuStale_ = true;
+  uint64_t id_;
+  uint64_t version_ = 0;
+  mutable int opaque_ = -1;  // -1 not yet known
 };
 
 struct Sprite {

@@ -38,8 +38,9 @@ std::string Game1_Tablet::imagePath(int mode, int key, bool pressed) {
 std::string Game1_Tablet::soundPath(int mode, int key, int language) {
   std::string folder = nameSoundModes[static_cast<size_t>(mode)];
   // Only the numbers and the colours are spoken, one folder per language.
-  if (mode <= 1) folder += "/" + std::to_string(language + 1);
-  return "sounds/" + folder + "/" + std::to_string(key + 1);
+  if (mode <= 1) folder.append("/").append(std::to_string(language + 1));
+  std::string path = "sounds/";
+  return path.append(folder).append("/").append(std::to_string(key + 1));
 }
 
 void Game1_Tablet::start() {
