@@ -192,13 +192,13 @@ void AudioSource::playOneShot(const ClipPtr& c, float volumeScale) {
     Log::error("sound player on \"", object().name(), "\" was asked to play a missing clip");
     return;
   }
-  plays().push_back({c->name(), volume * volumeScale, pitch});
+  plays().push_back({c->name(), volume * volumeScale, pitch, c->file()});
   audio().play(c, volume * volumeScale, pitch, false, id());
 }
 
 void AudioSource::play() {
   if (!clip) return;
-  plays().push_back({clip->name(), volume, pitch});
+  plays().push_back({clip->name(), volume, pitch, clip->file()});
   audio().stopSource(mainId());
   audio().play(clip, volume, pitch, loop, mainId());
 }

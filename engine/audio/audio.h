@@ -106,6 +106,7 @@ struct PlayRecord {
   std::string clip;
   float volume;
   float pitch;
+  std::filesystem::path file;  // the clip's file, which tells apart clips of one name
 };
 const std::vector<PlayRecord>& playLog();
 void clearPlayLog();

@@ -99,6 +99,8 @@ TexturePtr TextCache::render(const Request& r) {
 
 Renderer::Renderer(SDL_Renderer* sdl, int width, int height) : sdl_(sdl), width_(width), height_(height) {
   SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(sdl_, &info) == 0) software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 Renderer::~Renderer() { text_.clear(); }
@@ -107,6 +109,42 @@ void Renderer::clear(glm::vec4 colour) {
   SDL_Color c = toColor(colour);
   SDL_SetRenderDrawColor(sdl_, c.r, c.g, c.b, c.a);
   SDL_RenderClear(sdl_);
+}
+
+void Renderer::appendSplit(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, int depth) {
+  constexpr float kMaxSide = 192.0f;
+  auto len2 = [](const SDL_Vertex& p, const SDL_Vertex& q) {
+    const float dx = p.position.x - q.position.x, dy = p.position.y - q.position.y;
+    return dx * dx + dy * dy;
+  };
+  const float ab = len2(a, b), bc = len2(b, c), ca = len2(c, a);
+  const float longest = std::max({ab, bc, ca});
+  if (depth >= 12 || longest <= kMaxSide * kMaxSide) {
+    split_.push_back(a);
+    split_.push_back(b);
+    split_.push_back(c);
+    return;
+  }
+  // Halve the longest side; texture coordinates are affine, so the halves map exactly.
+  auto mid = [](const SDL_Vertex& p, const SDL_Vertex& q) {
+    SDL_Vertex m = p;
+    m.position = {(p.position.x + q.position.x) / 2, (p.position.y + q.position.y) / 2};
+    m.tex_coord = {(p.tex_coord.x + q.tex_coord.x) / 2, (p.tex_coord.y + q.tex_coord.y) / 2};
+    return m;
+  };
+  if (longest == ab) {
+    const SDL_Vertex m = mid(a, b);
+    appendSplit(a, m, c, depth + 1);
+    appendSplit(m, b, c, depth + 1);
+  } else if (longest == bc) {
+    const SDL_Vertex m = mid(b, c);
+    appendSplit(a, b, m, depth + 1);
+    appendSplit(a, m, c, depth + 1);
+  } else {
+    const SDL_Vertex m = mid(c, a);
+    appendSplit(a, b, m, depth + 1);
+    appendSplit(m, b, c, depth + 1);
+  }
 }
 
 void Renderer::drawTriangles(const std::vector<Vertex>& vertices, const std::vector<int>& indices, Texture* texture,
@@ -121,8 +159,18 @@ void Renderer::drawTriangles(const std::vector<Vertex>& vertices, const std::vec
     scratch_[i].color = c;
     scratch_[i].tex_coord = {vertices[i].uv.x, 1.0f - vertices[i].uv.y};
   }
-  SDL_RenderGeometry(sdl_, tex, scratch_.data(), static_cast<int>(scratch_.size()), indices.empty() ? nullptr : indices.data(),
-                     static_cast<int>(indices.size()));
+  if (software_) {
+    split_.clear();
+    const size_t n = indices.empty() ? scratch_.size() : indices.size();
+    for (size_t i = 0; i + 2 < n; i += 3) {
+      auto at = [&](size_t k) -> const SDL_Vertex& { return scratch_[indices.empty() ? k : static_cast<size_t>(indices[k])]; };
+      appendSplit(at(i), at(i + 1), at(i + 2), 0);
+    }
+    SDL_RenderGeometry(sdl_, tex, split_.data(), static_cast<int>(split_.size()), nullptr, 0);
+  } else {
+    SDL_RenderGeometry(sdl_, tex, scratch_.data(), static_cast<int>(scratch_.size()),
+                       indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size()));
+  }
   ++drawCalls_;
 }
 
@@ -140,7 +188,48 @@ void Renderer::drawColoredTriangles(const std::vector<ColoredVertex>& vertices, 
   ++drawCalls_;
 }
 
+bool Renderer::copyRectangle(const glm::vec2 corners[4], glm::vec2 uvMin, glm::vec2 uvMax, Texture* texture,
+                             glm::vec4 colour) {
+  const glm::vec2 e1 = corners[1] - corners[0], e2 = corners[3] - corners[0];
+  const float w = glm::length(e1), h = glm::length(e2);
+  if (w < 1e-3f || h < 1e-3f) return true;  // nothing to see
+  const glm::vec2 far = corners[0] + e1 + e2;
+  if (std::abs(glm::dot(e1, e2)) > 1e-3f * w * h || glm::length(far - corners[2]) > 0.05f) return false;
+  const float turn = glm::degrees(std::atan2(e1.y, e1.x));
+  const bool mirrored = e1.x * e2.y - e1.y * e2.x < 0;
+  const glm::vec2 centre = corners[0] + (e1 + e2) * 0.5f;
+  const SDL_FRect dst{centre.x - w / 2, static_cast<float>(height_) - centre.y - h / 2, w, h};
+  const SDL_Color c = toColor(colour);
+  if (!texture) {
+    if (std::abs(std::remainder(turn, 90.0f)) > 0.01f) return false;  // a turned plain rectangle: geometry
+    const bool across = std::abs(std::remainder(turn, 180.0f)) > 45.0f;
+    const SDL_FRect box = across ? SDL_FRect{centre.x - h / 2, static_cast<float>(height_) - centre.y - w / 2, h, w} : dst;
+    SDL_SetRenderDrawColor(sdl_, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRectF(sdl_, &box);
+    ++drawCalls_;
+    return true;
+  }
+  SDL_Texture* tex = texture->forRenderer(sdl_);
+  if (!tex) return true;
+  const float tw = static_cast<float>(texture->width()), th = static_cast<float>(texture->height());
+  const float u0 = std::min(uvMin.x, uvMax.x), u1 = std::max(uvMin.x, uvMax.x);
+  const float v0 = std::min(uvMin.y, uvMax.y), v1 = std::max(uvMin.y, uvMax.y);
+  const int sx = static_cast<int>(std::lround(u0 * tw)), sy = static_cast<int>(std::lround((1.0f - v1) * th));
+  const SDL_Rect src{sx, sy, std::max(1, static_cast<int>(std::lround(u1 * tw)) - sx),
+                     std::max(1, static_cast<int>(std::lround((1.0f - v0) * th)) - sy)};
+  int flip = SDL_FLIP_NONE;
+  if (uvMin.x > uvMax.x) flip ^= SDL_FLIP_HORIZONTAL;
+  if ((uvMin.y > uvMax.y) != mirrored) flip ^= SDL_FLIP_VERTICAL;
+  SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(tex, c.a);
+  SDL_RenderCopyExF(sdl_, tex, &src, &dst, -turn, nullptr, static_cast<SDL_RendererFlip>(flip));
+  ++drawCalls_;
+  return true;
+}
+
 void Renderer::drawQuad(const glm::vec2 corners[4], glm::vec2 uvMin, glm::vec2 uvMax, Texture* texture, glm::vec4 colour) {
+  if (colour.a <= 0.0f) return;
+  if (copyRectangle(corners, uvMin, uvMax, texture, colour)) return;
   static const std::vector<int> kIndices{0, 1, 2, 0, 2, 3};
   std::vector<Vertex> v{
       {corners[0], {uvMin.x, uvMin.y}},

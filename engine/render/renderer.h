@@ -76,7 +76,8 @@ class Renderer {
   void clear(glm::vec4 colour);
   void drawTriangles(const std::vector<Vertex>& vertices, const std::vector<int>& indices, Texture* texture,
                      glm::vec4 colour);
-  // Many untextured shapes of different colours in one call (particles).
+  // Many small untextured shapes of different colours in one call (particles);
+  // triangles are drawn as given, not split as drawTriangles splits large ones.
   void drawColoredTriangles(const std::vector<ColoredVertex>& vertices, const std::vector<int>& indices);
   // A quad from four corners (bottom-left, bottom-right, top-right, top-left)
   // showing the picture's part from uvMin to uvMax.
@@ -87,8 +88,16 @@ class Renderer {
   void resetCounters() { drawCalls_ = 0; }
 
  private:
+  // Splits a triangle until it is small enough for the software rasteriser,
+  // which garbles large textured triangles.
+  void appendSplit(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, int depth);
+  // A quad that is a (possibly turned or mirrored) rectangle, drawn as one copy.
+  bool copyRectangle(const glm::vec2 corners[4], glm::vec2 uvMin, glm::vec2 uvMax, Texture* texture, glm::vec4 colour);
+
   SDL_Renderer* sdl_;
   int width_, height_;
+  bool software_ = false;
+  std::vector<SDL_Vertex> split_;
   TextCache text_;
   std::vector<SDL_Vertex> scratch_;
   int drawCalls_ = 0;

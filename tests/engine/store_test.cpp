@@ -150,6 +150,7 @@ TEST(AudioTest, SoundPlayersRecordOverlappingPlaysWithVolumeAndPitch) {
   ASSERT_EQ(playLog().size(), 2u);
   EXPECT_FLOAT_EQ(playLog()[0].volume, 0.5f);
   EXPECT_FLOAT_EQ(playLog()[0].pitch, 1.5f);
+  EXPECT_EQ(playLog()[0].file, tick->file());
   EXPECT_TRUE(src->isPlaying());
   src->stop();
   EXPECT_FALSE(src->isPlaying());

@@ -1,0 +1,143 @@
+// The scene "Game1_Tablet": a big rounded toy tablet with two pads of nine
+// keys, a display between them with the three mode buttons below it, a
+// little keyboard under the note keys and a speaker under the right pad.
+
+#include "game/tablet/game1_tablet_scene.h"
+
+#include <algorithm>
+#include <array>
+#include <tuple>
+
+#include "game/frame/game_helper.h"
+#include "game/frame/ui_build.h"
+#include "game/tablet/game1_tablet.h"
+
+namespace game {
+
+using namespace engine;
+
+namespace {
+
+constexpr float kKey = 148;        // key side
+constexpr float kKeyStep = 164;    // key side plus the gap
+constexpr float kPadX = 535;       // centre of each pad, left and right
+constexpr float kPadY = 20;
+constexpr glm::vec2 kBodySize{1600, 860};
+constexpr glm::vec2 kBodyPos{0, -90};
+constexpr glm::vec2 kDisplaySize{480, 440};
+constexpr glm::vec2 kDisplayPos{0, 100};
+
+// The colour of each note, as on a child's xylophone.
+constexpr std::array<uint32_t, 9> kNoteColors{0xe53935, 0xfb8c00, 0xfdd835, 0x43a047, 0x00acc1,
+                                              0x1e88e5, 0x8e24aa, 0xec407a, 0xc0ca33};
+
+// Nine keys in three rows of three, numbered from `first` row by row.
+void buildPad(SceneObject& body, const std::string& name, float x, int first, Game1_Tablet& tablet) {
+  SceneObject& pad = ui::node(body, name, {x, kPadY}, {3 * kKeyStep + 20, 3 * kKeyStep + 20});
+  pad.add<Image>(Resources::sprite("tablet/pad"));
+  Ref<Game1_Tablet> controller(tablet);
+  for (int i = 0; i < Game1_Tablet::KEYS; ++i) {
+    const int tecla = first + i;
+    const glm::vec2 pos{(static_cast<float>(i % 3) - 1) * kKeyStep, (1 - static_cast<float>(i / 3)) * kKeyStep};
+    Button& key = ui::button(pad, "Tecla" + std::to_string(tecla), "", pos, {kKey, kKey}, [controller, tecla] {
+      if (controller) controller->onTouchTecla(tecla);
+    });
+    tablet.phoneBtns.emplace_back(key.object());
+  }
+}
+
+// k+1 apples in one row (up to five) or two rows, the top one the longer.
+void buildCounting(SceneObject& display, Game1_Tablet& tablet) {
+  SceneObject& group = ui::node(display, "screenPomes", {0, -60}, {kDisplaySize.x, 250});
+  constexpr float kApple = 84, kStep = 88;
+  for (int k = 0; k < Game1_Tablet::KEYS; ++k) {
+    const int count = k + 1;
+    SceneObject& picture = ui::node(group, "Pomes" + std::to_string(count), {0, 0}, {kDisplaySize.x, 250});
+    const int top = count <= 5 ? count : (count + 1) / 2;
+    for (int a = 0; a < count; ++a) {
+      const bool upper = a < top;
+      const int inRow = upper ? top : count - top;
+      const int index = upper ? a : a - top;
+      const float x = (static_cast<float>(index) - static_cast<float>(inRow - 1) / 2) * kStep;
+      const float y = count <= 5 ? 0.0f : (upper ? 50.0f : -50.0f);
+      ui::image(picture, "Apple" + std::to_string(a + 1), "tablet/apple", {x, y}, {kApple, kApple});
+    }
+  }
+  tablet.screenPomes = group;
+}
+
+// One big note of the note's colour, a little higher for each higher note.
+void buildNotes(SceneObject& display, Game1_Tablet& tablet) {
+  SceneObject& group = ui::node(display, "screenNotes", {0, -10}, {kDisplaySize.x, 380});
+  for (int k = 0; k < Game1_Tablet::KEYS; ++k) {
+    Image& note = ui::image(group, "Note" + std::to_string(k + 1), "tablet/note",
+                            {0, -60 + 15 * static_cast<float>(k)}, {230, 230});
+    note.setColor(hex(kNoteColors[static_cast<size_t>(k)]));
+    note.preserveAspect = true;
+  }
+  tablet.screenNotes = group;
+}
+
+// A mode button: a white plate showing the two sets of its pair.
+void buildModeButton(SceneObject& menu, int index, const std::string& left, const std::string& right,
+                     Game1_Tablet& tablet) {
+  const float x = (static_cast<float>(index) - 1) * 165;
+  Ref<Game1_Tablet> controller(tablet);
+  const int mode = 2 * index;
+  Button& b = ui::button(menu, "Mode" + std::to_string(index), "tablet/mode", {x, 0}, {150, 140}, [controller, mode] {
+    if (controller) controller->loadMode(mode);
+  });
+  // The selected pair's button cannot be pressed again: it glows yellow.
+  b.disabledTint = hex(0xffd54f);
+  for (const auto& [name, picture, dx] : {std::tuple{"Left", left, -34.0f}, std::tuple{"Right", right, 34.0f}}) {
+    Image& icon = ui::image(b.object(), name, picture, {dx, 0}, {66, 66});
+    icon.preserveAspect = true;
+    icon.raycastTarget = false;
+  }
+}
+
+}  // namespace
+
+void buildGame1Tablet(Scene& scene) {
+  SceneObject& canvas = ui::canvas(scene);
+  Image& sky = ui::fill(canvas, "Background").add<Image>();
+  sky.setColor(hex(0xbfe6ff));
+  sky.raycastTarget = false;
+
+  SceneObject& body = ui::node(canvas, "Tablet", kBodyPos, kBodySize);
+  body.add<Image>(Resources::sprite("tablet/body"));
+  auto& tablet = body.add<Game1_Tablet>();
+  body.add<AudioSource>();
+  tablet.touchSound = ui::sound("ui/click");
+  tablet.audioRingRing = ui::sound("sounds/ring");
+  // Whoever answers the telephone speaks the language of this visit.
+  tablet.audioTone = ui::sound("sounds/hello/" + std::to_string(std::clamp(GameHelper::IDIOMA, 0, 2) + 1));
+
+  buildPad(body, "PadLeft", -kPadX, 0, tablet);
+  buildPad(body, "PadRight", kPadX, Game1_Tablet::KEYS, tablet);
+
+  SceneObject& display = ui::node(body, "Display", kDisplayPos, kDisplaySize);
+  display.add<Image>(Resources::sprite("tablet/display"));
+  Text& line = ui::text(display, "txtScreen", "", {0, 140}, {410, 120}, 92, hex(0x17324d));
+  line.setBestFit(true, 40);
+  line.wrap = false;
+  tablet.txtScreen = line;
+  buildCounting(display, tablet);
+  buildNotes(display, tablet);
+
+  SceneObject& menu = ui::node(body, "BtnsMenu", {0, -270}, {480, 140});
+  buildModeButton(menu, 0, "tablet/mode_numbers", "tablet/mode_colors", tablet);
+  buildModeButton(menu, 1, "tablet/mode_notes", "tablet/mode_phone", tablet);
+  buildModeButton(menu, 2, "tablet/mode_animals", "tablet/mode_vehicles", tablet);
+  tablet.btnsMenu = menu;
+
+  Image& piano = ui::image(body, "Piano", "tablet/piano", {-kPadX, -330}, {470, 150});
+  piano.raycastTarget = false;
+  tablet.piano = piano.object();
+  Image& speaker = ui::image(body, "Speaker", "tablet/speaker", {kPadX, -330}, {300, 120});
+  speaker.raycastTarget = false;
+
+  ui::backButton(canvas);
+}
+
+}  // namespace game
