@@ -14,6 +14,15 @@ bool GameHelper::FIRST_TIME = true;
 bool GameHelper::SHOW_HELP = true;
 
 namespace {
+// Opens a link, or says why not: an empty one means a missing deployment setting.
+void openOrLog(const std::string& url, const char* what) {
+  if (url.empty()) {
+    Log::error("no link to open for ", what);
+    return;
+  }
+  platform().openUrl(url);
+}
+
 // The interstitial last loaded successfully, or none.
 ads::AdPtr& interstitial() {
   static ads::AdPtr ad;
@@ -35,7 +44,7 @@ void GameHelper::resetForNewRun() {
   interstitial().reset();
 }
 
-void GameHelper::openLinkRate() { platform().openUrl(URL_ANDROID_MARKET_GAME()); }
+void GameHelper::openLinkRate() { openOrLog(URL_ANDROID_MARKET_GAME(), "the store page (store_app_link)"); }
 
 // ---- ads ----
 
@@ -105,8 +114,10 @@ void GameHelper::start() {
 }
 
 void GameHelper::openRate() { openLinkRate(); }
-void GameHelper::openLinkTolvimar() { platform().openUrl(URL_ANDROID_MARKET_TOLVIMAR()); }
-void GameHelper::openLink(const std::string& socialLink) { platform().openUrl(socialLink); }
+void GameHelper::openLinkTolvimar() {
+  openOrLog(URL_ANDROID_MARKET_TOLVIMAR(), "the publisher's games (publisher_search_link)");
+}
+void GameHelper::openLink(const std::string& socialLink) { openOrLog(socialLink, "this button"); }
 
 void GameHelper::shareGame() {
   // The share sheet exists only on Android; elsewhere the request is only noted.

@@ -86,3 +86,54 @@ TEST(RenderTest, WorldSpritesGoThroughTheMainCamera) {
   EXPECT_EQ(frame.at(784, 432).r, 255);  // the ball, one unit (72 px) square
   EXPECT_EQ(frame.at(784 + 40, 432).r, 0);
 }
+
+TEST(RenderTest, ALargeUprightPictureShrunkToTheScreenDrawsWhole) {
+  // Drawn as two triangles, this strip made SDL's software renderer read past
+  // the picture's memory and crash.
+  TestApp t;
+  t.loadBuilt("Edges", [](Scene& s) {
+    SceneObject& c = ui::canvas(s);
+    TexturePtr wide = Texture::blank("wide", 1920, 340, SDL_Color{40, 200, 60, 255});
+    SceneObject& strip = ui::node(c, "Strip", {0, 0}, {0, 340}, {{0, 0}, {1, 0}, {0.5f, 0}});
+    strip.add<Image>(makeSprite(wide));
+  });
+  t.app->draw();
+  const Frame frame(*t.app);
+  EXPECT_EQ(frame.at(640, 0).g, 200);
+  EXPECT_EQ(frame.at(1279, 100).g, 200);
+}
+
+TEST(RenderTest, AScreenSizedPictureIsDrawnTexelForTexel) {
+  // A picture as big as the screen, whose red and green channels spell each
+  // pixel's column: every part of it, both halves of its quad, lands in place.
+  AppOptions o;
+  o.width = 1280;
+  o.height = 720;
+  TestApp t(o);
+  TexturePtr pattern = Texture::blank("pattern", 1280, 720, {0, 0, 0, 255});
+  SDL_Surface* s = pattern->surface();
+  for (int y = 0; y < s->h; ++y) {
+    auto* row = static_cast<uint8_t*>(s->pixels) + y * s->pitch;
+    for (int x = 0; x < s->w; ++x) {
+      row[x * 4 + 0] = static_cast<uint8_t>(x & 255);
+      row[x * 4 + 1] = static_cast<uint8_t>(x >> 8);
+      row[x * 4 + 2] = 0;
+      row[x * 4 + 3] = 255;
+    }
+  }
+  pattern->pixelsChanged();
+  t.loadBuilt("Big", [&](Scene& sc) {
+    SceneObject& c = ui::canvas(sc);
+    ui::image(c, "Picture", "", {0, 0}, {0, 0}, ui::kStretch).setSprite(makeSprite(pattern));
+  });
+  t.app->draw();
+  const Frame frame(*t.app);
+  int wrong = 0;
+  for (int y = 0; y < 720; y += 7) {
+    for (int x = 0; x < 1280; x += 5) {
+      const SDL_Color c = frame.at(x, y);
+      wrong += std::abs(c.r + 256 * c.g - x) > 2;
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+}

@@ -101,3 +101,15 @@ TEST(GameHelperComponentTest, LinksOpenAndShareDoesNothingOffAndroid) {
             (std::vector<std::string>{"market://details?id=test.app", "market://search?q=pub:Test", "https://example.org/nubaro"}));
   EXPECT_TRUE(t.platform().shares.empty());
 }
+
+TEST(GameHelperComponentTest, AnEmptyLinkOrAMissingLinkSettingOpensNothingAndSaysSo) {
+  TestApp t;
+  Settings::setText("store_app_link", "");
+  t.loadBuilt("NoLinks", [](Scene& s) { s.create("Helper").add<GameHelper>(); });
+  auto* h = t.find("/Helper")->get<GameHelper>();
+  h->openLink("");
+  h->openRate();
+  EXPECT_TRUE(t.platform().openedUrls.empty());
+  EXPECT_TRUE(Log::contains("no link to open for this button"));
+  EXPECT_TRUE(Log::contains("no link to open for the store page (store_app_link)"));
+}

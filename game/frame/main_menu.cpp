@@ -1,0 +1,148 @@
+#include "game/frame/main_menu.h"
+
+#include <climits>
+
+#include "game/frame/game_helper.h"
+
+namespace game {
+
+using namespace engine;
+
+bool MainMenu::parentalTouch = false;
+
+namespace {
+
+constexpr const char* kRateCount = "RATE_COUNT";
+// The menu asks for a rating when the visit count read at start is a multiple of this.
+constexpr int kRateEvery = 15;
+
+constexpr const char* kGameScenes[MainMenu::kGames] = {
+    "Game1_Tablet",  "Game2_Clasificar", "Game3_PaintNumbers", "Game4_KidsPinball",
+    "Game5_Shapes",  "Game6_Breakout",   "Game7_Maze",         "Game8_Guess",
+    "Game9_Mole",    "Game10_Pizza",     "Game11_Characters",  "Game12_Colors"};
+
+// The language code of a device language given by its English name.
+int languageCode(const std::string& deviceLanguage) {
+  if (deviceLanguage == "Spanish") return 1;
+  if (deviceLanguage == "Portuguese") return 2;
+  return 0;
+}
+
+}  // namespace
+
+const char* MainMenu::gameScene(int numberGame) {
+  if (numberGame < 1 || numberGame > kGames) return nullptr;
+  return kGameScenes[numberGame - 1];
+}
+
+void MainMenu::start() {
+  GameHelper::SHOW_HELP = true;
+  const std::string device = platform().deviceLanguage();
+  if (GameHelper::FIRST_TIME) {
+    GameHelper::FIRST_TIME = false;
+    GameHelper::IDIOMA = languageCode(device);
+  }
+  GameHelper::StartAds();
+  selectLanguage(0);
+  audioSrc = get<AudioSource>();
+  platform().keepAwake(true);
+  countVisitAndMaybeAskForRating();
+  // The dialog speaks the device's language, whatever the language button chose.
+  translateRateDialog(device);
+}
+
+void MainMenu::countVisitAndMaybeAskForRating() {
+  int visits = 0;
+  if (Prefs::hasKey(kRateCount)) {
+    // A text, a negative number or a count that cannot grow is not a visit count.
+    visits = Prefs::getInt(kRateCount, -1);
+    if (visits < 0 || visits == INT_MAX) {
+      Log::error(kRateCount, " does not hold a visit count; counting again from 0");
+      visits = 0;
+    }
+  }
+  if (visits > 0 && visits % kRateEvery == 0) openRateDialog();
+  Prefs::setInt(kRateCount, visits + 1);
+}
+
+void MainMenu::translateRateDialog(const std::string& deviceLanguage) {
+  const char *question = nullptr, *yes = nullptr, *no = nullptr;
+  if (deviceLanguage == "Spanish") {
+    question = "Su opinión es importante, ¿le gustaría calificar esta aplicación?";
+    yes = "Si";
+    no = "No";
+  } else if (deviceLanguage == "Portuguese") {
+    question = "A sua opinião é importante, que gostaria de votar neste aplicativo?";
+    yes = "Sim";
+    no = "Não";
+  } else {
+    return;  // the scene's own English texts stay
+  }
+  if (Text* t = txtRateDialog.get()) t->setText(question);
+  if (Text* t = txtRateYes.get()) t->setText(yes);
+  if (Text* t = txtRateNo.get()) t->setText(no);
+}
+
+void MainMenu::update() {
+  if (!parentalTouch) return;
+  timeParentalTouch += Time::delta();
+  if (Image* ring = parentalImage.get()) {
+    ring->setFillAmount(parentalTimeToOpen > 0.0f ? timeParentalTouch / parentalTimeToOpen : 1.0f);
+  }
+}
+
+void MainMenu::onDisable() {
+  // The flag is shared: a press still down when the menu goes away (a second
+  // finger started a game) must not count towards the next visit's gate.
+  parentalTouch = false;
+  timeParentalTouch = 0.0f;
+}
+
+void MainMenu::loadGame(int numberGame) {
+  if (AudioSource* src = audioSrc.get()) src->playOneShot(soundTouch);
+  if (const char* scene = gameScene(numberGame)) Scenes::load(scene);
+}
+
+void MainMenu::selectLanguage(int tipo) {
+  if (tipo == 1) {
+    GameHelper::IDIOMA = (GameHelper::IDIOMA + 1) % 3;
+    Log::info("GameHelper.IDIOMA ", GameHelper::IDIOMA);
+  }
+  RawImage* flag = btnIdioma.get();
+  if (!flag) return;
+  if (GameHelper::IDIOMA == 0) {
+    flag->setTexture(imgUsa);
+  } else if (GameHelper::IDIOMA == 1) {
+    flag->setTexture(imgEs);
+  } else {
+    flag->setTexture(imgPt);
+  }
+}
+
+void MainMenu::OnPointerDownParental() { parentalTouch = true; }
+
+void MainMenu::OnPointerUpParental() {
+  parentalTouch = false;
+  if (timeParentalTouch > parentalTimeToOpen) {
+    if (AudioSource* src = audioSrc.get()) src->playOneShot(soundTouch);
+    Scenes::load("ParentalScreen");
+  }
+  timeParentalTouch = 0.0f;
+}
+
+void MainMenu::openRateDialog() {
+  if (SceneObject* dialog = rateDialog.get()) dialog->setActive(true);
+}
+
+void MainMenu::closeRateDialog() {
+  if (SceneObject* dialog = rateDialog.get()) dialog->setActive(false);
+}
+
+void MainMenu::openLinkRateAndClose() {
+  GameHelper::openLinkRate();
+  closeRateDialog();
+}
+
+void MainMenu::sendAnalyticsMsg(const std::string&) {}
+
+}  // namespace game

@@ -1,0 +1,153 @@
+// The home screen: a sunny sky with twelve round picture buttons, one per
+// game, the flag of the current language (top right) and a padlock for the
+// grown-ups (top left) that fills a ring while it is held. Laid out for a safe
+// area of about 1600×1000 canvas units around the centre, so that it fits a
+// 16:9 screen (1920×1080 units) and a 4:3 one (1663×1247 units) alike.
+
+#include <string>
+
+#include "game/frame/frame_scenes.h"
+#include "game/frame/main_menu.h"
+#include "game/frame/ui_build.h"
+
+namespace game {
+
+using namespace engine;
+
+namespace {
+
+constexpr Color kInk = hex(0x23406b);
+constexpr float kGameSize = 260.0f;
+constexpr glm::vec2 kGameStep{320.0f, 300.0f};
+constexpr float kGridTop = 240.0f;  // centre of the first row
+constexpr int kColumns = 4;
+
+glm::vec2 gamePosition(int index) {
+  const int row = index / kColumns, col = index % kColumns;
+  return {(static_cast<float>(col) - (kColumns - 1) / 2.0f) * kGameStep.x, kGridTop - static_cast<float>(row) * kGameStep.y};
+}
+
+// A button whose picture changes to its pressed form while held.
+Button& pressable(SceneObject& parent, const std::string& name, const std::string& picture, glm::vec2 pos,
+                  glm::vec2 size, std::function<void()> onClick, ui::Anchor anchor = ui::kCentre) {
+  Button& b = ui::button(parent, name, picture, pos, size, std::move(onClick), anchor);
+  b.pressedSprite = Resources::sprite(picture + "_pressed");
+  return b;
+}
+
+Image& decoration(SceneObject& parent, const std::string& name, const std::string& picture, glm::vec2 pos, glm::vec2 size) {
+  Image& img = ui::image(parent, name, picture, pos, size);
+  img.raycastTarget = false;
+  return img;
+}
+
+// A plain sky over the whole screen, hills stretched along its bottom edge and
+// a few clouds: pieces that fit 16:9 and 4:3 alike, none cut by the edges.
+// The sky is a plain colour because a stretched picture over the whole screen
+// costs the software renderer more than everything else on the menu together.
+void buildBackground(SceneObject& canvas) {
+  SceneObject& sky = ui::fill(canvas, "Sky");
+  Image& skyImage = sky.add<Image>();
+  skyImage.setColor(hex(0x9ddcff));
+  skyImage.raycastTarget = false;
+  decoration(canvas, "Cloud1", "menu/cloud", {-640, 360}, {330, 165});
+  decoration(canvas, "Cloud2", "menu/cloud", {660, 300}, {280, 140});
+  decoration(canvas, "Cloud3", "menu/cloud", {330, 470}, {220, 110});
+  SceneObject& hills = ui::node(canvas, "Hills", {0, 0}, {0, 340}, {{0, 0}, {1, 0}, {0.5f, 0}});
+  hills.add<Image>(Resources::sprite("menu/hills")).raycastTarget = false;
+}
+
+void buildGames(SceneObject& canvas, const Ref<MainMenu>& menu) {
+  SceneObject& games = ui::node(canvas, "Games", {0, 0}, {0, 0});
+  for (int i = 0; i < MainMenu::kGames; ++i) {
+    const int number = i + 1;
+    const std::string n = std::to_string(number);
+    const glm::vec2 at = gamePosition(i);
+    pressable(games, "Game" + n, "menu/game" + n, at, glm::vec2(kGameSize), [menu, number] {
+      if (MainMenu* m = menu.get()) m->loadGame(number);
+    });
+  }
+}
+
+void buildLanguageButton(SceneObject& canvas, MainMenu& menu) {
+  Ref<MainMenu> ref(&menu);
+  Button& b = pressable(canvas, "BtnLanguage", "menu/plate", {-40, -40}, {180, 180}, [ref] {
+    if (MainMenu* m = ref.get()) m->selectLanguage(1);
+  }, ui::kTopRight);
+  SceneObject& flag = ui::node(b.object(), "Flag", {0, 4}, {126, 84});
+  RawImage& raw = flag.add<RawImage>();
+  raw.raycastTarget = false;
+  menu.btnIdioma = &raw;
+  menu.imgUsa = Resources::texture("menu/flag_usa");
+  menu.imgEs = Resources::texture("menu/flag_es");
+  menu.imgPt = Resources::texture("menu/flag_pt");
+}
+
+void buildParentalButton(SceneObject& canvas, MainMenu& menu) {
+  Ref<MainMenu> ref(&menu);
+  Button& b = pressable(canvas, "BtnParental", "menu/plate", {40, -40}, {180, 180}, {}, ui::kTopLeft);
+  auto& pointer = b.object().add<PointerEvents>();
+  pointer.onDown = [ref](const PointerEvent&) {
+    if (MainMenu* m = ref.get()) m->OnPointerDownParental();
+  };
+  pointer.onUp = [ref](const PointerEvent&) {
+    if (MainMenu* m = ref.get()) m->OnPointerUpParental();
+  };
+  decoration(b.object(), "Icon", "menu/padlock", {0, 4}, {112, 112});
+  decoration(b.object(), "Track", "menu/ring_track", {0, 0}, {196, 196});
+  Image& ring = decoration(b.object(), "Ring", "menu/ring", {0, 0}, {196, 196});
+  ring.setFilled(FillMethod::Radial360, 2, true);  // from the top, clockwise
+  ring.setFillAmount(0.0f);
+  menu.parentalImage = &ring;
+}
+
+// A dialog button with its caption; returns the caption.
+Text& dialogButton(SceneObject& parent, const std::string& name, const std::string& picture, glm::vec2 pos,
+                   const std::string& caption, std::function<void()> onClick) {
+  Button& b = pressable(parent, name, picture, pos, {360, 150}, std::move(onClick));
+  Text& t = ui::text(b.object(), "Text", caption, {0, 4}, {330, 130}, 76);
+  t.setBestFit(true, 30);
+  return t;
+}
+
+void buildRateDialog(SceneObject& canvas, MainMenu& menu) {
+  Ref<MainMenu> ref(&menu);
+  SceneObject& dialog = ui::fill(canvas, "RateDialog");
+  dialog.add<Image>().setColor(hex(0x0b1d33, 0.55f));  // catches taps meant for the buttons behind
+  decoration(dialog, "Panel", "menu/dialog", {0, 0}, {1200, 680});
+  decoration(dialog, "Star", "ui/star", {0, 330}, {190, 190});
+  Text& question = ui::text(dialog, "Question", "Do you like this app? Would you like to rate it?", {0, 70},
+                            {1040, 300}, 68, kInk);
+  question.setBestFit(true, 32);
+  Text& yes = dialogButton(dialog, "BtnYes", "menu/btn_yes", {-230, -200}, "Yes", [ref] {
+    if (MainMenu* m = ref.get()) m->openLinkRateAndClose();
+  });
+  Text& no = dialogButton(dialog, "BtnNo", "menu/btn_no", {230, -200}, "No", [ref] {
+    if (MainMenu* m = ref.get()) m->closeRateDialog();
+  });
+  menu.rateDialog = &dialog;
+  menu.txtRateDialog = &question;
+  menu.txtRateYes = &yes;
+  menu.txtRateNo = &no;
+  dialog.setActive(false);
+}
+
+}  // namespace
+
+void buildMainMenu(Scene& scene) {
+  SceneObject& canvas = ui::canvas(scene);
+  canvas.add<AudioSource>();
+  MainMenu& menu = canvas.add<MainMenu>();
+  menu.soundTouch = ui::sound("ui/click");
+
+  buildBackground(canvas);
+  Text& title = ui::text(canvas, "Title", "Nubaro", {0, 448}, {900, 130}, 118, hex(0xffffff));
+  title.setOutline(7, hex(0x1f6fc0));
+
+  buildGames(canvas, Ref<MainMenu>(&menu));
+  buildLanguageButton(canvas, menu);
+  buildParentalButton(canvas, menu);
+  buildRateDialog(canvas, menu);
+}
+
+}  // namespace game

@@ -1,0 +1,122 @@
+#include "game/sorting/game2_clasificar_scene.h"
+
+#include <string>
+
+#include "game/frame/touch_script.h"
+#include "game/frame/ui_build.h"
+#include "game/frame/win_layer.h"
+#include "game/sorting/drag_hint.h"
+#include "game/sorting/game2_clasificar.h"
+
+namespace game {
+
+using namespace engine;
+
+namespace {
+// Layout in canvas units on the 1920×1080 reference.
+constexpr float kBinSize = 480;
+constexpr float kBinsUp = 280;                        // bin centres above the bottom edge
+constexpr float kBinAnchorX[3] = {0.18f, 0.5f, 0.82f};  // fractions of the width: fits 16:9 and 4:3
+constexpr float kPictureSize = 320;
+constexpr glm::vec2 kPresentation{0, 250};
+constexpr glm::vec2 kWaiting{0, 1000};  // above the top edge: pictures drop in from the sky
+constexpr int kPictures = 8;
+constexpr int kSlots = 8;
+constexpr float kSlotSize = 96;  // a picture shrunk to 0.3
+constexpr float kHelpSize = 180;
+constexpr glm::vec2 kBackground{2220, 1249};
+
+// A bin: a big card with the bin picture (the child "Image") over a soft
+// shadow (the bin's own image, the same picture darkened), and eight slots in
+// two rows on the card's lower part where sorted pictures come to rest.
+void buildBin(SceneObject& bins, int number) {
+  const float ax = kBinAnchorX[number - 1];
+  const ui::Anchor anchor{{ax, 0}, {ax, 0}, {0.5f, 0.5f}};
+  Image& shadow = ui::image(bins, std::to_string(number), "", {0, kBinsUp}, {kBinSize, kBinSize}, anchor);
+  shadow.setColor(hex(0x1b2a4a, 0.25f));
+  SceneObject& bin = shadow.object();
+  ui::image(bin, "Image", "", {-8, 10}, {kBinSize, kBinSize}).raycastTarget = false;
+  SceneObject& slots = ui::fill(bin, "positions");
+  for (int s = 0; s < kSlots; ++s) {
+    const float x = -173.0f + 110.0f * static_cast<float>(s % 4);
+    const float y = s < 4 ? -95.0f : -180.0f;
+    ui::node(slots, std::to_string(s + 1), {x, y}, {kSlotSize, kSlotSize});
+  }
+}
+
+// The opening help: the screen dimmed, and a hand dragging the first picture
+// along a dotted arrow into its bin.
+SceneObject& buildOpeningHelp(SceneObject& canvas, Game2_Clasificar& game) {
+  SceneObject& help = ui::fill(canvas, "INIT_HELP");
+  ui::panel(help, "Dim", hex(0x1b2a4a, 0.38f), {0, 0}, {0, 0}, ui::kStretch);
+  SceneObject& arrow = ui::node(help, "Way", {0, 0}, {0, 0});
+  for (int d = 1; d <= 5; ++d) ui::image(arrow, "Dot" + std::to_string(d), "sorting/dot", {0, 0}, {56, 56});
+  ui::image(arrow, "Head", "sorting/arrow_head", {0, 0}, {150, 131});
+  SceneObject& hand = ui::node(help, "Hand", kPresentation, {kPictureSize, kPictureSize});
+  Image& card = ui::image(hand, "Card", "", {0, 0}, {kPictureSize, kPictureSize});
+  card.setColor(hex(0xffffff, 0.92f));
+  // The fingertip of the hand picture sits on the card's centre.
+  ui::image(hand, "Finger", "sorting/hand", {30, -95}, {220, 220});
+  auto& hint = help.add<DragHint>();
+  hint.hand = hand;
+  hint.card = card;
+  hint.arrow = arrow;
+  hint.listTouch = game.listTouch;
+  hint.listOptions = game.listOptions;
+  hint.posIniObject = game.posIniObject;
+  return help;
+}
+}  // namespace
+
+void buildGame2Clasificar(Scene& scene) {
+  scene.create("TouchScript").add<TouchScript>();
+
+  SceneObject& canvas = ui::canvas(scene);
+  auto& game = canvas.add<Game2_Clasificar>();
+  canvas.add<AudioSource>();
+  game.soundTouch = ui::sound("sorting/touch");
+  game.soundAcierto = ui::sound("sorting/right");
+  game.soundError = ui::sound("sorting/wrong");
+  game.soundIn = ui::sound("sorting/in");
+  game.soundComplete = ui::sound("sorting/complete");
+
+  // 16:9, large enough to cover a 4:3 screen too (its edges are cut on wider ones).
+  ui::image(canvas, "Background", "sorting/background", {0, 0}, kBackground).raycastTarget = false;
+
+  SceneObject& bins = ui::fill(canvas, "listOptions");
+  for (int b = 1; b <= 3; ++b) buildBin(bins, b);
+  game.listOptions = bins;
+
+  game.posIniObject = ui::node(canvas, "posIniObject", kPresentation, {kPictureSize, kPictureSize});
+
+  SceneObject& pictures = ui::fill(canvas, "listTouch");
+  for (int p = 1; p <= kPictures; ++p)
+    ui::image(pictures, "Picture" + std::to_string(p), "", kWaiting, {kPictureSize, kPictureSize});
+  game.listTouch = pictures;
+
+  SceneObject& progress = ui::image(canvas, "Progress", "sorting/bar_frame", {0, -30}, {800, 90}, ui::kTop).object();
+  Image& bar = ui::image(progress, "marcador", "sorting/bar_fill", {0, 0}, {760, 54});
+  bar.setFilled(FillMethod::Horizontal, 0);
+  bar.setFillAmount(0);
+  ui::image(progress, "Goal", "ui/star", {400, 0}, {130, 130});
+  game.marcador = bar;
+
+  const glm::vec2 shown{-40, -40}, hidden{kHelpSize + 80, -40};
+  game.posStartHelp = ui::node(canvas, "posStartHelp", hidden, {kHelpSize, kHelpSize}, ui::kTopRight);
+  game.posEndHelp = ui::node(canvas, "posEndHelp", shown, {kHelpSize, kHelpSize}, ui::kTopRight);
+  Ref<Game2_Clasificar> controller(game);
+  Button& help = ui::button(
+      canvas, "btnHelp", "sorting/help", hidden, {kHelpSize, kHelpSize},
+      [controller] {
+        if (Game2_Clasificar* g = controller.get()) g->ApplyHelp();
+      },
+      ui::kTopRight);
+  help.setInteractable(false);
+  game.btnHelp = help.object();
+
+  ui::backButton(canvas);
+  game.INIT_HELP = buildOpeningHelp(canvas, game);
+  game.WinLayer = buildWinLayer(canvas);
+}
+
+}  // namespace game

@@ -1,0 +1,348 @@
+// The home screen: start-up order, the visit counter and its rate dialog, the
+// language button, launching games, the parental gate, and the Exit button.
+
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "game/frame/exit.h"
+#include "game/frame/game_helper.h"
+#include "game/frame/main_menu.h"
+#include "game/frame/ui_build.h"
+#include "game/scenes.h"
+#include "support/test_app.h"
+
+using namespace engine;
+using game::GameHelper;
+using game::MainMenu;
+using testing_support::TestApp;
+
+namespace {
+
+AppOptions withLanguage(const std::string& deviceLanguage) {
+  AppOptions o;
+  o.language = deviceLanguage;
+  return o;
+}
+
+// The real menu scene on a device in the given language. `before` runs after
+// the preferences are open and before the menu starts (stored values, state
+// left by an earlier visit).
+struct Menu {
+  TestApp t;
+  explicit Menu(const std::string& deviceLanguage = "English", const std::function<void()>& before = {})
+      : t(withLanguage(deviceLanguage)) {
+    GameHelper::resetForNewRun();
+    game::registerScenes();
+    if (before) before();
+    t.app->start("MainMenu");
+    t.frames(1);
+  }
+  ~Menu() { GameHelper::resetForNewRun(); }
+  void revisit() {
+    Scenes::load("MainMenu");
+    t.frames(2);
+  }
+  std::string flag() { return t.find("/Canvas/BtnLanguage/Flag")->get<RawImage>()->textureName(); }
+  bool asksForRating() { return t.find("/Canvas/RateDialog")->activeSelf(); }
+  std::string text(const std::string& path) { return t.find(path)->get<Text>()->text(); }
+  float ring() { return t.find("/Canvas/BtnParental/Ring")->get<Image>()->fillAmount(); }
+  int clicks() {
+    int n = 0;
+    for (const auto& p : playLog()) n += p.clip == "click";
+    return n;
+  }
+};
+
+glm::vec2 centreOf(TestApp& t, const std::string& path) {
+  return t.find(path)->get<RectTransform>()->screenRect().center();
+}
+
+}  // namespace
+
+// ---- start-up and the visit counter ----
+
+TEST(MainMenuStartTest, TurnsHelpOnKeepsTheScreenAwakeAndStartsChildDirectedAds) {
+  Menu m("English", [] { GameHelper::SHOW_HELP = false; });
+  EXPECT_TRUE(GameHelper::SHOW_HELP);
+  EXPECT_FALSE(GameHelper::FIRST_TIME);
+  EXPECT_TRUE(m.t.platform().awake);
+  const ads::RequestConfiguration& config = ads::sdk().requestConfiguration();
+  EXPECT_TRUE(config.childDirectedTreatment);
+  EXPECT_EQ(config.testDeviceIds.size(), 2u);
+}
+
+TEST(MainMenuRateTest, TheFirstStartStoresOneAndTheSixteenthStartAsks) {
+  Menu m;
+  EXPECT_FALSE(m.asksForRating());
+  EXPECT_EQ(Prefs::getInt("RATE_COUNT"), 1);
+  for (int visit = 2; visit <= 15; ++visit) {
+    m.revisit();
+    EXPECT_FALSE(m.asksForRating()) << "visit " << visit;
+  }
+  m.revisit();  // reads 15
+  EXPECT_TRUE(m.asksForRating());
+  EXPECT_EQ(Prefs::getInt("RATE_COUNT"), 16);
+  m.revisit();
+  EXPECT_FALSE(m.asksForRating());
+}
+
+TEST(MainMenuRateTest, StoredCountsAskOnMultiplesOfFifteenAndBadOnesStartAgain) {
+  struct Case {
+    std::function<void()> store;
+    bool asks;
+    int stored;
+    bool complaint;
+  };
+  const Case cases[] = {
+      {[] { Prefs::setInt("RATE_COUNT", 30); }, true, 31, false},
+      {[] { Prefs::setInt("RATE_COUNT", 45); }, true, 46, false},
+      {[] { Prefs::setInt("RATE_COUNT", 44); }, false, 45, false},
+      {[] { Prefs::setInt("RATE_COUNT", -15); }, false, 1, true},
+      {[] { Prefs::setInt("RATE_COUNT", INT_MAX); }, false, 1, true},
+      {[] { Prefs::setString("RATE_COUNT", "fifteen"); }, false, 1, true},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    Menu m("English", cases[i].store);
+    EXPECT_EQ(m.asksForRating(), cases[i].asks) << "case " << i;
+    EXPECT_EQ(Prefs::getInt("RATE_COUNT"), cases[i].stored) << "case " << i;
+    EXPECT_EQ(Log::contains("RATE_COUNT does not hold a visit count"), cases[i].complaint) << "case " << i;
+  }
+}
+
+TEST(MainMenuRateTest, YesOpensTheStorePageAndBothAnswersCloseTheDialog) {
+  Menu m("English", [] { Prefs::setInt("RATE_COUNT", 15); });
+  ASSERT_TRUE(m.asksForRating());
+  // While it is open, the game buttons behind it take no taps.
+  m.t.tap(centreOf(m.t, "/Canvas/Games/Game6"));
+  EXPECT_EQ(m.clicks(), 0);
+  m.t.click("/Canvas/RateDialog/BtnNo");
+  EXPECT_FALSE(m.asksForRating());
+  EXPECT_TRUE(m.t.platform().openedUrls.empty());
+
+  m.t.find("/Canvas")->get<MainMenu>()->openRateDialog();
+  m.t.click("/Canvas/RateDialog/BtnYes");
+  EXPECT_FALSE(m.asksForRating());
+  EXPECT_EQ(m.t.platform().openedUrls, std::vector<std::string>{GameHelper::URL_ANDROID_MARKET_GAME()});
+}
+
+TEST(MainMenuRateTest, TheDialogSpeaksTheDeviceLanguageWhateverTheButtonChose) {
+  struct Case {
+    const char* device;
+    int idioma;  // chosen with the button on an earlier visit
+    const char *question, *yes, *no;
+  };
+  const Case cases[] = {
+      {"Portuguese", 0, "A sua opinião é importante, que gostaria de votar neste aplicativo?", "Sim", "Não"},
+      {"Spanish", 2, "Su opinión es importante, ¿le gustaría calificar esta aplicación?", "Si", "No"},
+      {"English", 1, "Do you like this app? Would you like to rate it?", "Yes", "No"},
+      {"German", 2, "Do you like this app? Would you like to rate it?", "Yes", "No"},
+  };
+  for (const Case& c : cases) {
+    Menu m(c.device, [&] {
+      GameHelper::FIRST_TIME = false;
+      GameHelper::IDIOMA = c.idioma;
+    });
+    EXPECT_EQ(GameHelper::IDIOMA, c.idioma) << c.device;
+    EXPECT_EQ(m.text("/Canvas/RateDialog/Question"), c.question) << c.device;
+    EXPECT_EQ(m.text("/Canvas/RateDialog/BtnYes/Text"), c.yes) << c.device;
+    EXPECT_EQ(m.text("/Canvas/RateDialog/BtnNo/Text"), c.no) << c.device;
+  }
+}
+
+// ---- language ----
+
+TEST(MainMenuLanguageTest, TheFirstVisitTakesTheDeviceLanguage) {
+  const std::pair<const char*, int> cases[] = {{"Spanish", 1}, {"Portuguese", 2}, {"English", 0}, {"French", 0}, {"", 0}};
+  const char* flags[] = {"flag_usa", "flag_es", "flag_pt"};
+  for (const auto& [device, code] : cases) {
+    Menu m(device);
+    EXPECT_EQ(GameHelper::IDIOMA, code) << device;
+    EXPECT_EQ(m.flag(), flags[code]) << device;
+  }
+}
+
+TEST(MainMenuLanguageTest, ThreePressesComeBackToSpanishAndAnotherVisitKeepsTheChoice) {
+  Menu m("Spanish");
+  const std::pair<int, const char*> steps[] = {{2, "flag_pt"}, {0, "flag_usa"}, {1, "flag_es"}};
+  for (const auto& [code, flag] : steps) {
+    m.t.click("/Canvas/BtnLanguage");
+    EXPECT_EQ(GameHelper::IDIOMA, code);
+    EXPECT_EQ(m.flag(), flag);
+    EXPECT_TRUE(Log::contains("GameHelper.IDIOMA " + std::to_string(code)));
+  }
+  m.t.click("/Canvas/BtnLanguage");  // Portuguese
+  m.revisit();
+  EXPECT_EQ(GameHelper::IDIOMA, 2);
+  EXPECT_EQ(m.flag(), "flag_pt");
+}
+
+// ---- games ----
+
+TEST(MainMenuGamesTest, EachButtonClicksAndLoadsItsGameAndOtherNumbersOnlyClick) {
+  const char* scenes[] = {"Game1_Tablet", "Game2_Clasificar", "Game3_PaintNumbers", "Game4_KidsPinball",
+                          "Game5_Shapes", "Game6_Breakout",   "Game7_Maze",         "Game8_Guess",
+                          "Game9_Mole",   "Game10_Pizza",     "Game11_Characters",  "Game12_Colors"};
+  Menu m;
+  // Stand-ins, so that the launcher is checked apart from the games themselves.
+  for (const char* s : scenes) Scenes::add(s, [](Scene& scene) { scene.create("StandIn"); });
+  for (int n = 1; n <= 12; ++n) {
+    const int before = m.clicks();
+    m.t.click("/Canvas/Games/Game" + std::to_string(n));
+    EXPECT_EQ(Scenes::activeName(), scenes[n - 1]);
+    EXPECT_EQ(m.clicks(), before + 1);
+    m.revisit();
+  }
+  Log::clearCaptured();
+  for (int n : {0, 13, -1}) {
+    const int before = m.clicks();
+    m.t.find("/Canvas")->get<MainMenu>()->loadGame(n);
+    m.t.frames(1);
+    EXPECT_EQ(Scenes::activeName(), "MainMenu") << n;
+    EXPECT_EQ(m.clicks(), before + 1) << n;
+  }
+  EXPECT_FALSE(Log::contains("no scene named"));
+  game::registerScenes();
+}
+
+// ---- parental gate (frames of exactly 0.5 s, so the held time is exact) ----
+
+TEST(ParentalGateTest, AHoldOfTheSetTimeOrLessOpensNothingAndTheRingKeepsItsFill) {
+  Menu m;
+  const glm::vec2 button = centreOf(m.t, "/Canvas/BtnParental");
+  Input::touchDown(0, button);
+  m.t.app->frames(2, 0.5);  // 1 s
+  EXPECT_FLOAT_EQ(m.ring(), 0.4f);
+  Input::touchUp(0, button);
+  m.t.app->frames(3, 0.5);
+  EXPECT_FLOAT_EQ(m.ring(), 0.4f);  // not reset on release
+  EXPECT_EQ(Scenes::activeName(), "MainMenu");
+
+  Input::touchDown(0, button);
+  m.t.app->frames(1, 0.5);
+  EXPECT_FLOAT_EQ(m.ring(), 0.2f);  // a new hold counts from zero
+  m.t.app->frames(4, 0.5);          // 2.5 s: exactly the hold time
+  EXPECT_FLOAT_EQ(m.ring(), 1.0f);
+  Input::touchUp(0, button);
+  m.t.app->frames(2, 0.5);
+  EXPECT_EQ(Scenes::activeName(), "MainMenu");
+  EXPECT_EQ(m.clicks(), 0);
+}
+
+TEST(ParentalGateTest, ALongerHoldClicksAndOpensTheGrownUpsScreenOnRelease) {
+  Menu m;
+  const glm::vec2 button = centreOf(m.t, "/Canvas/BtnParental");
+  Input::touchDown(0, button);
+  m.t.app->frames(10, 0.5);  // 5 s: holding longer only fills the ring
+  EXPECT_EQ(Scenes::activeName(), "MainMenu");
+  EXPECT_EQ(m.clicks(), 0);
+  Input::touchUp(0, button);
+  m.t.app->frames(1, 0.5);
+  EXPECT_EQ(m.clicks(), 1);
+  EXPECT_EQ(Scenes::activeName(), "ParentalScreen");
+}
+
+TEST(ParentalGateTest, APressLeftBehindByAnotherSceneDoesNotCountOnTheNextVisit) {
+  Menu m;
+  Input::touchDown(0, centreOf(m.t, "/Canvas/BtnParental"));
+  m.t.app->frames(1, 0.5);
+  // A second finger starts a game while the first still holds the padlock;
+  // the child comes back to the menu later.
+  m.revisit();
+  Input::touchUp(0, {0, 0});
+  m.t.app->frames(6, 0.5);
+  EXPECT_FLOAT_EQ(m.ring(), 0.0f);
+  const glm::vec2 button = centreOf(m.t, "/Canvas/BtnParental");
+  m.t.tap(button);  // a short tap must not open the gate
+  m.t.frames(1);
+  EXPECT_EQ(Scenes::activeName(), "MainMenu");
+}
+
+// ---- Exit ----
+
+TEST(ExitTest, TheFlagsChooseTheMenuQuittingOrTheNamedScene) {
+  struct Case {
+    bool toMainMenu, toExitApp;
+    std::string sceneName;
+    std::string expectScene;
+    bool quits;
+  };
+  const Case cases[] = {
+      {true, true, "Elsewhere", "MainMenu", false},   // the menu wins over quitting
+      {false, false, "Elsewhere", "Elsewhere", false},
+      {false, true, "Elsewhere", "ExitHere", true},
+      {false, false, "", "ExitHere", false},          // no such scene: stays, with a log line
+  };
+  for (const Case& c : cases) {
+    TestApp t;
+    GameHelper::resetForNewRun();
+    game::registerScenes();
+    Scenes::add("Elsewhere", [](Scene& s) { s.create("Plain"); });
+    t.loadBuilt("ExitHere", [&](Scene& s) {
+      SceneObject& canvas = game::ui::canvas(s);
+      auto& exit = game::ui::button(canvas, "Exit", "", {0, 0}, {200, 200}).object().add<game::Exit>();
+      exit.toMainMenu = c.toMainMenu;
+      exit.toExitApp = c.toExitApp;
+      exit.sceneName = c.sceneName;
+    });
+    t.frames(1);
+    t.click("/Canvas/Exit");
+    t.frames(1);
+    EXPECT_EQ(Scenes::activeName(), c.expectScene) << c.sceneName << c.toMainMenu << c.toExitApp;
+    EXPECT_EQ(t.platform().quitRequested, c.quits);
+  }
+  GameHelper::resetForNewRun();
+}
+
+TEST(ExitTest, AnAdShowingExitPreloadsOnStartAndLeavesWithoutWaitingForTheAd) {
+  TestApp t;
+  GameHelper::resetForNewRun();
+  game::registerScenes();
+  t.loadBuilt("WithAd", [](Scene& s) { game::ui::backButton(game::ui::canvas(s), true); });
+  t.frames(1);
+  EXPECT_TRUE(Log::contains("*** RequestInterstitial"));
+  Log::clearCaptured();
+  t.click("/Canvas/BackButton");
+  EXPECT_TRUE(Log::contains("*** ShowIntestitial"));
+  EXPECT_TRUE(Log::contains("Interstitial ad is not ready yet."));
+  EXPECT_TRUE(Log::contains("*** RequestInterstitial"));
+  EXPECT_EQ(Scenes::activeName(), "MainMenu");
+  GameHelper::resetForNewRun();
+}
+
+// ---- layout ----
+
+TEST(FrameLayoutTest, EveryButtonOfBothScreensIsWholeOnScreenAt16By9And4By3WithoutOverlaps) {
+  for (const auto& [w, h] : {std::pair{1280, 720}, std::pair{1024, 768}, std::pair{1920, 1080}}) {
+    for (const char* scene : {"MainMenu", "ParentalScreen"}) {
+      AppOptions o;
+      o.width = w;
+      o.height = h;
+      TestApp t(o);
+      GameHelper::resetForNewRun();
+      game::registerScenes();
+      t.app->start(scene);
+      t.frames(1);
+      std::vector<std::pair<std::string, Rect>> shown;  // controls visible at start
+      for (Button* b : t.find("/Canvas")->getAllInChildren<Button>(true)) {
+        const Rect r = b->object().get<RectTransform>()->screenRect();
+        const std::string where = std::string(scene) + " " + b->object().path() + " at " + std::to_string(w) + "x" +
+                                  std::to_string(h);
+        EXPECT_GE(r.x, 0.0f) << where;
+        EXPECT_GE(r.y, 0.0f) << where;
+        EXPECT_LE(r.x + r.width, static_cast<float>(w)) << where;
+        EXPECT_LE(r.y + r.height, static_cast<float>(h)) << where;
+        if (b->object().activeInHierarchy()) {
+          for (const auto& [other, o2] : shown) {
+            const bool apart = r.x >= o2.x + o2.width || o2.x >= r.x + r.width || r.y >= o2.y + o2.height ||
+                               o2.y >= r.y + r.height;
+            EXPECT_TRUE(apart) << where << " overlaps " << other;
+          }
+          shown.emplace_back(b->object().path(), r);
+        }
+      }
+      EXPECT_GE(shown.size(), std::string(scene) == "MainMenu" ? 14u : 6u);
+    }
+  }
+  GameHelper::resetForNewRun();
+}
