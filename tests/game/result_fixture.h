@@ -1,7 +1,8 @@
 #pragma once
 // A small game scene with nothing but a canvas, a back button and a win
-// layer made by buildWinLayer, for the result-screen and ad tests. The house
-// ads provider is installed fresh; a bare "MainMenu" scene is registered.
+// layer made by buildWinLayer, for the result-screen and ad tests, beside the
+// collection's own scenes (the exit button goes to the real main menu). The
+// house ads provider is installed fresh.
 
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 #include "game/frame/ui_build.h"
 #include "game/frame/win_layer.h"
 #include "game/frame/win_script.h"
+#include "game/scenes.h"
 #include "support/test_app.h"
 
 namespace testing_support {
@@ -24,7 +26,7 @@ struct ResultFixture {
     auto house = std::make_unique<game::HouseAds>();
     ads = house.get();
     engine::ads::setSdk(std::move(house));
-    engine::Scenes::add("MainMenu", [](engine::Scene& s) { game::ui::canvas(s); });
+    game::registerScenes();
     t.loadBuilt(kScene, [options, adExit](engine::Scene& s) {
       engine::SceneObject& canvas = game::ui::canvas(s);
       game::ui::backButton(canvas, adExit);
