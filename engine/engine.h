@@ -18,6 +18,7 @@
 #include "engine/platform/ads.h"
 #include "engine/platform/platform.h"
 #include "engine/render/camera.h"
+#include "engine/render/particles.h"
 #include "engine/render/texture.h"
 #include "engine/store/prefs.h"
 #include "engine/store/resources.h"

@@ -1,13 +1,17 @@
 #include "game/scenes.h"
 
+#include <memory>
+
+#include "engine/platform/ads.h"
 #include "game/frame/frame_scenes.h"
+#include "game/frame/house_ads.h"
 #include "game/shapes/game5_shapes_scene.h"
 #include "game/sorting/game2_clasificar_scene.h"
 #include "game/tablet/game1_tablet_scene.h"
 
 namespace game {
 
-void installServices() {}
+void installServices() { engine::ads::setSdk(std::make_unique<HouseAds>()); }
 
 void registerScenes() {
   engine::Scenes::add("MainMenu", buildMainMenu);

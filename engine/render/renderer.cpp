@@ -219,6 +219,20 @@ void Renderer::drawTriangles(const std::vector<Vertex>& vertices, const std::vec
   ++drawCalls_;
 }
 
+void Renderer::drawColoredTriangles(const std::vector<ColoredVertex>& vertices, const std::vector<int>& indices) {
+  if (vertices.empty() || indices.empty()) return;
+  scratch_.resize(vertices.size());
+  const float h = static_cast<float>(height_);
+  for (size_t i = 0; i < vertices.size(); ++i) {
+    scratch_[i].position = {vertices[i].position.x, h - vertices[i].position.y};
+    scratch_[i].color = toColor(vertices[i].colour);
+    scratch_[i].tex_coord = {0.0f, 0.0f};
+  }
+  SDL_RenderGeometry(sdl_, nullptr, scratch_.data(), static_cast<int>(scratch_.size()), indices.data(),
+                     static_cast<int>(indices.size()));
+  ++drawCalls_;
+}
+
 bool Renderer::copyRectangle(const glm::vec2 corners[4], glm::vec2 uvMin, glm::vec2 uvMax, Texture* texture,
                              glm::vec4 colour) {
   const glm::vec2 e1 = corners[1] - corners[0], e2 = corners[3] - corners[0];

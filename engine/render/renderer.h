@@ -24,6 +24,12 @@ struct Vertex {
   glm::vec2 uv;        // picture space, v up (0 bottom, 1 top)
 };
 
+// An untextured vertex with its own colour.
+struct ColoredVertex {
+  glm::vec2 position;  // screen pixels, y up
+  glm::vec4 colour;
+};
+
 enum class TextAlign { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
 
 // Rendered text pictures, kept while they are in use.
@@ -70,6 +76,9 @@ class Renderer {
   void clear(glm::vec4 colour);
   void drawTriangles(const std::vector<Vertex>& vertices, const std::vector<int>& indices, Texture* texture,
                      glm::vec4 colour);
+  // Many small untextured shapes of different colours in one call (particles);
+  // triangles are drawn as given, not split as drawTriangles splits large ones.
+  void drawColoredTriangles(const std::vector<ColoredVertex>& vertices, const std::vector<int>& indices);
   // A quad from four corners (bottom-left, bottom-right, top-right, top-left)
   // showing the picture's part from uvMin to uvMax.
   void drawQuad(const glm::vec2 corners[4], glm::vec2 uvMin, glm::vec2 uvMax, Texture* texture, glm::vec4 colour);

@@ -48,11 +48,18 @@ void GameHelper::openLinkRate() { openOrLog(URL_ANDROID_MARKET_GAME(), "the stor
 
 // ---- ads ----
 
-void GameHelper::StartAds() {
+namespace {
+// Child-directed treatment and the two test devices of the deployment settings.
+void applyRequestConfiguration() {
   ads::RequestConfiguration config;
   config.testDeviceIds = Settings::list("ad_test_device_ids");
   config.childDirectedTreatment = true;
   ads::sdk().setRequestConfiguration(config);
+}
+}  // namespace
+
+void GameHelper::StartAds() {
+  applyRequestConfiguration();
   ads::sdk().initialize([] {});
 }
 
@@ -62,14 +69,20 @@ void GameHelper::RequestInterstitial() {
     interstitial()->destroy();
     interstitial().reset();
   }
+  // Every request is child-directed, also one made before the main menu has
+  // started the SDK (a game opened directly).
+  if (!ads::sdk().requestConfiguration().childDirectedTreatment) applyRequestConfiguration();
   ads::sdk().loadInterstitial(Settings::text("ad_unit_interstitial"), ads::AdRequest{},
                               [](ads::AdPtr ad, const ads::AdError* error) {
                                 if (!ad || error) {
                                   Log::error("interstitial ad failed to load an ad with error : ",
                                              error ? error->message : std::string{});
+                                  if (ad) ad->destroy();
                                   return;
                                 }
                                 Log::info("Interstitial ad loaded with response : ", ad->responseInfo());
+                                // Two loads in flight: the last to finish is held, the other released.
+                                if (interstitial() && interstitial() != ad) interstitial()->destroy();
                                 interstitial() = std::move(ad);
                               });
 }

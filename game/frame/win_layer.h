@@ -1,6 +1,16 @@
 #pragma once
-// The result screen every game ends with: a full-screen layer, switched off
-// while the game runs, that a game switches on to end.
+// The result screen every game ends with: one call builds a complete win (or
+// lose) layer under a game's canvas, switched off, with its WinScript; the
+// game switches it on to end. Build it last, so it is drawn over the game.
+//
+// What it holds (paths from the layer):
+//   textWin                      the big praise, later the score line
+//   Particles/{Left,Right,Rain}  confetti, switched on 1.8 s after a win
+//   scoreLayer/Puntuaciones/Linea1..Linea10, each with Rank, Name and Score
+//                                texts and a LineHighlight
+//   menuExit/{Exit,Continue}     home and play-again buttons, TxtExit, TxtContinue
+//   dialogSaveScore/Panel/{dialogTxtPosition,NameInput,Save}
+//                                the name dialog for a new table entry
 
 #include <string>
 

@@ -1,0 +1,191 @@
+#include "game/frame/house_ads.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/frame/ui_build.h"
+
+namespace game {
+
+using namespace engine;
+
+namespace {
+
+// The games of the collection by their number in the main menu.
+constexpr const char* kGameScenes[12] = {
+    "Game1_Tablet", "Game2_Clasificar", "Game3_PaintNumbers", "Game4_KidsPinball", "Game5_Shapes", "Game6_Breakout",
+    "Game7_Maze",   "Game8_Guess",      "Game9_Mole",         "Game10_Pizza",      "Game11_Characters", "Game12_Colors"};
+
+// The card's background, one bright colour a game.
+constexpr uint32_t kCardColours[12] = {0x2f80ed, 0x27ae60, 0xeb5757, 0x9b51e0, 0xf2994a, 0x219e9e,
+                                       0x6f5cd6, 0xe0477d, 0x7aa83a, 0xe2574c, 0x3d7be0, 0xd9a400};
+
+constexpr double kDefaultDelay = 1.0;
+
+Ref<SceneObject>& cardSlot() {
+  static Ref<SceneObject> card;
+  return card;
+}
+
+class HouseAd final : public ads::InterstitialAd {
+ public:
+  HouseAd(int game, ads::RequestConfiguration configuration) : game_(game), configuration_(std::move(configuration)) {}
+
+  bool canShow() const override { return !destroyed_ && !shown_; }
+  void show() override {
+    if (!canShow()) {
+      Log::error("house ad for game ", game_, " cannot be shown: ", destroyed_ ? "destroyed" : "already shown");
+      return;
+    }
+    shown_ = true;
+    HouseAdCard::open(game_);
+  }
+  void destroy() override { destroyed_ = true; }
+  std::string responseInfo() const override {
+    return "house ad for game " + std::to_string(game_) + " (" + kGameScenes[game_ - 1] + ")";
+  }
+  const ads::RequestConfiguration& requestedWith() const override { return configuration_; }
+
+ private:
+  int game_;
+  ads::RequestConfiguration configuration_;
+  bool destroyed_ = false;
+  bool shown_ = false;
+};
+
+}  // namespace
+
+// ---- HouseAds ----
+
+void HouseAds::setRequestConfiguration(const ads::RequestConfiguration& configuration) { configuration_ = configuration; }
+
+void HouseAds::initialize(std::function<void()> onComplete) {
+  if (onComplete) initialised_.push_back(std::move(onComplete));
+}
+
+double HouseAds::loadDelay() {
+  const double d = Settings::number("ad_load_delay_seconds", kDefaultDelay);
+  if (!std::isfinite(d) || d < 0.0) {
+    Log::error("ad_load_delay_seconds must be a number of seconds from 0; using ", kDefaultDelay);
+    return kDefaultDelay;
+  }
+  return d;
+}
+
+void HouseAds::loadInterstitial(const std::string& adUnitId, const ads::AdRequest&, ads::LoadCallback onLoaded) {
+  requests_.push_back({adUnitId, configuration_});
+  Pending p{Time::realtime() + loadDelay(), configuration_, std::move(onLoaded), false, {}};
+  if (failLoads) {
+    p.fail = true;
+    p.error = "no house ad (loads are set to fail)";
+  } else if (adUnitId.empty()) {
+    p.fail = true;
+    p.error = "no ad unit id";
+  }
+  pending_.push_back(std::move(p));
+}
+
+void HouseAds::tick() {
+  auto ready = std::move(initialised_);
+  initialised_.clear();
+  for (auto& done : ready) done();
+
+  // Take the finished loads out first: a callback may ask for another.
+  const double now = Time::realtime() + 1e-6;
+  std::vector<Pending> due;
+  std::erase_if(pending_, [&](Pending& p) {
+    if (p.readyAt > now) return false;
+    due.push_back(std::move(p));
+    return true;
+  });
+  for (Pending& p : due) {
+    if (!p.onLoaded) continue;
+    if (p.fail) {
+      const ads::AdError error{p.error};
+      p.onLoaded(nullptr, &error);
+      continue;
+    }
+    auto ad = std::make_shared<HouseAd>(nextGame(), p.configuration);
+    std::erase_if(delivered_, [](const auto& w) { return w.expired(); });
+    delivered_.push_back(ad);
+    p.onLoaded(ad, nullptr);
+  }
+}
+
+int HouseAds::nextGame() {
+  const std::string& playing = Scenes::activeName();
+  for (int step = 0; step < 12; ++step) {
+    lastGame_ = lastGame_ % 12 + 1;
+    if (playing != kGameScenes[lastGame_ - 1]) break;
+  }
+  return lastGame_;
+}
+
+// ---- the card ----
+
+SceneObject* HouseAdCard::current() { return cardSlot().get(); }
+
+SceneObject& HouseAdCard::open(int number) {
+  number = std::clamp(number, 1, 12);
+  if (SceneObject* old = current()) {
+    old->setName("HouseAd.closing");
+    destroy(old);
+  }
+  // Built switched off in the active scene, moved out of it, then switched on.
+  SceneObject& root = world().scene().create("HouseAd");
+  root.setActive(false);
+  root.add<RectTransform>();
+  Canvas& canvas = root.add<Canvas>();
+  canvas.sortOrder = 1000;
+  canvas.fit();
+
+  ui::panel(root, "Backdrop", hex(kCardColours[number - 1]), {0, 0}, {0, 0}, ui::kStretch);
+  Image& picture = ui::image(root, "Picture", "ads/game" + std::to_string(number), {-330, -10}, {640, 640});
+  picture.preserveAspect = true;
+  picture.raycastTarget = false;
+  Text& digits = ui::text(root, "Number", std::to_string(number), {400, -10}, {620, 620}, 460, kWhite);
+  digits.setOutline(10, hex(0x000000, 0.35f));
+  Text& badge = ui::text(root, "Badge", "AD", {40, -30}, {160, 80}, 52, hex(0xffffff, 0.9f), ui::kTopLeft);
+  badge.setOutline(3, hex(0x000000, 0.4f));
+
+  Button& close = ui::button(root, "Close", "ads/close", {-40, -40}, {170, 170}, {}, ui::kTopRight);
+  Image& ring = ui::image(close.object(), "Ring", "ads/ring", {0, 0}, {210, 210});
+  ring.raycastTarget = false;
+  ring.setFilled(FillMethod::Radial360, 2, true);
+  ring.setFillAmount(0.0f);
+
+  auto& card = root.add<HouseAdCard>();
+  card.closeButton = &close;
+  card.ring = &ring;
+  close.addOnClick([c = Ref<HouseAdCard>(card)] {
+    if (HouseAdCard* self = c.get()) self->close();
+  });
+
+  keepAcrossScenes(root);
+  cardSlot() = &root;
+  root.setActive(true);
+  Log::info("house ad shown: game ", number, " (", kGameScenes[number - 1], ")");
+  return root;
+}
+
+void HouseAdCard::onEnable() {
+  openedAt_ = Time::realtime();
+  if (Button* b = closeButton.get()) b->setInteractable(false);
+  if (Image* r = ring.get()) r->setFillAmount(0.0f);
+}
+
+void HouseAdCard::update() {
+  const double shownFor = Time::realtime() - openedAt_;
+  const float part = closeDelay > 0.0f ? static_cast<float>(shownFor / closeDelay) : 1.0f;
+  if (Image* r = ring.get()) r->setFillAmount(part);
+  Button* b = closeButton.get();
+  if (b && !b->interactable() && shownFor + 1e-6 >= closeDelay) b->setInteractable(true);
+}
+
+void HouseAdCard::close() {
+  Log::info("house ad closed");
+  if (cardSlot().get() == &object()) cardSlot() = nullptr;
+  destroy(&object());
+}
+
+}  // namespace game

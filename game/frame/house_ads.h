@@ -1,0 +1,91 @@
+#pragma once
+// HouseAds: the desktop's advertising SDK, offline. Its interstitials are
+// cards for the collection's own games; nothing is fetched or sent anywhere.
+//
+// A load completes ad_load_delay_seconds (a deployment setting, default 1 s)
+// of real time after the request, delivered from tick() on the main thread,
+// or fails when failLoads is set. Every request records the request
+// configuration in force, and the ad it gives carries it too. A shown ad is
+// a full-screen card for another game of the collection (its picture and
+// number) drawn above every scene, surviving scene loads, until the child
+// closes it with the close button, which works once the card has been up
+// for 2 s of real time. Destroying an ad after its show call (as the app
+// does) leaves its card on screen.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+
+namespace game {
+
+class HouseAds final : public engine::ads::Sdk {
+ public:
+  // Every load fails with an error (for tests of the no-ad road).
+  bool failLoads = false;
+
+  struct Request {
+    std::string adUnitId;
+    engine::ads::RequestConfiguration configuration;
+  };
+  // Every load asked for, in order, with the configuration it carried.
+  const std::vector<Request>& requests() const { return requests_; }
+  // Loads asked for and not yet delivered.
+  size_t pendingLoads() const { return pending_.size(); }
+  // Every ad delivered, as long as someone still holds it.
+  const std::vector<std::weak_ptr<engine::ads::InterstitialAd>>& delivered() const { return delivered_; }
+
+  void setRequestConfiguration(const engine::ads::RequestConfiguration& configuration) override;
+  const engine::ads::RequestConfiguration& requestConfiguration() const override { return configuration_; }
+  void initialize(std::function<void()> onComplete) override;
+  void loadInterstitial(const std::string& adUnitId, const engine::ads::AdRequest& request,
+                        engine::ads::LoadCallback onLoaded) override;
+  void tick() override;
+
+  // The seconds a load takes, from the deployment settings.
+  static double loadDelay();
+  // The game number (1..12) an ad loaded now would show: the games take turns,
+  // skipping the one being played.
+  int nextGame();
+
+ private:
+  struct Pending {
+    double readyAt;
+    engine::ads::RequestConfiguration configuration;
+    engine::ads::LoadCallback onLoaded;
+    bool fail;
+    std::string error;
+  };
+  engine::ads::RequestConfiguration configuration_;
+  std::vector<Request> requests_;
+  std::vector<std::weak_ptr<engine::ads::InterstitialAd>> delivered_;
+  std::vector<Pending> pending_;
+  std::vector<std::function<void()>> initialised_;
+  int lastGame_ = 0;
+};
+
+// The card of a shown house ad: its close button turns usable after
+// closeDelay seconds of real time, a ring filling around it meanwhile.
+class HouseAdCard : public engine::Behaviour {
+ public:
+  engine::Ref<engine::Button> closeButton;
+  engine::Ref<engine::Image> ring;
+  float closeDelay = 2.0f;
+
+  // Builds the card for game `number` above every scene (replacing a card
+  // still on screen) and returns its root object, "/HouseAd".
+  static engine::SceneObject& open(int number);
+  // The card on screen, or null.
+  static engine::SceneObject* current();
+
+  void onEnable() override;
+  void update() override;
+  void close();
+
+ private:
+  double openedAt_ = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,165 @@
+// Interstitial ads: the request configuration, loading and holding one ad,
+// showing it from the result screen and from Exit, and the house-ad card.
+
+#include <gtest/gtest.h>
+
+#include "result_fixture.h"
+
+using namespace engine;
+using game::GameHelper;
+using game::HouseAdCard;
+using game::WinLayerOptions;
+using testing_support::ResultFixture;
+
+namespace {
+const std::vector<std::string> kTestDevices{"NUBARO-TEST-DEVICE-1", "NUBARO-TEST-DEVICE-2"};
+
+ads::AdPtr lastDelivered(ResultFixture& f) {
+  return f.ads->delivered().empty() ? nullptr : f.ads->delivered().back().lock();
+}
+
+// The menu of a switched-on layer, with an ad loaded unless the delay is long.
+void openMenu(ResultFixture& f) {
+  f.switchOn();
+  f.t.seconds(5.0);
+  ASSERT_TRUE(f.active("menuExit"));
+}
+}  // namespace
+
+TEST(InterstitialTest, EveryRequestIsChildDirectedWithTheTwoTestDevices) {
+  ResultFixture f;
+  // A game opened straight away, before any main menu started the SDK.
+  GameHelper::RequestInterstitial();
+  GameHelper::StartAds();
+  EXPECT_TRUE(f.ads->requestConfiguration().childDirectedTreatment);
+  EXPECT_EQ(f.ads->requestConfiguration().testDeviceIds, kTestDevices);
+  f.switchOn();
+  ASSERT_EQ(f.ads->requests().size(), 2u);
+  for (const auto& r : f.ads->requests()) {
+    EXPECT_EQ(r.adUnitId, "nubaro-house-interstitial");
+    EXPECT_TRUE(r.configuration.childDirectedTreatment);
+    EXPECT_EQ(r.configuration.testDeviceIds, kTestDevices);
+  }
+  f.t.seconds(1.0);
+  ads::AdPtr ad = lastDelivered(f);
+  ASSERT_NE(ad, nullptr);
+  EXPECT_TRUE(ad->requestedWith().childDirectedTreatment);
+  EXPECT_EQ(ad->requestedWith().testDeviceIds, kTestDevices);
+  EXPECT_TRUE(ResultFixture::logged("Interstitial ad loaded with response : house ad for game "));
+}
+
+TEST(InterstitialTest, ALoadTakesTheConfiguredDelayAndTheLastToFinishIsHeld) {
+  ResultFixture f;
+  Settings::setNumber("ad_load_delay_seconds", 2.5);
+  GameHelper::RequestInterstitial();
+  f.t.seconds(1.0);
+  GameHelper::RequestInterstitial();  // a second load while the first runs
+  f.t.seconds(1.45);
+  EXPECT_FALSE(GameHelper::HasInterstitial());
+  f.t.seconds(0.1);
+  ASSERT_TRUE(GameHelper::HasInterstitial());
+  ads::AdPtr first = lastDelivered(f);
+  f.t.seconds(1.0);
+  ads::AdPtr second = lastDelivered(f);
+  ASSERT_NE(first, second);
+  EXPECT_FALSE(first->canShow());
+  EXPECT_TRUE(second->canShow());
+  EXPECT_EQ(f.ads->pendingLoads(), 0u);
+
+  // A broken delay setting is reported and the default second is used.
+  Settings::setNumber("ad_load_delay_seconds", -3);
+  GameHelper::RequestInterstitial();
+  EXPECT_TRUE(ResultFixture::logged("ad_load_delay_seconds must be a number of seconds"));
+  f.t.seconds(1.0);
+  EXPECT_TRUE(GameHelper::HasInterstitial());
+}
+
+TEST(InterstitialTest, ContinueBeforeTheAdHasLoadedShowsNoneAndStartsANewLoad) {
+  ResultFixture f;
+  Settings::setNumber("ad_load_delay_seconds", 8.0);
+  openMenu(f);
+  f.click("menuExit/Continue");
+  EXPECT_TRUE(ResultFixture::logged("Interstitial ad is not ready yet."));
+  EXPECT_FALSE(ResultFixture::logged("Showing interstitial ad."));
+  EXPECT_EQ(HouseAdCard::current(), nullptr);
+  EXPECT_EQ(f.ads->requests().size(), 2u);
+  EXPECT_EQ(Scenes::activeName(), ResultFixture::kScene);
+  EXPECT_FALSE(f.layer()->activeSelf());  // the game starts again at once
+}
+
+TEST(InterstitialTest, EachSwitchOnDestroysTheHeldAdAndLoadsAnother) {
+  ResultFixture f({}, /*adExit=*/true);  // the back button preloads one
+  f.t.seconds(1.0);
+  ASSERT_TRUE(GameHelper::HasInterstitial());
+  ads::AdPtr preloaded = lastDelivered(f);
+  ASSERT_TRUE(preloaded->canShow());
+  f.switchOn();
+  EXPECT_FALSE(preloaded->canShow());
+  EXPECT_FALSE(GameHelper::HasInterstitial());
+  EXPECT_EQ(f.ads->requests().size(), 2u);
+  f.t.seconds(1.0);
+  EXPECT_TRUE(GameHelper::HasInterstitial());
+  EXPECT_NE(lastDelivered(f), preloaded);
+}
+
+TEST(InterstitialTest, AFailedLoadIsOnlyLoggedAndTheButtonsStillLeave) {
+  ResultFixture f;
+  f.ads->failLoads = true;
+  openMenu(f);
+  EXPECT_TRUE(ResultFixture::logged("interstitial ad failed to load an ad with error : no house ad"));
+  EXPECT_FALSE(GameHelper::HasInterstitial());
+  f.click("menuExit/Exit");
+  EXPECT_TRUE(ResultFixture::logged("Interstitial ad is not ready yet."));
+  EXPECT_EQ(Scenes::activeName(), "MainMenu");
+  EXPECT_EQ(f.ads->requests().size(), 2u);
+  EXPECT_EQ(HouseAdCard::current(), nullptr);
+}
+
+TEST(InterstitialTest, TheCardSurvivesTheSceneLoadAndClosesOnlyAfterTwoSeconds) {
+  ResultFixture f;
+  openMenu(f);
+  ASSERT_TRUE(GameHelper::HasInterstitial());
+  ads::AdPtr shown = lastDelivered(f);
+  Time::setScale(0.5f);
+  f.click("menuExit/Continue");
+  EXPECT_TRUE(ResultFixture::logged("Showing interstitial ad."));
+  EXPECT_EQ(Time::scale(), 1.0f);
+  EXPECT_FALSE(shown->canShow());  // destroyed right after its show
+  EXPECT_EQ(f.ads->requests().size(), 2u);
+  EXPECT_EQ(Scenes::activeName(), ResultFixture::kScene);
+
+  SceneObject* card = f.t.find("/HouseAd");
+  ASSERT_NE(card, nullptr);
+  EXPECT_TRUE(card->activeInHierarchy());
+  EXPECT_EQ(HouseAdCard::current(), card);
+  // Drawn and hit above the scene: a press in the middle reaches the card.
+  EXPECT_EQ(Canvas::inDrawOrder().back()->object().name(), "HouseAd");
+  SceneObject* hit = EventSystem::raycast({640, 360});
+  EXPECT_TRUE(hit && hit->path().rfind("/HouseAd", 0) == 0);
+
+  // Real time counts, even with the game paused.
+  Time::setScale(0.0f);
+  f.t.seconds(1.0);
+  f.t.click("/HouseAd/Close");
+  EXPECT_NE(f.t.find("/HouseAd"), nullptr);
+  f.t.seconds(1.0);
+  f.t.click("/HouseAd/Close");
+  f.t.frames(1);
+  EXPECT_EQ(f.t.find("/HouseAd"), nullptr);
+  EXPECT_EQ(HouseAdCard::current(), nullptr);
+  EXPECT_TRUE(ResultFixture::logged("house ad closed"));
+  Time::setScale(1.0f);
+}
+
+TEST(InterstitialTest, ExitWithTheAdOptionPreloadsAndShowsOnTheWayOut) {
+  ResultFixture f({}, /*adExit=*/true);
+  EXPECT_EQ(ResultFixture::logged("*** RequestInterstitial"), 1);
+  f.t.seconds(1.0);
+  f.t.click("/Canvas/BackButton");
+  EXPECT_TRUE(ResultFixture::logged("Showing interstitial ad."));
+  EXPECT_EQ(Scenes::activeName(), "MainMenu");
+  EXPECT_NE(f.t.find("/HouseAd"), nullptr);
+  EXPECT_EQ(f.ads->requests().size(), 2u);
+  // The card is for another game of the collection.
+  EXPECT_TRUE(ResultFixture::logged("house ad shown: game "));
+}
