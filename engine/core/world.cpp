@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/time.h"
+#include "engine/store/resources.h"
 
 namespace engine {
 
@@ -79,6 +80,7 @@ bool World::loadNow(const std::string& name) {
   Lifecycle::destroyTree(oldTop);
   scene_.reset();
   std::erase_if(destroys_, [](const PendingDestroy& d) { return !d.object; });
+  Resources::releaseUnused();
 
   scene_ = std::make_unique<Scene>(name);
   scene_->top().sceneRoot_ = true;

@@ -9,6 +9,7 @@ namespace engine {
 
 namespace {
 constexpr size_t kTextCacheLimit = 256;
+constexpr int64_t kTextPixelLimit = 2'000'000;
 
 SDL_Color toColor(glm::vec4 c) {
   auto b = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
@@ -23,6 +24,7 @@ TextCache::~TextCache() { clear(); }
 void TextCache::clear() {
   entries_.clear();
   recent_.clear();
+  pixels_ = 0;
   for (auto& [k, f] : fonts_) TTF_CloseFont(f);
   fonts_.clear();
 }
@@ -88,8 +90,11 @@ TexturePtr TextCache::render(const Request& r) {
   auto tex = std::make_shared<Texture>(r.text, result);
   recent_.push_front(key);
   entries_[key] = {tex, recent_.begin()};
-  while (entries_.size() > kTextCacheLimit) {
-    entries_.erase(recent_.back());
+  pixels_ += static_cast<int64_t>(tex->width()) * tex->height();
+  while ((entries_.size() > kTextCacheLimit || pixels_ > kTextPixelLimit) && entries_.size() > 1) {
+    auto old = entries_.find(recent_.back());
+    pixels_ -= static_cast<int64_t>(old->second.first->width()) * old->second.first->height();
+    entries_.erase(old);
     recent_.pop_back();
   }
   return tex;
@@ -109,7 +114,7 @@ Renderer::~Renderer() {
 }
 
 namespace {
-constexpr int64_t kScaledPixelLimit = 4'000'000;
+constexpr int64_t kScaledPixelLimit = 3'000'000;
 }  // namespace
 
 void Renderer::clearScaled() {
@@ -119,24 +124,43 @@ void Renderer::clearScaled() {
   scaledPixels_ = 0;
 }
 
-SDL_Texture* Renderer::scaledCopy(Texture& texture, const SDL_Rect& src, int w, int h) {
-  const ScaledKey key{texture.id(), texture.version(), src.x, src.y, src.w, src.h, w, h};
+SDL_Texture* Renderer::preparedCopy(Texture* texture, const SDL_Rect& src, int w, int h, SDL_Color tint) {
+  const uint32_t packed = (uint32_t(tint.r) << 24) | (uint32_t(tint.g) << 16) | (uint32_t(tint.b) << 8) | tint.a;
+  const ScaledKey key{texture ? texture->id() : 0, texture ? texture->version() : 0, src.x, src.y, src.w, src.h, w, h, packed};
   if (auto it = scaled_.find(key); it != scaled_.end()) {
     scaledRecent_.splice(scaledRecent_.begin(), scaledRecent_, it->second.recent);
     return it->second.texture;
   }
   const int64_t pixels = static_cast<int64_t>(w) * h;
-  if (pixels > kScaledPixelLimit / 2 || !texture.surface()) return nullptr;
+  if (pixels > kScaledPixelLimit / 2 || (texture && !texture->surface())) return nullptr;
   SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
   if (!out) return nullptr;
-  SDL_Rect from = src;
-  if (SDL_SoftStretchLinear(texture.surface(), &from, out, nullptr) != 0) {
-    SDL_FreeSurface(out);
-    return nullptr;
+  if (!texture) {
+    SDL_FillRect(out, nullptr, SDL_MapRGBA(out->format, tint.r, tint.g, tint.b, tint.a));
+  } else {
+    SDL_Rect from = src;
+    const bool sameSize = src.w == w && src.h == h;
+    if ((sameSize ? SDL_BlitSurface(texture->surface(), &from, out, nullptr)
+                  : SDL_SoftStretchLinear(texture->surface(), &from, out, nullptr)) != 0) {
+      SDL_FreeSurface(out);
+      return nullptr;
+    }
+    if (packed != 0xffffffffu) {
+      for (int y = 0; y < h; ++y) {
+        auto* px = static_cast<uint8_t*>(out->pixels) + y * out->pitch;
+        for (int x = 0; x < w * 4; x += 4) {
+          px[x] = static_cast<uint8_t>(px[x] * tint.r / 255);
+          px[x + 1] = static_cast<uint8_t>(px[x + 1] * tint.g / 255);
+          px[x + 2] = static_cast<uint8_t>(px[x + 2] * tint.b / 255);
+          px[x + 3] = static_cast<uint8_t>(px[x + 3] * tint.a / 255);
+        }
+      }
+    }
   }
   SDL_Texture* tex = SDL_CreateTextureFromSurface(sdl_, out);
   SDL_FreeSurface(out);
   if (!tex) return nullptr;
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
   while (scaledPixels_ + pixels > kScaledPixelLimit && !scaledRecent_.empty()) {
     auto old = scaled_.find(scaledRecent_.back());
     scaledPixels_ -= static_cast<int64_t>(old->first.w) * old->first.h;
@@ -152,6 +176,7 @@ SDL_Texture* Renderer::scaledCopy(Texture& texture, const SDL_Rect& src, int w, 
 
 void Renderer::clear(glm::vec4 colour) {
   SDL_Color c = toColor(colour);
+  SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(sdl_, c.r, c.g, c.b, c.a);
   SDL_RenderClear(sdl_);
 }
@@ -249,13 +274,22 @@ bool Renderer::copyRectangle(const glm::vec2 corners[4], glm::vec2 uvMin, glm::v
     if (std::abs(std::remainder(turn, 90.0f)) > 0.01f) return false;  // a turned plain rectangle: geometry
     const bool across = std::abs(std::remainder(turn, 180.0f)) > 45.0f;
     const SDL_FRect box = across ? SDL_FRect{centre.x - h / 2, static_cast<float>(height_) - centre.y - w / 2, h, w} : dst;
+    ++drawCalls_;
+    if (software_ && c.a < 255) {
+      // A blended fill is slow in software; a prepared plain-colour picture is not.
+      const int x0 = static_cast<int>(std::lround(box.x)), y0 = static_cast<int>(std::lround(box.y));
+      const SDL_Rect whole{x0, y0, static_cast<int>(std::lround(box.x + box.w)) - x0, static_cast<int>(std::lround(box.y + box.h)) - y0};
+      if (whole.w <= 0 || whole.h <= 0) return true;
+      if (SDL_Texture* solid = preparedCopy(nullptr, {0, 0, 0, 0}, whole.w, whole.h, c)) {
+        SDL_RenderCopy(sdl_, solid, nullptr, &whole);
+        return true;
+      }
+    }
+    SDL_SetRenderDrawBlendMode(sdl_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(sdl_, c.r, c.g, c.b, c.a);
     SDL_RenderFillRectF(sdl_, &box);
-    ++drawCalls_;
     return true;
   }
-  SDL_Texture* tex = texture->forRenderer(sdl_);
-  if (!tex) return true;
   // Opaque pictures drawn fully opaque need no blending.
   const SDL_BlendMode blend = texture->opaque() && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
   const float tw = static_cast<float>(texture->width()), th = static_cast<float>(texture->height());
@@ -267,26 +301,31 @@ bool Renderer::copyRectangle(const glm::vec2 corners[4], glm::vec2 uvMin, glm::v
   int flip = SDL_FLIP_NONE;
   if (uvMin.x > uvMax.x) flip ^= SDL_FLIP_HORIZONTAL;
   if ((uvMin.y > uvMax.y) != mirrored) flip ^= SDL_FLIP_VERTICAL;
-  SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
-  SDL_SetTextureAlphaMod(tex, c.a);
-  if (std::abs(turn) < 0.01f) {
-    // Upright: whole pixels, with edges rounded, so neighbours meet without gaps.
+  const bool upright = std::abs(turn) < 0.01f;
+  if (upright) {
+    // Whole pixels, with edges rounded, so neighbours meet without gaps.
     const int x0 = static_cast<int>(std::lround(dst.x)), y0 = static_cast<int>(std::lround(dst.y));
     const SDL_Rect box{x0, y0, static_cast<int>(std::lround(dst.x + dst.w)) - x0, static_cast<int>(std::lround(dst.y + dst.h)) - y0};
     if (box.w <= 0 || box.h <= 0) return true;
-    SDL_Texture* drawn = tex;
-    const SDL_Rect* from = &src;
-    if (software_ && (box.w != src.w || box.h != src.h)) {
-      if (SDL_Texture* ready = scaledCopy(*texture, src, box.w, box.h)) {
-        drawn = ready;
-        from = nullptr;
-        SDL_SetTextureColorMod(drawn, c.r, c.g, c.b);
-        SDL_SetTextureAlphaMod(drawn, c.a);
-      }
+    const bool tinted = c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255;
+    SDL_Texture* drawn = nullptr;
+    const SDL_Rect* from = nullptr;
+    if (software_ && (box.w != src.w || box.h != src.h || tinted)) drawn = preparedCopy(texture, src, box.w, box.h, c);
+    if (!drawn) {
+      // The picture itself, uploaded only when it is drawn this way.
+      drawn = texture->forRenderer(sdl_);
+      if (!drawn) return true;
+      SDL_SetTextureColorMod(drawn, c.r, c.g, c.b);
+      SDL_SetTextureAlphaMod(drawn, c.a);
+      from = &src;
     }
     SDL_SetTextureBlendMode(drawn, blend);
     SDL_RenderCopyEx(sdl_, drawn, from, &box, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
   } else {
+    SDL_Texture* tex = texture->forRenderer(sdl_);
+    if (!tex) return true;
+    SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(tex, c.a);
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_RenderCopyExF(sdl_, tex, &src, &dst, -turn, nullptr, static_cast<SDL_RendererFlip>(flip));
   }

@@ -55,6 +55,7 @@ class TextCache {
   using Key = std::tuple<std::string, int, int, int, uint32_t, int, std::string>;
   std::map<Key, std::pair<TexturePtr, std::list<Key>::iterator>> entries_;
   std::list<Key> recent_;  // most recent first
+  int64_t pixels_ = 0;     // of all the pictures kept
   std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
 };
 
@@ -94,14 +95,17 @@ class Renderer {
   // A quad that is a (possibly turned or mirrored) rectangle, drawn as one copy.
   bool copyRectangle(const glm::vec2 corners[4], glm::vec2 uvMin, glm::vec2 uvMax, Texture* texture, glm::vec4 colour);
 
-  // Software drawing scales a blended picture pixel by pixel on every copy;
-  // a cache of pictures already scaled to the size they are drawn at turns
-  // that into a plain copy. Bounded by kScaledPixelLimit, least recently used out.
-  SDL_Texture* scaledCopy(Texture& texture, const SDL_Rect& src, int w, int h);
+  // Software drawing scales, tints and blends pictures pixel by pixel, on a
+  // slow general path whenever a copy is scaled or tinted. Pictures prepared
+  // once at the size and tint they are drawn with (a plain colour too) make
+  // each later copy a plain blended one. Bounded by kScaledPixelLimit, least
+  // recently used out.
+  SDL_Texture* preparedCopy(Texture* texture, const SDL_Rect& src, int w, int h, SDL_Color tint);
   void clearScaled();
   struct ScaledKey {
     uint64_t texture, version;
     int sx, sy, sw, sh, w, h;
+    uint32_t tint;
     auto operator<=>(const ScaledKey&) const = default;
   };
   struct ScaledEntry {

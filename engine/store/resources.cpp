@@ -121,6 +121,14 @@ std::string Resources::fontFile(const std::string& path) {
   return c.fonts[path] = file ? file->string() : std::string{};
 }
 
+void Resources::releaseUnused() {
+  Cache& c = cache();
+  // Sprites first: they hold textures.
+  std::erase_if(c.sprites, [](const auto& e) { return e.second.use_count() == 1; });
+  std::erase_if(c.textures, [](const auto& e) { return e.second.use_count() == 1; });
+  std::erase_if(c.clips, [](const auto& e) { return e.second.use_count() == 1; });
+}
+
 void Resources::clear() {
   Cache& c = cache();
   c.textures.clear();

@@ -29,6 +29,9 @@ class Resources {
   static std::optional<std::filesystem::path> locate(std::string_view path, std::initializer_list<const char*> extensions);
   static bool exists(const std::string& path);
   static void clear();
+  // Forgets every cached resource nothing else holds (after a scene is gone),
+  // so memory follows the scene in use rather than every scene visited.
+  static void releaseUnused();
 
   // The last part of a path: "animals/1/01" -> "01".
   static std::string nameOf(std::string_view path);
