@@ -87,13 +87,21 @@ void SceneFrame(benchmark::State& state, std::string scene, bool draw) {
   state.counters["peak_MB"] = static_cast<double>(peakKilobytes()) / 1024.0;
 }
 
-void SceneLoad(benchmark::State& state, std::string scene) {
+// A load and its first drawn frame: warm (pictures and sounds cached, as
+// when playing again) or cold (everything read and decoded from disk).
+void SceneLoad(benchmark::State& state, std::string scene, bool cold) {
   engine::App app(options());
   app.start(scene);
   app.frame();
   for (auto _ : state) {
+    if (cold) {
+      state.PauseTiming();
+      engine::Resources::clear();
+      state.ResumeTiming();
+    }
     engine::world().loadNow(scene);
     app.frame();
+    app.draw();
   }
 }
 
@@ -108,7 +116,8 @@ int main(int argc, char** argv) {
   for (const std::string& name : engine::Scenes::names()) {
     benchmark::RegisterBenchmark(("Frame/" + name + "/logic").c_str(), SceneFrame, name, false)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark(("Frame/" + name + "/draw").c_str(), SceneFrame, name, true)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark(("SceneLoad/" + name).c_str(), SceneLoad, name)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("SceneLoad/" + name + "/warm").c_str(), SceneLoad, name, false)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("SceneLoad/" + name + "/cold").c_str(), SceneLoad, name, true)->Unit(benchmark::kMillisecond);
   }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

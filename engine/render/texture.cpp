@@ -1,5 +1,9 @@
 #include "engine/render/texture.h"
 
+#include <SDL_image.h>
+
+#include <atomic>
+
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 
@@ -7,24 +11,44 @@ namespace engine {
 
 namespace {
 uint64_t nextTextureId() {
-  static uint64_t next = 0;
+  static std::atomic<uint64_t> next = 0;
   return ++next;
+}
+
+SDL_Surface* toRgba(SDL_Surface* surface) {
+  if (!surface || surface->format->format == SDL_PIXELFORMAT_RGBA32) return surface;
+  SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(surface);
+  return converted;
 }
 }  // namespace
 
-Texture::Texture(std::string name, SDL_Surface* surface) : name_(std::move(name)), id_(nextTextureId()) {
-  if (!surface) return;
-  if (surface->format->format == SDL_PIXELFORMAT_RGBA32) {
-    surface_ = surface;
-  } else {
-    surface_ = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(surface);
-  }
-}
+Texture::Texture(std::string name, SDL_Surface* surface)
+    : name_(std::move(name)), surface_(toRgba(surface)), id_(nextTextureId()) {}
+
+Texture::Texture(std::string name, std::shared_future<Decoded> pending)
+    : name_(std::move(name)), pending_(std::move(pending)), id_(nextTextureId()) {}
 
 Texture::~Texture() {
   releaseGpu();
+  resolve();
   if (surface_) SDL_FreeSurface(surface_);
+}
+
+Texture::Decoded Texture::decode(const std::string& file) {
+  SDL_Surface* s = IMG_Load(file.c_str());
+  if (!s) return {nullptr, IMG_GetError()};
+  s = toRgba(s);
+  if (!s) return {nullptr, SDL_GetError()};
+  return {s, {}};
+}
+
+void Texture::resolve() const {
+  if (!pending_.valid()) return;
+  const Decoded& d = pending_.get();
+  surface_ = d.surface;
+  if (!surface_) Log::error("cannot load picture ", name_, ": ", d.error);
+  pending_ = {};
 }
 
 std::shared_ptr<Texture> Texture::blank(std::string name, int w, int h, SDL_Color fill) {
@@ -38,6 +62,7 @@ std::shared_ptr<Texture> Texture::blank(std::string name, int w, int h, SDL_Colo
 }
 
 void Texture::pixelsChanged() {
+  resolve();
   gpuStale_ = true;
   ++version_;
   opaque_ = -1;
@@ -45,6 +70,7 @@ void Texture::pixelsChanged() {
 }
 
 bool Texture::opaque() const {
+  resolve();
   if (opaque_ < 0) {
     opaque_ = surface_ ? 1 : 0;
     for (int y = 0; surface_ && y < surface_->h && opaque_; ++y) {
@@ -68,6 +94,7 @@ void Texture::releaseGpu() {
 }
 
 SDL_Texture* Texture::forRenderer(SDL_Renderer* renderer) {
+  resolve();
   if (!surface_) return nullptr;
   if (gpu_ && gpuOwner_ != renderer) releaseGpu();
   if (!gpu_) {

@@ -4,6 +4,7 @@
 // is a named picture made from a texture.
 
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 
@@ -16,6 +17,16 @@ class Texture {
  public:
   // Takes ownership of the surface, which is converted to RGBA32.
   Texture(std::string name, SDL_Surface* surface);
+  // A picture still being decoded on a worker: the first look at its pixels
+  // or size waits for it. The future gives an RGBA32 surface, or null and
+  // the reason.
+  struct Decoded {
+    SDL_Surface* surface = nullptr;
+    std::string error;
+  };
+  Texture(std::string name, std::shared_future<Decoded> pending);
+  // Decodes a picture file into an RGBA32 surface; safe on any thread.
+  static Decoded decode(const std::string& file);
   ~Texture();
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;
@@ -23,10 +34,19 @@ class Texture {
   static std::shared_ptr<Texture> blank(std::string name, int w, int h, SDL_Color fill);
 
   const std::string& name() const { return name_; }
-  int width() const { return surface_ ? surface_->w : 0; }
-  int height() const { return surface_ ? surface_->h : 0; }
+  int width() const {
+    resolve();
+    return surface_ ? surface_->w : 0;
+  }
+  int height() const {
+    resolve();
+    return surface_ ? surface_->h : 0;
+  }
   // Pixels, RGBA32; call pixelsChanged() after writing to them.
-  SDL_Surface* surface() const { return surface_; }
+  SDL_Surface* surface() const {
+    resolve();
+    return surface_;
+  }
   void pixelsChanged();
   // The copy for drawing, made or refreshed on demand.
   SDL_Texture* forRenderer(SDL_Renderer* renderer);
@@ -38,8 +58,11 @@ class Texture {
   bool opaque() const;
 
  private:
+  // Takes the decoded pixels once they are there.
+  void resolve() const;
   std::string name_;
-  SDL_Surface* surface_ = nullptr;
+  mutable SDL_Surface* surface_ = nullptr;
+  mutable std::shared_future<Decoded> pending_;
   SDL_Texture* gpu_ = nullptr;
   SDL_Renderer* gpuOwner_ = nullptr;
   bool gpuStale_ = true;

@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include "engine/core/log.h"
+#include "engine/core/workers.h"
 
 namespace engine {
 
@@ -69,12 +70,9 @@ TexturePtr Resources::texture(const std::string& path) {
     Log::error("resource not found: ", path);
     return nullptr;
   }
-  SDL_Surface* surface = IMG_Load(file->c_str());
-  if (!surface) {
-    Log::error("cannot load picture ", path, ": ", IMG_GetError());
-    return nullptr;
-  }
-  auto tex = std::make_shared<Texture>(nameOf(path), surface);
+  // Decoded on a worker: a scene asking for many pictures in a row gets them
+  // decoded side by side, and the first look at the pixels waits.
+  auto tex = std::make_shared<Texture>(nameOf(path), Workers::run([file = file->string()] { return Texture::decode(file); }));
   c.textures[path] = tex;
   return tex;
 }

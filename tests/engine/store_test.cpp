@@ -122,6 +122,27 @@ TEST(ResourcesTest, LoadsByPathNamesByLastPartAndReportsMissingOnes) {
   EXPECT_EQ(Settings::list("ids"), (std::vector<std::string>{"a", "b"}));
 }
 
+TEST(ResourcesTest, PicturesDecodeAlongsideAndABrokenFileIsReportedNotFatal) {
+  TempDir dir;
+  std::filesystem::create_directories(dir.path / "set");
+  for (int i = 0; i < 12; ++i) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64 + i, 32, 32, SDL_PIXELFORMAT_RGBA32);
+    IMG_SavePNG(s, (dir.path / ("set/" + std::to_string(i) + ".png")).c_str());
+    SDL_FreeSurface(s);
+  }
+  std::ofstream(dir.path / "set/broken.png") << "not a picture";
+  AppOptions o;
+  o.resources = dir.path;
+  TestApp t(o);
+  std::vector<SpritePtr> sprites;
+  for (int i = 0; i < 12; ++i) sprites.push_back(Resources::sprite("set/" + std::to_string(i)));
+  for (int i = 0; i < 12; ++i) EXPECT_EQ(sprites[static_cast<size_t>(i)]->texture->width(), 64 + i);
+  SpritePtr broken = Resources::sprite("set/broken");
+  ASSERT_NE(broken, nullptr);  // the file is there; its pixels are not
+  EXPECT_EQ(broken->texture->width(), 0);
+  EXPECT_TRUE(Log::contains("cannot load picture broken"));
+}
+
 TEST(AudioTest, SoundPlayersRecordOverlappingPlaysWithVolumeAndPitch) {
   TempDir dir;
   // A one-second silent WAV: 44100 Hz, mono, 16 bit.
