@@ -1,5 +1,7 @@
 #include "engine/core/workers.h"
 
+#include <SDL_thread.h>
+
 #include <algorithm>
 
 namespace engine {
@@ -18,7 +20,12 @@ Workers::Pool::Pool() {
         {
           std::unique_lock lock(mutex_);
           ready_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
-          if (jobs_.empty()) return;  // stopping, and nothing left
+          if (jobs_.empty()) {
+            // Stopping, and nothing left. SDL keeps per-thread state (its error
+            // text) for threads it did not start; free it here.
+            SDL_TLSCleanup();
+            return;
+          }
           job = std::move(jobs_.front());
           jobs_.pop();
         }

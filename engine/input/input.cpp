@@ -7,6 +7,9 @@ namespace engine {
 struct Input::State {
   std::deque<Event> queue;
   std::vector<Touch> touches;
+  std::vector<Touch> visible;             // what games see
+  std::set<int> hidden;                   // fingers that began under a modal overlay
+  std::set<const void*> modalOwners;
   glm::vec2 pointer{0}, pointerPrev{0}, hoverPos{0};
   bool hoverPending = false;
   bool held = false, down = false, up = false;
@@ -21,12 +24,23 @@ Input::State& Input::s() {
   return st;
 }
 
-const std::vector<Touch>& Input::touches() { return s().touches; }
-int Input::touchCount() { return static_cast<int>(s().touches.size()); }
+const std::vector<Touch>& Input::touches() { return s().visible; }
+const std::vector<Touch>& Input::allTouches() { return s().touches; }
+int Input::touchCount() { return static_cast<int>(s().visible.size()); }
 glm::vec2 Input::pointerPosition() { return s().pointer; }
-bool Input::pointerDown() { return s().down; }
-bool Input::pointerHeld() { return s().held; }
-bool Input::pointerUp() { return s().up; }
+bool Input::pointerDown() { return s().down && !s().hidden.count(0); }
+bool Input::pointerHeld() { return s().held && !s().hidden.count(0); }
+bool Input::pointerUp() { return s().up && !s().hidden.count(0); }
+
+void Input::setModal(const void* owner, bool on) {
+  if (on) {
+    s().modalOwners.insert(owner);
+  } else {
+    s().modalOwners.erase(owner);
+  }
+}
+
+bool Input::modal() { return !s().modalOwners.empty(); }
 bool Input::key(std::string_view name) { return s().keys.count(name) > 0; }
 bool Input::keyDown(std::string_view name) { return s().keysDown.count(name) > 0; }
 bool Input::keyUp(std::string_view name) { return s().keysUp.count(name) > 0; }
@@ -70,6 +84,9 @@ bool Input::hasPendingEvents() { return !s().queue.empty(); }
 void Input::beginFrame() {
   State& st = s();
   // Last frame's ended touches go; the rest start this frame still.
+  for (const Touch& t : st.touches) {
+    if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled) st.hidden.erase(t.fingerId);
+  }
   std::erase_if(st.touches, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled; });
   for (Touch& t : st.touches) {
     t.phase = TouchPhase::Stationary;
@@ -165,6 +182,11 @@ void Input::beginFrame() {
     }
     if (!consumed) break;  // keep the order: everything after waits too
     st.queue.pop_front();
+  }
+  st.visible.clear();
+  for (const Touch& t : st.touches) {
+    if (t.phase == TouchPhase::Began && !st.modalOwners.empty()) st.hidden.insert(t.fingerId);
+    if (!st.hidden.count(t.fingerId)) st.visible.push_back(t);
   }
 }
 

@@ -31,7 +31,11 @@ struct Touch {
 class Input {
  public:
   // ---- reading (behaviours) ----
+  // The touches games see: all of them, except those that began while a
+  // modal overlay was up (see setModal).
   static const std::vector<Touch>& touches();
+  // Every touch, for the UI event system.
+  static const std::vector<Touch>& allTouches();
   static int touchCount();
   static glm::vec2 pointerPosition();
   static bool pointerDown();  // pressed this frame
@@ -67,6 +71,12 @@ class Input {
   // Moves the pointer without a press (mouse hover).
   static void hover(glm::vec2 p);
   static void setAxisOverride(const std::string& name, float value);
+  // A modal overlay (a full-screen ad) takes the touches that begin while it
+  // is up: games do not see them, from their start to their end, nor the
+  // pointer they drive; its own controls get them through the UI. Touches
+  // already down go on as they were.
+  static void setModal(const void* owner, bool on);
+  static bool modal();
   static void setAcceleration(glm::vec3 a);
   static bool hasPendingEvents();
 

@@ -72,7 +72,7 @@ void EventSystem::reset() { s() = State{}; }
 
 void EventSystem::process() {
   State& st = s();
-  for (const Touch& t : Input::touches()) {
+  for (const Touch& t : Input::allTouches()) {
     PointerEvent e{t.fingerId, t.position, t.position};
     switch (t.phase) {
       case TouchPhase::Began: {

@@ -6,8 +6,10 @@ namespace game {
 
 using namespace engine;
 
-void Exit::awake() {
-  if (auto* button = get<Button>()) button->addOnClick([this] { onTouchExit(); });
+void Exit::onPointerClick(const PointerEvent&) {
+  // The button on the same object gives the look; a disabled one does nothing.
+  if (const auto* button = get<Button>(); button && !button->interactable()) return;
+  onTouchExit();
 }
 
 void Exit::start() {

@@ -16,9 +16,11 @@ class Exit : public engine::Behaviour {
   std::string sceneName;   // when both flags are false
   bool showIntestitial = false;
 
-  void awake() override;
   void start() override;
   void onTouchExit();
+  // A click on its object (usually a Button, which gives the pressed look).
+  bool receivesPointer() const override { return true; }
+  void onPointerClick(const engine::PointerEvent&) override;
 };
 
 }  // namespace game

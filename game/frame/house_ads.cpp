@@ -169,10 +169,14 @@ SceneObject& HouseAdCard::open(int number) {
 }
 
 void HouseAdCard::onEnable() {
+  // Like a real ad, the card takes the touches meant for it: the game below sees none.
+  Input::setModal(this, true);
   openedAt_ = Time::realtime();
   if (Button* b = closeButton.get()) b->setInteractable(false);
   if (Image* r = ring.get()) r->setFillAmount(0.0f);
 }
+
+void HouseAdCard::onDisable() { Input::setModal(this, false); }
 
 void HouseAdCard::update() {
   const double shownFor = Time::realtime() - openedAt_;

@@ -81,6 +81,7 @@ class HouseAdCard : public engine::Behaviour {
   static engine::SceneObject* current();
 
   void onEnable() override;
+  void onDisable() override;
   void update() override;
   void close();
 

@@ -25,8 +25,8 @@ inline constexpr Anchor kTop{{0.5f, 1}, {0.5f, 1}, {0.5f, 1}};
 inline constexpr Anchor kBottom{{0.5f, 0}, {0.5f, 0}, {0.5f, 0}};
 inline constexpr Anchor kStretch{{0, 0}, {1, 1}, {0.5f, 0.5f}};
 
-// A screen-overlay canvas at the roots of the scene, with the touch dispatcher
-// if asked. Its object is named "Canvas" unless given another name.
+// A screen-overlay canvas at the roots of the scene. Its object is named
+// "Canvas" unless given another name.
 engine::SceneObject& canvas(engine::Scene& scene, const std::string& name = "Canvas", int sortOrder = 0);
 
 // An empty UI object.

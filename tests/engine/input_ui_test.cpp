@@ -229,3 +229,27 @@ TEST(InputFieldTest, TypesPrintableCharactersUpToTheLimit) {
   EXPECT_FALSE(field->focused());
   EXPECT_FALSE(t.platform().textInput);
 }
+
+TEST(TouchTest, AModalOverlayTakesTheTouchesThatBeginUnderIt) {
+  TestApp t;
+  t.loadBuilt("Empty", [](Scene&) {});
+  int owner = 0;
+  Input::touchDown(1, {10, 10});  // down before the overlay: goes on as it was
+  t.frames(1);
+  Input::setModal(&owner, true);
+  Input::touchDown(0, {50, 50});
+  t.frames(1);
+  EXPECT_EQ(Input::touchCount(), 1);
+  EXPECT_EQ(Input::touches()[0].fingerId, 1);
+  EXPECT_EQ(Input::allTouches().size(), 2u);
+  EXPECT_FALSE(Input::pointerDown());
+  Input::setModal(&owner, false);
+  Input::touchMove(0, {60, 50});
+  t.frames(1);
+  EXPECT_EQ(phasesOf(0), std::vector<TouchPhase>{});  // still the overlay's, to its end
+  Input::touchUp(0, {60, 50});
+  t.frames(2);
+  Input::touchDown(0, {70, 50});
+  t.frames(1);
+  EXPECT_EQ(phasesOf(0), std::vector<TouchPhase>{TouchPhase::Began});
+}

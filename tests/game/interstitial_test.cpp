@@ -151,6 +151,26 @@ TEST(InterstitialTest, TheCardSurvivesTheSceneLoadAndClosesOnlyAfterTwoSeconds) 
   Time::setScale(1.0f);
 }
 
+TEST(InterstitialTest, TouchesOnTheCardDoNotReachTheGameBelow) {
+  ResultFixture f;
+  openMenu(f);
+  f.click("menuExit/Continue");
+  ASSERT_NE(f.t.find("/HouseAd"), nullptr);
+  f.t.frames(1);
+  Input::touchDown(0, {640, 360});
+  f.t.frames(1);
+  EXPECT_EQ(Input::touchCount(), 0);  // what games and the touch dispatcher see
+  EXPECT_EQ(Input::allTouches().size(), 1u);
+  Input::touchUp(0, {640, 360});
+  f.t.seconds(2.1);
+  f.t.click("/HouseAd/Close");
+  f.t.frames(1);
+  ASSERT_EQ(f.t.find("/HouseAd"), nullptr);
+  Input::touchDown(0, {640, 360});
+  f.t.frames(1);
+  EXPECT_EQ(Input::touchCount(), 1);  // the card is gone: the game has its touches back
+}
+
 TEST(InterstitialTest, ExitWithTheAdOptionPreloadsAndShowsOnTheWayOut) {
   ResultFixture f({}, /*adExit=*/true);
   EXPECT_EQ(ResultFixture::logged("*** RequestInterstitial"), 1);

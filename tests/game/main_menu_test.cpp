@@ -346,3 +346,21 @@ TEST(FrameLayoutTest, EveryButtonOfBothScreensIsWholeOnScreenAt16By9And4By3Witho
   }
   GameHelper::resetForNewRun();
 }
+
+TEST(ExitCloneTest, ACopiedBackButtonLeavesOnceThroughItsOwnExit) {
+  TestApp t;
+  game::GameHelper::resetForNewRun();
+  game::registerScenes();
+  t.loadBuilt("WithTemplate", [](engine::Scene& s) {
+    engine::SceneObject& c = game::ui::canvas(s);
+    game::ui::backButton(c, true);  // awake, so a copy would inherit what it set up
+  });
+  engine::SceneObject& copy = engine::clone(*t.find("/Canvas/BackButton"), t.find("/Canvas"));
+  copy.setName("Copy");
+  t.frames(1);
+  engine::Log::clearCaptured();
+  t.click("/Canvas/Copy");
+  EXPECT_EQ(engine::Scenes::activeName(), "MainMenu");
+  const auto& lines = engine::Log::captured();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const engine::LogLine& l) { return l.text == "*** ShowIntestitial"; }), 1);
+}
