@@ -211,6 +211,9 @@ void App::frame(double dt) {
 
   // 7. draw
   const bool changed = takeInvalidation();
+  quietFrames_ = (changed || !Input::allTouches().empty() || tweens().count() > 0 || sequences().count() > 0)
+                     ? 0
+                     : quietFrames_ + 1;
   if (window_ ? changed : options_.drawEveryFrame) {
     draw();
     present();
@@ -375,9 +378,12 @@ void App::runWindow() {
     const double dt = std::min(0.1, static_cast<double>(now - last) / static_cast<double>(freq));
     last = now;
     frame(dt);
-    // Sleep until the next frame is due, or an event arrives.
+    // Sleep until the next frame is due, or an event arrives. A still screen
+    // (nothing drawn, moving, touched or waiting on time for half a second)
+    // ticks ten times a second instead of sixty; any input wakes it at once.
     const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(freq);
-    const int waitMs = static_cast<int>((frameTime - spent) * 1000.0);
+    const double period = quietFrames_ > 30 ? 0.1 : frameTime;
+    const int waitMs = static_cast<int>((period - spent) * 1000.0);
     if (waitMs > 0) SDL_WaitEventTimeout(nullptr, waitMs);
   }
 }

@@ -93,6 +93,7 @@ class App {
   std::vector<std::pair<SDL_FingerID, int>> fingers_;
   double fixedAccumulator_ = 0;
   int drawn_ = 0;
+  int quietFrames_ = 0;  // frames in a row with nothing changing
   bool mouseHeld_ = false;
 };
 
