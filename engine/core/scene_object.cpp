@@ -208,15 +208,21 @@ void Lifecycle::activateTree(SceneObject& obj) {
   }
 }
 
+namespace {
+// A component going out of play: its sequences stop, and onDisable if it was active.
+void switchOff(Behaviour& c) {
+  sequences().stopOwner(c);
+  if (Lifecycle::isActive(c)) Lifecycle::markInactive(c);
+}
+}  // namespace
+
+void Lifecycle::markInactive(Behaviour& c) {
+  c.active_ = false;
+  c.onDisable();
+}
+
 void Lifecycle::deactivateTree(SceneObject& obj) {
-  for (size_t i = 0; i < obj.components_.size(); ++i) {
-    Behaviour& c = *obj.components_[i];
-    sequences().stopOwner(c);
-    if (c.active_) {
-      c.active_ = false;
-      c.onDisable();
-    }
-  }
+  for (size_t i = 0; i < obj.components_.size(); ++i) switchOff(*obj.components_[i]);
   for (size_t i = 0; i < obj.children_.size(); ++i) deactivateTree(*obj.children_[i]);
 }
 
@@ -225,11 +231,7 @@ void Lifecycle::destroyTree(SceneObject& obj) {
   for (size_t i = 0; i < obj.children_.size(); ++i) destroyTree(*obj.children_[i]);
   for (size_t i = 0; i < obj.components_.size(); ++i) {
     Behaviour& c = *obj.components_[i];
-    sequences().stopOwner(c);
-    if (c.active_) {
-      c.active_ = false;
-      c.onDisable();
-    }
+    switchOff(c);
     if (c.awoken_) c.onDestroy();
     c.expire();
   }

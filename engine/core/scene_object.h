@@ -103,6 +103,8 @@ class Lifecycle {
   static void destroyTree(SceneObject& obj);
   static void setLive(SceneObject& top, bool live) { top.live_ = live; }
   static bool isActive(const Behaviour& c) { return c.active_; }
+  // Calls onDisable and marks the component inactive.
+  static void markInactive(Behaviour& c);
   static bool needsStart(const Behaviour& c) { return c.active_ && !c.started_; }
   static void markStarted(Behaviour& c) { c.started_ = true; }
 };

@@ -37,38 +37,34 @@ void Tweens::add(Tween t) {
   tweens_.push_back(std::make_unique<Tween>(std::move(t)));
 }
 
-void Tweens::start(std::string key, float from, float to, float duration, Ease ease, FloatStep onStep, End onEnd,
-                   const Tracked* owner) {
+Tweens::Tween Tweens::make(std::string key, glm::vec3 from, glm::vec3 to, float duration, Ease ease, End onEnd,
+                           const Tracked* owner) {
   Tween t;
   t.key = std::move(key);
-  t.from = glm::vec3(from, 0, 0);
-  t.to = glm::vec3(to, 0, 0);
+  t.from = from;
+  t.to = to;
   t.duration = duration;
   t.ease = ease;
-  t.floatStep = std::move(onStep);
   t.onEnd = std::move(onEnd);
   if (owner) {
     t.hasOwner = true;
     t.owner = owner->lifetime();
   }
+  return t;
+}
+
+void Tweens::start(std::string key, float from, float to, float duration, Ease ease, FloatStep onStep, End onEnd,
+                   const Tracked* owner) {
+  Tween t = make(std::move(key), glm::vec3(from, 0, 0), glm::vec3(to, 0, 0), duration, ease, std::move(onEnd), owner);
+  t.floatStep = std::move(onStep);
   add(std::move(t));
 }
 
 void Tweens::start(std::string key, glm::vec3 from, glm::vec3 to, float duration, Ease ease, VecStep onStep,
                    End onEnd, const Tracked* owner) {
-  Tween t;
-  t.key = std::move(key);
-  t.from = from;
-  t.to = to;
+  Tween t = make(std::move(key), from, to, duration, ease, std::move(onEnd), owner);
   t.isVector = true;
-  t.duration = duration;
-  t.ease = ease;
   t.vecStep = std::move(onStep);
-  t.onEnd = std::move(onEnd);
-  if (owner) {
-    t.hasOwner = true;
-    t.owner = owner->lifetime();
-  }
   add(std::move(t));
 }
 

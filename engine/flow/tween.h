@@ -56,6 +56,8 @@ class Tweens {
     std::weak_ptr<Lifetime> owner;
     bool dead = false;
   };
+  static Tween make(std::string key, glm::vec3 from, glm::vec3 to, float duration, Ease ease, End onEnd,
+                    const Tracked* owner);
   void add(Tween t);
   std::vector<std::unique_ptr<Tween>> tweens_;
 };
