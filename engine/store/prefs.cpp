@@ -18,6 +18,8 @@ using json = nlohmann::json;
 
 namespace {
 struct Store {
+  int batchDepth = 0;
+  bool unsaved = false;
   fs::path file;
   std::map<std::string, std::variant<int, std::string>, std::less<>> values;
 };
@@ -142,9 +144,21 @@ void Prefs::deleteAll() {
   save();
 }
 
+Prefs::Batch::Batch() { ++store().batchDepth; }
+
+Prefs::Batch::~Batch() {
+  Store& s = store();
+  if (--s.batchDepth == 0 && s.unsaved) save();
+}
+
 void Prefs::save() {
-  const Store& s = store();
+  Store& s = store();
   if (s.file.empty()) return;  // no folder opened: memory only
+  if (s.batchDepth > 0) {
+    s.unsaved = true;
+    return;
+  }
+  s.unsaved = false;
   json doc = json::object();
   for (const auto& [k, v] : s.values) {
     if (const int* i = std::get_if<int>(&v)) {

@@ -28,6 +28,17 @@ class Prefs {
   static void deleteKey(const std::string& key);
   static void deleteAll();
 
+  // Groups several changes into one write: while a Batch lives, changes stay
+  // in memory; the last Batch to end writes them all at once (still
+  // atomically), so a table of twenty entries costs one file write, not twenty.
+  class Batch {
+   public:
+    Batch();
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+  };
+
   // Writes the given content atomically; exposed for tests of the write path.
   static bool writeAtomically(const std::filesystem::path& target, const std::string& content);
 

@@ -103,6 +103,7 @@ void WinScript::showMenu() {
 }
 
 void WinScript::initHighscoreList() {
+  const Prefs::Batch oneWrite;
   for (int i = 0; i < kLines; ++i) Prefs::setString(nameKey(i), kCpuNames[static_cast<size_t>(i)]);
 }
 
@@ -138,12 +139,15 @@ void WinScript::clickSaveScore() {
     showMenu();
     return;
   }
-  for (int i = kLines - 2; i >= scorePosition; --i) {
-    Prefs::setInt(scoreKey(i + 1), Prefs::getInt(scoreKey(i), 0));
-    Prefs::setString(nameKey(i + 1), Prefs::getString(nameKey(i)));
+  {
+    const Prefs::Batch oneWrite;
+    for (int i = kLines - 2; i >= scorePosition; --i) {
+      Prefs::setInt(scoreKey(i + 1), Prefs::getInt(scoreKey(i), 0));
+      Prefs::setString(nameKey(i + 1), Prefs::getString(nameKey(i)));
+    }
+    Prefs::setInt(scoreKey(scorePosition), SCORE);
+    Prefs::setString(nameKey(scorePosition), name.empty() ? "Player" : name);
   }
-  Prefs::setInt(scoreKey(scorePosition), SCORE);
-  Prefs::setString(nameKey(scorePosition), name.empty() ? "Player" : name);
   loadHighscoreList();
 
   const std::string line = "Puntuaciones/Linea" + std::to_string(scorePosition + 1);

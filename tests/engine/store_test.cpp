@@ -40,6 +40,26 @@ TEST(PrefsTest, MissingKeysReadAsTheDefaultAndValuesSurviveAReopen) {
   EXPECT_FALSE(Prefs::hasKey("RATE_COUNT"));
 }
 
+TEST(PrefsTest, ABatchWritesOnceWhenItEnds) {
+  TempDir dir;
+  Prefs::open(dir.path);
+  Prefs::setInt("before", 1);
+  {
+    const Prefs::Batch batch;
+    Prefs::setInt("a", 1);
+    {
+      const Prefs::Batch inner;
+      Prefs::setString("b", "two");
+    }
+    EXPECT_EQ(readFile(dir.path / "prefs.json").find("\"a\""), std::string::npos);  // not yet on disk
+    EXPECT_EQ(Prefs::getInt("a"), 1);                                          // but readable
+  }
+  Prefs::open(dir.path);
+  EXPECT_EQ(Prefs::getInt("a"), 1);
+  EXPECT_EQ(Prefs::getString("b"), "two");
+  EXPECT_EQ(Prefs::getInt("before"), 1);
+}
+
 TEST(PrefsTest, ACorruptFileIsMovedAsideAndTheStoreStartsEmpty) {
   TempDir dir;
   for (const std::string& bad : std::vector<std::string>{"{\"GAME2\": 1,", "not json at all", "[1, 2, 3]", std::string("\x00\xff\x10", 3)}) {
