@@ -5,7 +5,10 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+
+#include <algorithm>
 
 #include <fstream>
 #include <string>
@@ -26,18 +29,21 @@ engine::AppOptions options() {
   return o;
 }
 
-long peakKilobytes() {
-  std::ifstream status("/proc/self/status");
-  std::string key;
-  long value = 0;
-  while (status >> key) {
-    if (key == "VmHWM:") {
-      status >> value;
-      return value;
-    }
-    status.ignore(1 << 12, '\n');
-  }
-  return 0;
+// Runs the program on a script and returns its peak resident memory in KB, or -1.
+long runProgram(const std::string& script) {
+  pid_t pid;
+  const char* argv[] = {NUBARO_PROGRAM, "--headless", "--script", script.c_str(), nullptr};
+  posix_spawn_file_actions_t quiet;
+  posix_spawn_file_actions_init(&quiet);
+  posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+  const int spawned = posix_spawn(&pid, NUBARO_PROGRAM, &quiet, nullptr, const_cast<char**>(argv), environ);
+  posix_spawn_file_actions_destroy(&quiet);
+  if (spawned != 0) return -1;
+  int status = 0;
+  struct rusage usage {};
+  if (wait4(pid, &status, 0, &usage) != pid) return -1;
+  return usage.ru_maxrss;
 }
 
 // In-process: services, resources, the menu scene, one frame and its drawing.
@@ -58,20 +64,26 @@ void ProgramStartHeadless(benchmark::State& state) {
   const std::string script = "/tmp/nubaro-bench-start.txt";
   std::ofstream(script) << "frames 1\n";
   for (auto _ : state) {
-    pid_t pid;
-    const char* argv[] = {NUBARO_PROGRAM, "--headless", "--script", script.c_str(), nullptr};
-    posix_spawn_file_actions_t quiet;
-    posix_spawn_file_actions_init(&quiet);
-    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
-    if (posix_spawn(&pid, NUBARO_PROGRAM, &quiet, nullptr, const_cast<char**>(argv), environ) != 0) {
+    if (runProgram(script) < 0) {
       state.SkipWithError("cannot start the program");
       return;
     }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    posix_spawn_file_actions_destroy(&quiet);
   }
+}
+
+// The program's peak memory over a visit of every scene, each played a little
+// and drawn, as a child going from game to game would.
+void PeakMemoryVisitingEveryScene(benchmark::State& state) {
+  const std::string script = "/tmp/nubaro-bench-visit.txt";
+  {
+    std::ofstream out(script);
+    for (const std::string& name : engine::Scenes::names()) {
+      out << "scene " << name << "\nwait 1\nmonkey 40 " << name.size() << "\nshot /tmp/nubaro-bench-visit.png\n";
+    }
+  }
+  long peak = 0;
+  for (auto _ : state) peak = std::max(peak, runProgram(script));
+  state.counters["peak_MB"] = static_cast<double>(peak) / 1024.0;
 }
 
 void SceneFrame(benchmark::State& state, std::string scene, bool draw) {
@@ -84,11 +96,11 @@ void SceneFrame(benchmark::State& state, std::string scene, bool draw) {
   }
   app.frames(120);  // past the opening animations
   for (auto _ : state) app.frame();
-  state.counters["peak_MB"] = static_cast<double>(peakKilobytes()) / 1024.0;
 }
 
-// A load and its first drawn frame: warm (pictures and sounds cached, as
-// when playing again) or cold (everything read and decoded from disk).
+// A load and its first drawn frame: "again" (the same scene loaded over
+// itself, as the result screen's continue does) or "cold" (every cache
+// emptied first, fonts and shared sounds included).
 void SceneLoad(benchmark::State& state, std::string scene, bool cold) {
   engine::App app(options());
   app.start(scene);
@@ -113,10 +125,11 @@ int main(int argc, char** argv) {
   game::registerScenes();
   benchmark::RegisterBenchmark("StartToFirstDrawnFrame", StartToFirstDrawnFrame)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("ProgramStartHeadless", ProgramStartHeadless)->Unit(benchmark::kMillisecond)->Iterations(20);
+  benchmark::RegisterBenchmark("PeakMemoryVisitingEveryScene", PeakMemoryVisitingEveryScene)->Unit(benchmark::kMillisecond)->Iterations(3);
   for (const std::string& name : engine::Scenes::names()) {
     benchmark::RegisterBenchmark(("Frame/" + name + "/logic").c_str(), SceneFrame, name, false)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark(("Frame/" + name + "/draw").c_str(), SceneFrame, name, true)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark(("SceneLoad/" + name + "/warm").c_str(), SceneLoad, name, false)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("SceneLoad/" + name + "/again").c_str(), SceneLoad, name, false)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("SceneLoad/" + name + "/cold").c_str(), SceneLoad, name, true)->Unit(benchmark::kMillisecond);
   }
   benchmark::Initialize(&argc, argv);

@@ -80,14 +80,14 @@ bool World::loadNow(const std::string& name) {
   Lifecycle::destroyTree(oldTop);
   scene_.reset();
   std::erase_if(destroys_, [](const PendingDestroy& d) { return !d.object; });
+  // Pictures and sounds nothing holds any more go before the next scene is
+  // built, so two scenes' resources never sit in memory together (pictures
+  // decode in parallel, so reading them again is quick).
+  Resources::releaseUnused();
 
   scene_ = std::make_unique<Scene>(name);
   scene_->top().sceneRoot_ = true;
   (*build)(*scene_);
-  // What the old scene used and the new one does not is let go once the new
-  // one has started (its start hooks load what they need); what both use
-  // stays cached throughout.
-  releaseCountdown_ = 2;
   Time::markSceneLoad();
   Lifecycle::setLive(scene_->top(), true);
   Lifecycle::activateTree(scene_->top());
@@ -125,7 +125,6 @@ void World::destroyNow(SceneObject& object) {
 }
 
 void World::processDestroys() {
-  if (releaseCountdown_ > 0 && --releaseCountdown_ == 0) Resources::releaseUnused();
   const double now = Time::time() + 1e-6;
   std::vector<Ref<SceneObject>> due;
   std::erase_if(destroys_, [&](const PendingDestroy& d) {

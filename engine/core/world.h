@@ -58,7 +58,6 @@ class World {
   void processPendingLoad();
 
   void destroyLater(SceneObject& object, float delay);
-  // End of frame: deferred destroys, and letting go of resources a scene load left unused.
   void processDestroys();
 
   // Moves a root object out of the scene, so that it survives scene loads.
@@ -81,7 +80,6 @@ class World {
     double at;
   };
   std::vector<PendingDestroy> destroys_;
-  int releaseCountdown_ = 0;  // frames until unused resources are let go
 };
 
 World& world();

@@ -114,7 +114,7 @@ Renderer::~Renderer() {
 }
 
 namespace {
-constexpr int64_t kScaledPixelLimit = 3'000'000;
+constexpr int64_t kScaledPixelLimit = 2'000'000;
 }  // namespace
 
 void Renderer::clearScaled() {
