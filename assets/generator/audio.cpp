@@ -34,13 +34,13 @@ Command synth_command(const SoundPart& part, const std::filesystem::path& out) {
 
 Command sox_base() { return {"sox", "-R", "-D", "-V2"}; }
 
-std::vector<Command> voice_commands(const VoiceSpec& spec, const std::filesystem::path& raw,
+std::vector<Command> voice_commands(const VoiceSpec& details, const std::filesystem::path& raw,
                                     const std::filesystem::path& out) {
-  Command speak = {"espeak-ng", "-v", spec.variant.empty() ? spec.lang : spec.lang + "+" + spec.variant};
-  if (spec.speed) append(speak, {"-s", std::to_string(*spec.speed)});
-  if (spec.pitch) append(speak, {"-p", std::to_string(*spec.pitch)});
+  Command speak = {"espeak-ng", "-v", details.variant.empty() ? details.lang : details.lang + "+" + details.variant};
+  if (details.speed) append(speak, {"-s", std::to_string(*details.speed)});
+  if (details.pitch) append(speak, {"-p", std::to_string(*details.pitch)});
   // "--" so a text starting with '-' is spoken, not taken as an option.
-  append(speak, {"-w", raw.string(), "--", spec.text});
+  append(speak, {"-w", raw.string(), "--", details.text});
 
   Command tidy = sox_base();
   tidy.push_back(raw.string());
@@ -69,21 +69,21 @@ void check_voice_variant(const std::string& variant) {
     throw std::runtime_error("espeak-ng has no voice variant '" + variant + "' (see espeak-ng --voices=variant)");
 }
 
-std::vector<Command> sound_commands(const SoundSpec& spec, const std::filesystem::path& scratch,
+std::vector<Command> sound_commands(const SoundSpec& details, const std::filesystem::path& scratch,
                                     const std::filesystem::path& out) {
-  if (spec.parts.size() == 1 && spec.effects.empty()) return {synth_command(spec.parts[0], out)};
+  if (details.parts.size() == 1 && details.effects.empty()) return {synth_command(details.parts[0], out)};
 
   std::vector<Command> commands;
   Command join = sox_base();
-  if (spec.mix) join.push_back("-m");
-  for (std::size_t i = 0; i < spec.parts.size(); ++i) {
+  if (details.mix) join.push_back("-m");
+  for (std::size_t i = 0; i < details.parts.size(); ++i) {
     auto part = scratch / ("part" + std::to_string(i) + ".wav");
-    commands.push_back(synth_command(spec.parts[i], part));
+    commands.push_back(synth_command(details.parts[i], part));
     join.push_back(part.string());
   }
   append(join, kOutputFormat);
   join.push_back(out.string());
-  append(join, spec.effects);
+  append(join, details.effects);
   commands.push_back(join);
   return commands;
 }

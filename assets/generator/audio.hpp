@@ -19,7 +19,7 @@ Command sox_base();
 
 // The commands that make a voice line: espeak-ng writes `raw`, sox trims,
 // resamples and normalises it into `out`.
-std::vector<Command> voice_commands(const VoiceSpec& spec, const std::filesystem::path& raw,
+std::vector<Command> voice_commands(const VoiceSpec& details, const std::filesystem::path& raw,
                                     const std::filesystem::path& out);
 
 // espeak-ng quietly uses its default voice for a variant it does not know, so
@@ -27,7 +27,7 @@ std::vector<Command> voice_commands(const VoiceSpec& spec, const std::filesystem
 void check_voice_variant(const std::string& variant);
 
 // The commands that make a sound; part files are written into `scratch`.
-std::vector<Command> sound_commands(const SoundSpec& spec, const std::filesystem::path& scratch,
+std::vector<Command> sound_commands(const SoundSpec& details, const std::filesystem::path& scratch,
                                     const std::filesystem::path& out);
 
 // Runs the commands in order. Throws std::runtime_error naming the failing

@@ -82,7 +82,7 @@ void make(const Entry& e, Renderer& renderer, const fs::path& work, const fs::pa
                  [&](const SoundSpec& s) { run_commands(sound_commands(s, work, tmp), tmp); },
                  [&](const CopySpec& s) { fs::copy_file(s.source, tmp); },
              },
-             e.spec);
+             e.details);
   // Renamed into place only when complete, so a failed or interrupted run
   // never leaves a truncated resource behind.
   fs::rename(tmp, target);

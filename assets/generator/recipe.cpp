@@ -305,7 +305,7 @@ Entry parse_entry(const json& j, const std::string& file, std::size_t index, con
     s.background = parse_background(f, s.size);
     s.scale = f.number("scale", s.background ? 0.7 : 0.9, 0.05, 1.0);
     e.inputs.push_back(kEmojiFont);
-    e.spec = std::move(s);
+    e.details = std::move(s);
     ext = "png";
   } else if (e.kind == "svg") {
     SvgSpec s;
@@ -314,7 +314,7 @@ Entry parse_entry(const json& j, const std::string& file, std::size_t index, con
     s.background = parse_background(f, s.size);
     s.scale = f.number("scale", 1.0, 0.05, 1.0);
     e.inputs.push_back(s.source);
-    e.spec = std::move(s);
+    e.details = std::move(s);
     ext = "png";
   } else if (e.kind == "text") {
     TextSpec s;
@@ -336,7 +336,7 @@ Entry parse_entry(const json& j, const std::string& file, std::size_t index, con
     }
     s.background = parse_background(f, s.size);
     e.inputs.push_back(s.font);
-    e.spec = std::move(s);
+    e.details = std::move(s);
     ext = "png";
   } else if (e.kind == "voice") {
     VoiceSpec s;
@@ -349,7 +349,7 @@ Entry parse_entry(const json& j, const std::string& file, std::size_t index, con
       fail(where, "variant '" + s.variant + "' must be a name such as f3 or m2");
     s.speed = f.opt_int("speed", 80, 450);
     s.pitch = f.opt_int("pitch", 0, 99);
-    e.spec = std::move(s);
+    e.details = std::move(s);
     ext = "wav";
   } else if (e.kind == "sound") {
     SoundSpec s;
@@ -367,7 +367,7 @@ Entry parse_entry(const json& j, const std::string& file, std::size_t index, con
     } else {
       s.parts.push_back(parse_part(f));
     }
-    e.spec = std::move(s);
+    e.details = std::move(s);
     ext = "wav";
   } else if (e.kind == "copy") {
     CopySpec s;
@@ -375,7 +375,7 @@ Entry parse_entry(const json& j, const std::string& file, std::size_t index, con
     ext = s.source.extension().string();
     if (!ext.empty()) ext.erase(0, 1);
     e.inputs.push_back(s.source);
-    e.spec = std::move(s);
+    e.details = std::move(s);
   } else {
     fail(where, "unknown kind '" + e.kind + "' (expected emoji, svg, text, voice, sound or copy)");
   }

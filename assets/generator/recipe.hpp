@@ -102,7 +102,7 @@ struct CopySpec {
   fs::path source;
 };
 
-using Spec = std::variant<EmojiSpec, SvgSpec, TextSpec, VoiceSpec, SoundSpec, CopySpec>;
+using Details = std::variant<EmojiSpec, SvgSpec, TextSpec, VoiceSpec, SoundSpec, CopySpec>;
 
 struct Entry {
   std::string where;      // for messages: "recipes/base.json entry 3 (ui/star)"
@@ -111,7 +111,7 @@ struct Entry {
   std::string output;     // path plus extension, relative to the output folder
   std::string canonical;  // the entry as JSON with sorted keys, part of its change hash
   std::vector<fs::path> inputs;  // files whose bytes the output depends on
-  Spec spec;
+  Details details;
 };
 
 // Reads every recipes/*.json below assets_dir in file-name order, checks each

@@ -78,30 +78,30 @@ TTF_Font* Renderer::font(const std::string& file, int size) {
   return f;
 }
 
-Image Renderer::emoji(const EmojiSpec& spec) {
+Image Renderer::emoji(const EmojiSpec& details) {
   Image glyph;
   {
     std::lock_guard<std::mutex> hold(lock_);
     TTF_Font* f = font(kEmojiFont, kEmojiStrike);
     // A missing code point would come out as an empty box: refuse it instead.
-    for (char32_t c : spec.codepoints) {
+    for (char32_t c : details.codepoints) {
       if (needs_glyph(c) && !TTF_GlyphIsProvided32(f, c))
         throw std::runtime_error("the emoji font has no glyph for " + hex_codepoint(c));
     }
-    SurfacePtr s(TTF_RenderUTF8_Blended(f, spec.text.c_str(), SDL_Color{255, 255, 255, 255}));
+    SurfacePtr s(TTF_RenderUTF8_Blended(f, details.text.c_str(), SDL_Color{255, 255, 255, 255}));
     if (!s) throw std::runtime_error(std::string("cannot render emoji: ") + TTF_GetError());
     glyph = from_surface(s.get());
   }
   Rect ink = ink_bounds(glyph);
   if (ink.empty()) throw std::runtime_error("the emoji rendered as nothing");
-  Image img = canvas(spec.size, spec.background);
-  draw_centred(img, crop(glyph, ink), spec.scale);
+  Image img = canvas(details.size, details.background);
+  draw_centred(img, crop(glyph, ink), details.scale);
   return img;
 }
 
-Image Renderer::svg(const SvgSpec& spec, const std::string& svg_text) {
-  const int w = std::max(1, static_cast<int>(std::lround(spec.size.w * spec.scale)));
-  const int h = std::max(1, static_cast<int>(std::lround(spec.size.h * spec.scale)));
+Image Renderer::svg(const SvgSpec& details, const std::string& svg_text) {
+  const int w = std::max(1, static_cast<int>(std::lround(details.size.w * details.scale)));
+  const int h = std::max(1, static_cast<int>(std::lround(details.size.h * details.scale)));
   check_svg_size(svg_text);
   Image drawing;
   {
@@ -115,7 +115,7 @@ Image Renderer::svg(const SvgSpec& spec, const std::string& svg_text) {
     drawing = from_surface(s.get());
   }
   if (ink_bounds(drawing).empty()) throw std::runtime_error("the SVG draws nothing");
-  Image img = canvas(spec.size, spec.background);
+  Image img = canvas(details.size, details.background);
   // Already at size: draw_centred only positions it (and shrinks it if SDL_image overshot).
   const double fit = std::min({1.0, static_cast<double>(w) / drawing.w, static_cast<double>(h) / drawing.h});
   if (fit < 1.0) drawing = resample(drawing, std::max(1, int(drawing.w * fit)), std::max(1, int(drawing.h * fit)));
@@ -123,31 +123,31 @@ Image Renderer::svg(const SvgSpec& spec, const std::string& svg_text) {
   return img;
 }
 
-Image Renderer::text(const TextSpec& spec) {
-  const int avail_w = spec.size.w - 2 * spec.padding;
-  const int avail_h = spec.size.h - 2 * spec.padding;
-  const SDL_Color color{spec.color.r, spec.color.g, spec.color.b, spec.color.a};
-  int size = spec.font_size;
+Image Renderer::text(const TextSpec& details) {
+  const int avail_w = details.size.w - 2 * details.padding;
+  const int avail_h = details.size.h - 2 * details.padding;
+  const SDL_Color color{details.color.r, details.color.g, details.color.b, details.color.a};
+  int size = details.font_size;
   Image label;
   Rect ink;
   // Render at the wanted size, then shrink until the inked area fits.
   for (int attempt = 0; attempt < 8; ++attempt) {
     {
       std::lock_guard<std::mutex> hold(lock_);
-      TTF_Font* f = font(spec.font.string(), size);
-      SurfacePtr s(TTF_RenderUTF8_Blended(f, spec.text.c_str(), color));
+      TTF_Font* f = font(details.font.string(), size);
+      SurfacePtr s(TTF_RenderUTF8_Blended(f, details.text.c_str(), color));
       if (!s) throw std::runtime_error(std::string("cannot render text: ") + TTF_GetError());
       label = from_surface(s.get());
     }
     ink = ink_bounds(label);
-    if (ink.empty()) throw std::runtime_error("the text '" + spec.text + "' draws nothing");
+    if (ink.empty()) throw std::runtime_error("the text '" + details.text + "' draws nothing");
     if (ink.w <= avail_w && ink.h <= avail_h) break;
     const double shrink = std::min(static_cast<double>(avail_w) / ink.w, static_cast<double>(avail_h) / ink.h);
     const int next = std::min(size - 1, static_cast<int>(std::floor(size * shrink)));
-    if (next < 1) throw std::runtime_error("the text '" + spec.text + "' does not fit in the image");
+    if (next < 1) throw std::runtime_error("the text '" + details.text + "' does not fit in the image");
     size = next;
   }
-  Image img = canvas(spec.size, spec.background);
+  Image img = canvas(details.size, details.background);
   Image cut = crop(label, ink);
   if (cut.w > avail_w || cut.h > avail_h) {
     // Rare: hinting kept it a pixel too big after the last attempt.

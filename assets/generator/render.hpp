@@ -23,9 +23,9 @@ class Renderer {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  Image emoji(const EmojiSpec& spec);
-  Image svg(const SvgSpec& spec, const std::string& svg_text);
-  Image text(const TextSpec& spec);
+  Image emoji(const EmojiSpec& details);
+  Image svg(const SvgSpec& details, const std::string& svg_text);
+  Image text(const TextSpec& details);
 
  private:
   TTF_Font* font(const std::string& file, int size);  // cached; call with lock_ held

@@ -84,15 +84,15 @@ struct Wav {
 };
 
 Wav load_wav(const fs::path& file) {
-  SDL_AudioSpec spec;
+  SDL_AudioSpec details;
   Uint8* buf = nullptr;
   Uint32 len = 0;
-  if (!SDL_LoadWAV(file.c_str(), &spec, &buf, &len)) {
+  if (!SDL_LoadWAV(file.c_str(), &details, &buf, &len)) {
     ADD_FAILURE() << file << ": " << SDL_GetError();
     return {};
   }
   SDL_FreeWAV(buf);
-  return {spec.freq, spec.channels, spec.format, len / 2.0 / spec.freq / spec.channels};
+  return {details.freq, details.channels, details.format, len / 2.0 / details.freq / details.channels};
 }
 
 TEST_F(Pipeline, MakesEveryKindInItsFormat) {

@@ -122,9 +122,9 @@ TEST(Recipe, EmojiAsTextOrCodePoints) {
   auto entries = parse(R"([
     {"kind": "emoji", "path": "a", "emoji": "⭐", "size": 64},
     {"kind": "emoji", "path": "b", "emoji": "U+1F468 U+200D u+1F469", "size": 64}])");
-  const auto& star = std::get<EmojiSpec>(entries[0].spec);
+  const auto& star = std::get<EmojiSpec>(entries[0].details);
   EXPECT_EQ(star.codepoints, std::vector<char32_t>{0x2B50});
-  const auto& family = std::get<EmojiSpec>(entries[1].spec);
+  const auto& family = std::get<EmojiSpec>(entries[1].details);
   EXPECT_EQ(family.codepoints, (std::vector<char32_t>{0x1F468, 0x200D, 0x1F469}));
   EXPECT_EQ(family.text, "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9");
 }
