@@ -9,22 +9,8 @@ using namespace engine;
 using testing_support::TestApp;
 namespace ui = game::ui;
 
-namespace {
-// The drawn frame, read back once.
-struct Frame {
-  explicit Frame(App& app) : h(app.renderer()->height()) {
-    s = SDL_CreateRGBSurfaceWithFormat(0, app.renderer()->width(), h, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_RenderReadPixels(app.renderer()->sdl(), nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch);
-  }
-  ~Frame() { SDL_FreeSurface(s); }
-  SDL_Color at(int x, int yUp) const {
-    const auto* p = static_cast<const uint8_t*>(s->pixels) + (h - 1 - yUp) * s->pitch + x * 4;
-    return {p[0], p[1], p[2], p[3]};
-  }
-  SDL_Surface* s;
-  int h;
-};
-}  // namespace
+using Frame = testing_support::ScreenCopy;
+using testing_support::paintedTexture;
 
 TEST(RenderTest, PanelsFillsAndTextAppearWhereTheyBelong) {
   AppOptions o;
@@ -110,18 +96,9 @@ TEST(RenderTest, AScreenSizedPictureIsDrawnTexelForTexel) {
   o.width = 1280;
   o.height = 720;
   TestApp t(o);
-  TexturePtr pattern = Texture::blank("pattern", 1280, 720, {0, 0, 0, 255});
-  SDL_Surface* s = pattern->surface();
-  for (int y = 0; y < s->h; ++y) {
-    auto* row = static_cast<uint8_t*>(s->pixels) + y * s->pitch;
-    for (int x = 0; x < s->w; ++x) {
-      row[x * 4 + 0] = static_cast<uint8_t>(x & 255);
-      row[x * 4 + 1] = static_cast<uint8_t>(x >> 8);
-      row[x * 4 + 2] = 0;
-      row[x * 4 + 3] = 255;
-    }
-  }
-  pattern->pixelsChanged();
+  TexturePtr pattern = paintedTexture("pattern", 1280, 720, [](int x, int) {
+    return SDL_Color{static_cast<Uint8>(x & 255), static_cast<Uint8>(x >> 8), 0, 255};
+  });
   t.loadBuilt("Big", [&](Scene& sc) {
     SceneObject& c = ui::canvas(sc);
     ui::image(c, "Picture", "", {0, 0}, {0, 0}, ui::kStretch).setSprite(makeSprite(pattern));
@@ -146,15 +123,9 @@ TEST(RenderTest, ABigPictureOverTheWholeScreenShowsEveryPartInItsPlace) {
   auto blockColour = [](int bx, int by) {
     return SDL_Color{static_cast<Uint8>(30 * bx + 10), static_cast<Uint8>(30 * by + 10), static_cast<Uint8>(200 - 20 * bx), 255};
   };
-  TexturePtr picture = Texture::blank("blocks", kW, kH, {0, 0, 0, 255});
-  SDL_Surface* s = picture->surface();
-  for (int y = 0; y < kH; ++y) {
-    for (int x = 0; x < kW; ++x) {
-      const SDL_Color c = blockColour(x * kBlocks / kW, (kH - 1 - y) * kBlocks / kH);  // block rows counted from the bottom
-      static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x] = SDL_MapRGBA(s->format, c.r, c.g, c.b, c.a);
-    }
-  }
-  picture->pixelsChanged();
+  TexturePtr picture = paintedTexture("blocks", kW, kH, [&](int x, int yUp) {
+    return blockColour(x * kBlocks / kW, yUp * kBlocks / kH);  // block rows counted from the bottom
+  });
   t.loadBuilt("Big", [&](Scene& scene) {
     SceneObject& c = ui::canvas(scene);
     ui::image(c, "Picture", "", {0, 0}, {0, 0}, ui::kStretch).setSprite(makeSprite(picture));

@@ -18,17 +18,9 @@ using namespace engine;
 using game::Game5_Shapes;
 using game::GameHelper;
 using testing_support::TestApp;
+using testing_support::sized;
 
 namespace {
-
-AppOptions sized(int w, int h, uint32_t seed) {
-  AppOptions o;
-  o.width = w;
-  o.height = h;
-  o.seeded = true;
-  o.seed = seed;
-  return o;
-}
 
 struct Shapes {
   TestApp t;

@@ -20,17 +20,9 @@ using namespace engine;
 using game::Game2_Clasificar;
 using game::GameHelper;
 using testing_support::TestApp;
+using testing_support::sized;
 
 namespace {
-
-AppOptions sized(int width, int height, uint32_t seed = 1234) {
-  AppOptions o;
-  o.width = width;
-  o.height = height;
-  o.seeded = true;
-  o.seed = seed;
-  return o;
-}
 
 glm::vec2 at(const SceneObject& o) { return glm::vec2(o.transform().position()); }
 

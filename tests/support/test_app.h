@@ -12,6 +12,52 @@
 
 namespace testing_support {
 
+// Options for a screen of the given size with a fixed seed.
+inline engine::AppOptions sized(int width, int height, uint32_t seed = 1234) {
+  engine::AppOptions o;
+  o.width = width;
+  o.height = height;
+  o.seeded = true;
+  o.seed = seed;
+  return o;
+}
+
+// A picture whose every pixel comes from `colourAt(x, yUp)`, y counted from the bottom row.
+inline engine::TexturePtr paintedTexture(const std::string& name, int w, int h,
+                                         const std::function<SDL_Color(int x, int yUp)>& colourAt) {
+  engine::TexturePtr tex = engine::Texture::blank(name, w, h, {0, 0, 0, 255});
+  SDL_Surface* s = tex->surface();
+  for (int y = 0; y < h; ++y) {
+    auto* row = static_cast<uint8_t*>(s->pixels) + y * s->pitch;
+    for (int x = 0; x < w; ++x) {
+      const SDL_Color c = colourAt(x, h - 1 - y);
+      row[x * 4 + 0] = c.r;
+      row[x * 4 + 1] = c.g;
+      row[x * 4 + 2] = c.b;
+      row[x * 4 + 3] = c.a;
+    }
+  }
+  tex->pixelsChanged();
+  return tex;
+}
+
+// The drawn frame, read back once; pixels addressed with y counted from the bottom.
+struct ScreenCopy {
+  explicit ScreenCopy(engine::App& app) : h(app.renderer()->height()) {
+    s = SDL_CreateRGBSurfaceWithFormat(0, app.renderer()->width(), h, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_RenderReadPixels(app.renderer()->sdl(), nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch);
+  }
+  ~ScreenCopy() { SDL_FreeSurface(s); }
+  ScreenCopy(const ScreenCopy&) = delete;
+  ScreenCopy& operator=(const ScreenCopy&) = delete;
+  SDL_Color at(int x, int yUp) const {
+    const auto* p = static_cast<const uint8_t*>(s->pixels) + (h - 1 - yUp) * s->pitch + x * 4;
+    return {p[0], p[1], p[2], p[3]};
+  }
+  SDL_Surface* s;
+  int h;
+};
+
 struct TestApp {
   explicit TestApp(engine::AppOptions o = {}) {
     o.headless = true;
