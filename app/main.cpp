@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
     }
   }
 
-  game::installServices();
+  options.installServices = game::installServices;
   game::registerScenes();
 
   if (!script.empty()) {

@@ -7,6 +7,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/services.h"
 #include "engine/core/time.h"
 
 namespace engine {
@@ -44,14 +45,12 @@ float wavLength(const std::filesystem::path& file) {
 // ---- device selection ----
 
 namespace {
-std::vector<PlayRecord>& plays() {
-  static std::vector<PlayRecord> p;
-  return p;
-}
-std::unique_ptr<AudioDevice>& device() {
-  static std::unique_ptr<AudioDevice> d = std::make_unique<RecordingAudio>();
-  return d;
-}
+struct State {
+  std::vector<PlayRecord> plays;
+  std::unique_ptr<AudioDevice> device = std::make_unique<RecordingAudio>();
+};
+std::vector<PlayRecord>& plays() { return service<State>().plays; }
+std::unique_ptr<AudioDevice>& device() { return service<State>().device; }
 }  // namespace
 
 const std::vector<PlayRecord>& playLog() { return plays(); }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/services.h"
+
 namespace engine {
 
 struct Input::State {
@@ -19,10 +21,7 @@ struct Input::State {
   std::string typed;
 };
 
-Input::State& Input::s() {
-  static State st;
-  return st;
-}
+Input::State& Input::s() { return service<State>(); }
 
 const std::vector<Touch>& Input::touches() { return s().visible; }
 const std::vector<Touch>& Input::allTouches() { return s().touches; }
@@ -189,7 +188,5 @@ void Input::beginFrame() {
     if (!st.hidden.count(t.fingerId)) st.visible.push_back(t);
   }
 }
-
-void Input::reset() { s() = State{}; }
 
 }  // namespace engine

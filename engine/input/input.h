@@ -82,7 +82,6 @@ class Input {
 
   // Builds this frame's state from the queued events.
   static void beginFrame();
-  static void reset();
 
  private:
   struct State;

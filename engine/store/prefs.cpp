@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "engine/core/log.h"
+#include "engine/core/services.h"
 
 namespace engine {
 
@@ -23,10 +24,7 @@ struct Store {
   fs::path file;
   std::map<std::string, std::variant<int, std::string>, std::less<>> values;
 };
-Store& store() {
-  static Store s;
-  return s;
-}
+Store& store() { return service<Store>(); }
 
 bool writeAll(int fd, const std::string& data) {
   size_t done = 0;
