@@ -34,6 +34,7 @@ namespace fs = std::filesystem;
 
 namespace {
 App* g_current = nullptr;
+constexpr size_t kWindowPlayLog = 64;
 
 fs::path defaultResources() {
   if (char* base = SDL_GetBasePath()) {
@@ -69,6 +70,8 @@ App::App(AppOptions options) : options_(std::move(options)) {
   // built, so two scenes' resources never sit in memory together (pictures
   // decode in parallel, so reading them again is quick).
   world().addHook(WorldHook::Unloaded, Resources::releaseUnused);
+  // Headless, scripts and tests see every play; a window keeps only the latest.
+  if (!options_.headless) limitPlayLog(kWindowPlayLog);
   Log::setCapture(options_.captureLog);
   Random::seed(options_.seeded ? options_.seed
                                : (options_.headless ? 1u : static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count())));

@@ -78,7 +78,6 @@ void Input::hover(glm::vec2 p) {
 
 void Input::setAxisOverride(const std::string& name, float value) { s().axisOverride[name] = value; }
 void Input::setAcceleration(glm::vec3 a) { s().accel = a; }
-bool Input::hasPendingEvents() { return !s().queue.empty(); }
 
 void Input::beginFrame() {
   State& st = s();

@@ -78,7 +78,6 @@ class Input {
   static void setModal(const void* owner, bool on);
   static bool modal();
   static void setAcceleration(glm::vec3 a);
-  static bool hasPendingEvents();
 
   // Builds this frame's state from the queued events.
   static void beginFrame();

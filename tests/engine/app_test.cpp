@@ -125,3 +125,38 @@ TEST(WorldHookTest, PicturesOfAnUnloadedSceneGoBeforeTheNextIsBuilt) {
   t.loadBuilt("Empty", [&](Scene&) { goneWhenBuilt = picture.expired(); });
   EXPECT_TRUE(goneWhenBuilt);
 }
+
+TEST(PlayLogTest, AWindowKeepsOnlyTheLatestPlaysWhileHeadlessKeepsEvery) {
+  Scenes::add("Player", [](Scene& s) { s.create("Player").add<AudioSource>(); });
+  const auto playMany = [](App& app, int count) {
+    app.start("Player");
+    AudioSource* player = world().find("/Player")->get<AudioSource>();
+    const ClipPtr clips[2] = {Resources::clip("sounds/3_notes/1"), Resources::clip("sounds/3_notes/2")};
+    for (int i = 0; i < count; ++i) {
+      player->playOneShot(clips[i % 2], 0.5f + 0.001f * static_cast<float>(i));
+      app.frame();
+    }
+  };
+  {
+    TestApp headless;
+    playMany(*headless.app, 300);
+    EXPECT_EQ(playLog().size(), 300u);
+  }
+  // A real window, on SDL's offscreen drivers.
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  testing_support::TempDir prefs;
+  AppOptions o;
+  o.headless = false;
+  o.prefsDir = prefs.path;
+  o.captureLog = true;
+  {
+    App window(o);
+    playMany(window, 300);
+    ASSERT_EQ(playLog().size(), 64u);
+    EXPECT_FLOAT_EQ(playLog().front().volume, 0.5f + 0.001f * 236.0f);  // the latest, in order
+    EXPECT_FLOAT_EQ(playLog().back().volume, 0.5f + 0.001f * 299.0f);
+  }
+  unsetenv("SDL_VIDEODRIVER");
+  unsetenv("SDL_AUDIODRIVER");
+}
