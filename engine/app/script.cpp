@@ -1,7 +1,5 @@
 #include "engine/app/script.h"
 
-#include <cxxabi.h>
-
 #include <cmath>
 #include <iostream>
 #include <nlohmann/json.hpp>
@@ -27,15 +25,6 @@ bool parseInt(const std::string& s, int& out) {
   if (!parseNumber(s, d) || d != std::floor(d) || std::abs(d) > 1e9) return false;
   out = static_cast<int>(d);
   return true;
-}
-
-std::string typeName(const Behaviour& b) {
-  int status = 0;
-  char* demangled = abi::__cxa_demangle(typeid(b).name(), nullptr, nullptr, &status);
-  std::string name = status == 0 && demangled ? demangled : typeid(b).name();
-  std::free(demangled);
-  const size_t colon = name.rfind("::");
-  return colon == std::string::npos ? name : name.substr(colon + 2);
 }
 
 int framesFor(double seconds) { return std::max(0, static_cast<int>(std::lround(seconds * 60.0))); }
@@ -164,7 +153,7 @@ std::string ScriptRunner::dump(const SceneObject& o) const {
   j["children"] = nlohmann::json::array();
   for (const auto& ch : o.children()) j["children"].push_back(ch->name());
   j["components"] = nlohmann::json::array();
-  for (const auto& c : o.components()) j["components"].push_back(typeName(*c));
+  for (const auto& c : o.components()) j["components"].push_back(typeName(typeid(static_cast<const Behaviour&>(*c))));
   return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
@@ -499,6 +488,7 @@ ScriptRunner::Outcome ScriptRunner::execute(const std::vector<std::string>& w, s
     } else if (what == "nopref") {
       expectation(!Prefs::hasKey(a), "no pref " + a, "it is set", out);
     } else if (what == "logged") {
+      Log::claim(a);  // an error line the script expects is no fault
       expectation(Log::contains(a), "a log line with \"" + a + "\"", "none", out);
     } else if (what == "played") {
       const auto& log = playLog();

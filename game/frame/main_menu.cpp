@@ -44,7 +44,7 @@ void MainMenu::start() {
   }
   GameHelper::StartAds();
   selectLanguage(0);
-  audioSrc = get<AudioSource>();
+  audioSrc = require<AudioSource>();
   platform().keepAwake(true);
   countVisitAndMaybeAskForRating();
   // The dialog speaks the device's language, whatever the language button chose.

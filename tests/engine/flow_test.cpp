@@ -138,7 +138,7 @@ TEST(SequenceTest, RefusedOnASwitchedOffObject) {
   r.object().setActive(false);
   r.run(r.wait(0.1f));
   EXPECT_TRUE(r.steps.empty());
-  EXPECT_TRUE(Log::contains("is switched off"));
+  EXPECT_TRUE(Log::claim("not started: object \"R\" is switched off"));
 }
 
 TEST(TweenTest, EasesFromStartToEndAndCallsTheEndOnce) {

@@ -69,7 +69,7 @@ TEST(InterstitialTest, ALoadTakesTheConfiguredDelayAndTheLastToFinishIsHeld) {
   // A broken delay setting is reported and the default second is used.
   Settings::setNumber("ad_load_delay_seconds", -3);
   GameHelper::RequestInterstitial();
-  EXPECT_TRUE(ResultFixture::logged("ad_load_delay_seconds must be a number of seconds"));
+  EXPECT_TRUE(Log::claim("ad_load_delay_seconds must be a number of seconds"));
   f.t.seconds(1.0);
   EXPECT_TRUE(GameHelper::HasInterstitial());
 }
@@ -79,7 +79,7 @@ TEST(InterstitialTest, ContinueBeforeTheAdHasLoadedShowsNoneAndStartsANewLoad) {
   Settings::setNumber("ad_load_delay_seconds", 8.0);
   openMenu(f);
   f.click("menuExit/Continue");
-  EXPECT_TRUE(ResultFixture::logged("Interstitial ad is not ready yet."));
+  EXPECT_TRUE(Log::claim("Interstitial ad is not ready yet."));
   EXPECT_FALSE(ResultFixture::logged("Showing interstitial ad."));
   EXPECT_EQ(HouseAdCard::current(), nullptr);
   EXPECT_EQ(f.ads->requests().size(), 2u);
@@ -106,10 +106,10 @@ TEST(InterstitialTest, AFailedLoadIsOnlyLoggedAndTheButtonsStillLeave) {
   ResultFixture f;
   f.ads->failLoads = true;
   openMenu(f);
-  EXPECT_TRUE(ResultFixture::logged("interstitial ad failed to load an ad with error : no house ad"));
+  EXPECT_TRUE(Log::claim("interstitial ad failed to load an ad with error : no house ad"));
   EXPECT_FALSE(GameHelper::HasInterstitial());
   f.click("menuExit/Exit");
-  EXPECT_TRUE(ResultFixture::logged("Interstitial ad is not ready yet."));
+  EXPECT_TRUE(Log::claim("Interstitial ad is not ready yet."));
   EXPECT_EQ(Scenes::activeName(), "MainMenu");
   EXPECT_EQ(f.ads->requests().size(), 2u);
   EXPECT_EQ(HouseAdCard::current(), nullptr);

@@ -106,7 +106,7 @@ TEST(MainMenuRateTest, StoredCountsAskOnMultiplesOfFifteenAndBadOnesStartAgain) 
     Menu m("English", cases[i].store);
     EXPECT_EQ(m.asksForRating(), cases[i].asks) << "case " << i;
     EXPECT_EQ(Prefs::getInt("RATE_COUNT"), cases[i].stored) << "case " << i;
-    EXPECT_EQ(Log::contains("RATE_COUNT does not hold a visit count"), cases[i].complaint) << "case " << i;
+    EXPECT_EQ(Log::claim("RATE_COUNT does not hold a visit count"), cases[i].complaint) << "case " << i;
   }
 }
 
@@ -289,6 +289,7 @@ TEST(ExitTest, TheFlagsChooseTheMenuQuittingOrTheNamedScene) {
     t.click("/Canvas/Exit");
     t.frames(1);
     EXPECT_EQ(Scenes::activeName(), c.expectScene) << c.sceneName << c.toMainMenu << c.toExitApp;
+    EXPECT_EQ(Log::claim("no scene named"), c.sceneName.empty()) << c.sceneName;
     EXPECT_EQ(t.platform().quitRequested, c.quits);
   }
   GameHelper::resetForNewRun();
@@ -304,9 +305,10 @@ TEST(ExitTest, AnAdShowingExitPreloadsOnStartAndLeavesWithoutWaitingForTheAd) {
   Log::clearCaptured();
   t.click("/Canvas/BackButton");
   EXPECT_TRUE(Log::contains("*** ShowIntestitial"));
-  EXPECT_TRUE(Log::contains("Interstitial ad is not ready yet."));
+  EXPECT_TRUE(Log::claim("Interstitial ad is not ready yet."));
   EXPECT_TRUE(Log::contains("*** RequestInterstitial"));
   EXPECT_EQ(Scenes::activeName(), "MainMenu");
+  EXPECT_TRUE(Log::claim("failed to load an ad with error : no ad provider on this platform"));  // none installed
   GameHelper::resetForNewRun();
 }
 
@@ -363,4 +365,7 @@ TEST(ExitCloneTest, ACopiedBackButtonLeavesOnceThroughItsOwnExit) {
   EXPECT_EQ(engine::Scenes::activeName(), "MainMenu");
   const auto& lines = engine::Log::captured();
   EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const engine::LogLine& l) { return l.text == "*** ShowIntestitial"; }), 1);
+  // No ad provider is installed: the loads fail and the way out shows none.
+  EXPECT_TRUE(engine::Log::claim("failed to load an ad with error : no ad provider on this platform"));
+  EXPECT_TRUE(engine::Log::claim("Interstitial ad is not ready yet."));
 }
