@@ -183,3 +183,57 @@ TEST(InterstitialTest, ExitWithTheAdOptionPreloadsAndShowsOnTheWayOut) {
   // The card is for another game of the collection.
   EXPECT_TRUE(ResultFixture::logged("house ad shown: game "));
 }
+
+namespace {
+void plainScene(Scene& scene) { scene.create("Plain"); }
+constexpr game::GameEntry kSomeGames[] = {
+    {1, "GameOne", "menu/game1", "ads/game1", hex(0x2f80ed), plainScene},
+    {2, "GameTwo", "menu/game2", "ads/game2", hex(0x27ae60), nullptr},
+    {3, "GameThree", "menu/game3", "ads/game3", hex(0xeb5757), plainScene},
+};
+constexpr game::GameEntry kOnlyOne[] = {
+    {1, "GameOne", "menu/game1", "ads/game1", hex(0x2f80ed), plainScene},
+    {2, "GameTwo", "menu/game2", "ads/game2", hex(0x27ae60), nullptr},
+};
+constexpr game::GameEntry kNoneBuilt[] = {{2, "GameTwo", "menu/game2", "ads/game2", hex(0x27ae60), nullptr}};
+
+std::vector<int> nextNumbers(game::HouseAds& ads, int count) {
+  std::vector<int> out;
+  for (int i = 0; i < count; ++i) out.push_back(ads.nextGame()->number);
+  return out;
+}
+}  // namespace
+
+TEST(HouseAdsTest, OnlyBuiltGamesTakeTurnsAndTheOneBeingPlayedIsSkippedWhileAnotherIsBuilt) {
+  testing_support::TestApp t;
+  t.loadBuilt("GameOne", plainScene);
+  game::HouseAds some(kSomeGames);
+  EXPECT_EQ(nextNumbers(some, 3), (std::vector<int>{3, 3, 3}));
+  t.loadBuilt("Elsewhere", plainScene);
+  EXPECT_EQ(nextNumbers(some, 4), (std::vector<int>{1, 3, 1, 3}));
+
+  t.loadBuilt("GameOne", plainScene);
+  game::HouseAds one(kOnlyOne);
+  EXPECT_EQ(nextNumbers(one, 2), (std::vector<int>{1, 1})) << "the only built game, rather than none";
+
+  // The collection's own catalogue: every card is a built game's.
+  game::HouseAds real;
+  for (int i = 0; i < 24; ++i) EXPECT_TRUE(real.nextGame()->built());
+}
+
+TEST(HouseAdsTest, WithNoBuiltGameALoadFailsAndIsLogged) {
+  testing_support::TestApp t;
+  t.loadBuilt("Elsewhere", plainScene);
+  game::HouseAds none(kNoneBuilt);
+  EXPECT_EQ(none.nextGame(), nullptr);
+  bool called = false;
+  none.loadInterstitial("unit", {}, [&](ads::AdPtr ad, const ads::AdError* error) {
+    called = true;
+    EXPECT_EQ(ad, nullptr);
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->message, "no built game to advertise");
+  });
+  t.seconds(1.1);
+  none.tick();
+  EXPECT_TRUE(called);
+}
