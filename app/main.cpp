@@ -18,6 +18,12 @@ void usage() {
                "              [--prefs DIR] [--resources DIR] [--seed N] [--language English|Spanish|Portuguese]\n";
 }
 
+void help() {
+  usage();
+  std::cout << "\nA script has one command a line (positions in screen pixels, origin bottom-left):\n";
+  engine::ScriptRunner::printCommands(std::cout);
+}
+
 bool parseInt(const char* s, int& out) {
   char* end = nullptr;
   const long v = std::strtol(s, &end, 10);
@@ -73,7 +79,7 @@ int main(int argc, char** argv) {
       options.width = w;
       options.height = h;
     } else if (a == "--help" || a == "-h") {
-      usage();
+      help();
       return 0;
     } else {
       std::cerr << "nubaro: unknown option " << a << "\n";
