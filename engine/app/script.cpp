@@ -551,7 +551,10 @@ std::string ScriptRunner::dump(const SceneObject& o) const {
   j["children"] = nlohmann::json::array();
   for (const auto& ch : o.children()) j["children"].push_back(ch->name());
   j["components"] = nlohmann::json::array();
-  for (const auto& c : o.components()) j["components"].push_back(typeName(typeid(static_cast<const Behaviour&>(*c))));
+  for (const auto& c : o.components()) {
+    const Behaviour& component = *c;
+    j["components"].push_back(typeName(typeid(component)));
+  }
   return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
