@@ -3,6 +3,8 @@
 #   make test           builds with AddressSanitizer and UBSan, warnings as errors, then runs every test
 #   make build-release  builds every target optimised, warnings as errors (CI does this too)
 #   make bench          builds optimised and runs the benchmarks
+#   make package        builds optimised with Debian's hardening flags and makes
+#                       build-package/nubaro_VERSION_amd64.deb and the store's screenshots
 # The compiler is the system's c++ (g++ on Debian) unless named: make play CXX=clang++.
 # A build folder that was made with another compiler is made again from scratch.
 
@@ -12,7 +14,7 @@ ifneq ($(origin CXX),default)
 COMPILER := -DCMAKE_CXX_COMPILER=$(CXX)
 endif
 
-.PHONY: play test bench setup build build-test build-release build-bench
+.PHONY: play test bench package setup build build-test build-release build-bench build-package
 
 setup:
 	@./tools/setup.sh
@@ -43,4 +45,15 @@ build-bench: setup
 	cmake --build build-bench -j $(JOBS) --target bench nubaro
 
 bench: build-bench
-	./build-bench/bench
+	./build-bench/nubaro_bench
+
+HARDENING = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
+
+build-package: setup
+	cmake -S . -B build-package -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_CXX_FLAGS="$$($(HARDENING) CXXFLAGS) $$($(HARDENING) CPPFLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$$($(HARDENING) LDFLAGS)" -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON
+	cmake --build build-package -j $(JOBS) --target nubaro package_files screenshots
+
+package: build-package
+	cd build-package && cpack -G DEB

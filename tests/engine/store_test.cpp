@@ -11,6 +11,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <random>
+#include <sstream>
 
 #include "support/test_app.h"
 
@@ -65,32 +66,27 @@ TEST(PrefsTest, ACorruptFileIsMovedAsideAndTheStoreStartsEmpty) {
   TempDir dir;
   for (const std::string& bad : std::vector<std::string>{"{\"GAME2\": 1,", "not json at all", "[1, 2, 3]", std::string("\x00\xff\x10", 3)}) {
     std::ofstream(dir.path / "prefs.json") << bad;
-    Log::setCapture(true);
-    Log::clearCaptured();
-    Log::setEcho(false);
     Prefs::open(dir.path);
-    Log::setEcho(true);
     EXPECT_FALSE(Prefs::hasKey("GAME2"));
-    EXPECT_TRUE(Log::contains("unreadable")) << bad;
+    EXPECT_TRUE(Log::claim("prefs.json is unreadable; moved to")) << bad;
     EXPECT_EQ(readFile(dir.path / "prefs.json.corrupt"), bad);
     EXPECT_FALSE(std::filesystem::exists(dir.path / "prefs.json"));
     Prefs::setInt("GAME2", 1);  // the app goes on and writes a good file
     Prefs::open(dir.path);
     EXPECT_EQ(Prefs::getInt("GAME2", 0), 1);
   }
-  Log::setCapture(false);
 }
 
 TEST(PrefsTest, ValuesOfOtherTypesAreIgnored) {
   TempDir dir;
   std::ofstream(dir.path / "prefs.json") << R"({"GAME5": 3, "big": 99999999999, "f": 1.5, "list": [1], "ok": "yes"})";
-  Log::setEcho(false);
   Prefs::open(dir.path);
-  Log::setEcho(true);
   EXPECT_EQ(Prefs::getInt("GAME5", 0), 3);
   EXPECT_EQ(Prefs::getString("ok"), "yes");
-  EXPECT_FALSE(Prefs::hasKey("big"));
-  EXPECT_FALSE(Prefs::hasKey("f"));
+  for (const char* key : {"big", "f", "list"}) {
+    EXPECT_FALSE(Prefs::hasKey(key));
+    EXPECT_TRUE(Log::claim(std::string("ignoring \"") + key + "\", which is neither an int nor a text")) << key;
+  }
 }
 
 // A writer killed at random instants must always leave a whole file behind:
@@ -164,13 +160,9 @@ TEST(PrefsTest, AFileThatCannotBeReadIsNeverWrittenOver) {
       return all;
     };
     const std::string before = snapshot();
-    Log::setCapture(true);
-    Log::clearCaptured();
-    Log::setEcho(false);
     Prefs::open(dir.path);
-    Log::setEcho(true);
     EXPECT_TRUE(Log::contains((dir.path / "prefs.json").string())) << c.what;
-    EXPECT_TRUE(Log::contains(c.reason)) << c.what;
+    EXPECT_TRUE(Log::claim(c.reason)) << c.what;
     EXPECT_EQ(Prefs::getInt("GAME2", 0), 0) << c.what;  // defaults
     Prefs::setInt("GAME2", 1);
     {
@@ -182,7 +174,6 @@ TEST(PrefsTest, AFileThatCannotBeReadIsNeverWrittenOver) {
     fs::permissions(dir.path / "prefs.json", fs::perms::owner_all, fs::perm_options::add);
     EXPECT_EQ(snapshot(), before) << c.what;  // the file, and all beside it, as it was
   }
-  Log::setCapture(false);
 }
 
 TEST(ResourcesTest, LoadsByPathNamesByLastPartAndReportsMissingOnes) {
@@ -201,9 +192,11 @@ TEST(ResourcesTest, LoadsByPathNamesByLastPartAndReportsMissingOnes) {
   EXPECT_EQ(sprite->texture->width(), 8);
   EXPECT_EQ(Resources::sprite("animals/1/01"), sprite);  // cached
   EXPECT_EQ(Resources::sprite("animals/1/02"), nullptr);
-  EXPECT_TRUE(Log::contains("resource not found: animals/1/02"));
+  EXPECT_TRUE(Log::claim("resource not found: animals/1/02"));
   EXPECT_EQ(Resources::clip("sounds/none"), nullptr);
+  EXPECT_TRUE(Log::claim("resource not found: sounds/none"));
   EXPECT_EQ(Resources::sprite("../outside"), nullptr);
+  EXPECT_TRUE(Log::claim("resource not found: ../outside"));
   EXPECT_EQ(Settings::text("store_app_link"), "market://details?id=x");
   EXPECT_EQ(Settings::list("ids"), (std::vector<std::string>{"a", "b"}));
 }
@@ -217,6 +210,7 @@ TEST(ResourcesTest, PicturesDecodeAlongsideAndABrokenFileIsReportedNotFatal) {
     SDL_FreeSurface(s);
   }
   std::ofstream(dir.path / "set/broken.png") << "not a picture";
+  std::ofstream(dir.path / "settings.json") << "{}";
   AppOptions o;
   o.resources = dir.path;
   TestApp t(o);
@@ -226,7 +220,35 @@ TEST(ResourcesTest, PicturesDecodeAlongsideAndABrokenFileIsReportedNotFatal) {
   SpritePtr broken = Resources::sprite("set/broken");
   ASSERT_NE(broken, nullptr);  // the file is there; its pixels are not
   EXPECT_EQ(broken->texture->width(), 0);
-  EXPECT_TRUE(Log::contains("cannot load picture broken"));
+  EXPECT_TRUE(Log::claim("cannot load picture broken"));
+}
+
+TEST(ResourcesTest, TheFolderIsFoundFromTheProgramsOwnFolderBuiltOrInstalled) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* layout;  // the folders that exist under the temporary root
+    const char* found;   // the one found, relative to the root; empty: none
+  };
+  const Case cases[] = {
+      {"build/resources", "build/resources"},                           // a build tree
+      {"usr/share/nubaro", "usr/share/nubaro"},                         // installed, or unpacked anywhere
+      {"usr/bin/resources usr/share/nubaro", "usr/bin/resources"},      // the program's own folder first
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.layout);
+    TempDir dir;
+    std::istringstream layout(c.layout);
+    for (std::string folder; layout >> folder;) fs::create_directories(dir.path / folder);
+    const fs::path program = dir.path / (std::string(c.layout).starts_with("build") ? "build" : "usr/bin");
+    fs::create_directories(program);
+    const ResourceSearch search = Resources::find(program);
+    EXPECT_EQ(search.found, *c.found ? (dir.path / c.found).lexically_normal() : fs::path());
+    if (!*c.found) {
+      EXPECT_EQ(search.lookedIn(), "looked in " + (program / "resources").string() + " and " +
+                                       (dir.path / "usr/share/nubaro").lexically_normal().string());
+    }
+  }
 }
 
 TEST(AudioTest, SoundPlayersRecordOverlappingPlaysWithVolumeAndPitch) {
@@ -243,6 +265,7 @@ TEST(AudioTest, SoundPlayersRecordOverlappingPlaysWithVolumeAndPitch) {
     w.write(reinterpret_cast<const char*>(&bits), 2).write("data", 4).write(reinterpret_cast<const char*>(&bytes), 4);
     w << std::string(bytes, '\0');
   }
+  std::ofstream(dir.path / "settings.json") << "{}";
   AppOptions o;
   o.resources = dir.path;
   TestApp t(o);
