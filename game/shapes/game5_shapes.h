@@ -25,8 +25,7 @@ class Game5_Shapes : public engine::Behaviour {
   engine::Ref<engine::SceneObject> listOptions;         // the nine slots; a slot's first child is its mask layer
   engine::Ref<engine::SceneObject> zonaObjectesSombra;  // the nine shadows, child i with slot i
   engine::Ref<engine::SceneObject> zonaObjectes;        // the slots' area
-  engine::Ref<engine::Image> imageFondo;                // the background: its proportions decide the narrow layout
-  engine::Ref<engine::Image> levelImage, levelImageBackground;
+  engine::Ref<engine::Image> levelImage;                // the level's picture, covering the screen
   engine::Ref<engine::SceneObject> INIT_HELP;
   engine::Ref<engine::SceneObject> WinLayer;
   engine::Ref<engine::AudioSource> audioSource;
@@ -56,8 +55,8 @@ class Game5_Shapes : public engine::Behaviour {
   int aciertos() const { return ACIERTOS; }
   bool stopped() const { return _STOP_GAME; }
   int draggedPiece() const { return POS_PIEZA_ACTUAL; }
-  float scaleFactor() const { return _SCALE_FACTOR; }
-  glm::vec3 posBaseMask() const { return _posBaseMask; }
+  // Canvas units to pixels, as the canvas has it now (it changes on a resize).
+  float scaleFactor() const;
   glm::vec3 startingPlace(int k) const { return posIniObject[static_cast<size_t>(k)]; }
 
  private:
@@ -78,9 +77,7 @@ class Game5_Shapes : public engine::Behaviour {
   int POS_PIEZA_ACTUAL = -1;
   int fingerID = -1;
   int LAST_POS = 0;
-  std::array<glm::vec3, 4> posIniObject{};
-  float _SCALE_FACTOR = 1.0f;
-  glm::vec3 _posBaseMask{0.0f};
+  std::array<glm::vec3, 4> posIniObject{};  // anchored positions, which a resize keeps
 };
 
 }  // namespace game

@@ -24,7 +24,6 @@ constexpr int kPictures = 8;
 constexpr int kSlots = 8;
 constexpr float kSlotSize = 96;  // a picture shrunk to 0.3
 constexpr float kHelpSize = 180;
-constexpr glm::vec2 kBackground{2220, 1249};
 
 // A bin: a big card with the bin picture (the child "Image") over a soft
 // shadow (the bin's own image, the same picture darkened), and eight slots in
@@ -80,8 +79,10 @@ void buildGame2Clasificar(Scene& scene) {
   game.soundIn = ui::sound("sorting/in");
   game.soundComplete = ui::sound("sorting/complete");
 
-  // 16:9, large enough to cover a 4:3 screen too (its edges are cut on wider ones).
-  ui::image(canvas, "Background", "sorting/background", {0, 0}, kBackground).raycastTarget = false;
+  // 16:9, covering the screen whatever its shape (its edges cut where the screen is narrower or wider).
+  Image& background = ui::image(canvas, "Background", "sorting/background", {0, 0}, {1920, 1080});
+  background.raycastTarget = false;
+  background.object().add<AspectCover>().aspect = 1920.0f / 1080.0f;
 
   SceneObject& bins = ui::fill(canvas, "listOptions");
   for (int b = 1; b <= 3; ++b) buildBin(bins, b);
