@@ -97,6 +97,7 @@ void Game5_Shapes::start() {
   const size_t level = static_cast<size_t>(LEVEL);
 
   const SpritePtr picture = Resources::sprite(shapes::_listImageTexture[level]);
+  if (haze) haze->setColor({haze->color().r, haze->color().g, haze->color().b, kHazeAlpha});
   if (levelImage) levelImage->setSprite(picture);
 
   for (int i = 0; i < shapes::kSlotCount; ++i) {
@@ -225,6 +226,7 @@ void Game5_Shapes::pieceArrived(SceneObject& gobj, int pos) {
     AnimationIni();
   } else if (ACIERTOS >= ACIERTOS_WIN) {
     play(soundComplete);
+    run("ComeToLife", ComeToLife());
     run("OpenWinLayer", OpenWinLayer(2.0f));
     LEVEL = (LEVEL + 1) % TOTAL_LEVELS;
     Prefs::setInt(kLevelKey, LEVEL);
@@ -269,6 +271,36 @@ void Game5_Shapes::AnimationIni() {
           game->play(game->soundIn);
         },
         this);
+  }
+}
+
+Sequence Game5_Shapes::ComeToLife() {
+  constexpr float kLift = 1.0f, kPop = 0.3f, kBetween = 0.11f, kPopScale = 1.25f;
+  if (Image* veil = haze.get()) {
+    Ref<Image> ref(veil);
+    tweens().start(
+        "HazeLift", veil->color().a, 0.0f, kLift, Ease::CubicOut,
+        [ref](float a) {
+          if (Image* v = ref.get()) v->setColor({v->color().r, v->color().g, v->color().b, a});
+        },
+        {}, this);
+  }
+  for (int i = 0; i < shapes::kSlotCount; ++i) {
+    SceneObject* s = slot(i);
+    if (!s) continue;
+    Ref<SceneObject> ref(s);
+    auto scaleTo = [ref](glm::vec3 v) {
+      if (SceneObject* o = ref.get()) o->transform().setLocalScale(v);
+    };
+    tweens().start("Pop" + std::to_string(i), glm::vec3(1.0f), glm::vec3(kPopScale), kPop / 2, Ease::CubicOut, scaleTo,
+                   [self = Ref<Game5_Shapes>(this), scaleTo, i] {
+                     if (Game5_Shapes* g = self.get())
+                       tweens().start("Pop" + std::to_string(i), glm::vec3(kPopScale), glm::vec3(1.0f), kPop / 2,
+                                      Ease::CubicIn, scaleTo, {}, g);
+                   },
+                   this);
+    play(soundPop);
+    co_await seconds(kBetween);
   }
 }
 

@@ -5,7 +5,8 @@
 // onto the slot of the same object: a right drop flies it in, a wrong slot
 // makes it wobble and jump back, a drop elsewhere sends it straight back.
 // Four pieces wait at four starting places; after four right drops the other
-// four slide in; after eight the next level is stored and the win layer opens.
+// four slide in; after eight the next level is stored, the finished picture
+// comes to life and the win layer opens.
 // The level reached is kept under "GAME5"; after level 26 comes level 0.
 
 #include <array>
@@ -26,10 +27,12 @@ class Game5_Shapes : public engine::Behaviour {
   engine::Ref<engine::SceneObject> zonaObjectesSombra;  // the nine shadows, child i with slot i
   engine::Ref<engine::SceneObject> zonaObjectes;        // the slots' area
   engine::Ref<engine::Image> levelImage;                // the level's picture, covering the screen
+  engine::Ref<engine::Image> haze;                      // a milky veil over the picture until it is finished
   engine::Ref<engine::SceneObject> INIT_HELP;
   engine::Ref<engine::SceneObject> WinLayer;
   engine::Ref<engine::AudioSource> audioSource;
-  engine::ClipPtr soundTouch, soundIn, soundError, soundAcierto, soundComplete;
+  engine::ClipPtr soundTouch, soundIn, soundError, soundAcierto, soundComplete, soundPop;
+  static constexpr float kHazeAlpha = 0.45f;
 
   static constexpr const char* kLevelKey = "GAME5";
 
@@ -47,6 +50,9 @@ class Game5_Shapes : public engine::Behaviour {
   void AnimationError(engine::SceneObject& gobj, bool firstTime, int angle, int count);
   // A right drop of a piece into slot `pos`.
   engine::Sequence AnimationAcierto(engine::Ref<engine::SceneObject> gobj, int pos);
+  // The finished picture comes to life: the veil lifts and the nine things
+  // pop one after another, each with a chime.
+  engine::Sequence ComeToLife();
   // Switches the win layer on after `time` seconds.
   engine::Sequence OpenWinLayer(float time);
 

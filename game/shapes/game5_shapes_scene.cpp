@@ -46,6 +46,11 @@ void buildGame5Shapes(Scene& scene) {
   Image& levelImage = ui::image(canvas, "levelImage", "", {0, 0}, {1920, 1080});
   levelImage.object().add<AspectCover>().aspect = 1920.0f / 1080.0f;
   game.levelImage = levelImage;
+  // The veil that keeps the picture calm while it is being made; it lifts
+  // when the last piece is in.
+  Image& haze = ui::panel(canvas, "Haze", hex(0xffffff, Game5_Shapes::kHazeAlpha), {0, 0}, {0, 0}, ui::kStretch);
+  haze.raycastTarget = false;
+  game.haze = haze;
 
   // Shadows a little below and to the right of their slots.
   SceneObject& shadows = ui::node(canvas, "zonaObjectesSombra", {10, -12}, {0, 0}, ui::kStretch);
@@ -95,6 +100,7 @@ void buildGame5Shapes(Scene& scene) {
   game.soundError = ui::sound("shapes/error");
   game.soundAcierto = ui::sound("shapes/right");
   game.soundComplete = ui::sound("shapes/complete");
+  game.soundPop = ui::sound("shapes/pop");
 }
 
 }  // namespace game

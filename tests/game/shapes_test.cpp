@@ -293,10 +293,11 @@ TEST(ShapesTest, TheFourthRightDropBlocksTouchesUntilTheSecondBatchLands) {
   EXPECT_EQ(s.plays("in"), 1);
 }
 
-TEST(ShapesTest, TheEighthWritesTheNextLevelBeforeTheWinLayer) {
+TEST(ShapesTest, TheEighthWritesTheNextLevelAndBringsThePictureToLifeBeforeTheWinLayer) {
   for (int level : {0, 26}) {
     Shapes s(level, 1280, 720, true);
     SceneObject* win = s.t.find("/Canvas/WinLayer");
+    EXPECT_EQ(s.t.find("/Canvas/Haze")->get<Image>()->color().a, Game5_Shapes::kHazeAlpha) << "a calm picture while it is made";
     for (int k = 0; k < 7; ++k) {
       s.placeRight(k);
       if (k == 3) s.t.seconds(2.0);
@@ -310,6 +311,11 @@ TEST(ShapesTest, TheEighthWritesTheNextLevelBeforeTheWinLayer) {
     EXPECT_FALSE(GameHelper::SHOW_HELP);
     EXPECT_FALSE(win->activeSelf());
     s.t.seconds(1.9);
+    // Before the result screen the finished picture has come to life: the
+    // veil has lifted and each of the nine things has popped, and stands still again.
+    EXPECT_EQ(s.t.find("/Canvas/Haze")->get<Image>()->color().a, 0.0f);
+    EXPECT_EQ(s.plays("pop"), 9);
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(s.slot(i)->transform().localScale(), glm::vec3(1.0f)) << i;
     EXPECT_FALSE(win->activeSelf());
     s.t.seconds(0.2);
     EXPECT_TRUE(win->activeSelf());
