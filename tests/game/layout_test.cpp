@@ -27,7 +27,8 @@ namespace {
 struct Size {
   int w, h;
 };
-constexpr Size kSizes[] = {{1024, 768}, {1280, 720}, {2400, 1080}, {1280, 420}};
+// The landscape shapes families have, from 4:3 to past 21:9, and a phone held upright.
+constexpr Size kSizes[] = {{1024, 768}, {1280, 720}, {2400, 1080}, {1280, 420}, {1080, 1920}};
 // Half a pixel for rounding through the transforms.
 constexpr float kSlack = 0.5f;
 
