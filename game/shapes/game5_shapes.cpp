@@ -76,6 +76,11 @@ SceneObject* Game5_Shapes::maskOf(int slotIndex) const {
   return s ? s->child(0) : nullptr;
 }
 
+SceneObject* Game5_Shapes::veilOf(int slotIndex) const {
+  SceneObject* s = slot(slotIndex);
+  return s ? s->find("Veil") : nullptr;
+}
+
 void Game5_Shapes::play(const ClipPtr& clip) {
   if (audioSource) audioSource->playOneShot(clip);
 }
@@ -97,7 +102,6 @@ void Game5_Shapes::start() {
   const size_t level = static_cast<size_t>(LEVEL);
 
   const SpritePtr picture = Resources::sprite(shapes::_listImageTexture[level]);
-  if (haze) haze->setColor({haze->color().r, haze->color().g, haze->color().b, kHazeAlpha});
   if (levelImage) levelImage->setSprite(picture);
 
   for (int i = 0; i < shapes::kSlotCount; ++i) {
@@ -119,6 +123,7 @@ void Game5_Shapes::start() {
   GameHelper::RandomizeArray(order);
   for (int k = 0; k < 8; ++k) setTexture(piece(k), shapes::_listPathTexture[level][static_cast<size_t>(order[static_cast<size_t>(k)])]);
   if (SceneObject* mask = maskOf(order[8])) mask->setActive(false);
+  if (SceneObject* veil = veilOf(order[8])) veil->setActive(true);
 
   for (int k = 0; k < 4; ++k) {
     if (SceneObject* p = piece(k)) posIniObject[static_cast<size_t>(k)] = glm::vec3(anchoredAt(*p), 0.0f);
@@ -221,6 +226,7 @@ void Game5_Shapes::pieceArrived(SceneObject& gobj, int pos) {
   play(soundAcierto);
   gobj.setActive(false);
   if (SceneObject* mask = maskOf(pos)) mask->setActive(false);
+  if (SceneObject* veil = veilOf(pos)) veil->setActive(true);
   ++ACIERTOS;
   if (ACIERTOS == 4) {
     AnimationIni();
@@ -275,25 +281,28 @@ void Game5_Shapes::AnimationIni() {
 }
 
 Sequence Game5_Shapes::ComeToLife() {
-  constexpr float kLift = 1.0f, kPop = 0.3f, kBetween = 0.11f, kPopScale = 1.25f;
-  if (Image* veil = haze.get()) {
-    Ref<Image> ref(veil);
-    tweens().start(
-        "HazeLift", veil->color().a, 0.0f, kLift, Ease::CubicOut,
-        [ref](float a) {
-          if (Image* v = ref.get()) v->setColor({v->color().r, v->color().g, v->color().b, a});
-        },
-        {}, this);
-  }
+  constexpr float kPop = 0.3f, kBetween = 0.11f, kPopScale = 1.25f;
+  Ref<Game5_Shapes> self(this);
   for (int i = 0; i < shapes::kSlotCount; ++i) {
     SceneObject* s = slot(i);
     if (!s) continue;
+    if (SceneObject* veil = veilOf(i)) {
+      if (auto* image = veil->require<Image>()) {
+        Ref<Image> ref(image);
+        tweens().start(
+            "Unveil" + std::to_string(i), image->color().a, 0.0f, kPop, Ease::CubicOut,
+            [ref](float a) {
+              if (Image* v = ref.get()) v->setColor({v->color().r, v->color().g, v->color().b, a});
+            },
+            {}, this);
+      }
+    }
     Ref<SceneObject> ref(s);
     auto scaleTo = [ref](glm::vec3 v) {
       if (SceneObject* o = ref.get()) o->transform().setLocalScale(v);
     };
     tweens().start("Pop" + std::to_string(i), glm::vec3(1.0f), glm::vec3(kPopScale), kPop / 2, Ease::CubicOut, scaleTo,
-                   [self = Ref<Game5_Shapes>(this), scaleTo, i] {
+                   [self, scaleTo, i] {
                      if (Game5_Shapes* g = self.get())
                        tweens().start("Pop" + std::to_string(i), glm::vec3(kPopScale), glm::vec3(1.0f), kPop / 2,
                                       Ease::CubicIn, scaleTo, {}, g);

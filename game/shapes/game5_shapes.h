@@ -23,16 +23,15 @@ class Game5_Shapes : public engine::Behaviour {
  public:
   // ---- settings ----
   engine::Ref<engine::SceneObject> listTouch;           // the eight pieces, children 0..7 (0..3 first batch)
-  engine::Ref<engine::SceneObject> listOptions;         // the nine slots; a slot's first child is its mask layer
+  engine::Ref<engine::SceneObject> listOptions;         // the nine slots; a slot's children: its mask layer, its veil
   engine::Ref<engine::SceneObject> zonaObjectesSombra;  // the nine shadows, child i with slot i
   engine::Ref<engine::SceneObject> zonaObjectes;        // the slots' area
   engine::Ref<engine::Image> levelImage;                // the level's picture, covering the screen
-  engine::Ref<engine::Image> haze;                      // a milky veil over the picture until it is finished
   engine::Ref<engine::SceneObject> INIT_HELP;
   engine::Ref<engine::SceneObject> WinLayer;
   engine::Ref<engine::AudioSource> audioSource;
   engine::ClipPtr soundTouch, soundIn, soundError, soundAcierto, soundComplete, soundPop;
-  static constexpr float kHazeAlpha = 0.45f;
+  static constexpr float kVeilAlpha = 0.5f;  // a filled place's veil until the picture is finished
 
   static constexpr const char* kLevelKey = "GAME5";
 
@@ -50,8 +49,8 @@ class Game5_Shapes : public engine::Behaviour {
   void AnimationError(engine::SceneObject& gobj, bool firstTime, int angle, int count);
   // A right drop of a piece into slot `pos`.
   engine::Sequence AnimationAcierto(engine::Ref<engine::SceneObject> gobj, int pos);
-  // The finished picture comes to life: the veil lifts and the nine things
-  // pop one after another, each with a chime.
+  // The finished picture comes to life: one after another, each of the nine
+  // places loses its veil and pops, with a bubbly sound.
   engine::Sequence ComeToLife();
   // Switches the win layer on after `time` seconds.
   engine::Sequence OpenWinLayer(float time);
@@ -69,6 +68,7 @@ class Game5_Shapes : public engine::Behaviour {
   engine::SceneObject* piece(int index) const;
   engine::SceneObject* slot(int index) const;
   engine::SceneObject* maskOf(int slotIndex) const;
+  engine::SceneObject* veilOf(int slotIndex) const;
   // The first slot (lowest index) whose drop zone holds the point, or -1.
   int zoneAt(glm::vec2 point) const;
   void sendBack(engine::SceneObject& gobj, int place);

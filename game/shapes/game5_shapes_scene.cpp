@@ -46,11 +46,6 @@ void buildGame5Shapes(Scene& scene) {
   Image& levelImage = ui::image(canvas, "levelImage", "", {0, 0}, {1920, 1080});
   levelImage.object().add<AspectCover>().aspect = 1920.0f / 1080.0f;
   game.levelImage = levelImage;
-  // The veil that keeps the picture calm while it is being made; it lifts
-  // when the last piece is in.
-  Image& haze = ui::panel(canvas, "Haze", hex(0xffffff, Game5_Shapes::kHazeAlpha), {0, 0}, {0, 0}, ui::kStretch);
-  haze.raycastTarget = false;
-  game.haze = haze;
 
   // Shadows a little below and to the right of their slots.
   SceneObject& shadows = ui::node(canvas, "zonaObjectesSombra", {10, -12}, {0, 0}, ui::kStretch);
@@ -65,6 +60,10 @@ void buildGame5Shapes(Scene& scene) {
     slot.raycastTarget = false;
     SceneObject& mask = slot.object().createChild("Mask");
     mask.add<SlotMask>().cover = emptyCover;
+    // A filled place stays gently faded until the whole picture is done.
+    Image& veil = ui::panel(slot.object(), "Veil", hex(0xffffff, Game5_Shapes::kVeilAlpha), {0, 0}, {0, 0}, ui::kStretch);
+    veil.raycastTarget = false;
+    veil.object().setActive(false);
   }
   game.zonaObjectesSombra = shadows;
   game.zonaObjectes = zone;

@@ -43,6 +43,7 @@ struct Shapes {
   SceneObject* piece(int k) { return t.find("/Canvas/listTouch")->child(static_cast<size_t>(k)); }
   SceneObject* slot(int i) { return t.find("/Canvas/zonaObjectes/listOptions")->child(static_cast<size_t>(i)); }
   SceneObject* mask(int i) { return slot(i)->child(0); }
+  SceneObject* veil(int i) { return slot(i)->find("Veil"); }
   static std::string name(SceneObject* o) { return o->get<RawImage>()->textureName(); }
   static glm::vec2 screenAt(SceneObject* o) { return glm::vec2(o->transform().position()); }
   static glm::vec2 anchored(SceneObject* o) { return o->get<RectTransform>()->anchoredPosition(); }
@@ -155,6 +156,7 @@ TEST(ShapesTest, TheMissingPieceIsTheOneWhoseSlotStartsFilled) {
     ASSERT_GE(missing, 0);
     for (int i = 0; i < 9; ++i) {
       EXPECT_EQ(s.mask(i)->activeSelf(), i != missing) << "slot " << i << " seed " << seed;
+      EXPECT_EQ(s.veil(i)->activeSelf(), i == missing) << "slot " << i << " seed " << seed;
     }
   }
 }
@@ -297,11 +299,14 @@ TEST(ShapesTest, TheEighthWritesTheNextLevelAndBringsThePictureToLifeBeforeTheWi
   for (int level : {0, 26}) {
     Shapes s(level, 1280, 720, true);
     SceneObject* win = s.t.find("/Canvas/WinLayer");
-    EXPECT_EQ(s.t.find("/Canvas/Haze")->get<Image>()->color().a, Game5_Shapes::kHazeAlpha) << "a calm picture while it is made";
     for (int k = 0; k < 7; ++k) {
       s.placeRight(k);
+      // A filled place stays gently veiled while the picture is being made.
+      EXPECT_TRUE(s.veil(s.slotOf(k))->activeSelf()) << k;
+      EXPECT_EQ(s.veil(s.slotOf(k))->get<Image>()->color().a, Game5_Shapes::kVeilAlpha) << k;
       if (k == 3) s.t.seconds(2.0);
     }
+    EXPECT_FALSE(s.veil(s.slotOf(7))->activeSelf()) << "an empty place has no veil";
     s.dragTo(7, Shapes::screenAt(s.slot(s.slotOf(7))));
     EXPECT_EQ(Prefs::getInt("GAME5", -1), level) << "not before the piece arrives";
     s.t.seconds(0.5);
@@ -311,11 +316,13 @@ TEST(ShapesTest, TheEighthWritesTheNextLevelAndBringsThePictureToLifeBeforeTheWi
     EXPECT_FALSE(GameHelper::SHOW_HELP);
     EXPECT_FALSE(win->activeSelf());
     s.t.seconds(1.9);
-    // Before the result screen the finished picture has come to life: the
-    // veil has lifted and each of the nine things has popped, and stands still again.
-    EXPECT_EQ(s.t.find("/Canvas/Haze")->get<Image>()->color().a, 0.0f);
+    // Before the result screen the finished picture has come to life: each
+    // of the nine places has lost its veil and popped, and stands still again.
     EXPECT_EQ(s.plays("pop"), 9);
-    for (int i = 0; i < 9; ++i) EXPECT_EQ(s.slot(i)->transform().localScale(), glm::vec3(1.0f)) << i;
+    for (int i = 0; i < 9; ++i) {
+      EXPECT_EQ(s.veil(i)->get<Image>()->color().a, 0.0f) << i;
+      EXPECT_EQ(s.slot(i)->transform().localScale(), glm::vec3(1.0f)) << i;
+    }
     EXPECT_FALSE(win->activeSelf());
     s.t.seconds(0.2);
     EXPECT_TRUE(win->activeSelf());
