@@ -19,8 +19,10 @@
 #include "engine/input/input.h"
 #include "engine/platform/ads.h"
 #include "engine/platform/platform.h"
+#include "engine/physics3d/physics_world3d.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
+#include "engine/render3d/view3d.h"
 #include "engine/store/prefs.h"
 #include "engine/store/resources.h"
 #include "engine/store/settings.h"
@@ -123,10 +125,12 @@ App::App(AppOptions options) : options_(std::move(options)) {
   }
   if (!sdlRenderer_) Log::error("no renderer: ", SDL_GetError());
   if (sdlRenderer_) renderer_ = std::make_unique<Renderer>(sdlRenderer_, options_.width, options_.height);
+  addFixedStepHook(&Physics3D::stepActive);
 }
 
 App::~App() {
   world().clear();
+  Physics3D::reset();
   ads::setSdk(nullptr);
   sequences().stopAll();
   tweens().clear();
@@ -233,6 +237,7 @@ void App::draw() {
   if (!renderer_) return;
   renderer_->clear({0.0f, 0.0f, 0.0f, 1.0f});
   drawWorld(*renderer_);
+  drawWorld3D(*renderer_);
   for (Canvas* c : Canvas::inDrawOrder()) c->draw(*renderer_);
   ++drawn_;
 }
