@@ -352,7 +352,7 @@ void buildGame4KidsPinball(Scene& scene) {
   SceneObject& help = ui::fill(canvas, "INIT_HELP");
   help.add<PinballHelp>();
   ui::panel(help, "Shade", hex(0x0b1030, 0.35f), {0, 0}, {0, 0}, ui::kStretch).raycastTarget = false;
-  ui::image(help, "ServeHand", "pinball/hand", {-150, 300}, {170, 170}, ui::kBottomRight).raycastTarget = false;
+  ui::image(help, "ServeHand", "pinball/hand", {-125, 0}, {170, 170}, ui::kBottomRight).raycastTarget = false;
   ui::image(help, "LeftFlip", "pinball/help_flip", {220, 0}, {260, 260}, {{0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}})
       .raycastTarget = false;
   Image& rightFlip = ui::image(help, "RightFlip", "pinball/help_flip", {-220, 0}, {260, 260},

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace game {
 
@@ -15,7 +16,9 @@ Color32 Color32::from(Color c) {
 void TxtPointsScript::start() {
   if (auto* text = get<Text3D>()) {
     text->setColor(rgba8(initColor.r, initColor.g, initColor.b, initColor.a));
-    text->setText("+" + std::to_string(points));
+    char shown[16];
+    std::snprintf(shown, sizeof shown, "+%d", points);
+    text->setText(shown);
   }
   run(fade());
 }
