@@ -56,6 +56,7 @@ constexpr glm::vec2 kLeftPivot{-2.5f, -5.75f};
 constexpr float kFlipperLength = 1.65f;
 constexpr float kFlipperRest = 28.0f;
 constexpr float kFlipperSwing = 52.0f;
+constexpr float kGuideOverPivot = 0.47f;  // the guide's end, straight over the pivot
 // Small flippers.
 constexpr glm::vec2 kLeftSmallPivot{1.2f, 2.5f};
 constexpr glm::vec2 kRightSmallPivot{3.3f, -1.2f};
@@ -240,9 +241,13 @@ void buildGame4KidsPinball(Scene& scene) {
   t.wall("OuterWall", outer, kWall, 0.35f).add<RubberBounce>();
   t.wall("LaneWall", {{kLaneWall, kBottom}, {kLaneWall, kLidLow}}, kWall, 0.3f);
   t.wall("LaneFoot", {{kLaneWall, kLaneStop}, {kOuterRight, kLaneStop}}, kWall, 0.0f);
-  const std::vector<glm::vec2> leftGuide{{kFieldLeft, -3.6f}, {-2.93f, -5.35f}};
+  // Each guide ends right over its flipper's pivot, clear of the flipper's
+  // swing: a ball rolling off its end lands on the flipper's top, never in a
+  // dip between guide and pivot.
+  const glm::vec2 leftGuideEnd = kLeftPivot + glm::vec2(0.0f, kGuideOverPivot);
+  const std::vector<glm::vec2> leftGuide{{kFieldLeft, -3.6f}, leftGuideEnd};
   const std::vector<glm::vec2> leftApron{{-2.75f, -6.3f}, {-1.35f, -7.4f}, {-1.35f, kBottom}};
-  const std::vector<glm::vec2> rightGuide{{kLaneWall, -3.6f}, mirror(glm::vec2{-2.93f, -5.35f})};
+  const std::vector<glm::vec2> rightGuide{{kLaneWall, -3.6f}, mirror(leftGuideEnd)};
   t.wall("LeftGuide", leftGuide, kWall, 0.2f);
   t.wall("RightGuide", rightGuide, kWall, 0.2f);
   t.wall("LeftApron", leftApron, kWall, 0.1f);
@@ -250,7 +255,7 @@ void buildGame4KidsPinball(Scene& scene) {
   // The corners under the guides are filled, so nothing can lodge there.
   // The corners outside the guides are filled, so nothing can lodge there; the
   // flippers' pivots sit in the notch between guide and apron.
-  const std::vector<glm::vec2> leftCorner{{kFieldLeft, -3.6f}, {-2.93f, -5.35f}, {-2.75f, -6.3f}, {-1.35f, -7.4f},
+  const std::vector<glm::vec2> leftCorner{{kFieldLeft, -3.6f}, leftGuideEnd, {-2.75f, -6.3f}, {-1.35f, -7.4f},
                                           {-1.35f, kBottom}, {kFieldLeft, kBottom}};
   std::vector<glm::vec2> rightCorner = mirror(leftCorner);
   rightCorner.front().x = kLaneWall;
