@@ -256,9 +256,9 @@ TEST(Physics3DTest, GravityIsTheWorldsAndValuesThatAreNotFiniteNeverReachBullet)
     lone.add<HingeJoint3D>();
   });
   const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
-  EXPECT_TRUE(Log::contains("RigidBody3D on \"/NoCollider\" has no collider"));
+  EXPECT_TRUE(Log::claim("RigidBody3D on \"/NoCollider\" has no collider"));
   step();
-  EXPECT_TRUE(Log::contains("HingeJoint3D on \"/LoneHinge\": it has no connected body"));
+  EXPECT_TRUE(Log::claim("HingeJoint3D on \"/LoneHinge\": it has no connected body"));
   step();
   int hingeLines = 0;
   for (const LogLine& l : Log::captured()) hingeLines += l.text.find("HingeJoint3D on \"/LoneHinge\"") != std::string::npos;
@@ -281,7 +281,10 @@ TEST(Physics3DTest, GravityIsTheWorldsAndValuesThatAreNotFiniteNeverReachBullet)
   EXPECT_TRUE(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z));
   EXPECT_NEAR(v.y, -4.0f, 0.1f) << "a second of the world's gravity";
   EXPECT_NEAR(v.z, -10.0f, 0.1f);
-  EXPECT_TRUE(Log::contains("velocity (nan"));
-  EXPECT_TRUE(Log::contains("gravity (nan"));
-  EXPECT_TRUE(Log::contains("its object's position is not finite"));
+  EXPECT_TRUE(Log::claim("velocity (nan"));
+  EXPECT_TRUE(Log::claim("force (0, inf, 0) is not finite"));
+  EXPECT_TRUE(Log::claim("explosion force nan"));
+  EXPECT_TRUE(Log::claim("position (inf, 0, 0) is not finite"));
+  EXPECT_TRUE(Log::claim("gravity (nan"));
+  EXPECT_TRUE(Log::claim("its object's position is not finite"));
 }

@@ -8,6 +8,7 @@
 #include "game/pinball/game4_kids_pinball_scene.h"
 #include "game/pinball/out.h"
 #include "game/pinball/saque.h"
+#include "game/scenes.h"
 #include "support/test_app.h"
 
 using namespace engine;
@@ -18,6 +19,7 @@ TEST(PinballSoakTest, TheBallStaysOnTheTableKeepsMovingAndEveryGameEndsAtTheDrai
   TestApp t;
   GameHelper::resetForNewRun();
   GameHelper::SHOW_HELP = false;
+  installServices();
   Scenes::add("Game4_KidsPinball", buildGame4KidsPinball);
   std::mt19937 rng(99);
   // NUBARO_SOAK_SECONDS plays longer (or shorter) than two simulated minutes.

@@ -11,6 +11,7 @@
 #include "game/pinball/paddles.h"
 #include "game/pinball/saque.h"
 #include "game/pinball/txt_points_script.h"
+#include "game/scenes.h"
 #include "support/test_app.h"
 
 using namespace engine;
@@ -25,6 +26,7 @@ struct Pinball {
   explicit Pinball(bool help = false, int w = 1280, int h = 720) : t(sized(w, h)) {
     GameHelper::resetForNewRun();
     GameHelper::SHOW_HELP = help;
+    installServices();
     Scenes::add("Game4_KidsPinball", buildGame4KidsPinball);
     t.app->start("Game4_KidsPinball");
     t.frames(2);
@@ -223,5 +225,5 @@ TEST(PinballTest, APopupReadsPlusItsPointsInItsColourFadesInTenStepsAndIsGoneAft
   p.t.seconds(0.15);
   EXPECT_FALSE(ref) << "gone after 1.1 s";
   EXPECT_EQ(showPointsPopup(nullptr, {}, 5, kWhite, "Test element"), nullptr);
-  EXPECT_TRUE(Log::contains("Test element: a points pop-up was asked for without a pop-up template"));
+  EXPECT_TRUE(Log::claim("Test element: a points pop-up was asked for without a pop-up template"));
 }
