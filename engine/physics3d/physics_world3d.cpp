@@ -324,9 +324,12 @@ struct PhysicsWorld3D::Impl {
       Event ev{false, *la, *lb};
       ev.point = toGlm(touch->getPositionWorldOnB());
       ev.normal = toGlm(touch->m_normalWorldOnB);
+      // The velocities from before the substep in which they met: after it,
+      // the bounce has already been taken.
       auto vel = [](const btCollisionObject* o) {
-        const btRigidBody* r = btRigidBody::upcast(o);
-        return r ? toGlm(r->getLinearVelocity()) : glm::vec3(0.0f);
+        const Link* l = linkOf(o);
+        RigidBody3D* b = l ? l->body.get() : nullptr;
+        return b ? b->velocityBefore_ : glm::vec3(0.0f);
       };
       ev.relativeVelocity = vel(a) - vel(b);
       events.push_back(std::move(ev));
@@ -494,6 +497,7 @@ void PhysicsWorld3D::step(float dt) {
       if (b->pendingTorque_ != glm::vec3(0.0f)) e->body->applyTorque(toBt(b->pendingTorque_));
     }
     for (auto& [j, e] : w.joints) w.driveJoint(*e, sub);
+    for (auto& [b, e] : w.bodies) b->velocityBefore_ = toGlm(e->body->getLinearVelocity());
     w.world.stepSimulation(sub, 0, sub);
     w.gatherCollisions();
     w.gatherTriggers();

@@ -38,7 +38,7 @@ struct Collision3D {
   Collider3D* collider = nullptr;     // the other collider
   glm::vec3 point{0.0f};              // where they touch, world units
   glm::vec3 normal{0.0f};             // unit, pointing from the other side towards this one
-  glm::vec3 relativeVelocity{0.0f};   // this side's velocity less the other's, at the first touch
+  glm::vec3 relativeVelocity{0.0f};   // this side's velocity less the other's, just before they met
 };
 
 // Mixed into a Behaviour to hear about contacts of its object.

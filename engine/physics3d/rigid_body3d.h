@@ -93,6 +93,7 @@ class RigidBody3D : public Behaviour {
   glm::mat4 placed_{0.0f};       // the object's world matrix when last synced with the body
   glm::vec3 pendingForce_{0.0f};   // Force-mode forces for the coming fixed step
   glm::vec3 pendingTorque_{0.0f};
+  glm::vec3 velocityBefore_{0.0f};  // at the start of the world's current substep
   bool reportedNoCollider_ = false;
 };
 

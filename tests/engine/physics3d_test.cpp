@@ -21,12 +21,13 @@ class Counter : public Behaviour, public ContactHandler3D {
  public:
   int collisions = 0, triggers = 0;
   std::string lastOther;
-  glm::vec3 lastNormal{0};
+  glm::vec3 lastNormal{0}, lastRelative{0};
   enum class OnFirst { Nothing, SwitchOff, Destroy } onFirst = OnFirst::Nothing;
   void onCollisionEnter3D(const Collision3D& c) override {
     ++collisions;
     lastOther = c.gameObject->name();
     lastNormal = c.normal;
+    lastRelative = c.relativeVelocity;
     act();
   }
   void onTriggerEnter3D(Collider3D& other) override {
@@ -153,6 +154,7 @@ TEST(Physics3DTest, CollisionsReachBothSidesAfterTheStepWithTheOtherObjectAndNor
   EXPECT_EQ(floor.lastOther, "Ball");
   EXPECT_EQ(b.lastOther, "Floor");
   EXPECT_GT(b.lastNormal.y, 0.9f) << "the normal points from the other side (the floor) towards the ball";
+  EXPECT_LT(b.lastRelative.y, -2.0f) << "the ball's speed into the floor, from before the bounce";
   const int settled = b.collisions;
   t.seconds(1);
   EXPECT_EQ(b.collisions, settled) << "resting on the floor is not a new contact";
