@@ -22,7 +22,6 @@
 #include "engine/physics3d/rigid_body3d.h"
 #include "engine/platform/platform.h"
 #include "engine/render/camera.h"
-#include "engine/render/particles.h"
 #include "engine/render/texture.h"
 #include "engine/render3d/mesh.h"
 #include "engine/render3d/mesh_renderer3d.h"
@@ -34,4 +33,5 @@
 #include "engine/ui/controls.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/particles.h"
 #include "engine/ui/rect_transform.h"

@@ -12,6 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/services.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/physics3d/bullet_convert.h"
@@ -61,7 +62,7 @@ void gatherColliders(SceneObject& o, bool top, std::vector<Collider3D*>& out) {
   if (!top && (!o.activeSelf() || o.get<RigidBody3D>())) return;
   for (const auto& c : o.components()) {
     auto* col = dynamic_cast<Collider3D*>(c.get());
-    if (col && col->enabled() && !col->isTrigger && col->alive()) out.push_back(col);
+    if (col && col->enabled() && !col->isTrigger) out.push_back(col);
   }
   for (const auto& ch : o.children()) gatherColliders(*ch, false, out);
 }
@@ -485,7 +486,7 @@ void PhysicsWorld3D::setGravity(glm::vec3 g) {
   }
 }
 
-void PhysicsWorld3D::step(float dt) {
+void PhysicsWorld3D::simulate(float dt) {
   Impl& w = *impl_;
   if (dt <= 0.0f) return;
   for (auto& [j, e] : w.joints) w.tryMakeJoint(*e);
@@ -507,7 +508,11 @@ void PhysicsWorld3D::step(float dt) {
     b->pendingTorque_ = glm::vec3(0.0f);
   }
   w.writeBack();
-  w.dispatch();
+}
+
+void PhysicsWorld3D::step(float dt) {
+  simulate(dt);
+  dispatchContacts();
 }
 
 int PhysicsWorld3D::bodyCount() const { return static_cast<int>(impl_->bodies.size()); }
@@ -607,32 +612,52 @@ void PhysicsWorld3D::remove(HingeJoint3D& j) {
 // ---- the active scene's world ----
 
 namespace {
-std::unique_ptr<PhysicsWorld3D> g_world;
-Ref<SceneObject> g_scene;  // the top of the scene the world belongs to
+
+// The world of the active scene and the world hooks it is stepped by. A
+// service, so that every App starts without one.
+struct ActiveWorld {
+  std::unique_ptr<PhysicsWorld3D> world;
+  Ref<SceneObject> scene;  // the top of the scene the world belongs to
+  std::vector<int> hooks;
+
+  // Drops the world and its hooks (the scene is going).
+  void drop() {
+    for (int id : hooks) engine::world().removeHook(id);
+    hooks.clear();
+    world.reset();
+    scene = nullptr;
+  }
+};
+
+ActiveWorld& active() { return service<ActiveWorld>(); }
+
 }  // namespace
 
+void PhysicsWorld3D::dispatchContacts() { impl_->dispatch(); }
+
 PhysicsWorld3D* Physics3D::existing() {
-  if (g_world && !g_scene) g_world.reset();
-  return g_world.get();
+  ActiveWorld& a = active();
+  if (a.world && !a.scene) a.drop();
+  return a.world.get();
 }
 
 PhysicsWorld3D& Physics3D::world() {
+  ActiveWorld& a = active();
   SceneObject* top = &engine::world().scene().top();
-  if (!existing() || g_scene.get() != top) {
-    g_world.reset();
-    g_world = std::make_unique<PhysicsWorld3D>();
-    g_scene = top;
+  if (!existing() || a.scene.get() != top) {
+    a.drop();
+    a.world = std::make_unique<PhysicsWorld3D>();
+    a.scene = top;
+    World& w = engine::world();
+    a.hooks.push_back(w.addHook(WorldHook::FixedStep, [] {
+      if (PhysicsWorld3D* pw = Physics3D::existing()) pw->simulate(Time::fixedDelta());
+    }));
+    a.hooks.push_back(w.addHook(WorldHook::AfterStep, [] {
+      if (PhysicsWorld3D* pw = Physics3D::existing()) pw->dispatchContacts();
+    }));
+    a.hooks.push_back(w.addHook(WorldHook::BeforeUnload, [] { active().drop(); }));
   }
-  return *g_world;
-}
-
-void Physics3D::stepActive() {
-  if (PhysicsWorld3D* w = existing()) w->step(Time::fixedDelta());
-}
-
-void Physics3D::reset() {
-  g_world.reset();
-  g_scene = nullptr;
+  return *a.world;
 }
 
 }  // namespace engine

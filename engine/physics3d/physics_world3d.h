@@ -2,12 +2,13 @@
 // The 3D physics world of the active scene, on Bullet.
 //
 // One world a scene, made when the scene's first body, collider or joint
-// switches on (or when a game sets the gravity), and dropped with the scene.
-// The world steps once a fixed step (1/50 s), after the behaviours'
-// fixedUpdate, in four equal substeps. Contacts are gathered after each
-// substep and reach behaviours only after the whole step, never from inside
-// Bullet: a behaviour may then switch off or destroy any object, its own body
-// included, and the contacts still waiting for that object are dropped.
+// switches on (or when a game sets the gravity), and dropped before the scene
+// is unloaded (the world hooks of core/world.h). The world steps once a fixed
+// step (1/50 s), after the behaviours' fixedUpdate, in four equal substeps.
+// Contacts are gathered after each substep and reach behaviours only after the
+// whole step (the AfterStep hook), never from inside Bullet: a behaviour may
+// then switch off or destroy any object, its own body included, and the
+// contacts still waiting for that object are dropped.
 //
 // Contacts reach the behaviours that implement ContactHandler3D on the
 // objects involved (the object that carries the body, or the static
@@ -62,8 +63,12 @@ class PhysicsWorld3D {
   glm::vec3 gravity() const;
   void setGravity(glm::vec3 g);
 
-  // One fixed step of `dt` seconds, then the contacts to behaviours.
+  // One fixed step of `dt` seconds, then the contacts to behaviours. The
+  // world hooks do the two halves: simulate in the fixed step, the contacts
+  // after it.
   void step(float dt);
+  void simulate(float dt);
+  void dispatchContacts();
 
   int bodyCount() const;
   int colliderCount() const;  // static colliders and triggers
@@ -95,10 +100,6 @@ class Physics3D {
   static PhysicsWorld3D* existing();
   static glm::vec3 gravity() { return world().gravity(); }
   static void setGravity(glm::vec3 g) { world().setGravity(g); }
-  // The fixed-step hook: steps the active scene's world, if it has one.
-  static void stepActive();
-  // Drops the world (the app ends).
-  static void reset();
 };
 
 }  // namespace engine

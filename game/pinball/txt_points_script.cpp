@@ -15,7 +15,7 @@ Color32 Color32::from(Color c) {
 
 void TxtPointsScript::start() {
   if (auto* text = get<Text3D>()) {
-    text->setColor(rgba8(initColor.r, initColor.g, initColor.b, initColor.a));
+    text->setColor(initColor.color());
     char shown[16];
     std::snprintf(shown, sizeof shown, "+%d", points);
     text->setText(shown);
@@ -25,7 +25,9 @@ void TxtPointsScript::start() {
 
 Sequence TxtPointsScript::fade() {
   for (int k = 0; k < 10; ++k) {
-    if (auto* text = get<Text3D>()) text->setColor(rgba8(initColor.r, initColor.g, initColor.b, 255 - 25 * k));
+    Color32 step = initColor;
+    step.a = static_cast<uint8_t>(255 - 25 * k);
+    if (auto* text = get<Text3D>()) text->setColor(step.color());
     co_await seconds(0.1f);
   }
   co_await seconds(0.1f);

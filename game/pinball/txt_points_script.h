@@ -17,6 +17,10 @@ namespace game {
 struct Color32 {
   uint8_t r = 255, g = 255, b = 255, a = 255;
   static Color32 from(engine::Color c);
+  engine::Color color() const {
+    return {static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f, static_cast<float>(b) / 255.0f,
+            static_cast<float>(a) / 255.0f};
+  }
   bool operator==(const Color32&) const = default;
 };
 

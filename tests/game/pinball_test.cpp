@@ -209,7 +209,7 @@ TEST(PinballTest, TheHelpShowsOnlyWithTheHelpFlagAndGoesAtTheFirstTouch) {
 
 TEST(PinballTest, APopupReadsPlusItsPointsInItsColourFadesInTenStepsAndIsGoneAfterOnePointOneSeconds) {
   Pinball p;
-  SceneObject* popup = showPointsPopup(p.find("/PointsPopup"), {1, 2, 3}, 25, rgba8(255, 200, 0, 255), "test");
+  SceneObject* popup = showPointsPopup(p.find("/PointsPopup"), {1, 2, 3}, 25, (Color32{255, 200, 0, 255}).color(), "test");
   ASSERT_NE(popup, nullptr);
   Ref<SceneObject> ref = popup;
   p.t.frames(1);
