@@ -17,6 +17,7 @@
 #include "engine/flow/scheduler.h"
 #include "engine/flow/tween.h"
 #include "engine/input/input.h"
+#include "engine/physics2d/physics_world2d.h"
 #include "engine/platform/ads.h"
 #include "engine/platform/platform.h"
 #include "engine/render/camera.h"
@@ -123,6 +124,7 @@ App::App(AppOptions options) : options_(std::move(options)) {
   }
   if (!sdlRenderer_) Log::error("no renderer: ", SDL_GetError());
   if (sdlRenderer_) renderer_ = std::make_unique<Renderer>(sdlRenderer_, options_.width, options_.height);
+  addFixedStepHook(PhysicsWorld2D::stepAll);
 }
 
 App::~App() {
