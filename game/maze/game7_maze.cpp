@@ -246,7 +246,7 @@ void Game7_Maze::CreateMazeField(int i, int j, int tipo) {
     show(&cell, "center", false);
     if (SceneObject* block = cell.find("Bloque"); block && block->get<BoxCollider2D>())
       block->get<BoxCollider2D>()->setSize({sizeCell, sizeCell});
-    show(&shade, "Sombra", j >= 1 && i < height - 1 && !opening);
+    show(&shade, "Sombra", j >= 1 && i < height - 1);
     show(&shade, "Bloque", false);
   } else {
     ++TOTAL_POINTS;

@@ -163,7 +163,7 @@ TEST(MazeTest, TheSceneBuildsTwoBoardsOfNamedCellsWithTheOpeningAtNineZero) {
       const bool opening = i == 9 && j == 0;
       EXPECT_EQ(cell->find("Bloque")->activeSelf(), wall && !opening) << name;
       EXPECT_EQ(cell->find("center")->activeSelf(), !wall) << name;
-      EXPECT_EQ(shade->find("Sombra")->activeSelf(), wall && !opening && j >= 1 && i < 10) << name;
+      EXPECT_EQ(shade->find("Sombra")->activeSelf(), wall && j >= 1 && i < 10) << name;
       dots += cell->find("center")->activeSelf();
       // Cells in creation order, row by row from the top left.
       const glm::vec2 at = glm::vec2(cell->transform().position());
@@ -242,6 +242,23 @@ TEST(MazeTest, InTouchModeOneFingerSteersAndASecondIsIgnored) {
   m.game->Init(1);
   m.game->Init(0);
   EXPECT_TRUE(m.ball()->get<TargetJoint2D>()->pulling());
+}
+
+TEST(MazeTest, AFingerFlungAcrossTheMazeNeverTakesTheBallThroughAHedge) {
+  Maze m;
+  m.pick(0);
+  const glm::vec2 corners[4] = {m.centre({9, 1}), m.centre({1, 1}), m.centre({9, 11}), {0, 0}};
+  Input::touchDown(0, m.ballAt());
+  m.t.frames(1);
+  for (int f = 0; f < 240; ++f) {
+    Input::touchMove(0, corners[(f / 7) % 4]);
+    m.t.frames(1);
+    const Cell under = m.cellUnder(m.ballAt());
+    ASSERT_EQ(m.game->mazeTable()[static_cast<size_t>(under.first)][static_cast<size_t>(under.second)], 0)
+        << "frame " << f << ": the ball is in the hedge " << under.first << "," << under.second;
+  }
+  Input::touchUp(0, {0, 0});
+  m.t.frames(1);
 }
 
 TEST(MazeTest, AChildClearsTheMazeByDraggingTheBall) {
