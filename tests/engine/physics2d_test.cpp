@@ -241,14 +241,14 @@ TEST(Physics2DTest, NonFiniteValuesAndMissingPartsAreLoggedAndChangeNothing) {
   for (const char* what : {"velocity is not a finite number", "force is not a finite number",
                            "position is not a finite number", "target is not a finite number",
                            "radius must be positive and finite"})
-    EXPECT_TRUE(Log::contains(what)) << what;
+    EXPECT_TRUE(Log::claim(what)) << what;
 
   // A body under no world, a joint with no body: one line each, nothing else.
   SceneObject& loose = world().scene().create("Loose");
   EXPECT_FALSE(loose.add<RigidBody2D>().inPlay());
-  EXPECT_TRUE(Log::contains("/Loose: a rigid body with no physics world above it stays out of play"));
+  EXPECT_TRUE(Log::claim("/Loose: a rigid body with no physics world above it stays out of play"));
   SceneObject& lone = f.object("Lone", {0, 0});
   EXPECT_FALSE(lone.add<TargetJoint2D>().pulling());
-  EXPECT_TRUE(Log::contains("/World/Lone: a target joint needs a rigid body on its object"));
+  EXPECT_TRUE(Log::claim("/World/Lone: a target joint needs a rigid body on its object"));
   f.steps(1);
 }

@@ -13,6 +13,7 @@
 #include "game/frame/game_helper.h"
 #include "game/maze/game7_maze.h"
 #include "game/maze/game7_maze_scene.h"
+#include "game/scenes.h"
 #include "support/test_app.h"
 
 using namespace engine;
@@ -73,6 +74,7 @@ struct Maze {
 
   explicit Maze(int w = 1280, int h = 720, uint32_t seed = 1234, int control = 0) : t(sized(w, h, seed)) {
     GameHelper::resetForNewRun();
+    game::installServices();
     GameHelper::GAME_CONTROL = control;
     Scenes::add("Game7_Maze", game::buildGame7Maze);
     t.app->start("Game7_Maze");
