@@ -24,6 +24,7 @@ namespace {
 
 engine::AppOptions options() {
   engine::AppOptions o;
+  o.installServices = game::installServices;
   o.headless = true;
   o.seeded = true;
   o.seed = 1;
@@ -167,7 +168,6 @@ void MazeRolling(benchmark::State& state, bool draw) {
 
 int main(int argc, char** argv) {
   engine::Log::setEcho(false);
-  game::installServices();
   game::registerScenes();
   benchmark::RegisterBenchmark("StartToFirstDrawnFrame", StartToFirstDrawnFrame)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("ProgramStartHeadless", ProgramStartHeadless)->Unit(benchmark::kMillisecond)->Iterations(20);

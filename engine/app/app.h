@@ -8,8 +8,8 @@
 //   1. input: queued events become this frame's touches and keys; finished ad
 //      loads are delivered; UI pointer events
 //   2. start of behaviours new this frame, then physics: fixedUpdate on each
-//      fixed step (1/50 s) that fits in the frame, then the 2D physics worlds
-//      step and deliver their contacts
+//      fixed step (1/50 s) that fits in the frame, then the world's FixedStep
+//      hooks (physics worlds step) and AfterStep hooks (contacts delivered)
 //   3. update of every active behaviour
 //   4. sequences waiting on time or a frame resume
 //   5. tweens advance
@@ -44,6 +44,8 @@ struct AppOptions {
   std::string language;             // the device language to report; empty: the system's
   bool drawEveryFrame = false;      // headless: draw each frame, not only for screenshots
   bool captureLog = false;          // keep log lines for scripts and tests
+  // Installs the program's own services (its ads provider) once the engine's are fresh.
+  std::function<void()> installServices;
 };
 
 class App {
@@ -74,9 +76,6 @@ class App {
   int drawnFrames() const { return drawn_; }
   SDL_Window* window() const { return window_; }
 
-  // Hooks run on each fixed step after the behaviours' fixedUpdate (physics worlds).
-  void addFixedStepHook(std::function<void()> hook) { fixedHooks_.push_back(std::move(hook)); }
-
  private:
   void pumpWindowEvents();
   void present();
@@ -90,7 +89,6 @@ class App {
   std::unique_ptr<Renderer> renderer_;
   SDL_Sensor* accelerometer_ = nullptr;
   std::vector<Behaviour*> scratch_;
-  std::vector<std::function<void()>> fixedHooks_;
   std::vector<std::pair<SDL_FingerID, int>> fingers_;
   double fixedAccumulator_ = 0;
   int drawn_ = 0;

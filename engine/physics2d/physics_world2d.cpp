@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
+#include "engine/core/world.h"
 #include "engine/physics2d/collider2d.h"
 #include "engine/physics2d/contact2d.h"
 #include "engine/physics2d/rigid_body2d.h"
@@ -18,11 +19,6 @@ using physics2d::toB2;
 using physics2d::toGlm;
 
 namespace {
-
-std::vector<Ref<PhysicsWorld2D>>& worldsInPlay() {
-  static std::vector<Ref<PhysicsWorld2D>> worlds;
-  return worlds;
-}
 
 Collider2D* colliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
 
@@ -89,17 +85,15 @@ PhysicsWorld2D::~PhysicsWorld2D() {
 
 PhysicsWorld2D* PhysicsWorld2D::of(const SceneObject& object) { return object.getInParents<PhysicsWorld2D>(); }
 
-void PhysicsWorld2D::onEnable() { worldsInPlay().push_back(Ref<PhysicsWorld2D>(this)); }
-
-void PhysicsWorld2D::onDisable() {
-  std::erase_if(worldsInPlay(), [this](const Ref<PhysicsWorld2D>& w) { return !w || w.get() == this; });
+void PhysicsWorld2D::onEnable() {
+  stepHook_ = world().addHook(WorldHook::FixedStep, [this] { simulate(Time::fixedDelta()); });
+  contactHook_ = world().addHook(WorldHook::AfterStep, [this] { deliver(); });
 }
 
-void PhysicsWorld2D::stepAll() {
-  const std::vector<Ref<PhysicsWorld2D>> worlds = worldsInPlay();
-  for (const Ref<PhysicsWorld2D>& w : worlds) {
-    if (w && w->isActiveAndEnabled()) w->step(Time::fixedDelta());
-  }
+void PhysicsWorld2D::onDisable() {
+  world().removeHook(stepHook_);
+  world().removeHook(contactHook_);
+  stepHook_ = contactHook_ = 0;
 }
 
 float PhysicsWorld2D::worldUnitsPerMetre() const {
@@ -143,12 +137,16 @@ void PhysicsWorld2D::forget(b2Fixture* fixture) {
 }
 
 void PhysicsWorld2D::step(float dt) {
+  simulate(dt);
+  deliver();
+}
+
+void PhysicsWorld2D::simulate(float dt) {
   if (!finite(dt) || dt <= 0.0f) return;
   followObjects();
   world_->Step(dt, velocityIterations, positionIterations);
   writeBack();
   findKinematicTriggers();
-  deliver();
 }
 
 void PhysicsWorld2D::followObjects() {

@@ -10,10 +10,12 @@
 // speeds under 2 m a step). Under a world camera at scale 1, world units are
 // metres. The world's object must be unrotated and scaled evenly.
 //
-// Stepping. Each fixed step (Time::fixedDelta, 1/50 s), after the
-// behaviours' fixedUpdate, every world in play: puts bodies where code moved
-// their objects, steps Box2D, writes moved bodies back to their objects, and
-// then delivers the new contacts to the behaviours (see contact2d.h).
+// Stepping. While it is switched on, a world hooks into the scene's world:
+// on each fixed step (Time::fixedDelta, 1/50 s, after the behaviours'
+// fixedUpdate; WorldHook::FixedStep) it puts bodies where code moved their
+// objects, steps Box2D and writes moved bodies back to their objects; after
+// the step (WorldHook::AfterStep, every physics world having stepped) it
+// delivers the step's new contacts to the behaviours (see contact2d.h).
 //
 // Triggers and bodies that are not dynamic. Box2D reports no contact between
 // two bodies neither of which is dynamic. The world makes up for the case a
@@ -57,9 +59,9 @@ class PhysicsWorld2D : public Behaviour {
 
   // The world a body on `object` belongs to: the nearest on it or above it.
   static PhysicsWorld2D* of(const SceneObject& object);
-  // Steps every world in play by one fixed step (the frame loop calls it).
-  static void stepAll();
-  // One step of dt seconds.
+  // One step of dt seconds and the delivery of its contacts, at once (the
+  // frame loop does the two through the world's hooks; tests and benchmarks
+  // step by hand).
   void step(float dt);
 
   // ---- units ----
@@ -90,6 +92,8 @@ class PhysicsWorld2D : public Behaviour {
     glm::vec2 point{0.0f};   // world units
     glm::vec2 normal{0.0f};  // from a towards b
   };
+  // The FixedStep part: objects to bodies, Box2D's step, bodies to objects.
+  void simulate(float dt);
   void followObjects();
   void writeBack();
   void findKinematicTriggers();
@@ -105,6 +109,7 @@ class PhysicsWorld2D : public Behaviour {
   // Trigger pairs of non-dynamic bodies overlapping after the last step.
   std::vector<std::pair<b2Fixture*, b2Fixture*>> kinematicOverlaps_;
   float builtUnitsPerMetre_ = 0.0f;  // worldUnitsPerMetre() the shapes were made for
+  int stepHook_ = 0, contactHook_ = 0;  // the world hooks while switched on
 };
 
 }  // namespace engine

@@ -91,7 +91,9 @@ struct Maze {
             static_cast<int>(std::floor((p.x - topLeft.x + s / 2) / s))};
   }
   bool fenceUp() { return t.find("/Canvas/META/barrera")->activeSelf(); }
-  int plays(const std::string& clip) { return recordingAudio()->playCount(clip); }
+  static int plays(const std::string& clip) {
+    return static_cast<int>(std::count_if(playLog().begin(), playLog().end(), [&](const PlayRecord& p) { return p.clip == clip; }));
+  }
   void pick(int mode) { t.click(mode == 0 ? "/Canvas/Controls/TouchButton" : "/Canvas/Controls/TiltButton"); }
 
   // Drags the finger from the ball through the centres of `cells`, letting
