@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/pinball/game4_kids_pinball_scene.h"
+#include "game/maze/game7_maze_scene.h"
 #include "game/shapes/game5_shapes_scene.h"
 #include "game/sorting/game2_clasificar_scene.h"
 #include "game/tablet/game1_tablet_scene.h"
@@ -29,7 +30,7 @@ constexpr GameEntry kGames[] = {
     // 6 · breakout
     {6, "Game6_Breakout", "menu/game6", "ads/game6", hex(0x219e9e), nullptr},
     // 7 · a maze steered by finger or by tilting
-    {7, "Game7_Maze", "menu/game7", "ads/game7", hex(0x6f5cd6), nullptr},
+    {7, "Game7_Maze", "menu/game7", "ads/game7", hex(0x6f5cd6), buildGame7Maze},
     // 8 · guessing a picture hidden under tiles
     {8, "Game8_Guess", "menu/game8", "ads/game8", hex(0xe0477d), nullptr},
     // 9 · whack-a-mole
