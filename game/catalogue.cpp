@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/guess/game8_guess_scene.h"
 #include "game/shapes/game5_shapes_scene.h"
 #include "game/sorting/game2_clasificar_scene.h"
 #include "game/tablet/game1_tablet_scene.h"
@@ -30,7 +31,7 @@ constexpr GameEntry kGames[] = {
     // 7 · a maze steered by finger or by tilting
     {7, "Game7_Maze", "menu/game7", "ads/game7", hex(0x6f5cd6), nullptr},
     // 8 · guessing a picture hidden under tiles
-    {8, "Game8_Guess", "menu/game8", "ads/game8", hex(0xe0477d), nullptr},
+    {8, "Game8_Guess", "menu/game8", "ads/game8", hex(0xe0477d), buildGame8Guess},
     // 9 · whack-a-mole
     {9, "Game9_Mole", "menu/game9", "ads/game9", hex(0x7aa83a), nullptr},
     // 10 · building a pizza in ten steps
