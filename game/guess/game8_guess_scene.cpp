@@ -29,7 +29,7 @@ constexpr float kOptionsAnchorX = 0.71f;
 constexpr int kOptions = 4;
 constexpr float kCardSize = 290;
 constexpr float kCardStep = 320;
-constexpr float kOptionPictureSize = 240;
+constexpr float kOptionPictureSize = 220;
 constexpr float kStarSize = 180;
 
 // The pictures the game draws from: from the three picture sets, none like
