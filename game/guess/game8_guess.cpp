@@ -26,7 +26,8 @@ void Game8_Guess::start() {
 
   // A picture that failed to load was logged by Resources; it is left out.
   std::erase(arrayImages, nullptr);
-  // Without its content the game cannot be played: no answer is taken.
+  // Without its content the game cannot be played: no answer is taken
+  // (init opens the answers).
   _STOP_GAME = true;
   if (!panelImagen || !progress_brain || arrayOptions.empty() || arrayOptions.size() != backgroundOptions.size()) {
     Log::error("Game8_Guess: the scene lacks its hidden picture, its progress star or matching options and cards");
@@ -37,7 +38,6 @@ void Game8_Guess::start() {
                " options; the game needs at least one picture per option");
     return;
   }
-  _STOP_GAME = false;
   run(init(0.0f));
 }
 
