@@ -28,8 +28,8 @@ class Game8_Guess : public engine::Behaviour {
   std::vector<engine::Ref<engine::RawImage>> arrayOptions;           // the option pictures
   std::vector<engine::Ref<engine::RawImage>> backgroundOptions;      // their cards, parallel to arrayOptions
   std::vector<engine::TexturePtr> arrayImages;                       // the pictures drawn from, at least one per option
-  engine::Color colorAcierto = engine::rgba8(120, 214, 96);          // a right answer's card
-  engine::Color colorFallo = engine::rgba8(242, 108, 96);            // a wrong answer's card
+  engine::Color colorAcierto = engine::hex(0x78d660);                // a right answer's card
+  engine::Color colorFallo = engine::hex(0xf26c60);                  // a wrong answer's card
   engine::Ref<engine::Image> progress_brain;
   engine::Ref<engine::SceneObject> WinLayer;
   engine::ClipPtr soundAcierto, soundFallo, soundWinIni, soundCorrectStep;
