@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/guess/game8_guess_scene.h"
 #include "game/pinball/game4_kids_pinball_scene.h"
 #include "game/maze/game7_maze_scene.h"
 #include "game/shapes/game5_shapes_scene.h"
@@ -32,7 +33,7 @@ constexpr GameEntry kGames[] = {
     // 7 · a maze steered by finger or by tilting
     {7, "Game7_Maze", "menu/game7", "ads/game7", hex(0x6f5cd6), buildGame7Maze},
     // 8 · guessing a picture hidden under tiles
-    {8, "Game8_Guess", "menu/game8", "ads/game8", hex(0xe0477d), nullptr},
+    {8, "Game8_Guess", "menu/game8", "ads/game8", hex(0xe0477d), buildGame8Guess},
     // 9 · whack-a-mole
     {9, "Game9_Mole", "menu/game9", "ads/game9", hex(0x7aa83a), nullptr},
     // 10 · building a pizza in ten steps
