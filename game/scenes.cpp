@@ -5,6 +5,7 @@
 #include "engine/platform/ads.h"
 #include "game/frame/frame_scenes.h"
 #include "game/frame/house_ads.h"
+#include "game/mole/game9_mole_scene.h"
 #include "game/shapes/game5_shapes_scene.h"
 #include "game/sorting/game2_clasificar_scene.h"
 #include "game/tablet/game1_tablet_scene.h"
@@ -19,6 +20,7 @@ void registerScenes() {
   engine::Scenes::add("Game1_Tablet", buildGame1Tablet);
   engine::Scenes::add("Game2_Clasificar", buildGame2Clasificar);
   engine::Scenes::add("Game5_Shapes", buildGame5Shapes);
+  engine::Scenes::add("Game9_Mole", buildGame9Mole);
 }
 
 }  // namespace game

@@ -10,6 +10,11 @@ namespace engine {
 
 const std::string Animator::kNone;
 
+Animator::Animator(const Animator& other)
+    : Behaviour(other), defaultState(other.defaultState), realTime(other.realTime), speed(other.speed) {
+  for (const State& s : other.states_) states_.push_back(State{s.name, s.clip, s.next, {}, false});
+}
+
 void Animator::addState(std::string name, AnimClip clip, std::string next) {
   if (!clip) {
     Log::error("Animator on \"", object().name(), "\": state \"", name, "\" has no clip; left out");

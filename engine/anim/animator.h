@@ -47,6 +47,10 @@ class Animator : public Behaviour {
   // Clip time per second of time (default 1).
   float speed = 1.0f;
 
+  Animator() = default;
+  // A copy (a clone of a template) has the same states and settings, and starts stopped.
+  Animator(const Animator& other);
+
   // Adds a state (a state of the same name is replaced). `next` is the state
   // played when this one ends (ignored for looping clips); "" for none.
   void addState(std::string name, AnimClip clip, std::string next = {});
