@@ -15,9 +15,6 @@ constexpr float kTiltPerUnit = -10.0f;  // degrees of hammer tilt per world unit
 constexpr float kFillPerBlow = 0.05f;   // the bar's share of a blow of multiplier 1
 constexpr float kPopupRise = 1.0f;      // world units above the hit mole
 constexpr float kWinLayerDelay = 2.5f;  // seconds from the winning blow to the win layer
-// Twenty blows of 0.05 add up to a hair under 1 in floating point: a bar this
-// close to full is full.
-constexpr float kFullBar = 1.0f - 1e-4f;
 }  // namespace
 
 SceneObject& spawnCopy(const SceneObject& templateObject, SceneObject* parent) {
@@ -162,8 +159,7 @@ void WAMGameController::HitBonus(SceneObject* hitSource) {
   Image* bar = marcador.get();
   if (!bar) return;
   bar->setFillAmount(bar->fillAmount() + static_cast<float>(multiplier) * kFillPerBlow);
-  if (bar->fillAmount() < kFullBar) return;
-  bar->setFillAmount(1.0f);
+  if (bar->fillAmount() < 1.0f) return;
   _STOP_GAME = true;
   run("openWinLayer", openWinLayer(kWinLayerDelay));
   if (SceneObject* holder = soundSource.get()) {
