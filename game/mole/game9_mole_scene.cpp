@@ -34,6 +34,9 @@ constexpr float kFieldPixelsPerUnit = 50.0f;
 constexpr std::array<glm::vec2, 8> kHoles{{{-4.0f, 1.3f}, {0.0f, 1.3f}, {4.0f, 1.3f},
                                            {-2.0f, -0.9f}, {2.0f, -0.9f},
                                            {-4.0f, -3.1f}, {0.0f, -3.1f}, {4.0f, -3.1f}}};
+// Tufts and flowers, clear of the holes and their skirts.
+constexpr std::array<glm::vec2, 8> kFlowers{{{-7.2f, 0.6f}, {-6.4f, -2.2f}, {-8.8f, -4.2f}, {6.8f, 0.2f},
+                                             {7.4f, -2.6f}, {9.6f, -0.8f}, {-2.0f, -4.6f}, {0.0f, -1.0f}}};
 constexpr float kHoleFrontDrop = 0.45f;   // the front picture's centre below the hole's
 constexpr float kMoleReach = 0.8f;        // the mole's trigger radius, world units
 constexpr glm::vec2 kMoleReachCentre{0.0f, 0.5f};
@@ -57,13 +60,15 @@ void buildField(Scene& scene) {
   camera.transform().setLocalPosition({0.0f, 0.0f, -10.0f});
   auto& cam = camera.add<Camera>();
   cam.orthographicSize = kViewHalfHeight;
-  cam.background = hex(0x9ad8ff);
+  // The grass is the background: a plain colour costs nothing to draw.
+  cam.background = hex(0x79c94f);
 
   SceneObject& field = scene.create("Field");
-  sprite(field, "Sun", "mole/sun", {6.0f, 3.8f, 0.0f}, -3);
-  sprite(field, "CloudLeft", "mole/cloud", {-6.5f, 3.9f, 0.0f}, -3);
-  sprite(field, "CloudRight", "mole/cloud", {9.5f, 3.4f, 0.0f}, -3);
-  sprite(field, "Grass", "mole/field", {0.0f, -1.4f, 0.0f}, -2, kFieldPixelsPerUnit);
+  sprite(field, "Sky", "mole/sky", {0.0f, 3.3f, 0.0f}, -3, kFieldPixelsPerUnit);
+  sprite(field, "Sun", "mole/sun", {6.0f, 3.8f, 0.0f}, -2);
+  sprite(field, "CloudLeft", "mole/cloud", {-6.5f, 3.9f, 0.0f}, -2);
+  sprite(field, "CloudRight", "mole/cloud", {9.5f, 3.4f, 0.0f}, -2);
+  for (const glm::vec2 at : kFlowers) sprite(field, "Flowers", "mole/flowers", {at, 0.0f}, -1);
 }
 
 // The holes, each with its back and its front; moles become their children.
@@ -149,8 +154,8 @@ void buildHammer(Scene& scene) {
 SceneObject& buildPopup(SceneObject& canvas) {
   SceneObject& popup = ui::node(canvas, "BonusEffect", {0, 0}, {300, 200});
   popup.setActive(false);
-  ui::image(popup, "Burst", "mole/burst", {0, 0}, {250, 250}).raycastTarget = false;
-  Text& text = ui::text(popup, "Text", "+10", {0, 0}, {300, 140}, 100, hex(0xffffff));
+  ui::image(popup, "Burst", "mole/burst", {0, 0}, {185, 185}).raycastTarget = false;
+  Text& text = ui::text(popup, "Text", "+10", {0, 0}, {300, 120}, 84, hex(0xffffff));
   text.setOutline(6, hex(0x7a3b00, 0.95f));
   popup.add<WAMAnimateUI>().introAnimation = mole_clips::popup();
   popup.add<WAMRemoveAfterTime>().removeAfterTime = 0.9f;

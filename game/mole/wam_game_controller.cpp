@@ -1,6 +1,7 @@
 #include "game/mole/wam_game_controller.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -86,9 +87,11 @@ void WAMGameController::moveHammer() {
   aimPosition.y = std::clamp(aimPosition.y, lowLeft.y, top.y);
   aimPosition.z = 0.0f;
 
+  // Set only when they change: a hammer at rest costs no drawing.
   const float tilt = kTiltPerUnit * (hammer.transform().position().x - aimPosition.x);
-  hammer.transform().setRotation(glm::angleAxis(glm::radians(tilt), glm::vec3(0, 0, 1)));
-  hammer.transform().setPosition(aimPosition);
+  const glm::quat turned = glm::angleAxis(glm::radians(tilt), glm::vec3(0, 0, 1));
+  if (std::abs(glm::dot(hammer.transform().rotation(), turned)) < 1.0f - 1e-7f) hammer.transform().setRotation(turned);
+  if (hammer.transform().position() != aimPosition) hammer.transform().setPosition(aimPosition);
 
   if (!EventSystem::isPointerOverControl() && Input::buttonUp(attackButton)) {
     if (Animator* anim = playerAnimator.get()) anim->play("HammerDown");
@@ -150,7 +153,11 @@ void WAMGameController::HitBonus(SceneObject* hitSource) {
     popup.transform().setRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     const int value = hitTargetBonus * streak * multiplier;
     if (SceneObject* label = popup.find("Text")) {
-      if (Text* text = label->get<Text>()) text->setText((multiplier >= 0 ? "+" : "") + std::to_string(value));
+      if (Text* text = label->get<Text>()) {
+        std::string shown = multiplier >= 0 ? "+" : "";
+        shown += std::to_string(value);
+        text->setText(std::move(shown));
+      }
     }
     popup.transform().rotate({0, 0, 1}, static_cast<float>(Random::range(-10, 10)));
   }

@@ -284,3 +284,31 @@ TEST(TouchTest, AModalOverlayTakesTheTouchesThatBeginUnderIt) {
   t.frames(1);
   EXPECT_EQ(phasesOf(0), std::vector<TouchPhase>{TouchPhase::Began});
 }
+
+TEST(EventSystemTest, ReturnClicksTheSelectedButtonWhileItIsInteractable) {
+  TestApp t;
+  int clicks = 0;
+  t.loadBuilt("Selected", [&](Scene& s) {
+    SceneObject& c = canvasRoot(s);
+    uiBox(c, "Play", {0, 0}, {200, 200}).add<Button>().addOnClick([&] { ++clicks; });
+  });
+  SceneObject* play = t.find("/Canvas/Play");
+  auto pressReturn = [&] {
+    Input::keyPress("Return");
+    t.frames(1);
+    Input::keyRelease("Return");
+    t.frames(1);
+  };
+  pressReturn();
+  EXPECT_EQ(clicks, 0);  // nothing selected
+  EventSystem::setSelected(play);
+  pressReturn();
+  EXPECT_EQ(clicks, 1);
+  play->get<Button>()->setInteractable(false);
+  pressReturn();
+  EXPECT_EQ(clicks, 1);
+  destroy(play);
+  t.frames(1);
+  EXPECT_EQ(EventSystem::selected(), nullptr);
+  pressReturn();
+}
