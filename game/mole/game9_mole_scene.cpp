@@ -41,6 +41,9 @@ constexpr float kHoleFrontDrop = 0.45f;   // the front picture's centre below th
 constexpr float kMoleReach = 0.8f;        // the mole's trigger radius, world units
 constexpr glm::vec2 kMoleReachCentre{0.0f, 0.5f};
 constexpr float kBlowReach = 0.45f;       // the hammer's blow radius
+// The popup's picture and number stand this far (canvas units) above its
+// place, one world unit above the mole's hole, so the dizzy mole stays in sight.
+constexpr float kPopupLift = 70.0f;
 constexpr glm::vec2 kGrip{1.35f, -1.35f};  // the hammer's grip, from the head's centre (unscaled)
 constexpr float kHammerScale = 1.3f;
 
@@ -154,8 +157,8 @@ void buildHammer(Scene& scene) {
 SceneObject& buildPopup(SceneObject& canvas) {
   SceneObject& popup = ui::node(canvas, "BonusEffect", {0, 0}, {300, 200});
   popup.setActive(false);
-  ui::image(popup, "Burst", "mole/burst", {0, 0}, {185, 185}).raycastTarget = false;
-  Text& text = ui::text(popup, "Text", "+10", {0, 0}, {300, 120}, 84, hex(0xffffff));
+  ui::image(popup, "Burst", "mole/burst", {0, kPopupLift}, {185, 185}).raycastTarget = false;
+  Text& text = ui::text(popup, "Text", "+10", {0, kPopupLift}, {300, 120}, 84, hex(0xffffff));
   text.setOutline(6, hex(0x7a3b00, 0.95f));
   popup.add<WAMAnimateUI>().introAnimation = mole_clips::popup();
   popup.add<WAMRemoveAfterTime>().removeAfterTime = 0.9f;

@@ -149,7 +149,7 @@ AnimClip popup() {
                    .length = 0.9f,
                    .tracks = {{"Burst", P::Scale, {{0.0f, uniform(0.3f), Ease::CubicOut}, {0.12f, uniform(1.2f)}, {0.25f, uniform(1.0f)}}},
                               {"Burst", P::Alpha, {{0.0f, 1.0f}, {0.55f, 1.0f}, {0.9f, 0.0f}}},
-                              {"Text", P::Position, {{0.0f, glm::vec3(0), Ease::CubicOut}, {0.9f, glm::vec3(0, 110, 0)}}},
+                              {"Text", P::Position, {{0.0f, glm::vec3(0, 70, 0), Ease::CubicOut}, {0.9f, glm::vec3(0, 180, 0)}}},
                               {"Text", P::Scale, {{0.0f, uniform(0.5f), Ease::CubicOut}, {0.15f, uniform(1.25f)}, {0.3f, uniform(1.0f)}}},
                               {"Text", P::Alpha, {{0.0f, 1.0f}, {0.6f, 1.0f}, {0.9f, 0.0f}}}}});
 }

@@ -24,7 +24,7 @@ engine::AnimClip hammerDown();  // "HammerDown": the blow, with its whoosh ("Pla
 // The broken helmet: "Left" and "Right" fly apart and fade.
 engine::AnimClip helmetBreak();
 
-// The score popup: "Burst" and "Text" pop, rise and fade.
+// The score popup: "Burst" and "Text" (placed 70 canvas units above the popup) pop, rise and fade.
 engine::AnimClip popup();
 // The "ready, go" sign: "Ready" pops in, then "Go".
 engine::AnimClip readyGo();
