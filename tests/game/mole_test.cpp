@@ -268,3 +268,24 @@ TEST(MoleHelpersTest, LoadLevelPutsTimeBackToNormalAndLoadsAfterItsDelay) {
   t.seconds(0.2);
   EXPECT_EQ(Scenes::activeName(), "Empty");
 }
+
+TEST(MoleHelpersTest, AnimateUIPlaysItsClipInRealTimeWhateverTheTimeScale) {
+  TestApp t;
+  t.loadBuilt("Sign", [](Scene& s) {
+    SceneObject& sign = s.create("Sign");
+    sign.createChild("Star");
+    auto& ui = sign.add<game::WAMAnimateUI>();
+    ui.introAnimation = makeClip({.name = "Grow",
+                                  .length = 0.5f,
+                                  .tracks = {{"Star", AnimProperty::Scale, {{0.0f, glm::vec3(0)}, {0.5f, glm::vec3(2)}}}}});
+  });
+  Time::setScale(0.0f);
+  auto* ui = t.find("/Sign")->get<game::WAMAnimateUI>();
+  EXPECT_TRUE(ui->animating());
+  t.seconds(0.25);
+  EXPECT_NEAR(t.find("/Sign/Star")->transform().localScale().x, 1.0f, 0.05f);
+  t.seconds(0.5);
+  EXPECT_FALSE(ui->animating());
+  EXPECT_FLOAT_EQ(t.find("/Sign/Star")->transform().localScale().x, 2.0f);  // held at the clip's length
+  Time::setScale(1.0f);
+}
