@@ -59,7 +59,12 @@ float Input::axis(std::string_view name) {
 }
 
 bool Input::button(std::string_view name) {
-  if (name == "Fire1") return touchCount() > 0 || key("Space") || key("Left Ctrl");
+  if (name == "Fire1") {
+    for (const Touch& t : touches()) {
+      if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Cancelled) return true;
+    }
+    return key("Space") || key("Left Ctrl");
+  }
   if (name == "Jump") return key("Space");
   return false;
 }

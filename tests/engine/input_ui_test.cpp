@@ -92,6 +92,7 @@ TEST(TouchTest, Fire1IsReleasedByTheMouseAnyLiftedFingerOrTheSpaceKeyButNotACanc
     steps[i].release();
     t.frames(1);
     EXPECT_EQ(Input::buttonUp("Fire1"), steps[i].released) << i;
+    EXPECT_FALSE(Input::button("Fire1")) << i;
     t.frames(1);
     EXPECT_FALSE(Input::buttonUp("Fire1")) << i;
   }
