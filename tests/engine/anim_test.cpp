@@ -156,7 +156,7 @@ TEST(AnimatorTest, AClipOnADestroyedObjectStopsQuietlyAndADestroyedChildIsSkippe
 
   Ref<Animator> held(f.anim);
   f.anim->play("Rise");  // the child is missing now: one line, and the events still come
-  EXPECT_TRUE(Log::contains("no child \"Body\""));
+  EXPECT_TRUE(Log::claim("no child \"Body\""));
   f.t.frames(10);
   destroy(f.t.find("/Mole"));
   f.t.frames(60);
@@ -178,9 +178,9 @@ TEST(AnimatorTest, MissingStatesChildrenAndPropertiesCostOneLineEach) {
   int lines = 0;
   for (const LogLine& l : Log::captured()) lines += l.level == LogLevel::Error ? 1 : 0;
   EXPECT_EQ(lines, 3);
-  EXPECT_TRUE(Log::contains("no child \"Nobody\""));
-  EXPECT_TRUE(Log::contains("has no fill"));
-  EXPECT_TRUE(Log::contains("no state \"Missing\""));
+  EXPECT_TRUE(Log::claim("no child \"Nobody\""));
+  EXPECT_TRUE(Log::claim("has no fill"));
+  EXPECT_TRUE(Log::claim("no state \"Missing\""));
 }
 
 TEST(AnimatorTest, ColourAlphaFillAndSpriteTracksDriveTheirComponents) {

@@ -173,6 +173,8 @@ TEST(MoleTest, TwentyBlowsWinWithTheVictoryAtPitchOneAndTheWinLayerAfterTwoAndAH
   m.t.seconds(0.2);
   EXPECT_TRUE(m.t.find("/Canvas/WinLayer")->activeSelf());
   EXPECT_LE(m.moles().size(), moles);  // no new wave after the win
+  // The result screen asks for an ad; this test installs no provider.
+  EXPECT_TRUE(Log::claim("failed to load an ad with error : no ad provider on this platform"));
 }
 
 TEST(MoleTest, AReleaseOverAButtonDoesNotBringTheHammerDown) {
