@@ -3,6 +3,7 @@
 #include <map>
 
 #include "engine/core/scene_object.h"
+#include "engine/core/services.h"
 #include "engine/input/input.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/controls.h"
@@ -18,10 +19,7 @@ struct State {
   Ref<InputField> focus;
   Ref<SceneObject> selected;
 };
-State& s() {
-  static State st;
-  return st;
-}
+State& s() { return service<State>(); }
 
 SceneObject* receiverFor(SceneObject* hit) {
   for (SceneObject* o = hit; o; o = o->parent()) {
@@ -73,8 +71,6 @@ void EventSystem::setFocus(InputField* field) {
   s().focus = field;
   if (old && old != field) old->blur();
 }
-
-void EventSystem::reset() { s() = State{}; }
 
 void EventSystem::process() {
   State& st = s();

@@ -32,7 +32,6 @@ class EventSystem {
   static void setSelected(SceneObject* control);
   static SceneObject* selected();
   static void setFocus(InputField* field);
-  static void reset();
 };
 
 }  // namespace engine
