@@ -1,6 +1,8 @@
 #pragma once
 // Everything a game needs from the engine.
 
+#include "engine/anim/animation_clip.h"
+#include "engine/anim/animator.h"
 #include "engine/audio/audio.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/color.h"
@@ -9,6 +11,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/screen.h"
+#include "engine/core/tags.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/flow/scheduler.h"
