@@ -187,6 +187,21 @@ void MazeRolling(benchmark::State& state, bool draw) {
   engine::Input::setAxisOverride("Horizontal", 0.0f);
 }
 
+// The colours game in play: the help put away by a tap, a ball riding its
+// belt while the three belts scroll and the figures bob.
+void ColorsRiding(benchmark::State& state, bool draw) {
+  engine::AppOptions o = options();
+  o.drawEveryFrame = draw;
+  engine::App app(o);
+  app.start("Game12_Colors");
+  app.frame();
+  engine::Input::touchDown(0, {640.0f, 300.0f});
+  app.frame();
+  engine::Input::touchUp(0, {640.0f, 300.0f});
+  app.frame();
+  for (auto _ : state) app.frame();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -198,6 +213,8 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("Physics2DStep50Bodies", Physics2DStep50Bodies)->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("Frame/Game7_Maze/rolling/logic", MazeRolling, false)->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("Frame/Game7_Maze/rolling/draw", MazeRolling, true)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("Frame/Game12_Colors/riding/logic", ColorsRiding, false)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("Frame/Game12_Colors/riding/draw", ColorsRiding, true)->Unit(benchmark::kMicrosecond);
   for (const std::string& name : engine::Scenes::names()) {
     benchmark::RegisterBenchmark(("Frame/" + name + "/logic").c_str(), SceneFrame, name, false)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark(("Frame/" + name + "/draw").c_str(), SceneFrame, name, true)->Unit(benchmark::kMicrosecond);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/colors/game12_colors_scene.h"
 #include "game/guess/game8_guess_scene.h"
 #include "game/mole/game9_mole_scene.h"
 #include "game/pinball/game4_kids_pinball_scene.h"
@@ -42,7 +43,7 @@ constexpr GameEntry kGames[] = {
     // 11 · turning rows of character parts into a shown character
     {11, "Game11_Characters", "menu/game11", "ads/game11", hex(0x3d7be0), nullptr},
     // 12 · coloured balls along conveyor lanes to the figure of their colour
-    {12, "Game12_Colors", "menu/game12", "ads/game12", hex(0xd9a400), nullptr},
+    {12, "Game12_Colors", "menu/game12", "ads/game12", hex(0xd9a400), buildGame12Colors},
 };
 
 }  // namespace

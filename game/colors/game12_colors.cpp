@@ -1,0 +1,156 @@
+#include "game/colors/game12_colors.h"
+
+#include <cmath>
+#include <limits>
+
+namespace game {
+
+using namespace engine;
+
+float Game12_Colors::ballScrollSpeed = 1.8f;
+int Game12_Colors::POS_SELECTED = 0;
+int Game12_Colors::CARRIL = 0;
+float Game12_Colors::fillAmount = 0.0f;
+
+namespace {
+constexpr float kNormalBallSpeed = 1.8f;
+constexpr float kCelebrationDelay = 1.0f;  // seconds from the full bar to the celebration
+constexpr float kSwipeShare = 7.0f;        // a swipe must be longer than the screen height over this
+}  // namespace
+
+void Game12_Colors::RestartVelocity() { ballScrollSpeed = kNormalBallSpeed; }
+
+bool Game12_Colors::isEqual(float a, float b) {
+  return std::abs(a - b) <= std::numeric_limits<float>::denorm_min();
+}
+
+int Game12_Colors::laneOf(float x) {
+  if (isEqual(x, kLaneX[0])) return 0;
+  if (isEqual(x, kLaneX[1])) return 1;
+  return 2;
+}
+
+// ---- lifecycle ----
+
+void Game12_Colors::onEnable() {
+  TouchScript::OnTouchBegin.subscribe(this, &Game12_Colors::OnTouchBegin);
+  TouchScript::OnTouchMove.subscribe(this, &Game12_Colors::OnTouchMove);
+  TouchScript::OnTouchEnd.subscribe(this, &Game12_Colors::OnTouchEnd);
+}
+
+void Game12_Colors::onDisable() {
+  TouchScript::OnTouchBegin.unsubscribe(this, &Game12_Colors::OnTouchBegin);
+  TouchScript::OnTouchMove.unsubscribe(this, &Game12_Colors::OnTouchMove);
+  TouchScript::OnTouchEnd.unsubscribe(this, &Game12_Colors::OnTouchEnd);
+}
+
+void Game12_Colors::start() {
+  const std::array<Ref<SceneObject>, 3> cintas{cintaLeft, cintaCenter, cintaRight};
+  for (size_t i = 0; i < cintas.size(); ++i) {
+    belts[i] = cintas[i] ? cintas[i]->get<MeshRenderer3D>() : nullptr;
+    if (!belts[i]) Log::error("Game12_Colors: belt ", i, " has no MeshRenderer3D");
+  }
+  POS_SELECTED = 0;
+  CARRIL = 0;
+  minDetectar = static_cast<float>(Screen::height()) / kSwipeShare;
+  fillAmount = 0.0f;
+}
+
+void Game12_Colors::fixedUpdate() {
+  const float now = Time::sinceSceneLoad();
+  // The belts run even while the game waits.
+  for (const Ref<MeshRenderer3D>& belt : belts)
+    if (belt) belt->setTextureOffset({0.0f, now * scrollSpeed});
+  if (_STOP_GAME) return;
+
+  if (!currentBall()) {
+    const int b = Random::range(0, 3);
+    POS_SELECTED = b;
+    SceneObject* ball = ballList[static_cast<size_t>(b)].get();
+    if (!ball) return;
+    ball->setActive(true);
+    CARRIL = laneOf(ball->transform().localPosition().x);
+    startTime = now;
+  }
+  elapsedTime = now - startTime;
+  if (SceneObject* ball = ballList[static_cast<size_t>(POS_SELECTED)].get()) {
+    const glm::vec3 p = ball->transform().localPosition();
+    ball->transform().setLocalPosition({p.x, kBallY, elapsedTime * ballScrollSpeed});
+  }
+  if (marcador) marcador->setFillAmount(fillAmount);
+  if (fillAmount >= 1.0f) {
+    _STOP_GAME = true;
+    run("openWinLayer", openWinLayer(kWinDelay));
+  }
+}
+
+// ---- touches ----
+
+void Game12_Colors::OnTouchBegin(const TouchPayload& sendObject) {
+  if (INIT_HELP && INIT_HELP->activeSelf()) {
+    INIT_HELP->setActive(false);
+    _STOP_GAME = false;
+    return;
+  }
+  if (_STOP_GAME) return;
+  posStart = sendObject.position;
+  fingerID = sendObject.fingerId;
+}
+
+void Game12_Colors::OnTouchMove(const TouchPayload&) {}
+
+void Game12_Colors::OnTouchEnd(const TouchPayload& sendObject) {
+  if (_STOP_GAME || sendObject.fingerId != fingerID) return;
+  posFinal = sendObject.position;
+  const float dx = posFinal.x - posStart.x;
+  const float dy = posFinal.y - posStart.y;
+  if (std::abs(dx) > dy) {
+    // Sideways; a downward swipe lands here too and moves nothing unless it leans far enough.
+    if (dx > minDetectar) {
+      if (CARRIL != 2) moveLane(+1);
+    } else if (dx < -minDetectar && CARRIL > 0) {
+      moveLane(-1);
+    }
+  } else if (dy > minDetectar) {
+    // Upwards: the throw to the far end, judged there during a short pause.
+    Log::info(" UP!! ");
+    _STOP_GAME = true;
+    if (SceneObject* ball = currentBall())
+      ball->transform().setLocalPosition({kLaneX[static_cast<size_t>(CARRIL)], kBallY, kFarEnd});
+    run("restart", restart(kThrowPause));
+  }
+  fingerID = -1;
+}
+
+void Game12_Colors::moveLane(int step) {
+  if (audioSrc && soundChange) audioSrc->playOneShot(soundChange);
+  CARRIL += step;
+  if (SceneObject* ball = currentBall()) {
+    const float z = ball->transform().localPosition().z;
+    ball->transform().setLocalPosition({kLaneX[static_cast<size_t>(CARRIL)], kBallY, z});
+  }
+}
+
+SceneObject* Game12_Colors::currentBall() const {
+  for (const Ref<SceneObject>& ball : ballList)
+    if (ball && ball->activeSelf()) return ball.get();
+  return nullptr;
+}
+
+// ---- sequences ----
+
+Sequence Game12_Colors::restart(float time) {
+  co_await seconds(time);
+  _STOP_GAME = false;
+}
+
+Sequence Game12_Colors::openWinLayer(float time) {
+  co_await seconds(kCelebrationDelay);
+  for (const Ref<Animator>& figure : anim)
+    if (figure) figure->play("loop_da_loop");
+  if (audioSrc && soundComplet) audioSrc->playOneShot(soundComplet);
+  co_await seconds(time);
+  if (WinLayer) WinLayer->setActive(true);
+}
+
+}  // namespace game

@@ -1,0 +1,265 @@
+// The scene "Game12_Colors": a playroom floor with three belts side by side
+// running away from the child (along +z), a figure at the far end of each
+// (red square on the left, yellow triangle in the middle, blue ball on the
+// right), seen by a perspective camera from behind the near end, a little
+// above. "Lanes" holds the belts, the figures, their trigger areas ("Areas",
+// each named after the ball it wants) and the balls ("Balls"); its frame is
+// the one the game's positions are in: lane x −3.7, 0, 3.7, ball height −1.48, z 0 at the near
+// end and 10 at the figures, where their trigger areas stand.
+//
+// Layers of the 3D view: −3 the floor, −2 the belts' frames, −1 the belts,
+// 0 balls and figures, 1 the figures' faces.
+
+#include "game/colors/game12_colors_scene.h"
+
+#include <array>
+#include <string>
+
+#include "game/colors/ball_trigger_colors.h"
+#include "game/colors/figure_clips.h"
+#include "game/colors/game12_colors.h"
+#include "game/colors/lane_camera.h"
+#include "game/frame/ui_build.h"
+#include "game/frame/win_layer.h"
+
+namespace game {
+
+using namespace engine;
+
+namespace {
+
+constexpr float kBallRadius = 0.55f;
+constexpr float kBeltTop = Game12_Colors::kBallY - kBallRadius;  // the belts' surface, local y
+constexpr float kBeltWidth = 2.7f;
+constexpr float kBeltNear = -1.3f, kBeltFar = 11.4f;                // local z of the belts' ends
+constexpr float kFigureZ = 11.9f;                                   // the figures stand here
+constexpr float kFigureSize = 2.2f;
+constexpr float kFrontHalfDepth = 0.8f;                             // a figure's front, from its centre
+
+struct Figure {
+  const char* name;  // the colour name balls and trigger areas share
+  Color colour;
+  Color beltTint;
+};
+// By lane: left, centre, right.
+constexpr std::array<Figure, 3> kFigures{{{"Red", hex(0xef3b3b), hex(0xffd6d6)},
+                                          {"Yellow", hex(0xffcf1f), hex(0xfff1b8)},
+                                          {"Blue", hex(0x2f7cf0), hex(0xd3e4ff)}}};
+constexpr Color kFloor = hex(0xf3c98b);
+constexpr Color kBeltFrame = hex(0x5a5f8c);
+constexpr Color kRoller = hex(0xc9cce6);
+constexpr Color kEyeWhite = hex(0xffffff);
+constexpr Color kPupil = hex(0x22243a);
+constexpr Color kMouth = hex(0x5b1a2a);
+
+MeshRenderer3D& mesh(SceneObject& parent, const std::string& name, MeshPtr shape, Color colour, glm::vec3 at,
+                     int layer = 0) {
+  SceneObject& o = parent.createChild(name);
+  o.transform().setLocalPosition(at);
+  auto& r = o.add<MeshRenderer3D>(std::move(shape), colour);
+  r.layer = layer;
+  return r;
+}
+
+// The body of a figure, its shape telling it apart as well as its colour.
+void figureBody(SceneObject& body, int lane, Color colour) {
+  const float s = kFigureSize;
+  switch (lane) {
+    case 0:  // a square
+      mesh(body, "Shape", Mesh::box({s, s, 1.6f}), colour, {0, s / 2, 0});
+      break;
+    case 1: {  // a triangle, a prism turned to face the child
+      SceneObject& prism = body.createChild("Shape");
+      prism.transform().setLocalPosition({0, 0, kFrontHalfDepth});
+      prism.transform().setLocalRotation(glm::angleAxis(glm::radians(-90.0f), glm::vec3(1, 0, 0)));
+      const float half = s * 0.62f;
+      prism.add<MeshRenderer3D>(Mesh::extrude({{-half, 0.0f}, {half, 0.0f}, {0.0f, s * 1.15f}}, 2.0f * kFrontHalfDepth),
+                                colour);
+      break;
+    }
+    default:  // a round ball
+      mesh(body, "Shape", Mesh::sphere(s / 2, 10, 18), colour, {0, s / 2, 0});
+      break;
+  }
+}
+
+// Eyes and a mouth on the figure's front, on the layer over the bodies.
+void figureFace(SceneObject& body, int lane) {
+  const float eyeY = lane == 1 ? 0.95f : 1.3f, eyeGap = lane == 1 ? 0.36f : 0.45f;
+  const float front = lane == 2 ? -0.78f : -kFrontHalfDepth - 0.05f;
+  SceneObject& eyes = body.createChild("Eyes");
+  eyes.transform().setLocalPosition({0, eyeY, front});
+  for (float side : {-1.0f, 1.0f}) {
+    mesh(eyes, side < 0 ? "EyeLeft" : "EyeRight", Mesh::sphere(0.27f, 6, 10), kEyeWhite, {side * eyeGap, 0, 0}, 1);
+    mesh(eyes, side < 0 ? "PupilLeft" : "PupilRight", Mesh::sphere(0.13f, 5, 8), kPupil,
+         {side * eyeGap + side * 0.03f, -0.03f, -0.2f}, 1);
+  }
+  const float mouthY = lane == 1 ? 0.45f : 0.7f;
+  MeshRenderer3D& smile = mesh(body, "Mouth", Mesh::box({0.7f, 0.14f, 0.05f}), kMouth, {0, mouthY, front}, 1);
+  smile.lit = false;
+  MeshRenderer3D& open = mesh(body, "MouthOpen", Mesh::sphere(0.3f, 6, 10), kMouth, {0, mouthY, front}, 1);
+  open.object().transform().setLocalScale({1.2f, 1.0f, 0.3f});
+  open.lit = false;
+  open.object().setActive(false);
+}
+
+SceneObject& figure(SceneObject& lanes, SceneObject& areas, int lane) {
+  const Figure& f = kFigures[static_cast<size_t>(lane)];
+  const float x = Game12_Colors::kLaneX[static_cast<size_t>(lane)];
+  SceneObject& root = lanes.createChild(std::string("Figure") + f.name);
+  root.transform().setLocalPosition({x, kBeltTop, kFigureZ});
+  SceneObject& body = root.createChild("Body");
+  figureBody(body, lane, f.colour);
+  figureFace(body, lane);
+  auto& anim = root.add<Animator>();
+  anim.addState(figure_clips::idle());
+  anim.addState(figure_clips::attack(), "idle");
+  anim.addState(figure_clips::panic(), "idle");
+  anim.addState(figure_clips::loopDaLoop());
+  anim.defaultState = "idle";
+  // The area where the figure takes its ball, named after the ball it wants:
+  // it begins at the far end (z 10) so a thrown ball sits inside it.
+  SceneObject& mouth = areas.createChild(f.name);
+  mouth.transform().setLocalPosition({x, Game12_Colors::kBallY, Game12_Colors::kFarEnd + 0.6f});
+  auto& area = mouth.add<BoxCollider3D>();
+  area.isTrigger = true;
+  area.size = {2.0f, 2.0f, 1.2f};
+  return root;
+}
+
+void belt(SceneObject& lanes, int lane, const TexturePtr& picture, Ref<SceneObject>& slot) {
+  const Figure& f = kFigures[static_cast<size_t>(lane)];
+  const float x = Game12_Colors::kLaneX[static_cast<size_t>(lane)];
+  const float length = kBeltFar - kBeltNear, middle = (kBeltFar + kBeltNear) / 2;
+  mesh(lanes, std::string("Frame") + f.name, Mesh::box({kBeltWidth + 0.5f, 0.5f, length + 0.4f}), kBeltFrame,
+       {x, kBeltTop - 0.27f, middle}, -2);
+  mesh(lanes, std::string("Roller") + f.name, Mesh::box({kBeltWidth + 0.7f, 0.3f, 0.5f}), kRoller,
+       {x, kBeltTop - 0.1f, kBeltNear - 0.1f}, -2);
+  // The picture's v runs towards the child (the plane is turned round), so a
+  // growing offset carries the surface away, towards the figure.
+  MeshRenderer3D& surface =
+      mesh(lanes, std::string("Cinta") + f.name, Mesh::plane({kBeltWidth, length}, 1, 10), f.beltTint,
+           {x, kBeltTop, middle}, -1);
+  surface.object().transform().setLocalRotation(glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0)));
+  surface.setTexture(picture);
+  surface.setTextureScale({1.0f, length / kBeltWidth});
+  surface.lit = false;
+  slot = surface.object();
+}
+
+SceneObject& ball(SceneObject& balls, int index, Game12_Colors& game, AudioSource& player) {
+  const Figure& f = kFigures[static_cast<size_t>(index)];
+  SceneObject& b = balls.createChild(f.name);
+  b.transform().setLocalPosition({Game12_Colors::kLaneX[static_cast<size_t>(index)], Game12_Colors::kBallY, 0.0f});
+  b.add<MeshRenderer3D>(Mesh::sphere(kBallRadius, 8, 14), f.colour);
+  mesh(b, "Shine", Mesh::sphere(0.14f, 4, 6), kWhite, {-0.2f, 0.25f, -0.4f}).lit = false;
+  auto& shape = b.add<SphereCollider3D>();
+  shape.radius = kBallRadius;
+  auto& body = b.add<RigidBody3D>();
+  body.type = BodyType3D::Kinematic;
+  body.useGravity = false;
+  auto& judge = b.add<BallTriggerColors>();
+  judge.audioSrc = player;
+  judge.soundEat = ui::sound("colors/eat");
+  judge.soundFallo = ui::sound("colors/fallo");
+  judge.anim = game.anim;
+  b.setActive(false);
+  return b;
+}
+
+void cameraAndLight(Scene& scene) {
+  SceneObject& camObject = scene.create("Main Camera");
+  camObject.setTag("MainCamera");
+  camObject.transform().setLocalPosition({0.0f, 6.6f, -9.0f});
+  camObject.transform().setLocalRotation(glm::angleAxis(glm::radians(24.0f), glm::vec3(1, 0, 0)));
+  auto& cam = camObject.add<Camera>();
+  cam.orthographic = false;
+  cam.background = hex(0xa8e0ff);
+  auto& fit = camObject.add<LaneCamera>();
+  const float side = Game12_Colors::kLaneX[2] + kBeltWidth / 2 + 0.3f;
+  for (float x : {-side, side}) {
+    fit.bounds.push_back({x, kBeltTop, kBeltNear - 0.4f});
+    fit.bounds.push_back({x, kBeltTop + kFigureSize * 1.25f, kFigureZ});
+  }
+  SceneObject& sun = scene.create("Light");
+  sun.transform().setLocalRotation(glm::quatLookAt(glm::normalize(glm::vec3(0.3f, -1.0f, 0.6f)), glm::vec3(0, 1, 0)) *
+                                   glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0)));
+  sun.add<Light3D>();
+}
+
+void progressBar(SceneObject& canvas, Game12_Colors& game) {
+  SceneObject& bar = ui::node(canvas, "Progress", {0, -40}, {720, 80}, ui::kTop);
+  ui::image(bar, "Track", "colors/bar_track", {0, 0}, {0, 0}, ui::kStretch).raycastTarget = false;
+  Image& fill = ui::image(bar, "marcador", "colors/bar_fill", {0, 0}, {-20, -20}, ui::kStretch);
+  fill.raycastTarget = false;
+  fill.setFilled(FillMethod::Horizontal, 0);
+  fill.setFillAmount(0.0f);
+  ui::image(bar, "Star", "colors/star", {60, 0}, {120, 120}, {{1, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}}).raycastTarget =
+      false;
+  game.marcador = fill;
+}
+
+// The help: a veil, the three arrows and a finger swiping along them.
+SceneObject& helpPanel(SceneObject& canvas) {
+  SceneObject& help = ui::fill(canvas, "INIT_HELP");
+  ui::panel(help, "Shade", hex(0x0b1030, 0.45f), {0, 0}, {0, 0}, ui::kStretch).raycastTarget = false;
+  ui::image(help, "Arrows", "colors/swipe", {0, 0}, {640, 640}).raycastTarget = false;
+  Image& hand = ui::image(help, "Hand", "colors/hand", {0, -120}, {220, 220});
+  hand.raycastTarget = false;
+  auto& anim = hand.object().add<Animator>();
+  const glm::vec3 middle{0, -160, 0};
+  anim.addState(makeClip({.name = "swipe",
+                          .length = 3.0f,
+                          .loop = true,
+                          .tracks = {{"", AnimProperty::Position,
+                                      {{0.0f, middle, Ease::CubicInOut},
+                                       {0.7f, glm::vec3(-260, -160, 0), Ease::CubicInOut},
+                                       {1.0f, middle, Ease::CubicInOut},
+                                       {1.7f, glm::vec3(260, -160, 0), Ease::CubicInOut},
+                                       {2.0f, middle, Ease::CubicInOut},
+                                       {2.7f, glm::vec3(0, 120, 0), Ease::CubicInOut},
+                                       {3.0f, middle}}}}}));
+  anim.defaultState = "swipe";
+  return help;
+}
+
+}  // namespace
+
+void buildGame12Colors(Scene& scene) {
+  scene.create("TouchScript").add<TouchScript>();
+  cameraAndLight(scene);
+
+  SceneObject& controller = scene.create("GameController");
+  controller.setTag("GameController");
+  AudioSource& player = controller.add<AudioSource>();
+  auto& game = controller.add<Game12_Colors>();
+  game.audioSrc = player;
+  game.soundChange = ui::sound("colors/change");
+  game.soundComplet = ui::sound("colors/complete");
+
+  SceneObject& floor = scene.create("Floor");
+  floor.transform().setLocalPosition({0, kBeltTop - 0.55f, 8.0f});
+  floor.add<MeshRenderer3D>(Mesh::plane({60.0f, 60.0f}, 6, 6), kFloor).layer = -3;
+
+  SceneObject& lanes = scene.create("Lanes");
+  SceneObject& areas = lanes.createChild("Areas");
+  SceneObject& balls = lanes.createChild("Balls");
+  const TexturePtr beltPicture = Resources::texture("colors/belt");
+  std::array<Ref<SceneObject>, 3> cintas;
+  for (int lane = 0; lane < 3; ++lane) {
+    belt(lanes, lane, beltPicture, cintas[static_cast<size_t>(lane)]);
+    game.anim[static_cast<size_t>(lane)] = figure(lanes, areas, lane).get<Animator>();
+  }
+  game.cintaLeft = cintas[0];
+  game.cintaCenter = cintas[1];
+  game.cintaRight = cintas[2];
+  for (int i = 0; i < 3; ++i) game.ballList[static_cast<size_t>(i)] = ball(balls, i, game, player);
+
+  SceneObject& canvas = ui::canvas(scene);
+  progressBar(canvas, game);
+  game.INIT_HELP = helpPanel(canvas);
+  ui::backButton(canvas);
+  game.WinLayer = buildWinLayer(canvas);
+}
+
+}  // namespace game
