@@ -33,7 +33,7 @@ constexpr float kBeltTop = Game12_Colors::kBallY - kBallRadius;  // the belts' s
 constexpr float kBeltWidth = 2.7f;
 constexpr float kBeltNear = -1.3f, kBeltFar = 11.4f;                // local z of the belts' ends
 constexpr float kFigureZ = 11.9f;                                   // the figures stand here
-constexpr float kFigureSize = 2.2f;
+constexpr float kFigureSize = 2.8f;
 constexpr float kFrontHalfDepth = 0.8f;                             // a figure's front, from its centre
 
 struct Figure {
@@ -238,8 +238,8 @@ void buildGame12Colors(Scene& scene) {
   game.soundComplet = ui::sound("colors/complete");
 
   SceneObject& floor = scene.create("Floor");
-  floor.transform().setLocalPosition({0, kBeltTop - 0.55f, 8.0f});
-  floor.add<MeshRenderer3D>(Mesh::plane({60.0f, 60.0f}, 6, 6), kFloor).layer = -3;
+  floor.transform().setLocalPosition({0, kBeltTop - 0.55f, 60.0f});
+  floor.add<MeshRenderer3D>(Mesh::plane({240.0f, 160.0f}, 8, 8), kFloor).layer = -3;
 
   SceneObject& lanes = scene.create("Lanes");
   SceneObject& areas = lanes.createChild("Areas");
