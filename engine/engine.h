@@ -27,4 +27,5 @@
 #include "engine/ui/controls.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/paint_canvas.h"
 #include "engine/ui/rect_transform.h"
