@@ -247,8 +247,9 @@ TexturePtr App::readScreen() {
     return nullptr;
   }
   draw();
-  SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, renderer_->width(), renderer_->height(), 32, SDL_PIXELFORMAT_RGBA32);
-  if (!shot || SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) != 0) {
+  // Read as RGB: a screen has no see-through pixels, whatever blending left in its alpha.
+  SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, renderer_->width(), renderer_->height(), 24, SDL_PIXELFORMAT_RGB24);
+  if (!shot || SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch) != 0) {
     Log::error("cannot read the screen: ", SDL_GetError());
     if (shot) SDL_FreeSurface(shot);
     return nullptr;

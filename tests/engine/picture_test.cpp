@@ -104,6 +104,7 @@ TEST(PictureTest, TheScreenIsReadBackAsDrawnNow) {
     SceneObject& c = ui::canvas(s);
     ui::panel(c, "Red", hex(0xff0000), {0, 0}, {0, 0}, ui::kStretch);
     ui::panel(c, "Blue", hex(0x0000ff), {0, 0}, {300, 300}, ui::kBottomLeft);
+    ui::panel(c, "Veil", hex(0x00ff00, 0.3f), {0, 0}, {300, 300}, ui::kTopRight);
   });
   t.frames(1);
   TexturePtr shot = t.app->readScreen();
@@ -111,7 +112,8 @@ TEST(PictureTest, TheScreenIsReadBackAsDrawnNow) {
   EXPECT_EQ(shot->width(), 640);
   EXPECT_EQ(shot->height(), 360);
   EXPECT_TRUE(same(shot->pixel(5, 5), {0, 0, 255, 255}));
-  EXPECT_TRUE(same(shot->pixel(600, 300), {255, 0, 0, 255}));
+  EXPECT_TRUE(same(shot->pixel(600, 100), {255, 0, 0, 255}));
+  EXPECT_TRUE(shot->opaque());  // whatever blending left in the screen's alpha
   // Switched off, the blue square is gone from the next read.
   t.find("/Canvas/Blue")->setActive(false);
   EXPECT_TRUE(same(t.app->readScreen()->pixel(5, 5), {255, 0, 0, 255}));

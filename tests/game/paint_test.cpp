@@ -242,6 +242,10 @@ TEST(PaintTest, TwoSavesGiveTwoPicturesOfThePaintingWithoutTheTools) {
     SCOPED_TRACE(file.string());
     EXPECT_EQ(file.filename().string().rfind("picture_", 0), 0u);
     EXPECT_EQ(file.extension(), ".png");
+    std::ifstream png(file, std::ios::binary);
+    char header[26] = {};
+    png.read(header, sizeof header);
+    EXPECT_EQ(header[25], 2);  // RGB: a picture of the screen has no see-through parts
     SDL_Surface* s = IMG_Load(file.c_str());
     ASSERT_TRUE(s);
     Texture shot("shot", s);
