@@ -86,6 +86,9 @@ void Game3_PaintNumbers::onClickAddMask(int pos) {
     return;
   }
   play(soundNew);
+  // The painting is cleared by letting the old canvas go first: two canvases
+  // of the screen's size are never in memory together.
+  if (canvas) canvas->setPicture(nullptr);
   const bool page = pos < PAGES;
   TexturePtr picture;
   if (page) {
@@ -104,7 +107,6 @@ void Game3_PaintNumbers::onClickAddMask(int pos) {
   if (!picture) picture = CreateImageColor({255, 255, 255, 255});  // a missing page: paint on white
 
   if (canvas && picture) {
-    canvas->clearPainting();
     canvas->setPicture(picture);
     brushPaintSize_ = picture->height() / 140;
     brushEraseSize_ = picture->height() / 60;
