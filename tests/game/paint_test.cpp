@@ -28,6 +28,13 @@ bool same(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == 
 constexpr SDL_Color kWhite8{255, 255, 255, 255};
 constexpr SDL_Color kLightBlue{39, 170, 226, 255};
 
+// Interstitials offered since the test began.
+int adOffers() {
+  int n = 0;
+  for (const LogLine& line : Log::captured()) n += line.text == "*** ShowIntestitial";
+  return n;
+}
+
 struct Paint {
   TestApp t;
   explicit Paint(int width = 1920, int height = 1080, int language = 0) : t(testing_support::sized(width, height)) {
@@ -225,7 +232,9 @@ TEST(PaintTest, TwoSavesGiveTwoPicturesOfThePaintingWithoutTheTools) {
   p.t.platform().gallery = dir.path / "Pictures" / "Nubaro";
   p.choose(9);
   p.t.drag({200, 540}, {1800, 540}, 4);  // under the tool column too
+  const int adsBefore = adOffers();
   p.save();
+  EXPECT_EQ(adOffers(), adsBefore + 1);  // an interstitial is offered after each save
   EXPECT_FALSE(p.game().isSavingPhoto());
   EXPECT_EQ(p.overlayText(), "Ok!");
   EXPECT_TRUE(p.active("/Canvas/loadingLayout"));
@@ -234,7 +243,11 @@ TEST(PaintTest, TwoSavesGiveTwoPicturesOfThePaintingWithoutTheTools) {
   // The overlay goes after a second and a half; then the next save.
   p.t.seconds(1.6);
   EXPECT_FALSE(p.active("/Canvas/loadingLayout"));
-  p.save();
+  // A second press while a save runs is ignored.
+  p.game().onClickSave();
+  p.game().onClickSave();
+  EXPECT_TRUE(p.game().isSavingPhoto());
+  p.t.frames(4);
   const std::vector<fs::path> files = p.gallery();
   ASSERT_EQ(files.size(), 2u);
   EXPECT_EQ(p.t.platform().announced.size(), 2u);
