@@ -40,10 +40,14 @@ struct Paint {
   explicit Paint(int width = 1920, int height = 1080, int language = 0) : t(testing_support::sized(width, height)) {
     game::GameHelper::resetForNewRun();
     game::GameHelper::IDIOMA = language;
+    game::installServices();
     game::registerScenes();
     t.app->start("Game3_PaintNumbers");
     t.frames(2);
   }
+  // Every new canvas offers an interstitial; in these short tests the house
+  // ad requested at the start has mostly not loaded yet.
+  ~Paint() { Log::claim("Interstitial ad is not ready yet."); }
   Game3_PaintNumbers& game() { return *t.find("/Canvas")->get<Game3_PaintNumbers>(); }
   PaintCanvas& canvas() { return *PaintCanvas::instance(); }
   bool active(const std::string& path) { return t.find(path)->activeInHierarchy(); }
@@ -293,7 +297,7 @@ TEST(PaintTest, AGalleryThatCannotBeWrittenSaysSoAndTheGameGoesOn) {
   p.save();
   EXPECT_FALSE(p.game().isSavingPhoto());
   EXPECT_EQ(p.overlayText(), "No se ha podido guardar el dibujo.");
-  EXPECT_TRUE(Log::contains("the picture could not be saved: cannot create the folder"));
+  EXPECT_TRUE(Log::claim("the picture could not be saved: cannot create the folder"));
   EXPECT_TRUE(p.t.played("failed"));
   EXPECT_TRUE(p.t.platform().announced.empty());
   SDL_Surface* s = p.canvas().painting()->surface();
