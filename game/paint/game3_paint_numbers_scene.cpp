@@ -118,7 +118,7 @@ void buildPalette(SceneObject& canvas, Game3_PaintNumbers& game) {
   Image& preview = ui::image(c, "colorPicked", "paint/dot", {530, 120}, {140, 140});
   preview.setColor(kBlack);
   preview.raycastTarget = false;
-  ui::button(c, "btnOk", "paint/tools/ok", {530, -130}, {160, 160}, call(game, &Game3_PaintNumbers::onClickCloseColor));
+  ui::button(c, "btnOk", "ui/check", {530, -130}, {160, 160}, call(game, &Game3_PaintNumbers::onClickCloseColor));
   picker.pickerObj = marker.object();
   picker.colorPicked = preview;
   picker.soundPick = ui::sound("paint/pick");
