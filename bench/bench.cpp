@@ -23,6 +23,7 @@ namespace {
 
 engine::AppOptions options() {
   engine::AppOptions o;
+  o.installServices = game::installServices;
   o.headless = true;
   o.seeded = true;
   o.seed = 1;
@@ -155,7 +156,6 @@ void PaintStrokeFrame(benchmark::State& state, int width, int height) {
 
 int main(int argc, char** argv) {
   engine::Log::setEcho(false);
-  game::installServices();
   game::registerScenes();
   benchmark::RegisterBenchmark("StartToFirstDrawnFrame", StartToFirstDrawnFrame)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("ProgramStartHeadless", ProgramStartHeadless)->Unit(benchmark::kMillisecond)->Iterations(20);

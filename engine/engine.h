@@ -18,7 +18,6 @@
 #include "engine/platform/ads.h"
 #include "engine/platform/platform.h"
 #include "engine/render/camera.h"
-#include "engine/render/particles.h"
 #include "engine/render/texture.h"
 #include "engine/store/prefs.h"
 #include "engine/store/resources.h"
@@ -28,4 +27,5 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/paint_canvas.h"
+#include "engine/ui/particles.h"
 #include "engine/ui/rect_transform.h"
