@@ -72,6 +72,13 @@ void Game3_PaintNumbers::start() {
 
 void Game3_PaintNumbers::lateUpdate() {
   if (btnUndo) btnUndo->setInteractable(canvas && canvas->canUndo());
+  if (background) {
+    const RectTransform* shown = canvas && canvas->painting() ? canvas->get<RectTransform>() : nullptr;
+    const Rect r = shown ? shown->screenRect() : Rect{};
+    const bool covered = r.x <= 0.5f && r.y <= 0.5f && r.x + r.width >= static_cast<float>(Screen::width()) - 0.5f &&
+                         r.y + r.height >= static_cast<float>(Screen::height()) - 0.5f;
+    if (background->activeSelf() == covered) background->setActive(!covered);
+  }
 }
 
 void Game3_PaintNumbers::play(const ClipPtr& clip) {

@@ -46,10 +46,14 @@ class Game3_PaintNumbers : public engine::Behaviour {
   engine::Ref<engine::SceneObject> btnPaint, btnErase;
   engine::Ref<engine::Button> btnUndo;       // takes back the last stroke; greyed when there is none
   engine::Ref<engine::Image> colorSwatch;    // the paint colour, shown on the palette button
+  // Behind the painting; drawn only where the painting leaves the screen
+  // uncovered (after a resize), so a painting frame draws the screen once.
+  engine::Ref<engine::SceneObject> background;
   engine::ClipPtr soundClick, soundTool, soundNew, soundUndo, soundShutter, soundSaved, soundFailed;
 
   void start() override;
-  // The undo button follows the canvas, after it has taken this frame's touches.
+  // The undo button and the background follow the canvas, after it has
+  // taken this frame's touches and fitted itself to the screen.
   void lateUpdate() override;
 
   // ---- button operations ----

@@ -175,6 +175,7 @@ void buildGame3PaintNumbers(Scene& scene) {
   Image& back = ui::fill(canvas, "Background").add<Image>();
   back.setColor(rgba8(39, 170, 226));
   back.raycastTarget = false;
+  game.background = back.object();
   SceneObject& board = ui::fill(canvas, "Board");
   SceneObject& painting = ui::node(board, "Painting", {0, 0}, {1920, 1080});
   painting.add<RawImage>();

@@ -165,12 +165,20 @@ TEST(PaintTest, PlainCanvasesAre1080HighWithBrushesOf7And18) {
   EXPECT_FALSE(p.active("/Canvas/PANEL_TOOLS/Tools/btnErase"));
   p.t.click("/Canvas/PANEL_TOOLS/Tools/btnPaint");
   EXPECT_EQ(p.canvas().brushSize(), 7);
-  // A surprise canvas is one opaque colour.
+  // The background is drawn only where the painting leaves the screen uncovered.
+  EXPECT_FALSE(p.active("/Canvas/Background"));
+  p.t.app->resize(1024, 768);
+  p.t.frames(2);
+  EXPECT_TRUE(p.active("/Canvas/Background"));
+  // A surprise canvas is one opaque colour, of the new screen's shape.
   p.t.click("/Canvas/PANEL_TOOLS/Tools/btnNew");
   p.choose(11);
   const SDL_Color c = p.canvas().picture()->pixel(0, 0);
   EXPECT_EQ(c.a, 255);
-  EXPECT_TRUE(same(p.canvas().picture()->pixel(1919, 1079), c));
+  EXPECT_EQ(p.canvas().picture()->width(), 1440);
+  EXPECT_TRUE(same(p.canvas().picture()->pixel(1439, 1079), c));
+  p.t.frames(1);
+  EXPECT_FALSE(p.active("/Canvas/Background"));
 }
 
 TEST(PaintTest, PaintingErasingAndUndoThroughTheButtons) {
