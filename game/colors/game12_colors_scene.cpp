@@ -199,10 +199,10 @@ void progressBar(SceneObject& canvas, Game12_Colors& game) {
   game.marcador = fill;
 }
 
-// The help: a veil, the three arrows and a finger swiping along them.
+// The help: the three arrows and a finger swiping along them. No veil over
+// the whole screen: blending one costs more than the rest of the frame.
 SceneObject& helpPanel(SceneObject& canvas) {
   SceneObject& help = ui::fill(canvas, "INIT_HELP");
-  ui::panel(help, "Shade", hex(0x0b1030, 0.45f), {0, 0}, {0, 0}, ui::kStretch).raycastTarget = false;
   ui::image(help, "Arrows", "colors/swipe", {0, 0}, {640, 640}).raycastTarget = false;
   Image& hand = ui::image(help, "Hand", "colors/hand", {0, -120}, {220, 220});
   hand.raycastTarget = false;
