@@ -12,6 +12,7 @@
 #include "game/frame/win_layer.h"
 #include "game/pinball/detecta_saque.h"
 #include "game/pinball/generic_component.h"
+#include "game/pinball/kids_table.h"
 #include "game/pinball/out.h"
 #include "game/pinball/paddles.h"
 #include "game/pinball/saque.h"
@@ -206,6 +207,8 @@ void buildGame4KidsPinball(Scene& scene) {
   ui::image(help, "RightHand", "pinball/hand", {-220, -220}, {150, 150}, {{1, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}})
       .raycastTarget = false;
   out.INIT_HELP = help;
+
+  buildKidsElements(t, scene, {popup, ball, canvas, out});
 
   ui::backButton(canvas);
   out._winLayer = buildWinLayer(canvas);

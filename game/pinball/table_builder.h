@@ -47,7 +47,7 @@ constexpr float kFlipperRest = 28.0f;
 constexpr float kFlipperSwing = 52.0f;
 constexpr float kGuideOverPivot = 0.47f;  // the guide's end, straight over the pivot
 // Small flippers.
-constexpr glm::vec2 kLeftSmallPivot{1.2f, 2.5f};
+constexpr glm::vec2 kLeftSmallPivot{-4.2f, 1.0f};
 constexpr glm::vec2 kRightSmallPivot{3.3f, -1.2f};
 constexpr float kSmallLength = 1.05f;
 constexpr float kSmallRest = 25.0f;

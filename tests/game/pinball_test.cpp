@@ -176,6 +176,8 @@ TEST(PinballTest, TheDetectorIsIgnoredWhileTheServeControlIsOff) {
 TEST(PinballTest, TheDrainEndsTheGameOnceAndTheWinLayerComesThreeSecondsLater) {
   Pinball p(true);
   ASSERT_TRUE(p.serveIntoPlay());
+  // The helping kicker over the drain would knock the ball back up.
+  if (SceneObject* kicker = p.find("/AjudaInicialKids")) kicker->setActive(false);
   const glm::vec3 drain = p.find("/Out")->transform().position();
   p.ball().teleport(drain + glm::vec3(0, -0.2f, 0.7f));
   p.ball().stop();
