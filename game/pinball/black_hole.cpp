@@ -22,7 +22,7 @@ void BlackHole::onTriggerEnter3D(Collider3D& other) {
   play(soundClipIn);
   Out::PinballAddPoints(points);
   showPointsPopup(pointsTemplate.get(), transform().position() + glm::vec3(0, kPopupRise, 0), points, pointsColor,
-                  "BlackHole");
+                  *this);
   if (RigidBody3D* b = ballBody()) {
     b->stop();
     heldAt_ = b->position();

@@ -93,8 +93,8 @@ void buildGame4KidsPinball(Scene& scene) {
   // The corners under the guides are filled, so nothing can lodge there.
   // The corners outside the guides are filled, so nothing can lodge there; the
   // flippers' pivots sit in the notch between guide and apron.
-  const std::vector<glm::vec2> leftCorner{{kFieldLeft, -3.6f}, leftGuideEnd, {-2.75f, -6.3f}, {-1.35f, -7.4f},
-                                          {-1.35f, kBottom}, {kFieldLeft, kBottom}};
+  const std::vector<glm::vec2> leftCorner{{kFieldLeft, -3.6f}, leftGuideEnd,      {-2.75f, -6.3f},
+                                          {-1.35f, -7.4f},     {-1.35f, kBottom}, {kFieldLeft, kBottom}};
   std::vector<glm::vec2> rightCorner = mirror(leftCorner);
   rightCorner.front().x = kLaneWall;
   rightCorner.back().x = kLaneWall;
@@ -135,8 +135,8 @@ void buildGame4KidsPinball(Scene& scene) {
   t.flipper<PaddleLeft>("PaddleLeft", kLeftPivot, kFlipperLength, kFlipperRest, kFlipperSwing, true, tableBody, flip);
   t.flipper<PaddleRight>("PaddleRight", mirror(kLeftPivot), kFlipperLength, kFlipperRest, kFlipperSwing, false,
                          tableBody, flip);
-  t.flipper<PaddleLeftSmall>("PaddleLeftSmall", kLeftSmallPivot, kSmallLength, kSmallRest, kSmallSwing, true,
-                             tableBody, flip);
+  t.flipper<PaddleLeftSmall>("PaddleLeftSmall", kLeftSmallPivot, kSmallLength, kSmallRest, kSmallSwing, true, tableBody,
+                             flip);
   t.flipper<PaddleRightSmall>("PaddleRightSmall", kRightSmallPivot, kSmallLength, kSmallRest, kSmallSwing, false,
                               tableBody, flip);
 
@@ -166,8 +166,8 @@ void buildGame4KidsPinball(Scene& scene) {
   for (int i = 0; i < 3; ++i) {
     const float z = -6.2f + static_cast<float>(i) * 1.3f;
     const float cx = (kLaneWall + kOuterRight) * 0.5f;
-    t.marking("Arrow" + std::to_string(i), {{cx - 0.3f, z}, {cx, z + 0.45f}, {cx + 0.3f, z}, {cx, z + 0.2f}},
-              kMarking, &hint);
+    t.marking("Arrow" + std::to_string(i), {{cx - 0.3f, z}, {cx, z + 0.45f}, {cx + 0.3f, z}, {cx, z + 0.2f}}, kMarking,
+              &hint);
   }
 
   // ---- the drain ----
@@ -183,14 +183,17 @@ void buildGame4KidsPinball(Scene& scene) {
   // ---- the screen: counter, serve button, help, back, result ----
   SceneObject& canvas = ui::canvas(scene);
   ui::panel(canvas, "CounterPanel", hex(0x1e2f7a, 0.85f), {-40, -36}, {560, 120}, ui::kTopRight);
-  Text& counter = ui::text(canvas, "TxtPoints", Out::counterText(0), {-60, -46}, {520, 100}, 78, hex(0xffd21f),
-                           ui::kTopRight);
+  Text& counter =
+      ui::text(canvas, "TxtPoints", Out::counterText(0), {-60, -46}, {520, 100}, 78, hex(0xffd21f), ui::kTopRight);
   counter.setOutline(3.0f);
   out.txtPoints = counter;
   Ref<Saque> saqueRef = saque;
-  Button& serveButton = ui::button(canvas, "ServeButton", "pinball/serve_button", {-60, 60}, {300, 300}, [saqueRef] {
-    if (saqueRef) saqueRef->clickSaque();
-  }, ui::kBottomRight);
+  Button& serveButton = ui::button(
+      canvas, "ServeButton", "pinball/serve_button", {-60, 60}, {300, 300},
+      [saqueRef] {
+        if (saqueRef) saqueRef->clickSaque();
+      },
+      ui::kBottomRight);
 
   SceneObject& help = ui::fill(canvas, "INIT_HELP");
   help.add<PinballHelp>();
@@ -198,8 +201,8 @@ void buildGame4KidsPinball(Scene& scene) {
   ui::image(help, "ServeHand", "pinball/hand", {-125, 0}, {170, 170}, ui::kBottomRight).raycastTarget = false;
   ui::image(help, "LeftFlip", "pinball/help_flip", {220, 0}, {260, 260}, {{0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}})
       .raycastTarget = false;
-  Image& rightFlip = ui::image(help, "RightFlip", "pinball/help_flip", {-220, 0}, {260, 260},
-                               {{1, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}});
+  Image& rightFlip =
+      ui::image(help, "RightFlip", "pinball/help_flip", {-220, 0}, {260, 260}, {{1, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}});
   rightFlip.raycastTarget = false;
   rightFlip.object().transform().setLocalScale({-1, 1, 1});
   ui::image(help, "LeftHand", "pinball/hand", {220, -220}, {150, 150}, {{0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}})

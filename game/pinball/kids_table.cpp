@@ -54,10 +54,11 @@ constexpr std::array<Color, kKeys> kKeyColours{hex(0xff4d4d), hex(0xff9a1f), hex
 constexpr std::array<const char*, kKeys> kKeyNotes{"pinball/note_c", "pinball/note_d", "pinball/note_e",
                                                    "pinball/note_f", "pinball/note_g", "pinball/note_a"};
 
-constexpr std::array<glm::vec2, 6> kStars{{{-2.7f, 0.1f}, {-1.8f, 0.75f}, {-0.9f, 1.05f},
-                                            {0.0f, 1.05f}, {0.9f, 0.75f}, {1.8f, 0.1f}}};
+constexpr std::array<glm::vec2, 6> kStars{
+    {{-2.7f, 0.1f}, {-1.8f, 0.75f}, {-0.9f, 1.05f}, {0.0f, 1.05f}, {0.9f, 0.75f}, {1.8f, 0.1f}}};
 constexpr glm::vec2 kStarSwitch{kCentreX, -1.6f};
 constexpr Color kGold = hex(0xffd21f);
+constexpr Color kNoteUp = hex(0x1e2f7a);  // a key's note while the key is up
 
 // A five-pointed star's outline in the x–z plane.
 std::vector<glm::vec2> starOutline(float outer, float inner) {
@@ -150,9 +151,11 @@ void kickZone(TableBuilder& t, Scene& scene, const KidsTableParts& parts) {
   auto& area = o.add<BoxCollider3D>();
   area.isTrigger = true;
   area.size = {0.7f, 1.0f, 0.7f};
-  SceneObject& arrow = t.marking("Arrow", {{-0.35f, -0.45f}, {0.0f, 0.1f}, {0.35f, -0.45f}, {0.0f, -0.2f}}, hex(0x5ff0ff), &o);
+  SceneObject& arrow =
+      t.marking("Arrow", {{-0.35f, -0.45f}, {0.0f, 0.1f}, {0.35f, -0.45f}, {0.0f, -0.2f}}, hex(0x5ff0ff), &o);
   arrow.transform().setLocalPosition({0, -kBallRadius + 0.01f, 0});
-  SceneObject& arrow2 = t.marking("Arrow2", {{-0.35f, 0.05f}, {0.0f, 0.6f}, {0.35f, 0.05f}, {0.0f, 0.3f}}, hex(0x5ff0ff), &o);
+  SceneObject& arrow2 =
+      t.marking("Arrow2", {{-0.35f, 0.05f}, {0.0f, 0.6f}, {0.35f, 0.05f}, {0.0f, 0.3f}}, hex(0x5ff0ff), &o);
   arrow2.transform().setLocalPosition({0, -kBallRadius + 0.01f, 0});
   auto& z = o.add<ZoneImpulse>();
   z.pointsTemplate = parts.popup;
@@ -191,7 +194,7 @@ void piano(Scene& scene, const KidsTableParts& parts) {
     solid.bounciness = 0.3f;
     SceneObject& note = key.createChild("Note");
     note.transform().setLocalPosition({0, 0, -kKeySize.z * 0.5f - 0.01f});
-    auto& picture = note.add<MeshRenderer3D>(noteMesh, hex(0xfff7d6));
+    auto& picture = note.add<MeshRenderer3D>(noteMesh, kNoteUp);  // white once the key is down
     picture.setTexture(notePicture);
     picture.lit = false;
     auto& p = key.add<Piano>();

@@ -12,7 +12,7 @@ class Out;
 
 // What the elements are wired to, from the table itself.
 struct KidsTableParts {
-  engine::SceneObject& popup;   // the points pop-up template
+  engine::SceneObject& popup;  // the points pop-up template
   engine::SceneObject& ball;
   engine::SceneObject& canvas;  // the screen, for the stars' sparkles
   Out& out;                     // the drain

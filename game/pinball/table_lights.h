@@ -33,8 +33,8 @@ class HitFlash : public engine::Behaviour, public engine::ContactHandler3D {
 // while the behaviour is enabled, and rests at its own size when it is not.
 class KeyGlow : public engine::Behaviour {
  public:
-  float rate = 2.5f;    // pulses a second
-  float swell = 0.3f;   // the largest growth, a share of the size
+  float rate = 2.5f;   // pulses a second
+  float swell = 0.3f;  // the largest growth, a share of the size
 
   KeyGlow() { setEnabled(false); }
   void onEnable() override;
@@ -65,11 +65,11 @@ class WorldSparkles : public engine::Behaviour {
 // until the game is over.
 class RestKick : public engine::Behaviour {
  public:
-  engine::Ref<Out> drain;         // no kicks once the game has ended
+  engine::Ref<Out> drain;                  // no kicks once the game has ended
   glm::vec2 laneMin{0.0f}, laneMax{0.0f};  // the lane, in x and z: no kicks there
-  float restSpeed = 0.2f;         // units a second
-  float restTime = 5.0f;          // seconds
-  float kick = 60.0f;             // the impulse's size
+  float restSpeed = 0.2f;                  // units a second
+  float restTime = 5.0f;                   // seconds
+  float kick = 60.0f;                      // the impulse's size
 
   void fixedUpdate() override;
   int kicks() const { return kicks_; }

@@ -17,8 +17,7 @@ void ZoneImpulse::onTriggerEnter3D(Collider3D& other) {
     b->addForce({impulseX, impulseY, impulseZ}, ForceMode3D::Impulse);
   }
   if (points != 0) {
-    showPointsPopup(pointsTemplate.get(), transform().position() + glm::vec3(0, 2.0f, 0), points, pointsColor,
-                    "ZoneImpulse");
+    showPointsPopup(pointsTemplate.get(), transform().position() + glm::vec3(0, 2.0f, 0), points, pointsColor, *this);
   }
 }
 

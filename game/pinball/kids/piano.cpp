@@ -23,7 +23,8 @@ void Piano::start() {
   }
   initPosition = transform().localPosition();
   if (sprite) spriteInitColor = Color32::from(sprite->color());
-  if (!objectTransform) Log::error("Piano on \"", object().path(), "\" has no moving part (objectTransform); the key cannot go down");
+  if (!objectTransform)
+    Log::error("Piano on \"", object().path(), "\" has no moving part (objectTransform); the key cannot go down");
   if (!setChecked_) {
     setChecked_ = true;
     if (static_cast<int>(arrayTecles.size()) != TOTAL_TECLAS) {
@@ -49,7 +50,7 @@ void Piano::onCollisionEnter3D(const Collision3D& collision) {
   }
   if (POINTS_EFFECT) {
     showPointsPopup(txtPointsTemplate.get(), transform().position() + glm::vec3(0, 2.0f, 0), points, pointsColor,
-                    "Piano");
+                    *this);
     Out::PinballAddPoints(points);
   }
   if (SCALE_EFFECT && objectTransform) objectTransform->transform().setLocalScale(initScale + addScale);
@@ -75,7 +76,7 @@ Sequence Piano::unlight() {
 Sequence Piano::finish() {
   co_await seconds(kFinishWait);
   const glm::vec3 at = audioSource ? audioSource->transform().position() : transform().position();
-  showPointsPopup(txtPointsTemplate.get(), at, kBonus, pointsColor, "Piano");
+  showPointsPopup(txtPointsTemplate.get(), at, kBonus, pointsColor, *this);
   for (const Ref<SceneObject>& key : arrayTecles) {
     if (Piano* p = key ? key->get<Piano>() : nullptr) p->RestartTeclaPiano();
   }

@@ -22,8 +22,8 @@ class Piano : public engine::Behaviour, public engine::ContactHandler3D {
  public:
   // ---- settings ----
   engine::Ref<engine::SceneObject> objectTransform;  // the moving part; own object with SCALE_EFFECT when unset
-  engine::ClipPtr soundClip;        // the key's note
-  engine::ClipPtr soundClipFinish;  // the tune when the set is complete
+  engine::ClipPtr soundClip;                         // the key's note
+  engine::ClipPtr soundClipFinish;                   // the tune when the set is complete
   engine::Ref<engine::AudioSource> audioSource;
   bool POINTS_EFFECT = false;
   engine::Ref<engine::SceneObject> txtPointsTemplate;
@@ -33,7 +33,7 @@ class Piano : public engine::Behaviour, public engine::ContactHandler3D {
   glm::vec3 addScale{0.0f};
   bool DIRECTIONAL_FORCE = false;
   float explosionForce = 400.0f;
-  engine::Ref<engine::Behaviour> anim;        // switched on while the key is lit
+  engine::Ref<engine::Behaviour> anim;         // switched on while the key is lit
   engine::Ref<engine::MeshRenderer3D> sprite;  // the key's picture
   int TOTAL_TECLAS = 6;
   std::vector<engine::Ref<engine::SceneObject>> arrayTecles;  // every key of the set

@@ -24,7 +24,7 @@ void ActiveStar::onTriggerEnter3D(Collider3D& other) {
   }
   Out::PinballAddPoints(points);
   run(popUp());
-  showPointsPopup(txtPointsTemplate.get(), pressed + glm::vec3(0, 2.0f, 0), points, pointsColor, "ActiveStar");
+  showPointsPopup(txtPointsTemplate.get(), pressed + glm::vec3(0, 2.0f, 0), points, pointsColor, *this);
 }
 
 Sequence ActiveStar::popUp() {

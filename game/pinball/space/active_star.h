@@ -22,8 +22,8 @@ class ActiveStar : public engine::Behaviour, public engine::ContactHandler3D {
   engine::ClipPtr soundClip;
   engine::Ref<engine::AudioSource> audioSource;
 
-  static constexpr float kPressDepth = 1.0f;   // world units down while pressed
-  static constexpr float kPressTime = 1.0f;    // seconds
+  static constexpr float kPressDepth = 1.0f;  // world units down while pressed
+  static constexpr float kPressTime = 1.0f;   // seconds
 
   void start() override;
   void onTriggerEnter3D(engine::Collider3D& other) override;

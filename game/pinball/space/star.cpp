@@ -15,7 +15,7 @@ void Star::onTriggerEnter3D(Collider3D& other) {
   if (other.object().tag() != "Ball") return;
   if (soundClip && audioSource) audioSource->playOneShot(soundClip);
   Out::PinballAddPoints(points);
-  showPointsPopup(pointsTemplate.get(), transform().position() + glm::vec3(0, 2.0f, 0), points, pointsColor, "Star");
+  showPointsPopup(pointsTemplate.get(), transform().position() + glm::vec3(0, 2.0f, 0), points, pointsColor, *this);
   if (particleObject) {
     const bool wasOn = particleObject->activeSelf();
     particleObject->setActive(true);
