@@ -139,6 +139,7 @@ void PinballInPlay(benchmark::State& state, bool physicsOnly) {
     }
   }
   state.counters["triangles"] = engine::lastView3DStats().triangles;
+  state.counters["drawCalls"] = engine::lastView3DStats().drawCalls;
 }
 
 }  // namespace
