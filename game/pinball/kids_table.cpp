@@ -183,6 +183,14 @@ void piano(Scene& scene, const KidsTableParts& parts) {
   const MeshPtr noteMesh = Mesh::quad({0.5f, 0.42f});
   const TexturePtr notePicture = Resources::texture("pinball/note");
   const ClipPtr tune = ui::sound("pinball/tune");
+  const AnimClip keyLit = makeClip({.name = "KeyLit",
+                                    .length = 0.5f,
+                                    .loop = true,
+                                    .tracks = {{"",
+                                                AnimProperty::Scale,
+                                                {{0.0f, glm::vec3(1.0f), Ease::CubicInOut},
+                                                 {0.25f, glm::vec3(1.35f), Ease::CubicInOut},
+                                                 {0.5f, glm::vec3(1.0f)}}}}});
   std::vector<Ref<SceneObject>> set;
   std::vector<Piano*> scripts;
   for (int i = 0; i < kKeys; ++i) {
@@ -209,7 +217,13 @@ void piano(Scene& scene, const KidsTableParts& parts) {
     p.DIRECTIONAL_FORCE = true;
     p.explosionForce = 1500.0f;
     p.sprite = picture;
-    p.anim = note.add<KeyGlow>();
+    // The key's light: its note pulses while the key is lit. Three seconds
+    // are six turns, so the note is at its own size when the light stops.
+    auto& player = note.add<Animator>();
+    player.addState(keyLit);
+    player.defaultState = keyLit->name;
+    player.setEnabled(false);
+    p.anim = player;
     set.emplace_back(key);
     scripts.push_back(&p);
   }

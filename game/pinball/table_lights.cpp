@@ -32,19 +32,6 @@ Sequence HitFlash::restore() {
   if (--flashes_ == 0 && target) target->setColor(rest_);
 }
 
-void KeyGlow::onEnable() {
-  rest_ = transform().localScale();
-  time_ = 0.0f;
-}
-
-void KeyGlow::onDisable() { transform().setLocalScale(rest_); }
-
-void KeyGlow::lateUpdate() {
-  time_ += Time::delta();
-  const float k = 1.0f + swell * std::abs(std::sin(time_ * rate * 3.14159265f));
-  transform().setLocalScale(rest_ * k);
-}
-
 void WorldSparkles::awake() {
   on("Play", [this](const Message&) {
     place();

@@ -29,23 +29,6 @@ class HitFlash : public engine::Behaviour, public engine::ContactHandler3D {
   int flashes_ = 0;
 };
 
-// A piano key's light while it is lit: its object (the key's note) pulses
-// while the behaviour is enabled, and rests at its own size when it is not.
-class KeyGlow : public engine::Behaviour {
- public:
-  float rate = 2.5f;   // pulses a second
-  float swell = 0.3f;  // the largest growth, a share of the size
-
-  KeyGlow() { setEnabled(false); }
-  void onEnable() override;
-  void onDisable() override;
-  void lateUpdate() override;
-
- private:
-  glm::vec3 rest_{1.0f};
-  float time_ = 0.0f;
-};
-
 // Confetti sparkles over a point of the 3D world: on a canvas object beside
 // (and before) its ParticleSystem. Switching the object on, or the message
 // "Play", places the emitter over `anchor` on the screen and bursts.

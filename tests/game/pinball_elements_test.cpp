@@ -153,9 +153,13 @@ TEST(PinballElementsTest, APianoKeyHitTwiceCountsOnceAndScoresTwice) {
   EXPECT_LT(keyObject.transform().position().y + 0.275f, 0.06f) << "pressed flat into the table";
   EXPECT_EQ(table.plays("note_e"), 2) << "every hit sounds";
   EXPECT_TRUE(key.anim->enabled()) << "lit";
-  table.t.seconds(3.1);
+  Transform& note = key.sprite->transform();
+  table.t.seconds(0.25);
+  EXPECT_GT(note.localScale().x, 1.2f) << "the lit key's note pulses";
+  table.t.seconds(2.85);
   EXPECT_FALSE(key.anim->enabled());
   EXPECT_EQ(key.sprite->color(), kWhite);
+  EXPECT_NEAR(note.localScale().x, 1.0f, 0.03f) << "at its own size when the light stops";
 }
 
 TEST(PinballElementsTest, SixKeysPlayTheTuneAndThreeSecondsLaterTheBonusShowsAndEveryKeyComesUp) {
