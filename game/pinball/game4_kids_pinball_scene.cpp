@@ -54,9 +54,17 @@ void buildGame4KidsPinball(Scene& scene) {
   floorBox.friction = 0.3f;
   auto& tableBody = table.add<RigidBody3D>();
   tableBody.type = BodyType3D::Static;
+  // The frame round the field: four strips, so no pixel is painted twice.
   SceneObject& frame = scene.create("Frame");
-  frame.transform().setLocalPosition({0.0f, -0.02f, -0.25f});
-  frame.add<MeshRenderer3D>(Mesh::plane({10.4f, 18.0f}), kFrame).layer = -3;
+  struct Strip {
+    glm::vec2 centre, size;
+  };
+  for (const Strip& strip : {Strip{{-4.9f, -0.25f}, {0.6f, 18.0f}}, Strip{{4.9f, -0.25f}, {0.6f, 18.0f}},
+                             Strip{{0.0f, 8.425f}, {9.2f, 0.65f}}, Strip{{0.0f, -8.925f}, {9.2f, 0.65f}}}) {
+    SceneObject& piece = frame.createChild("Strip");
+    piece.transform().setLocalPosition(at(strip.centre));
+    piece.add<MeshRenderer3D>(Mesh::plane(strip.size, 1, 8), kFrame).layer = -3;
+  }
   SceneObject& field = scene.create("Field");
   field.transform().setLocalPosition({0.0f, 0.0f, -0.25f});
   field.add<MeshRenderer3D>(Mesh::plane({9.2f, 16.7f}, 4, 8), kField).layer = -2;
