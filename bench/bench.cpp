@@ -18,6 +18,7 @@
 #include "game/breakout/ball_script.h"
 #include "game/breakout/game6_breakout.h"
 #include "game/maze/game7_maze.h"
+#include "game/pinball/saque.h"
 #include "game/scenes.h"
 
 extern char** environ;
@@ -121,6 +122,28 @@ void SceneLoad(benchmark::State& state, std::string scene, bool cold) {
   }
 }
 
+// The pinball table in play: the ball served and rolling. One fixed step of
+// its physics world, and one drawing of its 3D view at 1280×720 in software.
+void PinballInPlay(benchmark::State& state, bool physicsOnly) {
+  engine::App app(options());
+  if (!app.start("Game4_KidsPinball")) {
+    state.SkipWithError("scene missing");
+    return;
+  }
+  app.frames(2);
+  engine::SceneObject* serve = engine::world().find("/Saque");
+  if (auto* saque = serve ? serve->get<game::Saque>() : nullptr) saque->clickSaque();
+  app.frames(90);  // up the lane and onto the table
+  for (auto _ : state) {
+    if (physicsOnly) {
+      engine::Physics3D::world().step(engine::Time::fixedDelta());
+    } else {
+      app.draw();
+    }
+  }
+  state.counters["triangles"] = engine::lastView3DStats().triangles;
+}
+
 // One fixed step of a 2D world of 50 balls bouncing in a walled box, with
 // their contacts delivered.
 void Physics2DStep50Bodies(benchmark::State& state) {
@@ -216,6 +239,8 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark(("SceneLoad/" + name + "/again").c_str(), SceneLoad, name, false)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("SceneLoad/" + name + "/cold").c_str(), SceneLoad, name, true)->Unit(benchmark::kMillisecond);
   }
+  benchmark::RegisterBenchmark("Pinball/PhysicsStep", PinballInPlay, true)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("Pinball/Draw3D", PinballInPlay, false)->Unit(benchmark::kMicrosecond);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

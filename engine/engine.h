@@ -1,6 +1,8 @@
 #pragma once
 // Everything a game needs from the engine.
 
+#include "engine/anim/animation_clip.h"
+#include "engine/anim/animator.h"
 #include "engine/audio/audio.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/color.h"
@@ -9,6 +11,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/screen.h"
+#include "engine/core/tags.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/flow/scheduler.h"
@@ -17,9 +20,16 @@
 #include "engine/input/input.h"
 #include "engine/physics2d/physics2d.h"
 #include "engine/platform/ads.h"
+#include "engine/physics3d/collider3d.h"
+#include "engine/physics3d/hinge_joint3d.h"
+#include "engine/physics3d/physics_world3d.h"
+#include "engine/physics3d/rigid_body3d.h"
 #include "engine/platform/platform.h"
 #include "engine/render/camera.h"
 #include "engine/render/texture.h"
+#include "engine/render3d/mesh.h"
+#include "engine/render3d/mesh_renderer3d.h"
+#include "engine/render3d/view3d.h"
 #include "engine/store/prefs.h"
 #include "engine/store/resources.h"
 #include "engine/store/settings.h"
