@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "engine/app/window_target.h"
 #include "engine/audio/audio.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -107,8 +108,9 @@ App::App(AppOptions options) : options_(std::move(options)) {
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
     if (!window_) Log::error("cannot open a window: ", SDL_GetError());
     if (window_) {
-      sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-      if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+      const WindowTarget target = createWindowTarget(window_);
+      sdlRenderer_ = target.renderer;
+      onSurface_ = target.onSurface;
     }
     for (int i = 0; i < SDL_NumSensors(); ++i) {
       if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) {
@@ -210,7 +212,9 @@ void App::frame(double dt) {
   quietFrames_ = (changed || !Input::allTouches().empty() || tweens().count() > 0 || sequences().count() > 0)
                      ? 0
                      : quietFrames_ + 1;
-  if (window_ ? changed : options_.drawEveryFrame) {
+  if (window_ && onSurface_) {
+    if (changed) showChanges();
+  } else if (window_ ? changed : options_.drawEveryFrame) {
     draw();
     present();
   }
@@ -225,16 +229,37 @@ void App::frames(int count, double dt) {
   for (int i = 0; i < count && !quitRequested(); ++i) frame(dt);
 }
 
-void App::draw() {
-  if (!renderer_) return;
+const std::vector<SDL_Rect>& App::drawFrame(bool all) {
+  static const std::vector<SDL_Rect> kNothing;
+  if (!renderer_) return kNothing;
+  renderer_->beginFrame();
   renderer_->clear({0.0f, 0.0f, 0.0f, 1.0f});
   drawWorld(*renderer_);
   for (Canvas* c : Canvas::inDrawOrder()) c->draw(*renderer_);
-  ++drawn_;
+  const std::vector<SDL_Rect>& parts = renderer_->finishFrame(all);
+  if (!parts.empty()) ++drawn_;
+  return parts;
+}
+
+void App::draw() { drawFrame(true); }
+
+const std::vector<SDL_Rect>& App::drawChanges() { return drawFrame(false); }
+
+void App::showChanges() {
+  const std::vector<SDL_Rect>& parts = drawChanges();
+  if (parts.empty() || !sdlRenderer_) return;
+  SDL_RenderFlush(sdlRenderer_);
+  SDL_UpdateWindowSurfaceRects(window_, parts.data(), static_cast<int>(parts.size()));
 }
 
 void App::present() {
-  if (window_ && sdlRenderer_) SDL_RenderPresent(sdlRenderer_);
+  if (!window_ || !sdlRenderer_) return;
+  if (onSurface_) {
+    SDL_RenderFlush(sdlRenderer_);
+    SDL_UpdateWindowSurface(window_);
+  } else {
+    SDL_RenderPresent(sdlRenderer_);
+  }
 }
 
 bool App::saveScreenshot(const fs::path& file) {
@@ -271,6 +296,11 @@ void App::resize(int width, int height) {
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
     sdlRenderer_ = SDL_CreateSoftwareRenderer(surface_);
     renderer_ = std::make_unique<Renderer>(sdlRenderer_, width, height);
+  } else if (onSurface_) {
+    // The window's surface is a new one at the new size.
+    renderer_.reset();
+    sdlRenderer_ = recreateSurfaceRenderer(window_, sdlRenderer_);
+    if (sdlRenderer_) renderer_ = std::make_unique<Renderer>(sdlRenderer_, width, height);
   } else if (renderer_) {
     renderer_->setSize(width, height);
   }
@@ -304,7 +334,10 @@ void App::pumpWindowEvents() {
         break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) resize(e.window.data1, e.window.data2);
-        if (e.window.event == SDL_WINDOWEVENT_EXPOSED) invalidate();
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+          if (renderer_) renderer_->forgetShown();
+          invalidate();
+        }
         break;
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
