@@ -1,7 +1,8 @@
 # The two entry points of the README. Both install what is missing first.
 #   make play   builds the app and its resources, then starts it in a window
 #   make test   builds with AddressSanitizer and UBSan, then runs every test
-#   make bench  builds optimised and runs the benchmarks
+#   make bench  builds optimised, runs the benchmarks, then the window probe
+#               (tools/window-probe.sh) on the menu and every built game
 #   make package  builds optimised with Debian's hardening flags and makes
 #                 build-package/nubaro_VERSION_amd64.deb and the store's screenshots
 
@@ -32,6 +33,7 @@ build-bench: setup
 
 bench: build-bench
 	./build-bench/nubaro_bench
+	tools/window-probe.sh build-bench/nubaro
 
 HARDENING = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
 

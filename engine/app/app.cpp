@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "engine/core/frame_pace.h"
 #include "engine/app/window_target.h"
 #include "engine/audio/audio.h"
 #include "engine/core/log.h"
@@ -209,6 +210,7 @@ void App::frame(double dt) {
 
   // 7. draw
   const bool changed = takeInvalidation();
+  decorationPace_ = FramePace::takeDecorationOnly() && Input::allTouches().empty() && tweens().count() == 0;
   quietFrames_ = (changed || !Input::allTouches().empty() || tweens().count() > 0 || sequences().count() > 0)
                      ? 0
                      : quietFrames_ + 1;
@@ -411,7 +413,7 @@ void App::runWindow() {
     // (nothing drawn, moving, touched or waiting on time for half a second)
     // ticks ten times a second instead of sixty; any input wakes it at once.
     const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(freq);
-    const double period = quietFrames_ > 30 ? 0.1 : frameTime;
+    const double period = quietFrames_ > 30 ? 0.1 : decorationPace_ ? 2 * frameTime : frameTime;
     const int waitMs = static_cast<int>((period - spent) * 1000.0);
     if (waitMs > 0) SDL_WaitEventTimeout(nullptr, waitMs);
   }

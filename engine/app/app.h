@@ -102,6 +102,7 @@ class App {
   double fixedAccumulator_ = 0;
   int drawn_ = 0;
   int quietFrames_ = 0;  // frames in a row with nothing changing
+  bool decorationPace_ = false;  // the last frame moved only decoration: 30 frames a second will do
   bool mouseHeld_ = false;
 };
 
