@@ -64,8 +64,11 @@ for scene in "$@"; do
     c0=$(cpu_ns "$child") w0=$(date +%s%N)
     sleep "$idle"
     c1=$(cpu_ns "$child") w1=$(date +%s%N)
+    # Gone, window and all, before the next run looks at the screen.
     kill "$child"
-    wait "$child" 2>/dev/null || true
+    i=0
+    while [ -e "/proc/$child" ] && [ $i -lt 40 ]; do sleep 0.05; i=$((i + 1)); done
+    kill -9 "$child" 2>/dev/null || true
     child=""
     awk -v d="$drawn" -v r="$rss" -v p="$pss" -v t="$threads" -v c=$((c1 - c0)) -v w=$((w1 - w0)) \
       'BEGIN { printf "%s %.0f %.0f %s %.2f\n", d, r / 1024, p / 1024, t, 100 * c / w }' >>"$work/rows"
