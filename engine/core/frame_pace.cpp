@@ -1,16 +1,21 @@
 #include "engine/core/frame_pace.h"
 
+#include "engine/core/services.h"
+
 namespace engine::FramePace {
 
 namespace {
-bool g_decoration = false;
+struct State {
+  bool decoration = false;
+};
 }  // namespace
 
-void decoration() { g_decoration = true; }
+void decoration() { service<State>().decoration = true; }
 
 bool takeDecorationOnly() {
-  const bool asked = g_decoration;
-  g_decoration = false;
+  State& s = service<State>();
+  const bool asked = s.decoration;
+  s.decoration = false;
   return asked;
 }
 
