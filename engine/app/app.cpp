@@ -24,6 +24,7 @@
 #include "engine/platform/platform.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
+#include "engine/render3d/view3d.h"
 #include "engine/store/prefs.h"
 #include "engine/store/resources.h"
 #include "engine/store/settings.h"
@@ -243,6 +244,7 @@ const std::vector<SDL_Rect>& App::drawFrame(bool all) {
   renderer_->beginFrame();
   renderer_->clear({0.0f, 0.0f, 0.0f, 1.0f});
   drawWorld(*renderer_);
+  drawWorld3D(*renderer_);
   for (Canvas* c : Canvas::inDrawOrder()) c->draw(*renderer_);
   const std::vector<SDL_Rect>& parts = renderer_->finishFrame(all);
   if (!parts.empty()) ++drawn_;

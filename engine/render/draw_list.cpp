@@ -66,6 +66,8 @@ bool DrawCommand::samePicture(const DrawCommand& o) const {
       return vertices == o.vertices && indices == o.indices;
     case Kind::ColoredTriangles:
       return colouredVertices == o.colouredVertices && indices == o.indices;
+    case Kind::ShadedTriangles:
+      return shadedVertices == o.shadedVertices && opaque == o.opaque;
     case Kind::Quad:
       return std::equal(corners, corners + 4, o.corners) && uvMin == o.uvMin && uvMax == o.uvMax;
   }
@@ -88,8 +90,10 @@ void DrawCommand::computeBounds(int width, int height) {
     for (const glm::vec2& c : corners) add(c);
   } else if (kind == Kind::Triangles) {
     for (const Vertex& v : vertices) add(v.position);
-  } else {
+  } else if (kind == Kind::ColoredTriangles) {
     for (const ColoredVertex& v : colouredVertices) add(v.position);
+  } else {
+    for (const ShadedVertex& v : shadedVertices) add(v.position);
   }
   if (x0 > x1 || !std::isfinite(x0) || !std::isfinite(x1) || !std::isfinite(y0) || !std::isfinite(y1)) {
     bounds = {0, 0, 0, 0};
@@ -115,6 +119,7 @@ DrawCommand& DrawList::add(DrawCommand::Kind kind, Texture* texture, glm::vec4 c
   c.textureVersion = texture ? texture->version() : 0;
   c.vertices.clear();
   c.colouredVertices.clear();
+  c.shadedVertices.clear();
   c.indices.clear();
   return c;
 }

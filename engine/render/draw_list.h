@@ -29,8 +29,16 @@ struct ColoredVertex {
   bool operator==(const ColoredVertex&) const = default;
 };
 
+// A vertex with a picture coordinate and its own colour (the 3D view's shaded triangles).
+struct ShadedVertex {
+  glm::vec2 position;  // screen pixels, y up
+  glm::vec2 uv;        // picture space, v up
+  glm::vec4 colour;    // multiplies the picture
+  bool operator==(const ShadedVertex&) const = default;
+};
+
 struct DrawCommand {
-  enum class Kind { Clear, Triangles, ColoredTriangles, Quad };
+  enum class Kind { Clear, Triangles, ColoredTriangles, ShadedTriangles, Quad };
   Kind kind = Kind::Clear;
   SDL_Rect bounds{0, 0, 0, 0};  // SDL pixels (y down), within the screen; empty when off it
   glm::vec4 colour{1.0f};
@@ -39,6 +47,8 @@ struct DrawCommand {
   uint64_t textureId = 0, textureVersion = 0;
   std::vector<Vertex> vertices;                // Triangles
   std::vector<ColoredVertex> colouredVertices;  // ColoredTriangles
+  std::vector<ShadedVertex> shadedVertices;     // ShadedTriangles
+  bool opaque = false;                          // ShadedTriangles: nothing see-through
   std::vector<int> indices;                     // Triangles, ColoredTriangles
   glm::vec2 corners[4]{};                       // Quad: bottom-left, bottom-right, top-right, top-left
   glm::vec2 uvMin{0.0f}, uvMax{1.0f};           // Quad

@@ -215,6 +215,9 @@ void Renderer::run(const DrawCommand& c, const SDL_Rect* part) {
     case DrawCommand::Kind::ColoredTriangles:
       drawColoredTrianglesNow(c.colouredVertices, c.indices);
       break;
+    case DrawCommand::Kind::ShadedTriangles:
+      drawShadedTrianglesNow(c.shadedVertices, c.texture, c.opaque);
+      break;
     case DrawCommand::Kind::Quad:
       drawQuadNow(c.corners, c.uvMin, c.uvMax, c.texture, c.colour);
       break;
@@ -338,6 +341,51 @@ void Renderer::drawColoredTrianglesNow(const std::vector<ColoredVertex>& vertice
   }
   SDL_RenderGeometry(sdl_, nullptr, scratch_.data(), static_cast<int>(scratch_.size()), indices.data(),
                      static_cast<int>(indices.size()));
+  ++drawCalls_;
+}
+
+void Renderer::drawShadedTriangles(const std::vector<ShadedVertex>& vertices, Texture* texture, bool opaque) {
+  if (vertices.size() < 3) return;
+  if (!recording_) {
+    drawShadedTrianglesNow(vertices, texture, opaque);
+    return;
+  }
+  DrawCommand& c = frame_.add(DrawCommand::Kind::ShadedTriangles, texture, glm::vec4(1.0f));
+  c.shadedVertices = vertices;
+  c.opaque = opaque;
+  c.computeBounds(width_, height_);
+}
+
+void Renderer::drawShadedTrianglesNow(const std::vector<ShadedVertex>& vertices, Texture* texture, bool opaque) {
+  SDL_Texture* tex = texture ? texture->forRenderer(sdl_) : nullptr;
+  if (texture && !tex) return;
+  scratch_.resize(vertices.size());
+  const float h = static_cast<float>(height_);
+  for (size_t i = 0; i < vertices.size(); ++i) {
+    scratch_[i].position = {vertices[i].position.x, h - vertices[i].position.y};
+    // SDL's software rasteriser leaves a line of pixels between two triangles
+    // that share an edge at a fraction of a pixel above one half: corners on
+    // whole pixels meet without gaps.
+    if (software_) scratch_[i].position = {std::round(scratch_[i].position.x), std::round(scratch_[i].position.y)};
+    scratch_[i].color = toColor(vertices[i].colour);
+    scratch_[i].tex_coord = {vertices[i].uv.x, 1.0f - vertices[i].uv.y};
+  }
+  const SDL_BlendMode blend = opaque && (!texture || texture->opaque()) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+  if (tex) {
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
+    SDL_SetTextureBlendMode(tex, blend);
+  } else {
+    SDL_SetRenderDrawBlendMode(sdl_, blend);
+  }
+  if (software_ && tex) {
+    split_.clear();
+    for (size_t i = 0; i + 2 < scratch_.size(); i += 3) appendSplit(scratch_[i], scratch_[i + 1], scratch_[i + 2], 0);
+    SDL_RenderGeometry(sdl_, tex, split_.data(), static_cast<int>(split_.size()), nullptr, 0);
+  } else {
+    SDL_RenderGeometry(sdl_, tex, scratch_.data(), static_cast<int>(scratch_.size() / 3 * 3), nullptr, 0);
+  }
+  if (!tex) SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
   ++drawCalls_;
 }
 

@@ -88,6 +88,10 @@ class Renderer {
   // Many small untextured shapes of different colours in one call (particles);
   // triangles are drawn as given, not split as drawTriangles splits large ones.
   void drawColoredTriangles(const std::vector<ColoredVertex>& vertices, const std::vector<int>& indices);
+  // A list of triangles (three vertices each), each vertex with its colour,
+  // over a picture or plain. `opaque`: nothing drawn is see-through, so no
+  // blending is needed.
+  void drawShadedTriangles(const std::vector<ShadedVertex>& vertices, Texture* texture, bool opaque);
   // A quad from four corners (bottom-left, bottom-right, top-right, top-left)
   // showing the picture's part from uvMin to uvMax.
   void drawQuad(const glm::vec2 corners[4], glm::vec2 uvMin, glm::vec2 uvMax, Texture* texture, glm::vec4 colour);
@@ -102,6 +106,7 @@ class Renderer {
   void drawTrianglesNow(const std::vector<Vertex>& vertices, const std::vector<int>& indices, Texture* texture,
                         glm::vec4 colour);
   void drawColoredTrianglesNow(const std::vector<ColoredVertex>& vertices, const std::vector<int>& indices);
+  void drawShadedTrianglesNow(const std::vector<ShadedVertex>& vertices, Texture* texture, bool opaque);
   void drawQuadNow(const glm::vec2 corners[4], glm::vec2 uvMin, glm::vec2 uvMax, Texture* texture, glm::vec4 colour);
 
   bool recording_ = false;
