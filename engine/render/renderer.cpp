@@ -189,6 +189,7 @@ const std::vector<SDL_Rect>& Renderer::finishFrame(bool all) {
   } else {
     parts_ = DrawList::changes(shown_, frame_, width_, height_);
   }
+  const int calls = drawCalls_;  // counted when asked for, not again when drawn
   const bool whole = parts_.size() == 1 && parts_[0].x == 0 && parts_[0].y == 0 && parts_[0].w == width_ && parts_[0].h == height_;
   for (const SDL_Rect& part : parts_) {
     if (!whole) SDL_RenderSetClipRect(sdl_, &part);
@@ -198,6 +199,7 @@ const std::vector<SDL_Rect>& Renderer::finishFrame(bool all) {
     }
   }
   if (!whole) SDL_RenderSetClipRect(sdl_, nullptr);
+  drawCalls_ = calls;
   frame_.releasePictures();
   std::swap(frame_, shown_);
   shownValid_ = true;
@@ -291,6 +293,7 @@ void Renderer::drawTriangles(const std::vector<Vertex>& vertices, const std::vec
   c.vertices = vertices;
   c.indices = indices;
   c.computeBounds(width_, height_);
+  ++drawCalls_;
 }
 
 void Renderer::drawTrianglesNow(const std::vector<Vertex>& vertices, const std::vector<int>& indices, Texture* texture,
@@ -329,6 +332,7 @@ void Renderer::drawColoredTriangles(const std::vector<ColoredVertex>& vertices, 
   c.colouredVertices = vertices;
   c.indices = indices;
   c.computeBounds(width_, height_);
+  ++drawCalls_;
 }
 
 void Renderer::drawColoredTrianglesNow(const std::vector<ColoredVertex>& vertices, const std::vector<int>& indices) {
@@ -354,6 +358,7 @@ void Renderer::drawShadedTriangles(const std::vector<ShadedVertex>& vertices, Te
   c.shadedVertices = vertices;
   c.opaque = opaque;
   c.computeBounds(width_, height_);
+  ++drawCalls_;
 }
 
 void Renderer::drawShadedTrianglesNow(const std::vector<ShadedVertex>& vertices, Texture* texture, bool opaque) {
@@ -481,6 +486,7 @@ void Renderer::drawQuad(const glm::vec2 corners[4], glm::vec2 uvMin, glm::vec2 u
   c.uvMin = uvMin;
   c.uvMax = uvMax;
   c.computeBounds(width_, height_);
+  ++drawCalls_;
 }
 
 void Renderer::drawQuadNow(const glm::vec2 corners[4], glm::vec2 uvMin, glm::vec2 uvMax, Texture* texture,
