@@ -8,7 +8,8 @@
 //   1. input: queued events become this frame's touches and keys; finished ad
 //      loads are delivered; UI pointer events
 //   2. start of behaviours new this frame, then physics: fixedUpdate on each
-//      fixed step (1/50 s) that fits in the frame
+//      fixed step (1/50 s) that fits in the frame, then the world's FixedStep
+//      hooks (physics worlds step) and AfterStep hooks (contacts delivered)
 //   3. update of every active behaviour
 //   4. sequences waiting on time or a frame resume
 //   5. tweens advance
@@ -26,6 +27,8 @@
 #include <vector>
 
 #include <SDL.h>
+
+#include "engine/render/texture.h"
 
 namespace engine {
 
@@ -70,6 +73,10 @@ class App {
   // returns those parts (SDL pixels, y down), empty when nothing differs.
   // Only for a target that keeps its pixels (a surface).
   const std::vector<SDL_Rect>& drawChanges();
+  // Draws the current state and reads the drawn screen back into a picture
+  // of the screen's size (the painting game's saved pictures). Null, with a
+  // log line, when the screen cannot be read.
+  TexturePtr readScreen();
   bool saveScreenshot(const std::filesystem::path& file);
   void resize(int width, int height);
 

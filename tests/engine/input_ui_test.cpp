@@ -69,6 +69,35 @@ TEST(TouchTest, ATapWithinOneFrameStillBeginsAndEndsOnSeparateFrames) {
   EXPECT_EQ(phasesOf(4), std::vector<TouchPhase>{TouchPhase::Cancelled});
 }
 
+TEST(TouchTest, Fire1IsReleasedByTheMouseAnyLiftedFingerOrTheSpaceKeyButNotACancel) {
+  TestApp t;
+  t.loadBuilt("Empty", [](Scene&) {});
+  struct Step {
+    std::function<void()> press, release;
+    bool released;
+  };
+  const std::vector<Step> steps = {
+      {[] { Input::touchDown(0, {10, 10}); }, [] { Input::touchUp(0, {10, 10}); }, true},
+      {[] { Input::touchDown(2, {10, 10}); }, [] { Input::touchUp(2, {10, 10}); }, true},
+      {[] { Input::keyPress("Space"); }, [] { Input::keyRelease("Space"); }, true},
+      {[] { Input::touchDown(1, {10, 10}); }, [] { Input::touchCancel(1, {10, 10}); }, false},
+  };
+  for (size_t i = 0; i < steps.size(); ++i) {
+    steps[i].press();
+    t.frames(1);
+    EXPECT_TRUE(Input::buttonDown("Fire1")) << i;
+    EXPECT_FALSE(Input::buttonUp("Fire1")) << i;
+    t.frames(1);
+    EXPECT_TRUE(Input::button("Fire1")) << i;
+    steps[i].release();
+    t.frames(1);
+    EXPECT_EQ(Input::buttonUp("Fire1"), steps[i].released) << i;
+    EXPECT_FALSE(Input::button("Fire1")) << i;
+    t.frames(1);
+    EXPECT_FALSE(Input::buttonUp("Fire1")) << i;
+  }
+}
+
 TEST(TouchTest, FingerZeroDrivesThePointerAndFire1) {
   TestApp t;
   t.loadBuilt("Empty", [](Scene&) {});
@@ -92,13 +121,14 @@ TEST(TouchTest, FingerZeroDrivesThePointerAndFire1) {
   EXPECT_TRUE(Input::keyDown("Left"));
 }
 
-TEST(CanvasTest, ScaleFactorMatchesWidthAndHeightHalfAndHalf) {
+TEST(CanvasTest, TheWholeReferenceLayoutFitsEveryScreenShape) {
   struct Case {
     int w, h;
     float scale;
   };
-  for (const Case& c : {Case{1920, 1080, 1.0f}, Case{1280, 720, 2.0f / 3.0f}, Case{1024, 768, 0.61584f},
-                        Case{2732, 2048, 1.64264f}, Case{2400, 1080, 1.11803f}}) {
+  for (const Case& c : {Case{1920, 1080, 1.0f}, Case{1280, 720, 2.0f / 3.0f}, Case{1024, 768, 1024.0f / 1920.0f},
+                        Case{2732, 2048, 2732.0f / 1920.0f}, Case{2400, 1080, 1.0f}, Case{1280, 420, 420.0f / 1080.0f},
+                        Case{1080, 1920, 1080.0f / 1920.0f}}) {
     engine::AppOptions o;
     o.width = c.w;
     o.height = c.h;
@@ -110,6 +140,10 @@ TEST(CanvasTest, ScaleFactorMatchesWidthAndHeightHalfAndHalf) {
     const Rect r = t.find("/Canvas")->get<RectTransform>()->screenRect();
     EXPECT_NEAR(r.width, static_cast<float>(c.w), 0.5f);
     EXPECT_NEAR(r.height, static_cast<float>(c.h), 0.5f);
+    // and in canvas units it holds the whole reference rectangle.
+    const glm::vec2 units = t.find("/Canvas")->get<RectTransform>()->size();
+    EXPECT_GE(units.x, 1920.0f - 0.01f) << c.w << "x" << c.h;
+    EXPECT_GE(units.y, 1080.0f - 0.01f) << c.w << "x" << c.h;
   }
 }
 
@@ -156,6 +190,9 @@ TEST(EventSystemTest, TheTopmostControlGetsThePressAndTheClick) {
   EXPECT_EQ(EventSystem::raycast(overlap), t.find("/Canvas/Above"));
   EXPECT_TRUE(EventSystem::isPointerOverUI(overlap));
   EXPECT_FALSE(EventSystem::isPointerOverUI({1279, 719}));
+  // Over a control: a button, or a picture inside one; not a bare picture.
+  EXPECT_TRUE(EventSystem::isPointerOverControl(centre("/Canvas/Labelled/Label")));
+  EXPECT_FALSE(EventSystem::isPointerOverControl({1279, 719}));
 }
 
 TEST(EventSystemTest, PointerDownUpAndAClickOnlyWhenReleasedOverThePressedControl) {
@@ -252,4 +289,32 @@ TEST(TouchTest, AModalOverlayTakesTheTouchesThatBeginUnderIt) {
   Input::touchDown(0, {70, 50});
   t.frames(1);
   EXPECT_EQ(phasesOf(0), std::vector<TouchPhase>{TouchPhase::Began});
+}
+
+TEST(EventSystemTest, ReturnClicksTheSelectedButtonWhileItIsInteractable) {
+  TestApp t;
+  int clicks = 0;
+  t.loadBuilt("Selected", [&](Scene& s) {
+    SceneObject& c = canvasRoot(s);
+    uiBox(c, "Play", {0, 0}, {200, 200}).add<Button>().addOnClick([&] { ++clicks; });
+  });
+  SceneObject* play = t.find("/Canvas/Play");
+  auto pressReturn = [&] {
+    Input::keyPress("Return");
+    t.frames(1);
+    Input::keyRelease("Return");
+    t.frames(1);
+  };
+  pressReturn();
+  EXPECT_EQ(clicks, 0);  // nothing selected
+  EventSystem::setSelected(play);
+  pressReturn();
+  EXPECT_EQ(clicks, 1);
+  play->get<Button>()->setInteractable(false);
+  pressReturn();
+  EXPECT_EQ(clicks, 1);
+  destroy(play);
+  t.frames(1);
+  EXPECT_EQ(EventSystem::selected(), nullptr);
+  pressReturn();
 }
