@@ -105,6 +105,7 @@ TEST(DrawChangesTest, EveryScenePlayedDrawsThePictureItWouldDrawWhole) {
   for (const std::string& scene : Scenes::names()) {
     SCOPED_TRACE(scene);
     TestApp t(sized(640, 360));
+    game::installServices();
     ASSERT_TRUE(t.app->start(scene));
     t.app->draw();
     std::mt19937 rng(7);
@@ -130,5 +131,8 @@ TEST(DrawChangesTest, EveryScenePlayedDrawsThePictureItWouldDrawWhole) {
       ++compared;
     }
     EXPECT_GT(compared, 0);
+    // Random taps may leave a result screen, or start a new painting, before
+    // the ad has loaded: the app says so, and goes on.
+    Log::claim("Interstitial ad is not ready yet.");
   }
 }
