@@ -15,8 +15,10 @@
 
 #include "engine/app/app.h"
 #include "engine/engine.h"
-#include "game/pinball/saque.h"
+#include "game/breakout/ball_script.h"
+#include "game/breakout/game6_breakout.h"
 #include "game/maze/game7_maze.h"
+#include "game/pinball/saque.h"
 #include "game/scenes.h"
 
 extern char** environ;
@@ -89,16 +91,30 @@ void PeakMemoryVisitingEveryScene(benchmark::State& state) {
   state.counters["peak_MB"] = static_cast<double>(peak) / 1024.0;
 }
 
-void SceneFrame(benchmark::State& state, std::string scene, bool draw) {
+// What a frame costs: its logic only, drawn whole, or drawn only where it
+// changed (as a window without a graphics card is drawn).
+enum class FrameDrawing { None, Whole, Changes };
+
+void SceneFrame(benchmark::State& state, std::string scene, FrameDrawing drawing) {
   engine::AppOptions o = options();
-  o.drawEveryFrame = draw;
+  o.drawEveryFrame = drawing == FrameDrawing::Whole;
   engine::App app(o);
   if (!app.start(scene)) {
     state.SkipWithError("scene missing");
     return;
   }
   app.frames(120);  // past the opening animations
-  for (auto _ : state) app.frame();
+  app.draw();
+  double pixels = 0;
+  for (auto _ : state) {
+    app.frame();
+    if (drawing == FrameDrawing::Changes) {
+      for (const SDL_Rect& part : app.drawChanges()) pixels += static_cast<double>(part.w) * part.h;
+    }
+  }
+  if (drawing == FrameDrawing::Changes) {
+    state.counters["drawn_px"] = benchmark::Counter(pixels / static_cast<double>(state.iterations()));
+  }
 }
 
 // A load and its first drawn frame: "again" (the same scene loaded over
@@ -140,6 +156,7 @@ void PinballInPlay(benchmark::State& state, bool physicsOnly) {
     }
   }
   state.counters["triangles"] = engine::lastView3DStats().triangles;
+  state.counters["drawCalls"] = engine::lastView3DStats().drawCalls;
 }
 
 // A frame of the painting game while a finger paints, drawn in software:
@@ -221,6 +238,37 @@ void MazeRolling(benchmark::State& state, bool draw) {
   engine::Input::setAxisOverride("Horizontal", 0.0f);
 }
 
+// The breakout in play, easy mode: the ball flying through the bricks while
+// the paddle follows it, drawn every frame (software rendering). The game
+// restarts whenever it ends.
+void BreakoutPlaying(benchmark::State& state, bool draw) {
+  engine::AppOptions o = options();
+  o.drawEveryFrame = draw;
+  engine::App app(o);
+  auto begin = [&] {
+    engine::world().loadNow("Game6_Breakout");
+    app.frame();
+    auto* game = engine::world().find("/Field/Floor")->get<game::Game6_Breakout>();
+    game->PlayMode(0);
+    game->INIT->setActive(false);
+    game->ball->get<game::Ball_script>()->Init();
+    return game;
+  };
+  game::Game6_Breakout* game = begin();
+  for (auto _ : state) {
+    engine::SceneObject* ball = game->ball.get();
+    if (!ball->activeSelf() || game::Game6_Breakout::_STOP_GAME) {
+      state.PauseTiming();
+      game = begin();
+      state.ResumeTiming();
+      continue;
+    }
+    if (auto* paddle = game->paddle->get<engine::RigidBody2D>())
+      paddle->setPosition({std::clamp(ball->transform().position().x, -4.0f, 4.0f), -4.0f});
+    app.frame();
+  }
+}
+
 // The colours game in play: the help put away by a tap, a ball riding its
 // belt while the three belts scroll and the figures bob.
 void ColorsRiding(benchmark::State& state, bool draw) {
@@ -249,11 +297,17 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("Physics2DStep50Bodies", Physics2DStep50Bodies)->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("Frame/Game7_Maze/rolling/logic", MazeRolling, false)->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("Frame/Game7_Maze/rolling/draw", MazeRolling, true)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("Frame/Game6_Breakout/playing/logic", BreakoutPlaying, false)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("Frame/Game6_Breakout/playing/draw", BreakoutPlaying, true)->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("Frame/Game12_Colors/riding/logic", ColorsRiding, false)->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("Frame/Game12_Colors/riding/draw", ColorsRiding, true)->Unit(benchmark::kMicrosecond);
   for (const std::string& name : engine::Scenes::names()) {
-    benchmark::RegisterBenchmark(("Frame/" + name + "/logic").c_str(), SceneFrame, name, false)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark(("Frame/" + name + "/draw").c_str(), SceneFrame, name, true)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("Frame/" + name + "/logic").c_str(), SceneFrame, name, FrameDrawing::None)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("Frame/" + name + "/draw").c_str(), SceneFrame, name, FrameDrawing::Whole)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("Frame/" + name + "/changes").c_str(), SceneFrame, name, FrameDrawing::Changes)
+        ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark(("SceneLoad/" + name + "/again").c_str(), SceneLoad, name, false)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("SceneLoad/" + name + "/cold").c_str(), SceneLoad, name, true)->Unit(benchmark::kMillisecond);
   }
