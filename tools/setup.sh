@@ -11,6 +11,12 @@ fonts-comic-neue fonts-noto-color-emoji
 libgtest-dev libgmock-dev libbenchmark-dev
 xvfb xauth"
 
+# make web: emscripten (with Debian's node helpers), the browser of the web
+# test, and what the dependency build and the page's tools use.
+if [ "${1:-}" = web ]; then
+  PACKAGES="$PACKAGES emscripten chromium python3 ninja-build dpkg-dev"
+fi
+
 missing=""
 for p in $PACKAGES; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

@@ -44,6 +44,8 @@ std::string languageName(const std::string& code) {
   return lang.empty() ? "Unknown" : lang;
 }
 
+bool Platform::sceneResourcesReady(const std::string&) { return true; }
+
 // ---- desktop ----
 
 std::string DesktopPlatform::deviceLanguage() {
