@@ -19,6 +19,8 @@ class Platform {
   // The system's share action with a title, a text and a subject.
   virtual void share(const std::string& title, const std::string& text, const std::string& subject) = 0;
   virtual bool isAndroid() const { return false; }
+  // Whether share() reaches a share action: Android's, or a browser's.
+  virtual bool canShare() const { return isAndroid(); }
   // Where saved pictures go, and telling the gallery that one arrived.
   virtual std::filesystem::path galleryFolder() = 0;
   virtual void announceToGallery(const std::filesystem::path& file) = 0;

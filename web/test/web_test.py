@@ -242,6 +242,44 @@ def every_game(page, w, h):
     return opened, missing
 
 
+def links_and_share(page, url):
+    """The grown-ups' screen (the padlock held): its store link opens a new tab, share uses the browser."""
+    b, s = page.b, scale(1280, 720)
+    b.send("Target.setDiscoverTargets", {"discover": True}, session=False)
+    b.send("Browser.grantPermissions", {"origin": url.rsplit("/", 1)[0], "permissions":
+                                        ["clipboardReadWrite", "clipboardSanitizedWrite"]}, session=False)
+    page.mark()
+    x, y = 130 * s, 130 * s  # the padlock, held for three seconds
+    b.send("Input.dispatchMouseEvent", {"type": "mouseMoved", "x": x, "y": y})
+    b.send("Input.dispatchMouseEvent", {"type": "mousePressed", "x": x, "y": y, "button": "left", "clickCount": 1})
+    b.pump(3.0)
+    b.send("Input.dispatchMouseEvent", {"type": "mouseReleased", "x": x, "y": y, "button": "left", "clickCount": 1})
+    gate = page.wait_line(r"scene loaded: ParentalScreen", 10)
+    b.pump(0.5)
+    known = len(b.events)
+    page.click(640, 360 - 270 * s)  # Rate
+    b.pump(1.5)
+    tabs = [e["params"]["targetInfo"]["url"] for e in b.events[known:]
+            if e.get("method") in ("Target.targetCreated", "Target.targetInfoChanged")
+            and e["params"]["targetInfo"]["type"] == "page" and e["params"]["targetInfo"]["url"].startswith("http")
+            and "127.0.0.1" not in e["params"]["targetInfo"]["url"]]
+    for target in {e["params"]["targetInfo"]["targetId"] for e in b.events[known:]
+                   if e.get("method") == "Target.targetCreated" and e["params"]["targetInfo"].get("openerId")}:
+        b.send("Target.closeTarget", {"targetId": target}, session=False)  # a tab in front would stop the frames
+    b.send("Target.setDiscoverTargets", {"discover": False}, session=False)
+    b.send("Page.bringToFront")
+    page.mark()
+    page.click(640, 360 + 30 * s)  # Share
+    shared = page.wait_line(r"^share: ", 5)
+    page.mark()
+    page.click(*back_at(1280, 720))
+    page.wait_line(r"scene loaded: MainMenu", 5)
+    b.pump(0.3)
+    return (gate is not None and bool(tabs) and shared is not None,
+            f"the grown-ups' screen opens ({gate is not None}), its store link opens a new tab "
+            f"({tabs[0] if tabs else 'none'}) and share goes through the browser ({shared})")
+
+
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
     def log_message(self, *args):
         pass
@@ -290,6 +328,8 @@ def main():
         opened_games, missing = every_game(page, 1280, 720)
         check(opened_games and not missing, f"every game the menu opens finds its resources "
               f"({', '.join(opened_games) or 'none opened'}{'; ' + '; '.join(missing[:3]) if missing else ''})")
+
+        check(*links_and_share(page, url))
 
         # A preference (the count of menu visits) survives a reload.
         visits = page.js("0") or 0
