@@ -2,11 +2,13 @@
 #   make play   builds the app and its resources, then starts it in a window
 #   make test   builds with AddressSanitizer and UBSan, then runs every test
 #   make bench  builds optimised and runs the benchmarks
+#   make package  builds optimised with Debian's hardening flags and makes
+#                 build-package/nubaro_VERSION_amd64.deb and the store's screenshots
 #   make web    builds the page into build-web/; make web-play serves it, make web-test tests it
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: play test bench setup build build-test build-bench web web-play web-test
+.PHONY: play test bench package setup build build-test build-bench build-package web web-play web-test
 
 setup:
 	@./tools/setup.sh
@@ -30,7 +32,18 @@ build-bench: setup
 	cmake --build build-bench -j $(JOBS) --target bench nubaro
 
 bench: build-bench
-	./build-bench/bench
+	./build-bench/nubaro_bench
+
+HARDENING = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
+
+build-package: setup
+	cmake -S . -B build-package -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_CXX_FLAGS="$$($(HARDENING) CXXFLAGS) $$($(HARDENING) CPPFLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$$($(HARDENING) LDFLAGS)" -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON
+	cmake --build build-package -j $(JOBS) --target nubaro package_files screenshots
+
+package: build-package
+	cd build-package && cpack -G DEB
 
 # ---- the web page (web/README.md) ----
 WEB_PORT ?= 8080

@@ -2,6 +2,7 @@
 // automation script (--script FILE, or - for standard input), headless or in a window.
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -9,13 +10,29 @@
 #include "engine/app/app.h"
 #include "engine/app/script.h"
 #include "engine/core/log.h"
+#include "engine/store/resources.h"
 #include "game/scenes.h"
 
 namespace {
 
 void usage() {
   std::cout << "usage: nubaro [--headless] [--script FILE|-] [--scene NAME] [--size W H]\n"
-               "              [--prefs DIR] [--resources DIR] [--seed N] [--language English|Spanish|Portuguese]\n";
+               "              [--prefs DIR] [--resources DIR] [--seed N] [--language English|Spanish|Portuguese]\n"
+               "       nubaro --version\n";
+}
+
+// The resource folder: the one given, else the one found from the program's
+// own folder. Empty, after one line saying where it looked, when there is none.
+std::filesystem::path resourceFolder(const std::filesystem::path& given) {
+  std::error_code ec;
+  if (!given.empty()) {
+    if (std::filesystem::is_directory(given, ec)) return given;
+    std::cerr << "nubaro: no resources folder at " << given.string() << "\n";
+    return {};
+  }
+  const engine::ResourceSearch search = engine::Resources::find(engine::Resources::programDir());
+  if (search.found.empty()) std::cerr << "nubaro: no resources folder: " << search.lookedIn() << "\n";
+  return search.found;
 }
 
 bool parseInt(const char* s, int& out) {
@@ -72,6 +89,9 @@ int main(int argc, char** argv) {
       }
       options.width = w;
       options.height = h;
+    } else if (a == "--version") {
+      std::cout << "nubaro " << NUBARO_VERSION << "\n";
+      return 0;
     } else if (a == "--help" || a == "-h") {
       usage();
       return 0;
@@ -81,6 +101,9 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+
+  options.resources = resourceFolder(options.resources);
+  if (options.resources.empty()) return 1;
 
   game::installServices();
   game::registerScenes();

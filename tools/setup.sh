@@ -1,5 +1,6 @@
 #!/bin/sh
-# Installs the Debian packages the build, the asset generator and the tests need.
+# Installs the Debian packages the build, the asset generator, the tests and the
+# packaging check (the last line) need.
 # Only missing packages are installed; running it again does nothing.
 set -eu
 
@@ -9,7 +10,8 @@ libbox2d-dev libbullet-dev libglm-dev nlohmann-json3-dev
 espeak-ng sox libsox-fmt-base
 fonts-comic-neue fonts-noto-color-emoji
 libgtest-dev libgmock-dev libbenchmark-dev
-xvfb xauth"
+xvfb xauth
+dpkg-dev lintian desktop-file-utils appstream"
 
 # make web: emscripten (with Debian's node helpers), the browser of the web
 # test, and what the dependency build and the page's tools use.

@@ -35,13 +35,9 @@ namespace {
 App* g_current = nullptr;
 
 fs::path defaultResources() {
-  if (char* base = SDL_GetBasePath()) {
-    fs::path beside = fs::path(base) / "resources";
-    SDL_free(base);
-    std::error_code ec;
-    if (fs::is_directory(beside, ec)) return beside;
-  }
-  return NUBARO_DEFAULT_RESOURCES;
+  const ResourceSearch search = Resources::find(Resources::programDir());
+  if (search.found.empty()) Log::error("no resources folder: ", search.lookedIn());
+  return search.found;
 }
 
 fs::path makeTempFolder() {

@@ -36,7 +36,7 @@ struct AppOptions {
   bool headless = true;
   int width = 1280;
   int height = 720;
-  std::filesystem::path resources;  // empty: next to the program, else the build's resource folder
+  std::filesystem::path resources;  // empty: found from the program's folder (Resources::find)
   std::filesystem::path prefsDir;   // empty: SDL's preference folder (window) or a fresh temporary folder (headless)
   bool seeded = false;
   uint32_t seed = 1;

@@ -1,5 +1,6 @@
 #include "engine/store/resources.h"
 
+#include <SDL.h>
 #include <SDL_image.h>
 
 #include "engine/core/log.h"
@@ -11,7 +12,7 @@ namespace fs = std::filesystem;
 
 namespace {
 struct Cache {
-  fs::path root = NUBARO_DEFAULT_RESOURCES;
+  fs::path root;
   std::map<std::string, TexturePtr, std::less<>> textures;
   std::map<std::string, SpritePtr, std::less<>> sprites;
   std::map<std::string, ClipPtr, std::less<>> clips;
@@ -42,6 +43,37 @@ void Resources::setRoot(fs::path root) {
 }
 
 const fs::path& Resources::root() { return cache().root; }
+
+std::string ResourceSearch::lookedIn() const {
+  std::string s = "looked in";
+  for (size_t i = 0; i < looked.size(); ++i) {
+    s += i == 0 ? " " : (i + 1 == looked.size() ? " and " : ", ");
+    s += looked[i].string();
+  }
+  return s;
+}
+
+ResourceSearch Resources::find(const fs::path& programDir) {
+  ResourceSearch search;
+  for (const fs::path& candidate : {programDir / "resources", programDir / ".." / "share" / "nubaro"}) {
+    const fs::path folder = candidate.lexically_normal();
+    search.looked.push_back(folder);
+    std::error_code ec;
+    if (fs::is_directory(folder, ec)) {
+      search.found = folder;
+      break;
+    }
+  }
+  return search;
+}
+
+fs::path Resources::programDir() {
+  char* base = SDL_GetBasePath();
+  if (!base) return {};
+  fs::path dir(base);
+  SDL_free(base);
+  return dir;
+}
 
 std::string Resources::nameOf(std::string_view path) {
   const size_t slash = path.find_last_of('/');

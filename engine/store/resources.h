@@ -9,16 +9,32 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/audio/audio.h"
 #include "engine/render/texture.h"
 
 namespace engine {
 
+// Where a program's resource folder was looked for, and the first one found.
+struct ResourceSearch {
+  std::filesystem::path found;                // empty when none exists
+  std::vector<std::filesystem::path> looked;  // the folders tried, in order
+  // "looked in A and B": for the line that says none was found.
+  std::string lookedIn() const;
+};
+
 class Resources {
  public:
   static void setRoot(std::filesystem::path root);
   static const std::filesystem::path& root();
+
+  // The resource folder of a program living in `programDir`: its own
+  // "resources" folder (a build tree), else "../share/nubaro" (installed, or a
+  // package unpacked anywhere). Nothing depends on where it was built.
+  static ResourceSearch find(const std::filesystem::path& programDir);
+  // The folder of the running program (SDL_GetBasePath); empty when unknown.
+  static std::filesystem::path programDir();
 
   static TexturePtr texture(const std::string& path);
   static SpritePtr sprite(const std::string& path);

@@ -1,7 +1,7 @@
 // The grown-ups' screen, reached through the parental gate: calm, plain and
 // readable. A column of wide buttons (rate, more games, share, privacy, ads
-// consent), the back button, and the consent dialog, switched off until its
-// button opens it. GameHelper translates the first three captions when the
+// consent), the back button, the program's version small in the bottom-right
+// corner, and the consent dialog, switched off until its button opens it. GameHelper translates the first three captions when the
 // screen starts; the rest is worded here in the language of the run.
 
 #include <string>
@@ -17,6 +17,7 @@ using namespace engine;
 namespace {
 
 constexpr Color kInk = hex(0x23406b);
+constexpr Color kQuietInk = hex(0x6b7f99);
 
 // What this screen says beyond the three captions GameHelper translates, by language code.
 struct Wording {
@@ -65,6 +66,13 @@ Text& wideButton(SceneObject& parent, const std::string& name, const std::string
   t.setAlignment(TextAlign::MiddleLeft);
   t.setBestFit(true, 28);
   return t;
+}
+
+// "Nubaro 0.1.0", small and out of the way, for a grown-up asked which version they have.
+void versionLabel(SceneObject& canvas) {
+  Text& t = ui::text(canvas, "Version", std::string("Nubaro ") + NUBARO_VERSION, {-36, 24}, {420, 48}, 30, kQuietInk,
+                     ui::kBottomRight);
+  t.setAlignment(TextAlign::LowerRight);
 }
 
 void buildConsentDialog(SceneObject& canvas, GameHelper& helper, const Wording& w) {
@@ -117,6 +125,7 @@ void buildParentalScreen(Scene& scene) {
   wideButton(canvas, "BtnConsent", "parents/consent", -330, w.consent, call(&GameHelper::openGDPRdialog));
 
   ui::backButton(canvas);
+  versionLabel(canvas);
   buildConsentDialog(canvas, helper, w);
 }
 

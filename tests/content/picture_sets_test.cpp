@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/store/resources.h"
+
 namespace {
 
 struct Picture {
@@ -44,7 +46,7 @@ std::string readFile(const std::filesystem::path& p) {
 }  // namespace
 
 TEST(PictureSetsTest, EveryPictureIsAPngOfItsSizeAndDiffersFromTheRestOfItsSet) {
-  const std::filesystem::path root = NUBARO_DEFAULT_RESOURCES;
+  const std::filesystem::path root = engine::Resources::find(engine::Resources::programDir()).found;
   std::map<std::string, std::map<std::string, std::string>> seen;  // set -> bytes -> path
   for (const Picture& pic : expectedPictures()) {
     SCOPED_TRACE(pic.path);

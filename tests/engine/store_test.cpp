@@ -12,6 +12,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <random>
+#include <sstream>
 
 #include "support/test_app.h"
 
@@ -189,6 +190,34 @@ TEST(ResourcesTest, PicturesDecodeAlongsideAndABrokenFileIsReportedNotFatal) {
   ASSERT_NE(broken, nullptr);  // the file is there; its pixels are not
   EXPECT_EQ(broken->texture->width(), 0);
   EXPECT_TRUE(Log::contains("cannot load picture broken"));
+}
+
+TEST(ResourcesTest, TheFolderIsFoundFromTheProgramsOwnFolderBuiltOrInstalled) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* layout;  // the folders that exist under the temporary root
+    const char* found;   // the one found, relative to the root; empty: none
+  };
+  const Case cases[] = {
+      {"build/resources", "build/resources"},                           // a build tree
+      {"usr/share/nubaro", "usr/share/nubaro"},                         // installed, or unpacked anywhere
+      {"usr/bin/resources usr/share/nubaro", "usr/bin/resources"},      // the program's own folder first
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.layout);
+    TempDir dir;
+    std::istringstream layout(c.layout);
+    for (std::string folder; layout >> folder;) fs::create_directories(dir.path / folder);
+    const fs::path program = dir.path / (std::string(c.layout).starts_with("build") ? "build" : "usr/bin");
+    fs::create_directories(program);
+    const ResourceSearch search = Resources::find(program);
+    EXPECT_EQ(search.found, *c.found ? (dir.path / c.found).lexically_normal() : fs::path());
+    if (!*c.found) {
+      EXPECT_EQ(search.lookedIn(), "looked in " + (program / "resources").string() + " and " +
+                                       (dir.path / "usr/share/nubaro").lexically_normal().string());
+    }
+  }
 }
 
 TEST(AudioTest, SoundPlayersRecordOverlappingPlaysWithVolumeAndPitch) {

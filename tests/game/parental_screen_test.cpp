@@ -9,13 +9,14 @@
 
 using namespace engine;
 using game::GameHelper;
+using testing_support::sized;
 using testing_support::TestApp;
 
 namespace {
 
 struct Parents {
   TestApp t;
-  explicit Parents(int idioma = 0) {
+  explicit Parents(int idioma = 0, AppOptions options = {}) : t(std::move(options)) {
     GameHelper::resetForNewRun();
     GameHelper::IDIOMA = idioma;
     game::registerScenes();
@@ -94,4 +95,23 @@ TEST(ParentalScreenTest, TheBackButtonReturnsToTheMenu) {
   Parents p;
   p.t.click("/Canvas/BackButton");
   EXPECT_EQ(Scenes::activeName(), "MainMenu");
+}
+
+TEST(ParentalScreenTest, TheVersionSitsSmallInTheBottomRightCornerClearOfTheButtonsOnEveryShape) {
+  for (const auto& [w, h] : {std::pair{1024, 768}, {1280, 720}, {2520, 1080}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    Parents p(0, sized(w, h));
+    EXPECT_EQ(p.text("/Canvas/Version"), std::string("Nubaro ") + NUBARO_VERSION);
+    const Rect label = p.t.find("/Canvas/Version")->get<RectTransform>()->screenRect();
+    EXPECT_GE(label.x, w / 2.0f);
+    EXPECT_LE(label.max().x, static_cast<float>(w));
+    EXPECT_GE(label.y, 0.0f);
+    EXPECT_LT(label.height, h / 10.0f);
+    for (const char* b : {"/Canvas/BtnConsent", "/Canvas/BtnPrivacy", "/Canvas/BackButton"}) {
+      const Rect button = p.t.find(b)->get<RectTransform>()->screenRect();
+      const bool apart = label.x >= button.max().x || button.x >= label.max().x || label.y >= button.max().y ||
+                         button.y >= label.max().y;
+      EXPECT_TRUE(apart) << b;
+    }
+  }
 }

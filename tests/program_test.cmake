@@ -1,0 +1,29 @@
+# The program's own command line, run as a user would: `--version` prints the
+# version, and a program without its resources says in one line where it looked
+# and exits 1, whether the folder was given or searched for.
+# Run as: cmake -DPROGRAM=... -DVERSION=... -DWORK=... -P program_test.cmake
+
+function(run_program expected_code expected_out expected_err)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT code STREQUAL "${expected_code}")
+    message(FATAL_ERROR "${ARGN}: exit code ${code}, expected ${expected_code}\n${out}${err}")
+  endif()
+  if(NOT out STREQUAL "${expected_out}")
+    message(FATAL_ERROR "${ARGN}: printed [${out}], expected [${expected_out}]")
+  endif()
+  if(NOT err STREQUAL "${expected_err}")
+    message(FATAL_ERROR "${ARGN}: said [${err}], expected [${expected_err}]")
+  endif()
+endfunction()
+
+run_program(0 "nubaro ${VERSION}\n" "" ${PROGRAM} --version)
+
+# A copy of the program alone in an empty folder, as if moved away from its resources.
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK}/alone)
+file(COPY ${PROGRAM} DESTINATION ${WORK}/alone)
+cmake_path(GET PROGRAM FILENAME name)
+run_program(1 "" "nubaro: no resources folder: looked in ${WORK}/alone/resources and ${WORK}/share/nubaro\n"
+            ${WORK}/alone/${name} --headless)
+run_program(1 "" "nubaro: no resources folder at ${WORK}/nowhere\n" ${PROGRAM} --headless --resources ${WORK}/nowhere)
+file(REMOVE_RECURSE ${WORK})
