@@ -24,7 +24,7 @@ versions() {
   echo "script=$(sha256sum <"$SELF" | cut -c1-16)"
 }
 KEY=$(versions | sha256sum | cut -c1-16)
-CACHE="${NUBARO_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/nubaro-web}"
+CACHE="${NUBARO_WEB_CACHE:-${XDG_CACHE_HOME:-${HOME:-/root}/.cache}/nubaro-web}"
 PREFIX="$CACHE/deps-$KEY"
 if [ "${1:-}" = --prefix ]; then echo "$PREFIX"; exit 0; fi
 if [ -f "$PREFIX/.complete" ]; then echo "$PREFIX"; exit 0; fi

@@ -365,8 +365,12 @@ def main():
         moved = page.wait_line(r"unreadable; moved to", 2)
         check(ok and moved is not None, f"a damaged preferences file is set aside and the menu draws ({how})")
 
-        errors = [l for l in page.lines() if l.startswith("pageerror") or "Aborted" in l or "abort(" in l]
-        check(not errors, "no script errors and no abort" + (": " + "; ".join(errors[:3]) if errors else ""))
+        # the damaged file above; the menu's games not built yet
+        expected = re.compile(r"preferences file .* is unreadable|no scene named Game\d+_")
+        errors = [l for l in page.lines() if l.startswith("pageerror") or "Aborted" in l or "abort(" in l
+                  or (l.startswith("[error]") and not expected.search(l))]
+        check(not errors, "no script errors, no abort and no error lines" +
+              (": " + "; ".join(errors[:3]) if errors else ""))
     finally:
         browser.close()
         server.shutdown()
