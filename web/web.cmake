@@ -1,12 +1,21 @@
 # The web build (make web): configured by emcmake with NUBARO_WEB_DEPS, the
-# prefix web/deps.sh filled with the libraries built for WebAssembly, and
-# NUBARO_WEB_RESOURCES, the resource packs web/pack.py made. Included by the
-# top CMakeLists.txt before it looks for packages, so that they are found
-# there, and for its nubaro_web_page() once the program target exists.
+# prefix web/deps.sh filled with the libraries built for WebAssembly. Included
+# by the top CMakeLists.txt before it looks for packages, so that they are
+# found there; its nubaro_web_page() makes the program a page.
 
 if(NOT NUBARO_WEB_DEPS OR NOT EXISTS "${NUBARO_WEB_DEPS}/.complete")
   message(FATAL_ERROR "NUBARO_WEB_DEPS must name the prefix web/deps.sh built (make web sets it)")
 endif()
+# Another prefix of the cache (other versions) found before: forget what was found there.
+get_filename_component(cache_folder "${NUBARO_WEB_DEPS}" DIRECTORY)
+get_cmake_property(cached CACHE_VARIABLES)
+foreach(variable ${cached})
+  string(FIND "${${variable}}" "${cache_folder}/deps-" in_cache)
+  string(FIND "${${variable}}" "${NUBARO_WEB_DEPS}" in_current)
+  if(in_cache GREATER -1 AND in_current EQUAL -1)
+    unset(${variable} CACHE)
+  endif()
+endforeach()
 list(PREPEND CMAKE_PREFIX_PATH "${NUBARO_WEB_DEPS}")
 list(PREPEND CMAKE_FIND_ROOT_PATH "${NUBARO_WEB_DEPS}")
 set(ENV{PKG_CONFIG_LIBDIR} "${NUBARO_WEB_DEPS}/lib/pkgconfig")
