@@ -35,6 +35,12 @@ std::filesystem::path resourceFolder(const std::filesystem::path& given) {
   return search.found;
 }
 
+void help() {
+  usage();
+  std::cout << "\nA script has one command a line (positions in screen pixels, origin bottom-left):\n";
+  engine::ScriptRunner::printCommands(std::cout);
+}
+
 bool parseInt(const char* s, int& out) {
   char* end = nullptr;
   const long v = std::strtol(s, &end, 10);
@@ -93,7 +99,7 @@ int main(int argc, char** argv) {
       std::cout << "nubaro " << NUBARO_VERSION << "\n";
       return 0;
     } else if (a == "--help" || a == "-h") {
-      usage();
+      help();
       return 0;
     } else {
       std::cerr << "nubaro: unknown option " << a << "\n";

@@ -6,7 +6,7 @@ namespace game {
 // (the ads provider), before the app starts.
 void installServices();
 
-// Registers the builders of every scene of the collection.
+// Registers the builders of the frame's scenes and of every built game of the catalogue.
 void registerScenes();
 
 }  // namespace game

@@ -1,19 +1,54 @@
 #include "engine/app/script.h"
 
-#include <cxxabi.h>
-
+#include <algorithm>
 #include <cmath>
+#include <iomanip>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <thread>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/engine.h"
+#include "engine/render/renderer.h"
 
 namespace engine {
 
 namespace {
 constexpr double kFrame = 1.0 / 60.0;
+
+int framesFor(double seconds) { return std::max(0, static_cast<int>(std::lround(seconds * 60.0))); }
+
+// What an argument must be.
+enum class Kind {
+  Word,    // any word ("quoted text" is one word)
+  Number,  // a finite number
+  Whole,   // a whole number
+  Pixels,  // a whole number of pixels from 64 to 8192
+  Colour,  // six hexadecimal digits, RRGGBB
+};
+
+struct Param {
+  const char* name;  // as the help line shows it: X, PATH, SECONDS
+  Kind kind;
+  bool optional = false;
+};
+
+Param word(const char* name) { return {name, Kind::Word}; }
+Param number(const char* name) { return {name, Kind::Number}; }
+Param whole(const char* name) { return {name, Kind::Whole}; }
+Param optional(Param p) {
+  p.optional = true;
+  return p;
+}
+
+// When a command may come.
+enum class Stage {
+  SetUp,   // before the first command that runs the app
+  Either,  // before the start or after it (scene)
+  Run,     // starts the app first if it has not started
+};
 
 bool parseNumber(const std::string& s, double& out) {
   if (s.empty()) return false;
@@ -22,24 +57,347 @@ bool parseNumber(const std::string& s, double& out) {
   return end && *end == '\0' && std::isfinite(out);
 }
 
-bool parseInt(const std::string& s, int& out) {
-  double d;
-  if (!parseNumber(s, d) || d != std::floor(d) || std::abs(d) > 1e9) return false;
-  out = static_cast<int>(d);
-  return true;
+// Checks one argument against its kind and gives its value as a number
+// (0 for words). Returns the problem, or an empty text.
+std::string parseArgument(const Param& p, const std::string& text, double& value) {
+  value = 0;
+  switch (p.kind) {
+    case Kind::Word:
+      return {};
+    case Kind::Number:
+      return parseNumber(text, value) ? std::string{} : "\"" + text + "\" is not a number";
+    case Kind::Whole:
+      if (!parseNumber(text, value) || value != std::floor(value) || std::abs(value) > 1e9)
+        return "\"" + text + "\" is not a whole number";
+      return {};
+    case Kind::Pixels:
+      if (!parseNumber(text, value) || value != std::floor(value)) return "\"" + text + "\" is not a whole number";
+      if (value < 64 || value > 8192) return "size must be between 64 and 8192 pixels";
+      return {};
+    case Kind::Colour: {
+      const bool hex = text.size() == 6 && std::all_of(text.begin(), text.end(), [](char c) {
+                         return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+                       });
+      if (!hex) return "\"" + text + "\" is not a colour (six hexadecimal digits, RRGGBB)";
+      value = static_cast<double>(std::stoul(text, nullptr, 16));
+      return {};
+    }
+  }
+  return {};
 }
 
-std::string typeName(const Behaviour& b) {
-  int status = 0;
-  char* demangled = abi::__cxa_demangle(typeid(b).name(), nullptr, nullptr, &status);
-  std::string name = status == 0 && demangled ? demangled : typeid(b).name();
-  std::free(demangled);
-  const size_t colon = name.rfind("::");
-  return colon == std::string::npos ? name : name.substr(colon + 2);
+// "(x, y), d away", as a failed expect near reports the place it found.
+std::string placeText(glm::vec3 at, float away) {
+  std::ostringstream s;
+  s << "(" << at.x << ", " << at.y << "), " << away << " away";
+  return s.str();
 }
-
-int framesFor(double seconds) { return std::max(0, static_cast<int>(std::lround(seconds * 60.0))); }
 }  // namespace
+
+// The arguments of one line, checked against the command's parameters.
+class ScriptRunner::Args {
+ public:
+  Args(std::vector<std::string> words, std::vector<double> values) : words_(std::move(words)), values_(std::move(values)) {}
+  size_t count() const { return words_.size(); }
+  bool has(size_t i) const { return i < words_.size(); }
+  const std::string& word(size_t i) const { return words_[i]; }
+  double number(size_t i) const { return values_[i]; }
+  float real(size_t i) const { return static_cast<float>(values_[i]); }
+  int whole(size_t i) const { return static_cast<int>(values_[i]); }
+  glm::vec2 point(size_t i) const { return {real(i), real(i + 1)}; }
+
+ private:
+  std::vector<std::string> words_;
+  std::vector<double> values_;
+};
+
+struct ScriptRunner::Command {
+  std::string_view name;  // one word, or two: "expect near"
+  std::vector<Param> params;
+  Stage stage;
+  std::string_view help;
+  void (*run)(ScriptRunner& runner, const Args& args);
+
+  size_t nameWords() const { return static_cast<size_t>(std::count(name.begin(), name.end(), ' ')) + 1; }
+  std::string signature() const {
+    std::string s(name);
+    for (const Param& p : params) s += p.optional ? std::string(" [") + p.name + "]" : std::string(" ") + p.name;
+    return s;
+  }
+};
+
+// ---- the command table ----
+
+const std::vector<ScriptRunner::Command>& ScriptRunner::commands() {
+  using R = ScriptRunner;
+  static const std::vector<Command> table = {
+      // Set-up, before anything runs.
+      {"size", {{"W", Kind::Pixels}, {"H", Kind::Pixels}}, Stage::SetUp,
+       "the window or surface size in pixels (default 1280 720)",
+       [](R& r, const Args& a) {
+         r.options_.width = a.whole(0);
+         r.options_.height = a.whole(1);
+       }},
+      {"seed", {whole("N")}, Stage::SetUp, "seeds the random generator",
+       [](R& r, const Args& a) {
+         r.options_.seeded = true;
+         r.options_.seed = static_cast<uint32_t>(a.whole(0));
+       }},
+      {"language", {word("NAME")}, Stage::SetUp, "the device's language: English, Spanish or Portuguese",
+       [](R& r, const Args& a) { r.options_.language = a.word(0); }},
+      {"prefs", {word("DIR")}, Stage::SetUp, "the preferences folder (default: a fresh temporary one)",
+       [](R& r, const Args& a) { r.options_.prefsDir = a.word(0); }},
+      {"scene", {word("NAME")}, Stage::Either, "before the start: the first scene (default MainMenu); later: loads it",
+       [](R& r, const Args& a) {
+         if (!r.app_) {
+           r.startScene_ = a.word(0);
+           return;
+         }
+         Scenes::load(a.word(0));
+         r.step();
+       }},
+
+      // Time and input.
+      {"wait", {number("SECONDS")}, Stage::Run, "runs frames of 1/60 s for that long",
+       [](R& r, const Args& a) { r.step(framesFor(a.number(0))); }},
+      {"frames", {whole("N")}, Stage::Run, "runs N frames", [](R& r, const Args& a) { r.step(a.whole(0)); }},
+      {"down", {number("X"), number("Y"), optional(whole("FINGER"))}, Stage::Run, "a finger goes down, then a frame",
+       [](R& r, const Args& a) {
+         Input::touchDown(a.has(2) ? a.whole(2) : 0, a.point(0));
+         r.step();
+       }},
+      {"move", {number("X"), number("Y"), optional(whole("FINGER"))}, Stage::Run, "a finger moves, then a frame",
+       [](R& r, const Args& a) {
+         Input::touchMove(a.has(2) ? a.whole(2) : 0, a.point(0));
+         r.step();
+       }},
+      {"up", {number("X"), number("Y"), optional(whole("FINGER"))}, Stage::Run, "a finger lifts, then a frame",
+       [](R& r, const Args& a) {
+         Input::touchUp(a.has(2) ? a.whole(2) : 0, a.point(0));
+         r.step();
+       }},
+      {"cancel", {number("X"), number("Y"), optional(whole("FINGER"))}, Stage::Run,
+       "a touch is cancelled, then a frame",
+       [](R& r, const Args& a) {
+         Input::touchCancel(a.has(2) ? a.whole(2) : 0, a.point(0));
+         r.step();
+       }},
+      {"tap", {number("X"), number("Y")}, Stage::Run, "down, a frame, up, a frame",
+       [](R& r, const Args& a) { r.touch(0, a.point(0), a.point(0), 0); }},
+      {"drag", {number("X1"), number("Y1"), number("X2"), number("Y2"), number("SECONDS"), optional(whole("FINGER"))},
+       Stage::Run, "down, moves over the time, up",
+       [](R& r, const Args& a) {
+         r.touch(a.has(5) ? a.whole(5) : 0, a.point(0), a.point(2), std::max(1, framesFor(a.number(4))));
+       }},
+      {"click", {word("PATH")}, Stage::Run, "a tap on the centre of the control; a missing one fails",
+       [](R& r, const Args& a) { r.press(a.word(0), "click", 1); }},
+      {"hold", {word("PATH"), number("SECONDS")}, Stage::Run,
+       "pointer down on the control's centre, frames pass, pointer up; a missing one fails",
+       [](R& r, const Args& a) { r.press(a.word(0), "hold", std::max(1, framesFor(a.number(1)))); }},
+      {"key", {word("NAME"), optional(number("SECONDS"))}, Stage::Run,
+       "a key pressed (one frame by default) and released",
+       [](R& r, const Args& a) {
+         Input::keyPress(a.word(0));
+         r.step(std::max(1, framesFor(a.has(1) ? a.number(1) : 0.0)));
+         Input::keyRelease(a.word(0));
+         r.step();
+       }},
+      {"axis", {word("NAME"), number("VALUE")}, Stage::Run, "sets a named axis until set again",
+       [](R& r, const Args& a) {
+         Input::setAxisOverride(a.word(0), a.real(1));
+         r.step();
+       }},
+      {"tilt", {number("X"), number("Y"), number("Z")}, Stage::Run, "the device's acceleration, in g",
+       [](R& r, const Args& a) {
+         Input::setAcceleration({a.real(0), a.real(1), a.real(2)});
+         r.step();
+       }},
+      {"type", {word("TEXT")}, Stage::Run, "typed text",
+       [](R& r, const Args& a) {
+         Input::typeText(a.word(0));
+         r.step();
+       }},
+      {"monkey", {whole("N"), optional(whole("SEED"))}, Stage::Run,
+       "N random events (taps, drags, two fingers, cancels, keys, axes, tilts) at random frames",
+       [](R& r, const Args& a) { r.monkey(a.whole(0), static_cast<uint32_t>(a.has(1) ? a.whole(1) : 1)); }},
+
+      // Looking.
+      {"shot", {word("FILE.png")}, Stage::Run, "draws and saves the screen",
+       [](R& r, const Args& a) {
+         if (!r.app_->saveScreenshot(a.word(0))) r.expectation(false, "a screenshot in " + a.word(0), "it could not be written");
+       }},
+      {"dump", {word("PATH")}, Stage::Run,
+       "one JSON line describing the object (\"/\": the scene's top objects); a missing one fails",
+       [](R& r, const Args& a) {
+         if (a.word(0) == "/") {
+           *r.out_ << r.dumpRoots() << "\n";
+         } else if (SceneObject* o = r.object(a.word(0))) {
+           *r.out_ << r.dump(*o) << "\n";
+         } else {
+           r.expectation(false, "an object to dump at " + a.word(0), "no such object");
+         }
+       }},
+      {"log", {}, Stage::Run, "prints the log lines since the last log",
+       [](R& r, const Args&) {
+         for (const LogLine& l : Log::takeNew()) *r.out_ << (l.level == LogLevel::Error ? "[error] " : "[info] ") << l.text << "\n";
+       }},
+
+      // Expectations.
+      {"expect scene", {word("NAME")}, Stage::Run, "the active scene",
+       [](R& r, const Args& a) {
+         r.expectation(Scenes::activeName() == a.word(0), "scene " + a.word(0), "scene " + Scenes::activeName());
+       }},
+      {"expect active", {word("PATH")}, Stage::Run, "the object is active in the hierarchy",
+       [](R& r, const Args& a) {
+         SceneObject* o = r.object(a.word(0));
+         r.expectation(o && o->activeInHierarchy(), a.word(0) + " active", o ? "inactive" : "no such object");
+       }},
+      {"expect inactive", {word("PATH")}, Stage::Run, "the object is not active in the hierarchy",
+       [](R& r, const Args& a) {
+         SceneObject* o = r.object(a.word(0));
+         r.expectation(o && !o->activeInHierarchy(), a.word(0) + " inactive", o ? "active" : "no such object");
+       }},
+      {"expect text", {word("PATH"), word("TEXT")}, Stage::Run, "the text of a Text or an input field",
+       [](R& r, const Args& a) {
+         SceneObject* o = r.object(a.word(0));
+         const Text* t = o ? o->get<Text>() : nullptr;
+         const InputField* f = o ? o->get<InputField>() : nullptr;
+         const std::string what = "text \"" + a.word(1) + "\" at " + a.word(0);
+         if (!t && !f) {
+           r.expectation(false, what, o ? "no text there" : "no such object");
+           return;
+         }
+         const std::string has = t ? t->text() : f->text();
+         r.expectation(has == a.word(1), what, "\"" + has + "\"");
+       }},
+      {"expect fill", {word("PATH"), number("VALUE"), optional(number("TOLERANCE"))}, Stage::Run,
+       "an Image's fill amount (tolerance 0.001)",
+       [](R& r, const Args& a) {
+         SceneObject* o = r.object(a.word(0));
+         const Image* img = o ? o->get<Image>() : nullptr;
+         const std::string what = "fill " + a.word(1) + " at " + a.word(0);
+         if (!img) {
+           r.expectation(false, what, o ? "no image there" : "no such object");
+           return;
+         }
+         const double tolerance = a.has(2) ? a.number(2) : 0.001;
+         r.expectation(std::abs(img->fillAmount() - a.number(1)) <= tolerance, what, std::to_string(img->fillAmount()));
+       }},
+      {"expect near", {word("PATH"), number("X"), number("Y"), number("TOLERANCE")}, Stage::Run,
+       "the object's world position is within TOLERANCE of (X, Y)",
+       [](R& r, const Args& a) {
+         SceneObject* o = r.object(a.word(0));
+         const std::string what = a.word(0) + " within " + a.word(3) + " of (" + a.word(1) + ", " + a.word(2) + ")";
+         if (!o) {
+           r.expectation(false, what, "no such object");
+           return;
+         }
+         const glm::vec3 p = o->transform().position();
+         const float away = glm::length(glm::vec2(p) - a.point(1));
+         r.expectation(away <= a.real(3), what, placeText(p, away));
+       }},
+      {"expect pixel", {number("X"), number("Y"), {"COLOUR", Kind::Colour}, number("TOLERANCE")}, Stage::Run,
+       "the drawn screen's pixel, each of red, green and blue within TOLERANCE (0 to 255) of RRGGBB",
+       [](R& r, const Args& a) {
+         const std::string what = "pixel (" + a.word(0) + ", " + a.word(1) + ") of " + a.word(2);
+         Renderer* renderer = r.app_->renderer();
+         const int x = a.whole(0), y = a.whole(1);
+         if (!renderer || x < 0 || y < 0 || x >= renderer->width() || y >= renderer->height()) {
+           r.expectation(false, what, renderer ? "a point outside the screen" : "no screen");
+           return;
+         }
+         r.app_->draw();
+         uint8_t px[4] = {0, 0, 0, 0};
+         const SDL_Rect one{x, renderer->height() - 1 - y, 1, 1};
+         if (SDL_RenderReadPixels(renderer->sdl(), &one, SDL_PIXELFORMAT_RGBA32, px, 4) != 0) {
+           r.expectation(false, what, std::string("an unreadable screen: ") + SDL_GetError());
+           return;
+         }
+         const auto want = static_cast<uint32_t>(a.number(2));
+         const int wanted[3] = {static_cast<int>((want >> 16) & 0xff), static_cast<int>((want >> 8) & 0xff),
+                                static_cast<int>(want & 0xff)};
+         bool close = true;
+         for (int c = 0; c < 3; ++c) close = close && std::abs(px[c] - wanted[c]) <= a.number(3);
+         std::ostringstream found;
+         found << std::hex << std::setfill('0') << std::setw(2) << int{px[0]} << std::setw(2) << int{px[1]} << std::setw(2)
+               << int{px[2]};
+         r.expectation(close, what, found.str());
+       }},
+      {"expect pref", {word("KEY"), word("VALUE")}, Stage::Run, "the preferences store holds VALUE under KEY",
+       [](R& r, const Args& a) {
+         std::string has;
+         if (!Prefs::hasKey(a.word(0))) {
+           has = "no such key";
+         } else {
+           // A key holds either an int or a text; both compare as written.
+           const std::string text = Prefs::getString(a.word(0), "\x01");
+           has = text == "\x01" ? std::to_string(Prefs::getInt(a.word(0))) : text;
+         }
+         r.expectation(has == a.word(1), "pref " + a.word(0) + " = " + a.word(1), has);
+       }},
+      {"expect nopref", {word("KEY")}, Stage::Run, "the preferences store has no KEY",
+       [](R& r, const Args& a) { r.expectation(!Prefs::hasKey(a.word(0)), "no pref " + a.word(0), "it is set"); }},
+      {"expect logged", {word("TEXT")}, Stage::Run, "some log line contains the text; error lines with it are claimed",
+       [](R& r, const Args& a) {
+         Log::claim(a.word(0));
+         r.expectation(Log::contains(a.word(0)), "a log line with \"" + a.word(0) + "\"", "none");
+       }},
+      {"expect noerrors", {}, Stage::Run, "no error line was logged that an expect logged has not claimed",
+       [](R& r, const Args&) {
+         const std::vector<std::string> errors = Log::takeUnclaimedErrors();
+         r.expectation(errors.empty(), "no unclaimed error line",
+                       errors.empty() ? "" : std::to_string(errors.size()) + ", the first \"" + errors.front() + "\"");
+       }},
+      {"expect played", {word("CLIP")}, Stage::Run, "a sound of that name was played",
+       [](R& r, const Args& a) {
+         const auto& plays = playLog();
+         const bool found = std::any_of(plays.begin(), plays.end(), [&](const PlayRecord& p) { return p.clip == a.word(0); });
+         r.expectation(found, "clip " + a.word(0) + " played", std::to_string(plays.size()) + " other plays");
+       }},
+      {"expect opened", {word("URL")}, Stage::Run, "a link was opened",
+       [](R& r, const Args& a) {
+         const auto& links = openedLinks();
+         r.expectation(std::find(links.begin(), links.end(), a.word(0)) != links.end(), "link " + a.word(0) + " opened",
+                       std::to_string(links.size()) + " other links");
+       }},
+      {"expect children", {word("PATH"), whole("N")}, Stage::Run, "the object has N active children",
+       [](R& r, const Args& a) {
+         SceneObject* o = r.object(a.word(0));
+         const std::string what = a.word(0) + " with " + a.word(1) + " active children";
+         if (!o) {
+           r.expectation(false, what, "no such object");
+           return;
+         }
+         int active = 0;
+         for (const auto& ch : o->children()) active += ch->activeSelf() ? 1 : 0;
+         r.expectation(active == a.whole(1), what, std::to_string(active));
+       }},
+  };
+  return table;
+}
+
+const ScriptRunner::Command* ScriptRunner::lookUp(const std::vector<std::string>& words) {
+  const Command* best = nullptr;
+  for (const Command& c : commands()) {
+    const size_t n = c.nameWords();
+    if (words.size() < n) continue;
+    std::string name = words[0];
+    for (size_t i = 1; i < n; ++i) name += " " + words[i];
+    if (name == c.name && (!best || n > best->nameWords())) best = &c;
+  }
+  return best;
+}
+
+void ScriptRunner::printCommands(std::ostream& out) {
+  size_t width = 0;
+  for (const Command& c : commands()) width = std::max(width, c.signature().size());
+  for (const Command& c : commands()) {
+    out << "  " << std::left << std::setw(static_cast<int>(width)) << c.signature() << "  " << c.help
+        << (c.stage == Stage::SetUp ? ", before anything runs" : "") << "\n";
+  }
+}
+
+// ---- the runner ----
 
 ScriptRunner::ScriptRunner(AppOptions options, std::string startScene)
     : options_(std::move(options)), startScene_(std::move(startScene)) {
@@ -84,12 +442,12 @@ std::optional<std::vector<std::string>> ScriptRunner::split(const std::string& l
   return words;
 }
 
-bool ScriptRunner::ensureStarted(std::ostream& out) {
+bool ScriptRunner::ensureStarted() {
   if (app_) return true;
   if (startFailed_) return false;
   app_ = std::make_unique<App>(options_);
   if (!app_->start(startScene_)) {
-    out << "cannot start: no scene named " << startScene_ << "\n";
+    *out_ << "cannot start: no scene named " << startScene_ << "\n";
     startFailed_ = true;
     return false;
   }
@@ -109,13 +467,13 @@ void ScriptRunner::step(int frames) {
 
 SceneObject* ScriptRunner::object(const std::string& path) const { return world().find(path); }
 
-void ScriptRunner::expectation(bool ok, const std::string& what, const std::string& found, std::ostream& out) {
+void ScriptRunner::expectation(bool ok, const std::string& what, const std::string& found) {
   if (ok) {
     ++passed_;
     return;
   }
   ++failed_;
-  out << "FAIL line " << line_ << ": expected " << what << ", found " << found << "\n";
+  *out_ << "FAIL line " << line_ << ": expected " << what << ", found " << found << "\n";
 }
 
 bool ScriptRunner::centreOf(const std::string& path, glm::vec2& centre, std::string& why) const {
@@ -136,6 +494,30 @@ bool ScriptRunner::centreOf(const std::string& path, glm::vec2& centre, std::str
   return true;
 }
 
+void ScriptRunner::press(const std::string& path, const std::string& verb, int heldFrames) {
+  glm::vec2 c;
+  std::string why;
+  if (!centreOf(path, c, why)) {
+    expectation(false, "a control to " + verb + " at " + path, why);
+    return;
+  }
+  Input::touchDown(0, c);
+  step(heldFrames);
+  Input::touchUp(0, c);
+  step();
+}
+
+void ScriptRunner::touch(int finger, glm::vec2 from, glm::vec2 to, int moveFrames) {
+  Input::touchDown(finger, from);
+  step();
+  for (int k = 1; k <= moveFrames; ++k) {
+    Input::touchMove(finger, from + (to - from) * (static_cast<float>(k) / static_cast<float>(moveFrames)));
+    step();
+  }
+  Input::touchUp(finger, to);
+  step();
+}
+
 std::string ScriptRunner::dump(const SceneObject& o) const {
   nlohmann::json j;
   j["path"] = o.path();
@@ -145,6 +527,11 @@ std::string ScriptRunner::dump(const SceneObject& o) const {
   j["activeInHierarchy"] = o.activeInHierarchy();
   const glm::vec3 p = o.transform().position();
   j["position"] = {p.x, p.y, p.z};
+  // World rotation as angles in degrees about x, y and z (z turns a picture on the screen).
+  const glm::vec3 turn = glm::degrees(glm::eulerAngles(o.transform().rotation()));
+  j["rotation"] = {turn.x, turn.y, turn.z};
+  const glm::vec3 scale = o.transform().lossyScale();
+  j["scale"] = {scale.x, scale.y, scale.z};
   if (auto* rt = o.get<RectTransform>()) {
     const Rect r = rt->screenRect();
     j["rect"] = {r.x, r.y, r.width, r.height};
@@ -164,7 +551,21 @@ std::string ScriptRunner::dump(const SceneObject& o) const {
   j["children"] = nlohmann::json::array();
   for (const auto& ch : o.children()) j["children"].push_back(ch->name());
   j["components"] = nlohmann::json::array();
-  for (const auto& c : o.components()) j["components"].push_back(typeName(*c));
+  for (const auto& c : o.components()) {
+    const Behaviour& component = *c;
+    j["components"].push_back(typeName(typeid(component)));
+  }
+  return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::string ScriptRunner::dumpRoots() const {
+  nlohmann::json j;
+  j["path"] = "/";
+  j["scene"] = Scenes::activeName();
+  j["children"] = nlohmann::json::array();
+  for (const auto& root : world().scene().top().children()) j["children"].push_back(root->name());
+  // Objects kept across scene loads (a shown ad's card) are found from "/" too.
+  for (const auto& kept : world().persistent().children()) j["children"].push_back(kept->name());
   return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
@@ -242,291 +643,63 @@ void ScriptRunner::monkey(int count, uint32_t seed) {
   step(2);
 }
 
-ScriptRunner::Outcome ScriptRunner::execute(const std::vector<std::string>& w, std::ostream& out, std::string& problem) {
-  const std::string& cmd = w[0];
-  const size_t n = w.size() - 1;
-  auto args = [&](size_t lo, size_t hi) {
-    if (n < lo || n > hi) {
-      problem = cmd + " takes " + (lo == hi ? std::to_string(lo) : std::to_string(lo) + " to " + std::to_string(hi)) +
-                " arguments, got " + std::to_string(n);
-      return false;
-    }
-    return true;
-  };
-  auto num = [&](size_t i, double& v) {
-    if (!parseNumber(w[i], v)) {
-      problem = "\"" + w[i] + "\" is not a number";
-      return false;
-    }
-    return true;
-  };
-  auto integer = [&](size_t i, int& v) {
-    if (!parseInt(w[i], v)) {
-      problem = "\"" + w[i] + "\" is not a whole number";
-      return false;
-    }
-    return true;
-  };
-  auto point = [&](size_t i, glm::vec2& p) {
-    double x, y;
-    if (!num(i, x) || !num(i + 1, y)) return false;
-    p = {static_cast<float>(x), static_cast<float>(y)};
-    return true;
-  };
-
-  // Set-up, before the app starts.
-  if (cmd == "size" || cmd == "seed" || cmd == "language" || cmd == "prefs") {
-    if (app_) {
-      problem = cmd + " must come before the first command that runs the app";
-      return Outcome::Malformed;
-    }
-    if (cmd == "size") {
-      int wd, ht;
-      if (!args(2, 2) || !integer(1, wd) || !integer(2, ht)) return Outcome::Malformed;
-      if (wd < 64 || ht < 64 || wd > 8192 || ht > 8192) {
-        problem = "size must be between 64 and 8192 pixels";
-        return Outcome::Malformed;
-      }
-      options_.width = wd;
-      options_.height = ht;
-    } else if (cmd == "seed") {
-      int s;
-      if (!args(1, 1) || !integer(1, s)) return Outcome::Malformed;
-      options_.seeded = true;
-      options_.seed = static_cast<uint32_t>(s);
-    } else if (cmd == "language") {
-      if (!args(1, 1)) return Outcome::Malformed;
-      options_.language = w[1];
+ScriptRunner::Outcome ScriptRunner::execute(const std::vector<std::string>& words, std::string& problem) {
+  const Command* command = lookUp(words);
+  if (!command) {
+    if (words[0] != "expect") {
+      problem = "unknown command \"" + words[0] + "\"";
     } else {
-      if (!args(1, 1)) return Outcome::Malformed;
-      options_.prefsDir = w[1];
+      problem = words.size() < 2 ? "expect needs what to check" : "unknown expectation \"" + words[1] + "\"";
     }
-    return Outcome::Ok;
-  }
-  if (cmd == "scene" && !app_) {
-    if (!args(1, 1)) return Outcome::Malformed;
-    startScene_ = w[1];
-    return Outcome::Ok;
-  }
-
-  // Everything else validates its arguments first, then runs the app.
-  static const std::vector<std::string> kKnown = {"scene", "wait", "frames", "down", "move", "up", "cancel", "tap",
-                                                  "drag", "click", "hold", "key", "axis", "tilt", "type", "shot",
-                                                  "dump", "log", "expect", "monkey"};
-  if (std::find(kKnown.begin(), kKnown.end(), cmd) == kKnown.end()) {
-    problem = "unknown command \"" + cmd + "\"";
     return Outcome::Malformed;
   }
-  double d1 = 0, d2 = 0, d3 = 0;
-  int i1 = 0, i2 = 0;
-  glm::vec2 p1{0}, p2{0};
-  int finger = 0;
-  auto optionalFinger = [&](size_t at) { return n < at || integer(at, finger); };
-  if (cmd == "scene") {
-    if (!args(1, 1)) return Outcome::Malformed;
-  } else if (cmd == "wait") {
-    if (!args(1, 1) || !num(1, d1)) return Outcome::Malformed;
-  } else if (cmd == "frames") {
-    if (!args(1, 1) || !integer(1, i1)) return Outcome::Malformed;
-  } else if (cmd == "down" || cmd == "move" || cmd == "up" || cmd == "cancel") {
-    if (!args(2, 3) || !point(1, p1) || !optionalFinger(3)) return Outcome::Malformed;
-  } else if (cmd == "tap") {
-    if (!args(2, 2) || !point(1, p1)) return Outcome::Malformed;
-  } else if (cmd == "drag") {
-    if (!args(5, 6) || !point(1, p1) || !point(3, p2) || !num(5, d1) || !optionalFinger(6)) return Outcome::Malformed;
-  } else if (cmd == "click") {
-    if (!args(1, 1)) return Outcome::Malformed;
-  } else if (cmd == "hold") {
-    if (!args(2, 2) || !num(2, d1)) return Outcome::Malformed;
-  } else if (cmd == "key") {
-    if (!args(1, 2) || (n == 2 && !num(2, d1))) return Outcome::Malformed;
-  } else if (cmd == "axis") {
-    if (!args(2, 2) || !num(2, d1)) return Outcome::Malformed;
-  } else if (cmd == "tilt") {
-    if (!args(3, 3) || !num(1, d1) || !num(2, d2) || !num(3, d3)) return Outcome::Malformed;
-  } else if (cmd == "type" || cmd == "shot" || cmd == "dump") {
-    if (!args(1, 1)) return Outcome::Malformed;
-  } else if (cmd == "log") {
-    if (!args(0, 0)) return Outcome::Malformed;
-  } else if (cmd == "monkey") {
-    if (!args(1, 2) || !integer(1, i1) || (n == 2 && !integer(2, i2))) return Outcome::Malformed;
-  } else if (cmd == "expect") {
-    if (n < 1) {
-      problem = "expect needs what to check";
-      return Outcome::Malformed;
-    }
-    const std::string& what = w[1];
-    const size_t m = n - 1;
-    auto need = [&](size_t lo, size_t hi) {
-      if (m < lo || m > hi) {
-        problem = "expect " + what + " takes " + std::to_string(lo) + (lo == hi ? "" : " to " + std::to_string(hi)) +
-                  " values, got " + std::to_string(m);
-        return false;
-      }
-      return true;
-    };
-    if (what == "scene" || what == "active" || what == "inactive" || what == "nopref" || what == "logged" ||
-        what == "played" || what == "opened") {
-      if (!need(1, 1)) return Outcome::Malformed;
-    } else if (what == "text" || what == "pref") {
-      if (!need(2, 2)) return Outcome::Malformed;
-    } else if (what == "fill") {
-      if (!need(2, 3) || !num(3, d1) || (m == 3 && !num(4, d2))) return Outcome::Malformed;
-    } else if (what == "children") {
-      if (!need(2, 2) || !integer(3, i1)) return Outcome::Malformed;
-    } else {
-      problem = "unknown expectation \"" + what + "\"";
-      return Outcome::Malformed;
-    }
+
+  // The arguments are checked before anything runs.
+  const std::vector<std::string> given(words.begin() + static_cast<long>(command->nameWords()), words.end());
+  const auto required = static_cast<size_t>(std::count_if(command->params.begin(), command->params.end(),
+                                                          [](const Param& p) { return !p.optional; }));
+  const size_t most = command->params.size();
+  if (given.size() < required || given.size() > most) {
+    problem = std::string(command->name) + " takes " +
+              (required == most ? std::to_string(most) : std::to_string(required) + " to " + std::to_string(most)) +
+              " arguments, got " + std::to_string(given.size());
+    return Outcome::Malformed;
   }
+  std::vector<double> values(given.size());
+  for (size_t i = 0; i < given.size(); ++i) {
+    problem = parseArgument(command->params[i], given[i], values[i]);
+    if (!problem.empty()) return Outcome::Malformed;
+  }
+  const Args args(given, std::move(values));
 
-  if (!ensureStarted(out)) return Outcome::Stop;
-
-  if (cmd == "scene") {
-    Scenes::load(w[1]);
-    step();
-  } else if (cmd == "wait") {
-    step(framesFor(d1));
-  } else if (cmd == "frames") {
-    step(i1);
-  } else if (cmd == "down") {
-    Input::touchDown(finger, p1);
-    step();
-  } else if (cmd == "move") {
-    Input::touchMove(finger, p1);
-    step();
-  } else if (cmd == "up") {
-    Input::touchUp(finger, p1);
-    step();
-  } else if (cmd == "cancel") {
-    Input::touchCancel(finger, p1);
-    step();
-  } else if (cmd == "tap") {
-    Input::touchDown(0, p1);
-    step();
-    Input::touchUp(0, p1);
-    step();
-  } else if (cmd == "drag") {
-    const int frames = std::max(1, framesFor(d1));
-    Input::touchDown(finger, p1);
-    step();
-    for (int k = 1; k <= frames; ++k) {
-      Input::touchMove(finger, p1 + (p2 - p1) * (static_cast<float>(k) / static_cast<float>(frames)));
-      step();
-    }
-    Input::touchUp(finger, p2);
-    step();
-  } else if (cmd == "click" || cmd == "hold") {
-    glm::vec2 c;
-    std::string why;
-    if (!centreOf(w[1], c, why)) {
-      expectation(false, "a control to " + cmd + " at " + w[1], why, out);
+  switch (command->stage) {
+    case Stage::SetUp:
+      if (app_) {
+        problem = std::string(command->name) + " must come before the first command that runs the app";
+        return Outcome::Malformed;
+      }
+      command->run(*this, args);
       return Outcome::Ok;
-    }
-    Input::touchDown(0, c);
-    step(cmd == "hold" ? std::max(1, framesFor(d1)) : 1);
-    Input::touchUp(0, c);
-    step();
-  } else if (cmd == "key") {
-    Input::keyPress(w[1]);
-    step(std::max(1, framesFor(d1)));
-    Input::keyRelease(w[1]);
-    step();
-  } else if (cmd == "axis") {
-    Input::setAxisOverride(w[1], static_cast<float>(d1));
-    step();
-  } else if (cmd == "tilt") {
-    Input::setAcceleration({static_cast<float>(d1), static_cast<float>(d2), static_cast<float>(d3)});
-    step();
-  } else if (cmd == "type") {
-    Input::typeText(w[1]);
-    step();
-  } else if (cmd == "shot") {
-    if (!app_->saveScreenshot(w[1])) expectation(false, "a screenshot in " + w[1], "it could not be written", out);
-  } else if (cmd == "dump") {
-    if (SceneObject* o = object(w[1])) {
-      out << dump(*o) << "\n";
-    } else {
-      out << "{\"path\":\"" << w[1] << "\",\"missing\":true}\n";
-    }
-  } else if (cmd == "log") {
-    for (const LogLine& l : Log::takeNew()) out << (l.level == LogLevel::Error ? "[error] " : "[info] ") << l.text << "\n";
-  } else if (cmd == "monkey") {
-    monkey(i1, static_cast<uint32_t>(n == 2 ? i2 : 1));
-  } else if (cmd == "expect") {
-    const std::string& what = w[1];
-    const std::string& a = w.size() > 2 ? w[2] : std::string{};
-    const std::string& b = w.size() > 3 ? w[3] : std::string{};
-    if (what == "scene") {
-      expectation(Scenes::activeName() == a, "scene " + a, "scene " + Scenes::activeName(), out);
-    } else if (what == "active" || what == "inactive") {
-      SceneObject* o = object(a);
-      const bool want = what == "active";
-      if (!o) {
-        expectation(false, a + " " + what, "no such object", out);
-      } else {
-        expectation(o->activeInHierarchy() == want, a + " " + what, o->activeInHierarchy() ? "active" : "inactive", out);
+    case Stage::Either:
+      if (!app_) {
+        command->run(*this, args);
+        return Outcome::Ok;
       }
-    } else if (what == "text") {
-      SceneObject* o = object(a);
-      const Text* t = o ? o->get<Text>() : nullptr;
-      const InputField* f = o ? o->get<InputField>() : nullptr;
-      if (!t && !f) {
-        expectation(false, "text \"" + b + "\" at " + a, o ? "no text there" : "no such object", out);
-      } else {
-        const std::string has = t ? t->text() : f->text();
-        expectation(has == b, "text \"" + b + "\" at " + a, "\"" + has + "\"", out);
-      }
-    } else if (what == "fill") {
-      SceneObject* o = object(a);
-      const Image* img = o ? o->get<Image>() : nullptr;
-      const double tol = w.size() > 4 ? d2 : 0.001;
-      if (!img) {
-        expectation(false, "fill " + b + " at " + a, o ? "no image there" : "no such object", out);
-      } else {
-        expectation(std::abs(img->fillAmount() - d1) <= tol, "fill " + b + " at " + a, std::to_string(img->fillAmount()), out);
-      }
-    } else if (what == "pref") {
-      std::string has;
-      if (!Prefs::hasKey(a)) {
-        has = "no such key";
-      } else {
-        // A key holds either an int or a text; both compare as written.
-        const std::string s = Prefs::getString(a, "\x01");
-        has = s == "\x01" ? std::to_string(Prefs::getInt(a)) : s;
-      }
-      expectation(has == b, "pref " + a + " = " + b, has, out);
-    } else if (what == "nopref") {
-      expectation(!Prefs::hasKey(a), "no pref " + a, "it is set", out);
-    } else if (what == "logged") {
-      expectation(Log::contains(a), "a log line with \"" + a + "\"", "none", out);
-    } else if (what == "played") {
-      const auto& log = playLog();
-      const bool found = std::any_of(log.begin(), log.end(), [&](const PlayRecord& r) { return r.clip == a; });
-      expectation(found, "clip " + a + " played", std::to_string(log.size()) + " other plays", out);
-    } else if (what == "opened") {
-      const auto& links = openedLinks();
-      expectation(std::find(links.begin(), links.end(), a) != links.end(), "link " + a + " opened",
-                  std::to_string(links.size()) + " other links", out);
-    } else if (what == "children") {
-      SceneObject* o = object(a);
-      if (!o) {
-        expectation(false, a + " with " + b + " active children", "no such object", out);
-      } else {
-        int active = 0;
-        for (const auto& ch : o->children()) active += ch->activeSelf() ? 1 : 0;
-        expectation(active == i1, a + " with " + b + " active children", std::to_string(active), out);
-      }
-    }
+      break;
+    case Stage::Run:
+      if (!ensureStarted()) return Outcome::Stop;
+      break;
   }
+  command->run(*this, args);
   if (quitRequested()) {
-    out << "the app quit\n";
+    *out_ << "the app quit\n";
     return Outcome::Stop;
   }
   return Outcome::Ok;
 }
 
 int ScriptRunner::run(std::istream& in, std::ostream& out) {
+  out_ = &out;
   std::string text;
   bool stopped = false;
   while (!stopped && std::getline(in, text)) {
@@ -538,7 +711,7 @@ int ScriptRunner::run(std::istream& in, std::ostream& out) {
       problem = "a quote is not closed";
       outcome = Outcome::Malformed;
     } else if (!words->empty()) {
-      outcome = execute(*words, out, problem);
+      outcome = execute(*words, problem);
     }
     if (outcome == Outcome::Malformed) {
       out << "line " << line_ << ": " << problem << "\n";
@@ -548,7 +721,7 @@ int ScriptRunner::run(std::istream& in, std::ostream& out) {
     if (outcome == Outcome::Stop) stopped = true;
     out.flush();
   }
-  if (!app_ && !startFailed_) ensureStarted(out);
+  if (!app_ && !startFailed_) ensureStarted();
   if (startFailed_) {
     out << passed_ << " passed, " << (failed_ + 1) << " failed\n";
     out.flush();

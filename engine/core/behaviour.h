@@ -40,6 +40,9 @@ class Behaviour : public Tracked {
   Transform& transform() const;
   template <class T>
   T* get() const;
+  // A component of the same object that the scene must give it; see SceneObject::require.
+  template <class T>
+  T* require() const;
 
   bool enabled() const { return enabled_; }
   void setEnabled(bool on);

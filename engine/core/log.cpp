@@ -1,6 +1,7 @@
 #include "engine/core/log.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -9,6 +10,7 @@ struct LogState {
   bool echo = true;
   std::vector<LogLine> lines;
   size_t firstNew = 0;
+  std::vector<std::string> unclaimed;  // error lines waiting to be claimed
 };
 LogState& state() {
   static LogState s;
@@ -21,7 +23,9 @@ void Log::write(LogLevel level, std::string text) {
   if (s.echo) {
     std::fprintf(stderr, "%s %s\n", level == LogLevel::Error ? "[error]" : "[info] ", text.c_str());
   }
-  if (s.capture) s.lines.push_back({level, std::move(text)});
+  if (!s.capture) return;
+  if (level == LogLevel::Error) s.unclaimed.push_back(text);
+  s.lines.push_back({level, std::move(text)});
 }
 
 void Log::setCapture(bool on) { state().capture = on; }
@@ -42,6 +46,12 @@ bool Log::contains(std::string_view text) {
 }
 
 const std::vector<LogLine>& Log::captured() { return state().lines; }
+
+bool Log::claim(std::string_view text) {
+  return std::erase_if(state().unclaimed, [&](const std::string& line) { return line.find(text) != std::string::npos; }) > 0;
+}
+
+std::vector<std::string> Log::takeUnclaimedErrors() { return std::exchange(state().unclaimed, {}); }
 
 void Log::clearCaptured() {
   state().lines.clear();

@@ -2,6 +2,11 @@
 // Diagnostics at two levels, information and error. Lines go to stderr and,
 // when a capture buffer is on (headless runs), to a buffer that scripts and
 // tests read back.
+//
+// While capturing, every error line also waits to be claimed. A test or a
+// script that provokes an error on purpose claims it (`claim`, or the script's
+// `expect logged`); an error line nobody claimed is a fault that fails the
+// test (`expect noerrors` in a script).
 
 #include <sstream>
 #include <string>
@@ -40,6 +45,12 @@ class Log {
   static void clearCaptured();
   // Silence stderr (tests that provoke many errors on purpose).
   static void setEcho(bool on);
+
+  // Claims every waiting error line that contains the text; true when there was one.
+  static bool claim(std::string_view text);
+  // The error lines captured and not claimed since the last call; they stop waiting.
+  // clearCaptured() leaves them waiting.
+  static std::vector<std::string> takeUnclaimedErrors();
 
   template <class... Args>
   static std::string join(const Args&... args) {

@@ -1,6 +1,9 @@
 #include "engine/core/scene_object.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
+#include <cstdlib>
 
 #include "engine/core/world.h"
 #include "engine/flow/scheduler.h"
@@ -71,6 +74,22 @@ SceneObject* SceneObject::find(std::string_view path) const {
     at = next;
   }
   return const_cast<SceneObject*>(at);
+}
+
+void SceneObject::reportMissing(const std::type_info& type) const {
+  const std::type_index key(type);
+  if (std::find(reportedMissing_.begin(), reportedMissing_.end(), key) != reportedMissing_.end()) return;
+  reportedMissing_.push_back(key);
+  Log::error(path(), " has no ", typeName(type));
+}
+
+std::string typeName(const std::type_info& type) {
+  int status = 0;
+  char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+  std::string name = status == 0 && demangled ? demangled : type.name();
+  std::free(demangled);
+  const size_t colon = name.rfind("::");
+  return colon == std::string::npos ? name : name.substr(colon + 2);
 }
 
 std::string SceneObject::path() const {

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/behaviour.h"
@@ -56,6 +58,11 @@ class SceneObject final : public Tracked {
   T& add(Args&&... args);
   template <class T>
   T* get() const;
+  // The component, for lookups where its absence is a fault of the scene's
+  // content: when it is missing, logs "PATH has no TYPE" once for this object
+  // and type, and returns null.
+  template <class T>
+  T* require() const;
   template <class T>
   T* getInParents() const;
   template <class T>
@@ -80,6 +87,7 @@ class SceneObject final : public Tracked {
   void attach(std::unique_ptr<SceneObject> child, size_t index);
   std::unique_ptr<SceneObject> detach();
   Behaviour& addComponent(std::unique_ptr<Behaviour> c, std::function<std::unique_ptr<Behaviour>(const Behaviour&)> cloner);
+  void reportMissing(const std::type_info& type) const;
 
   std::string name_;
   std::string tag_ = "Untagged";
@@ -92,7 +100,11 @@ class SceneObject final : public Tracked {
   std::vector<std::unique_ptr<SceneObject>> children_;
   std::vector<std::unique_ptr<Behaviour>> components_;
   std::vector<std::function<std::unique_ptr<Behaviour>(const Behaviour&)>> cloners_;
+  mutable std::vector<std::type_index> reportedMissing_;  // component types require() has logged
 };
+
+// The unqualified class name of a type ("Image" for engine::Image).
+std::string typeName(const std::type_info& type);
 
 // Calls the lifecycle hooks when objects and components come and go.
 class Lifecycle {
@@ -148,6 +160,13 @@ T* SceneObject::get() const {
 }
 
 template <class T>
+T* SceneObject::require() const {
+  if (T* t = get<T>()) return t;
+  reportMissing(typeid(T));
+  return nullptr;
+}
+
+template <class T>
 T* SceneObject::getInParents() const {
   for (const SceneObject* o = this; o && !o->sceneRoot_; o = o->parent_) {
     if (T* t = o->get<T>()) return t;
@@ -183,6 +202,11 @@ std::vector<T*> SceneObject::getAllInChildren(bool includeInactive) const {
 template <class T>
 T* Behaviour::get() const {
   return object_->get<T>();
+}
+
+template <class T>
+T* Behaviour::require() const {
+  return object_->require<T>();
 }
 
 }  // namespace engine

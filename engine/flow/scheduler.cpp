@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
+#include "engine/flow/tween.h"
 
 namespace engine {
 
@@ -31,6 +32,8 @@ bool satisfied(const WaitCondition& w, SequenceScheduler::Phase phase) {
       return phase == Phase::Timed && frame > w.fromFrame && Time::time() + kEpsilon >= w.until;
     case WaitKind::RealTime:
       return phase == Phase::Timed && frame > w.fromFrame && Time::realtime() + kEpsilon >= w.until;
+    case WaitKind::Tween:
+      return phase == Phase::Timed && !tweens().isRunning(TweenHandle(w.tween));
   }
   return false;
 }

@@ -10,8 +10,9 @@
 // A started sequence runs at once up to its first co_await. Waiting on
 // seconds() uses scaled game time, realSeconds() real time, nextFrame() one
 // frame, endOfFrame() the end of the current frame (after drawing). A sequence
-// may co_await another Sequence, which then runs to its end first. Sequences
-// stop when their owner's object is switched off or destroyed.
+// may co_await another Sequence, which then runs to its end first, or a tween
+// (flow/tween.h), which resumes it once the tween is over. Sequences stop when
+// their owner's object is switched off or destroyed.
 
 #include <coroutine>
 #include <cstdint>
@@ -20,12 +21,13 @@
 
 namespace engine {
 
-enum class WaitKind { None, ScaledTime, RealTime, NextFrame, EndOfFrame };
+enum class WaitKind { None, ScaledTime, RealTime, NextFrame, EndOfFrame, Tween };
 
 struct WaitCondition {
   WaitKind kind = WaitKind::None;
   double until = 0.0;       // clock value to reach (scaled or real)
   uint64_t fromFrame = 0;   // the frame in which the wait began
+  uint64_t tween = 0;       // the tween waited for (WaitKind::Tween)
 };
 
 class Sequence {

@@ -32,9 +32,21 @@ float applyEase(Ease ease, float t) {
   return t;
 }
 
-void Tweens::add(Tween t) {
+bool TweenHandle::running() const { return tweens().isRunning(*this); }
+
+void TweenHandle::await_suspend(Sequence::Handle h) const noexcept {
+  WaitCondition wait;
+  wait.kind = WaitKind::Tween;
+  wait.tween = id_;
+  h.promise().wait = wait;
+}
+
+TweenHandle Tweens::add(Tween t) {
   if (!t.key.empty()) stop(t.key);
+  t.id = ++lastId_;
+  const TweenHandle handle(t.id);
   tweens_.push_back(std::make_unique<Tween>(std::move(t)));
+  return handle;
 }
 
 Tweens::Tween Tweens::make(std::string key, glm::vec3 from, glm::vec3 to, float duration, Ease ease, End onEnd,
@@ -53,19 +65,19 @@ Tweens::Tween Tweens::make(std::string key, glm::vec3 from, glm::vec3 to, float 
   return t;
 }
 
-void Tweens::start(std::string key, float from, float to, float duration, Ease ease, FloatStep onStep, End onEnd,
-                   const Tracked* owner) {
+TweenHandle Tweens::start(std::string key, float from, float to, float duration, Ease ease, FloatStep onStep,
+                          End onEnd, const Tracked* owner) {
   Tween t = make(std::move(key), glm::vec3(from, 0, 0), glm::vec3(to, 0, 0), duration, ease, std::move(onEnd), owner);
   t.floatStep = std::move(onStep);
-  add(std::move(t));
+  return add(std::move(t));
 }
 
-void Tweens::start(std::string key, glm::vec3 from, glm::vec3 to, float duration, Ease ease, VecStep onStep,
-                   End onEnd, const Tracked* owner) {
+TweenHandle Tweens::start(std::string key, glm::vec3 from, glm::vec3 to, float duration, Ease ease, VecStep onStep,
+                          End onEnd, const Tracked* owner) {
   Tween t = make(std::move(key), from, to, duration, ease, std::move(onEnd), owner);
   t.isVector = true;
   t.vecStep = std::move(onStep);
-  add(std::move(t));
+  return add(std::move(t));
 }
 
 void Tweens::stop(std::string_view key) {
@@ -76,6 +88,10 @@ void Tweens::stop(std::string_view key) {
 
 bool Tweens::isRunning(std::string_view key) const {
   return std::any_of(tweens_.begin(), tweens_.end(), [&](const auto& t) { return !t->dead && t->key == key; });
+}
+
+bool Tweens::isRunning(const TweenHandle& tween) const {
+  return std::any_of(tweens_.begin(), tweens_.end(), [&](const auto& t) { return !t->dead && t->id == tween.id(); });
 }
 
 size_t Tweens::count() const {

@@ -38,7 +38,7 @@ void Graphic::setTint(Color c) {
   invalidate();
 }
 
-RectTransform* Graphic::rectTransform() const { return object().get<RectTransform>(); }
+RectTransform* Graphic::rectTransform() const { return object().require<RectTransform>(); }
 
 bool Graphic::hit(glm::vec2 p) const {
   const RectTransform* rt = rectTransform();

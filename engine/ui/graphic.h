@@ -29,6 +29,7 @@ class Graphic : public Behaviour {
   bool hit(glm::vec2 screenPoint) const;
 
  protected:
+  // Its object's RectTransform, which every UI graphic needs (a missing one is logged once).
   RectTransform* rectTransform() const;
 
  private:

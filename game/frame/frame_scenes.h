@@ -1,12 +1,16 @@
 #pragma once
 // Builders of the frame's own scenes: the home screen and the grown-ups' screen.
 
+#include <span>
+
 #include "engine/engine.h"
+#include "game/catalogue.h"
 
 namespace game {
 
-// "MainMenu": twelve game buttons, the language button, the parental gate and the rate dialog.
-void buildMainMenu(engine::Scene& scene);
+// "MainMenu": a button for each game of the catalogue, the language button,
+// the parental gate and the rate dialog.
+void buildMainMenu(engine::Scene& scene, std::span<const GameEntry> games = game::games());
 // "ParentalScreen": rate, more games, share, privacy and ads consent, and the way back.
 void buildParentalScreen(engine::Scene& scene);
 

@@ -11,15 +11,6 @@ using namespace engine;
 
 namespace {
 
-// The games of the collection by their number in the main menu.
-constexpr const char* kGameScenes[12] = {
-    "Game1_Tablet", "Game2_Clasificar", "Game3_PaintNumbers", "Game4_KidsPinball", "Game5_Shapes", "Game6_Breakout",
-    "Game7_Maze",   "Game8_Guess",      "Game9_Mole",         "Game10_Pizza",      "Game11_Characters", "Game12_Colors"};
-
-// The card's background, one bright colour a game.
-constexpr uint32_t kCardColours[12] = {0x2f80ed, 0x27ae60, 0xeb5757, 0x9b51e0, 0xf2994a, 0x219e9e,
-                                       0x6f5cd6, 0xe0477d, 0x7aa83a, 0xe2574c, 0x3d7be0, 0xd9a400};
-
 constexpr double kDefaultDelay = 1.0;
 
 Ref<SceneObject>& cardSlot() {
@@ -29,12 +20,13 @@ Ref<SceneObject>& cardSlot() {
 
 class HouseAd final : public ads::InterstitialAd {
  public:
-  HouseAd(int game, ads::RequestConfiguration configuration) : game_(game), configuration_(std::move(configuration)) {}
+  HouseAd(const GameEntry& game, ads::RequestConfiguration configuration)
+      : game_(game), configuration_(std::move(configuration)) {}
 
   bool canShow() const override { return !destroyed_ && !shown_; }
   void show() override {
     if (!canShow()) {
-      Log::error("house ad for game ", game_, " cannot be shown: ", destroyed_ ? "destroyed" : "already shown");
+      Log::error("house ad for game ", game_.number, " cannot be shown: ", destroyed_ ? "destroyed" : "already shown");
       return;
     }
     shown_ = true;
@@ -42,12 +34,12 @@ class HouseAd final : public ads::InterstitialAd {
   }
   void destroy() override { destroyed_ = true; }
   std::string responseInfo() const override {
-    return "house ad for game " + std::to_string(game_) + " (" + kGameScenes[game_ - 1] + ")";
+    return "house ad for game " + std::to_string(game_.number) + " (" + game_.scene + ")";
   }
   const ads::RequestConfiguration& requestedWith() const override { return configuration_; }
 
  private:
-  int game_;
+  const GameEntry& game_;
   ads::RequestConfiguration configuration_;
   bool destroyed_ = false;
   bool shown_ = false;
@@ -78,6 +70,9 @@ void HouseAds::loadInterstitial(const std::string& adUnitId, const ads::AdReques
   if (failLoads) {
     p.fail = true;
     p.error = "no house ad (loads are set to fail)";
+  } else if (std::none_of(catalogue_.begin(), catalogue_.end(), [](const GameEntry& g) { return g.built(); })) {
+    p.fail = true;
+    p.error = "no built game to advertise";
   } else if (adUnitId.empty()) {
     p.fail = true;
     p.error = "no ad unit id";
@@ -105,28 +100,31 @@ void HouseAds::tick() {
       p.onLoaded(nullptr, &error);
       continue;
     }
-    auto ad = std::make_shared<HouseAd>(nextGame(), p.configuration);
+    auto ad = std::make_shared<HouseAd>(*nextGame(), p.configuration);
     std::erase_if(delivered_, [](const auto& w) { return w.expired(); });
     delivered_.push_back(ad);
     p.onLoaded(ad, nullptr);
   }
 }
 
-int HouseAds::nextGame() {
+const GameEntry* HouseAds::nextGame() {
   const std::string& playing = Scenes::activeName();
-  for (int step = 0; step < 12; ++step) {
-    lastGame_ = lastGame_ % 12 + 1;
-    if (playing != kGameScenes[lastGame_ - 1]) break;
+  const GameEntry* fallback = nullptr;  // the game being played, when it is the only one built
+  for (size_t step = 0; step < catalogue_.size(); ++step) {
+    lastGame_ = lastGame_ % catalogue_.size() + 1;
+    const GameEntry& game = catalogue_[lastGame_ - 1];
+    if (!game.built()) continue;
+    if (playing != game.scene) return &game;
+    fallback = &game;
   }
-  return lastGame_;
+  return fallback;
 }
 
 // ---- the card ----
 
 SceneObject* HouseAdCard::current() { return cardSlot().get(); }
 
-SceneObject& HouseAdCard::open(int number) {
-  number = std::clamp(number, 1, 12);
+SceneObject& HouseAdCard::open(const GameEntry& game) {
   if (SceneObject* old = current()) {
     old->setName("HouseAd.closing");
     destroy(old);
@@ -139,11 +137,11 @@ SceneObject& HouseAdCard::open(int number) {
   canvas.sortOrder = 1000;
   canvas.fit();
 
-  ui::panel(root, "Backdrop", hex(kCardColours[number - 1]), {0, 0}, {0, 0}, ui::kStretch);
-  Image& picture = ui::image(root, "Picture", "ads/game" + std::to_string(number), {-330, -10}, {640, 640});
+  ui::panel(root, "Backdrop", game.adColour, {0, 0}, {0, 0}, ui::kStretch);
+  Image& picture = ui::image(root, "Picture", game.adPicture, {-330, -10}, {640, 640});
   picture.preserveAspect = true;
   picture.raycastTarget = false;
-  Text& digits = ui::text(root, "Number", std::to_string(number), {400, -10}, {620, 620}, 460, kWhite);
+  Text& digits = ui::text(root, "Number", std::to_string(game.number), {400, -10}, {620, 620}, 460, kWhite);
   digits.setOutline(10, hex(0x000000, 0.35f));
   Text& badge = ui::text(root, "Badge", "AD", {40, -30}, {160, 80}, 52, hex(0xffffff, 0.9f), ui::kTopLeft);
   badge.setOutline(3, hex(0x000000, 0.4f));
@@ -164,7 +162,7 @@ SceneObject& HouseAdCard::open(int number) {
   keepAcrossScenes(root);
   cardSlot() = &root;
   root.setActive(true);
-  Log::info("house ad shown: game ", number, " (", kGameScenes[number - 1], ")");
+  Log::info("house ad shown: game ", game.number, " (", game.scene, ")");
   return root;
 }
 

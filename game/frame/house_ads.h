@@ -6,23 +6,28 @@
 // of real time after the request, delivered from tick() on the main thread,
 // or fails when failLoads is set. Every request records the request
 // configuration in force, and the ad it gives carries it too. A shown ad is
-// a full-screen card for another game of the collection (its picture and
-// number) drawn above every scene, surviving scene loads, until the child
+// a full-screen card for another built game of the catalogue (its picture
+// and number; a game not built yet is never advertised) drawn above every scene, surviving scene loads, until the child
 // closes it with the close button, which works once the card has been up
 // for 2 s of real time. Destroying an ad after its show call (as the app
 // does) leaves its card on screen.
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "engine/engine.h"
+#include "game/catalogue.h"
 
 namespace game {
 
 class HouseAds final : public engine::ads::Sdk {
  public:
+  // Advertises the built games of `catalogue`.
+  explicit HouseAds(std::span<const GameEntry> catalogue = games()) : catalogue_(catalogue) {}
+
   // Every load fails with an error (for tests of the no-ad road).
   bool failLoads = false;
 
@@ -46,9 +51,9 @@ class HouseAds final : public engine::ads::Sdk {
 
   // The seconds a load takes, from the deployment settings.
   static double loadDelay();
-  // The game number (1..12) an ad loaded now would show: the games take turns,
-  // skipping the one being played.
-  int nextGame();
+  // The game an ad loaded now would show: the built games take turns,
+  // skipping the one being played while another is built. Null when no game is built.
+  const GameEntry* nextGame();
 
  private:
   struct Pending {
@@ -58,12 +63,13 @@ class HouseAds final : public engine::ads::Sdk {
     bool fail;
     std::string error;
   };
+  std::span<const GameEntry> catalogue_;
   engine::ads::RequestConfiguration configuration_;
   std::vector<Request> requests_;
   std::vector<std::weak_ptr<engine::ads::InterstitialAd>> delivered_;
   std::vector<Pending> pending_;
   std::vector<std::function<void()>> initialised_;
-  int lastGame_ = 0;
+  size_t lastGame_ = 0;  // the catalogue row last shown, plus one; 0 before the first
 };
 
 // The card of a shown house ad: its close button turns usable after
@@ -74,9 +80,9 @@ class HouseAdCard : public engine::Behaviour {
   engine::Ref<engine::Image> ring;
   float closeDelay = 2.0f;
 
-  // Builds the card for game `number` above every scene (replacing a card
-  // still on screen) and returns its root object, "/HouseAd".
-  static engine::SceneObject& open(int number);
+  // Builds the card for `game` above every scene (replacing a card still on
+  // screen) and returns its root object, "/HouseAd".
+  static engine::SceneObject& open(const GameEntry& game);
   // The card on screen, or null.
   static engine::SceneObject* current();
 

@@ -7,7 +7,7 @@ namespace game {
 using namespace engine;
 
 void LineHighlight::onEnable() {
-  if (const Image* row = get<Image>()) baseColor_ = row->color();
+  if (const Image* row = require<Image>()) baseColor_ = row->color();
   baseScale_ = transform().localScale();
   startedAt_ = Time::time();
 }
@@ -20,7 +20,7 @@ void LineHighlight::update() {
 void LineHighlight::onDisable() { apply(0.0f); }
 
 void LineHighlight::apply(float amount) {
-  if (Image* row = get<Image>()) row->setColor(baseColor_ + (glowColor - baseColor_) * amount);
+  if (Image* row = require<Image>()) row->setColor(baseColor_ + (glowColor - baseColor_) * amount);
   transform().setLocalScale(baseScale_ * (1.0f + swell * amount));
 }
 

@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "game/frame/game_helper.h"
+#include "game/frame/wobble.h"
 
 namespace game {
 
@@ -16,11 +17,6 @@ constexpr const char* kRateCount = "RATE_COUNT";
 // The menu asks for a rating when the visit count read at start is a multiple of this.
 constexpr int kRateEvery = 15;
 
-constexpr const char* kGameScenes[MainMenu::kGames] = {
-    "Game1_Tablet",  "Game2_Clasificar", "Game3_PaintNumbers", "Game4_KidsPinball",
-    "Game5_Shapes",  "Game6_Breakout",   "Game7_Maze",         "Game8_Guess",
-    "Game9_Mole",    "Game10_Pizza",     "Game11_Characters",  "Game12_Colors"};
-
 // The language code of a device language given by its English name.
 int languageCode(const std::string& deviceLanguage) {
   if (deviceLanguage == "Spanish") return 1;
@@ -29,11 +25,6 @@ int languageCode(const std::string& deviceLanguage) {
 }
 
 }  // namespace
-
-const char* MainMenu::gameScene(int numberGame) {
-  if (numberGame < 1 || numberGame > kGames) return nullptr;
-  return kGameScenes[numberGame - 1];
-}
 
 void MainMenu::start() {
   GameHelper::SHOW_HELP = true;
@@ -44,7 +35,7 @@ void MainMenu::start() {
   }
   GameHelper::StartAds();
   selectLanguage(0);
-  audioSrc = get<AudioSource>();
+  audioSrc = require<AudioSource>();
   platform().keepAwake(true);
   countVisitAndMaybeAskForRating();
   // The dialog speaks the device's language, whatever the language button chose.
@@ -99,8 +90,24 @@ void MainMenu::onDisable() {
 }
 
 void MainMenu::loadGame(int numberGame) {
+  const GameEntry* game = findGame(games, numberGame);
+  if (game && !game->built()) {
+    comingSoon(*game);
+    return;
+  }
   if (AudioSource* src = audioSrc.get()) src->playOneShot(soundTouch);
-  if (const char* scene = gameScene(numberGame)) Scenes::load(scene);
+  if (game) Scenes::load(game->scene);
+}
+
+void MainMenu::comingSoon(const GameEntry& game) {
+  if (AudioSource* src = audioSrc.get()) src->playOneShot(soundSoon);
+  SceneObject* button = gameButtons ? gameButtons->find("Game" + std::to_string(game.number)) : nullptr;
+  if (!button) return;
+  // The same "not this one" sway as a wrong drop, then upright again.
+  Ref<SceneObject> swaying(button);
+  wobbleStep(*button, true, -7, 0, [swaying] {
+    if (SceneObject* b = swaying.get()) b->transform().setRotation(glm::quat(1, 0, 0, 0));
+  });
 }
 
 void MainMenu::selectLanguage(int tipo) {

@@ -3,12 +3,15 @@
 // opening help back on, takes the device language on the first visit of the
 // run, starts the ads SDK, shows the current flag, keeps the screen awake and
 // counts the visit (every fifteenth visit asks for a store rating). It
-// launches the twelve games by number, cycles the language, and guards the
+// launches the games of its catalogue by number (a game not built yet only
+// answers that it is coming soon), cycles the language, and guards the
 // grown-ups' screen with a button that must be held for a while.
 
+#include <span>
 #include <string>
 
 #include "engine/engine.h"
+#include "game/catalogue.h"
 
 namespace game {
 
@@ -19,6 +22,12 @@ class MainMenu : public engine::Behaviour {
   engine::Ref<engine::RawImage> btnIdioma;
   // Click of the game buttons and of the parental gate.
   engine::ClipPtr soundTouch;
+  // The games on the menu, in order (the collection's catalogue).
+  std::span<const GameEntry> games;
+  // The game buttons' parent: its child "Game" + number is that game's button.
+  engine::Ref<engine::SceneObject> gameButtons;
+  // The soft answer of a game that is not built yet.
+  engine::ClipPtr soundSoon;
   engine::Ref<engine::SceneObject> rateDialog;
   engine::Ref<engine::Text> txtRateDialog, txtRateYes, txtRateNo;
   // Progress ring of the parental button, filled while it is held.
@@ -29,15 +38,13 @@ class MainMenu : public engine::Behaviour {
   // True while the parental button is pressed.
   static bool parentalTouch;
 
-  static constexpr int kGames = 12;
-  // The scene of game 1 to 12, or null for any other number.
-  static const char* gameScene(int numberGame);
-
   void start() override;
   void update() override;
   void onDisable() override;
 
-  // Plays the click, then loads game 1 to 12; any other number only clicks.
+  // Plays the click, then loads the game of that number; a number that is no
+  // game only clicks. A game not built yet loads nothing: it plays soundSoon
+  // and its button sways.
   void loadGame(int numberGame);
   // 1: switch to the next language (English, Spanish, Portuguese, English...).
   // Any other value only shows the current flag.
@@ -53,6 +60,7 @@ class MainMenu : public engine::Behaviour {
 
  private:
   void countVisitAndMaybeAskForRating();
+  void comingSoon(const GameEntry& game);
   void translateRateDialog(const std::string& deviceLanguage);
 
   float timeParentalTouch = 0.0f;

@@ -1,6 +1,7 @@
 // The home screen: a sunny sky with twelve round picture buttons, one per
-// game, the flag of the current language (top right) and a padlock for the
-// grown-ups (top left) that fills a ring while it is held. Laid out for a safe
+// game of the catalogue (a game not built yet faded, as coming soon), the
+// flag of the current language (top right) and a padlock for the grown-ups
+// (top left) that fills a ring while it is held. Laid out for a safe
 // area of about 1600×1000 canvas units around the centre, so that it fits a
 // 16:9 screen (1920×1080 units) and a 4:3 one (1663×1247 units) alike.
 
@@ -21,6 +22,8 @@ constexpr float kGameSize = 260.0f;
 constexpr glm::vec2 kGameStep{320.0f, 300.0f};
 constexpr float kGridTop = 240.0f;  // centre of the first row
 constexpr int kColumns = 4;
+// A game that is not built yet: its picture faded into the sky.
+constexpr Color kComingSoon = hex(0xffffff, 0.45f);
 
 glm::vec2 gamePosition(int index) {
   const int row = index / kColumns, col = index % kColumns;
@@ -57,15 +60,24 @@ void buildBackground(SceneObject& canvas) {
   hills.add<Image>(Resources::sprite("menu/hills")).raycastTarget = false;
 }
 
-void buildGames(SceneObject& canvas, const Ref<MainMenu>& menu) {
-  SceneObject& games = ui::node(canvas, "Games", {0, 0}, {0, 0});
-  for (int i = 0; i < MainMenu::kGames; ++i) {
-    const int number = i + 1;
-    const std::string n = std::to_string(number);
-    const glm::vec2 at = gamePosition(i);
-    pressable(games, "Game" + n, "menu/game" + n, at, glm::vec2(kGameSize), [menu, number] {
-      if (MainMenu* m = menu.get()) m->loadGame(number);
-    });
+void buildGames(SceneObject& canvas, MainMenu& menu) {
+  SceneObject& buttons = ui::node(canvas, "Games", {0, 0}, {0, 0});
+  menu.gameButtons = &buttons;
+  Ref<MainMenu> ref(&menu);
+  for (size_t i = 0; i < menu.games.size(); ++i) {
+    const GameEntry& game = menu.games[i];
+    const int number = game.number;
+    const std::string name = "Game" + std::to_string(number);
+    const glm::vec2 at = gamePosition(static_cast<int>(i));
+    auto onClick = [ref, number] {
+      if (MainMenu* m = ref.get()) m->loadGame(number);
+    };
+    if (game.built()) {
+      pressable(buttons, name, game.picture, at, glm::vec2(kGameSize), onClick);
+    } else {
+      Button& soon = ui::button(buttons, name, game.picture, at, glm::vec2(kGameSize), onClick);
+      soon.object().require<Image>()->setColor(kComingSoon);
+    }
   }
 }
 
@@ -134,17 +146,19 @@ void buildRateDialog(SceneObject& canvas, MainMenu& menu) {
 
 }  // namespace
 
-void buildMainMenu(Scene& scene) {
+void buildMainMenu(Scene& scene, std::span<const GameEntry> games) {
   SceneObject& canvas = ui::canvas(scene);
   canvas.add<AudioSource>();
   MainMenu& menu = canvas.add<MainMenu>();
   menu.soundTouch = ui::sound("ui/click");
+  menu.soundSoon = ui::sound("menu/soon");
+  menu.games = games;
 
   buildBackground(canvas);
   Text& title = ui::text(canvas, "Title", "Nubaro", {0, 448}, {900, 130}, 118, hex(0xffffff));
   title.setOutline(7, hex(0x1f6fc0));
 
-  buildGames(canvas, Ref<MainMenu>(&menu));
+  buildGames(canvas, menu);
   buildLanguageButton(canvas, menu);
   buildParentalButton(canvas, menu);
   buildRateDialog(canvas, menu);

@@ -24,7 +24,7 @@ void setActive(const Ref<SceneObject>& o, bool on) {
 
 Text* textOf(const Ref<SceneObject>& o) {
   SceneObject* obj = o.get();
-  return obj ? obj->get<Text>() : nullptr;
+  return obj ? obj->require<Text>() : nullptr;
 }
 
 // Praise and captions by language code; other codes keep the scene's texts.
@@ -45,11 +45,11 @@ void WinScript::onEnable() {
   gameName = Scenes::activeName();
   GameHelper::RequestInterstitial();
 
-  audioSource = get<AudioSource>();
+  audioSource = require<AudioSource>();
   const ClipPtr& clip = WIN_TEXT ? soundWin : soundLose;
-  if (!audioSource || !clip) {
-    Log::error("WinScript on ", object().path(), ": no ", audioSource ? (WIN_TEXT ? "win sound" : "lose sound") : "sound player");
-  } else {
+  if (audioSource && !clip) {
+    Log::error("WinScript on ", object().path(), ": no ", WIN_TEXT ? "win sound" : "lose sound");
+  } else if (audioSource) {
     audioSource->playOneShot(clip);
   }
 

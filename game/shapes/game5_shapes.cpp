@@ -24,18 +24,18 @@ std::string positionText(glm::vec3 p) {
 }
 
 std::string textureNameOf(const SceneObject& o) {
-  const auto* raw = o.get<RawImage>();
+  const auto* raw = o.require<RawImage>();
   return raw ? raw->textureName() : std::string{};
 }
 
 void setTexture(SceneObject* o, const std::string& path) {
   if (!o) return;
-  if (auto* raw = o->get<RawImage>()) raw->setTexture(Resources::texture(path));
+  if (auto* raw = o->require<RawImage>()) raw->setTexture(Resources::texture(path));
 }
 
 // The piece's hit box: the bounds of its rect on screen hold the point.
 bool boundsContain(const SceneObject& o, glm::vec2 p) {
-  const auto* rt = o.get<RectTransform>();
+  const auto* rt = o.require<RectTransform>();
   if (!rt) return false;
   const Rect r = rt->screenRect();
   return p.x >= r.x && p.x <= r.x + r.width && p.y >= r.y && p.y <= r.y + r.height;
@@ -73,7 +73,7 @@ void Game5_Shapes::play(const ClipPtr& clip) {
 }
 
 void Game5_Shapes::start() {
-  const auto* canvas = object().get<Canvas>();
+  const auto* canvas = require<Canvas>();
   _SCALE_FACTOR = canvas ? canvas->scaleFactor() : 1.0f;
   TOTAL_LEVELS = static_cast<int>(shapes::_listImageTexture.size());
   LEVEL = Prefs::getInt(kLevelKey, 0);
@@ -109,7 +109,7 @@ void Game5_Shapes::start() {
   if (SceneObject* mask = maskOf(order[8])) mask->setActive(false);
 
   // Narrow screens: the slots, shadows and pieces shrink to keep their room.
-  const auto* fondo = imageFondo ? imageFondo->object().get<RectTransform>() : nullptr;
+  const auto* fondo = imageFondo ? imageFondo->object().require<RectTransform>() : nullptr;
   const Rect onScreen = fondo ? fondo->screenRect() : Rect{};
   const float r = onScreen.height > 0 ? onScreen.width / onScreen.height : kNarrowRatio;
   if (r < kNarrowRatio) {
@@ -148,7 +148,7 @@ void Game5_Shapes::OnTouchMove(const TouchPayload& sendObject) {
 
 int Game5_Shapes::zoneAt(glm::vec2 point) const {
   const SceneObject* first = slot(0);
-  const auto* rt = first ? first->get<RectTransform>() : nullptr;
+  const auto* rt = first ? first->require<RectTransform>() : nullptr;
   if (!rt) return -1;
   const float a = rt->rect().height * _SCALE_FACTOR;
   for (int i = 0; i < shapes::kSlotCount; ++i) {

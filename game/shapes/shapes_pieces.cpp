@@ -9,7 +9,7 @@ using namespace engine;
 
 void SlotMask::draw(Renderer& renderer) const {
   const SceneObject* slot = object().parent();
-  const auto* rt = slot ? slot->get<RectTransform>() : nullptr;
+  const auto* rt = slot ? slot->require<RectTransform>() : nullptr;
   const Color c = drawnColor();
   if (!rt || c.a <= 0.0f) return;
   const auto corners = rt->worldCorners();
@@ -24,10 +24,10 @@ void ShapesHelp::OnTouchBegin(const TouchPayload&) { object().setActive(false); 
 
 bool ShapesHelp::prepare() {
   SceneObject* first = listTouch ? listTouch->child(0) : nullptr;
-  const auto* raw = first ? first->get<RawImage>() : nullptr;
+  const auto* raw = first ? first->require<RawImage>() : nullptr;
   if (!raw || !raw->texture() || !listOptions) return false;
   for (const auto& s : listOptions->children()) {
-    const auto* slotPicture = s->get<RawImage>();
+    const auto* slotPicture = s->require<RawImage>();
     if (slotPicture && slotPicture->textureName() == raw->textureName()) {
       from_ = first;
       to_ = s.get();

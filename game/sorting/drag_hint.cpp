@@ -15,7 +15,7 @@ void DragHint::update() {
   if (!bin && listOptions) bin = listOptions->child(1);
   if (!bin || !posIniObject || !hand) return;
   if (Image* shown = card.get(); shown && first)
-    if (auto* picture = first->get<Image>()) shown->setSprite(picture->sprite());
+    if (auto* picture = first->require<Image>()) shown->setSprite(picture->sprite());
 
   const glm::vec3 from = posIniObject->transform().position();
   const glm::vec3 to = bin->transform().position();

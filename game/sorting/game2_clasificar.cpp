@@ -38,9 +38,8 @@ void Game2_Clasificar::onDisable() {
 }
 
 void Game2_Clasificar::start() {
-  audio_ = get<AudioSource>();
-  if (!audio_) Log::error("Game2_Clasificar: no AudioSource on ", object().name(), ", the game plays silently");
-  if (auto* canvas = get<Canvas>()) _SCALE_FACTOR = canvas->scaleFactor();
+  audio_ = require<AudioSource>();
+  if (auto* canvas = require<Canvas>()) _SCALE_FACTOR = canvas->scaleFactor();
   if (!listTouch || !listOptions || !posIniObject || !marcador) {
     Log::error("Game2_Clasificar: the scene lacks its pictures, bins, presentation point or progress bar");
   } else if (listTouch->childCount() < kPicturesToWin) {
@@ -63,9 +62,9 @@ void Game2_Clasificar::start() {
     SceneObject* box = bin(b);
     if (!box) continue;
     SpritePtr picture = Resources::sprite(folder + "/" + std::to_string(b + 1));
-    if (auto* img = box->get<Image>()) img->setSprite(picture);
+    if (auto* img = box->require<Image>()) img->setSprite(picture);
     if (SceneObject* inner = box->find("Image"))
-      if (auto* img = inner->get<Image>()) img->setSprite(picture);
+      if (auto* img = inner->require<Image>()) img->setSprite(picture);
   }
 
   for (int i = 0; i < kSetSize; ++i) {
@@ -90,7 +89,7 @@ void Game2_Clasificar::Init() {
   for (size_t j = 0; j < used; ++j) {
     SceneObject* picture = listTouch->child(j);
     const int index = order[j];
-    if (auto* img = picture->get<Image>()) img->setSprite(arraySprites[static_cast<size_t>(index)]);
+    if (auto* img = picture->require<Image>()) img->setSprite(arraySprites[static_cast<size_t>(index)]);
     picture->setName(std::to_string(categoryOf(index)));
   }
 }
@@ -124,7 +123,7 @@ void Game2_Clasificar::AnimationIni() {
 
 void Game2_Clasificar::ShowHelp(bool makeVisible) {
   SceneObject* helpObject = btnHelp.get();
-  Button* button = helpObject ? helpObject->get<Button>() : nullptr;
+  Button* button = helpObject ? helpObject->require<Button>() : nullptr;
   if (!button || !posStartHelp || !posEndHelp) return;
   if (makeVisible && button->interactable()) return;
   button->setInteractable(makeVisible);
@@ -143,7 +142,7 @@ void Game2_Clasificar::ApplyHelp() {
   if (_STOP_GAME) return;
   // Help is used once per picture: the button comes back with the next one.
   SceneObject* helpObject = btnHelp.get();
-  if (Button* button = helpObject ? helpObject->get<Button>() : nullptr; button && !button->interactable()) return;
+  if (Button* button = helpObject ? helpObject->require<Button>() : nullptr; button && !button->interactable()) return;
   SceneObject* picture = currentPicture();
   if (!picture) return;
   const std::string& category = picture->name();
@@ -171,7 +170,7 @@ void Game2_Clasificar::OnTouchBegin(const TouchPayload& sendObject) {
   }
   if (_STOP_GAME || POS_PIEZA_ACTUAL != -1) return;
   SceneObject* picture = currentPicture();
-  RectTransform* rect = picture ? picture->get<RectTransform>() : nullptr;
+  RectTransform* rect = picture ? picture->require<RectTransform>() : nullptr;
   if (!rect || !rect->screenRect().contains(sendObject.position)) return;
   play(soundTouch);
   POS_PIEZA_ACTUAL = ACTUAL_POS;
@@ -192,7 +191,7 @@ void Game2_Clasificar::OnTouchEnd(const TouchPayload& sendObject) {
   if (!picture) return;
 
   // The window may have been resized since the scene started.
-  if (auto* canvas = get<Canvas>()) _SCALE_FACTOR = canvas->scaleFactor();
+  if (auto* canvas = require<Canvas>()) _SCALE_FACTOR = canvas->scaleFactor();
   const int target = binAt(glm::vec2(picture->transform().position()));
   if (target >= 0) {
     if (picture->name() == bin(target)->name()) {
@@ -205,7 +204,7 @@ void Game2_Clasificar::OnTouchEnd(const TouchPayload& sendObject) {
     return;
   }
   // Outside every bin: straight back to the presentation point.
-  if (auto* rect = picture->get<RectTransform>(); rect && posIniObject) {
+  if (auto* rect = picture->require<RectTransform>(); rect && posIniObject) {
     const glm::vec3 home = posIniObject->transform().localPosition();
     rect->setAnchoredPosition({home.x, home.y});
   }
@@ -285,7 +284,7 @@ SceneObject* Game2_Clasificar::bin(int index) const {
 
 int Game2_Clasificar::binAt(glm::vec2 point) const {
   SceneObject* first = bin(0);
-  RectTransform* rect = first ? first->get<RectTransform>() : nullptr;
+  RectTransform* rect = first ? first->require<RectTransform>() : nullptr;
   if (!rect) return -1;
   const float side = rect->rect().height * _SCALE_FACTOR * 0.9f;
   for (int b = 0; b < 3; ++b) {

@@ -96,7 +96,7 @@ void Game1_Tablet::dressKeys(int mode) {
     SpritePtr normal = inTable ? listImages[row][column] : nullptr;
     SpritePtr pressed = inTable ? listImagesPressed[row][column] : nullptr;
     if (SceneObject* key = phoneBtns[i].get()) {
-      if (auto* button = key->get<Button>()) {
+      if (auto* button = key->require<Button>()) {
         // A key held down by another finger would put back the old set's
         // picture on release: let it go first.
         if (button->pressed() && button->interactable()) {
@@ -105,7 +105,7 @@ void Game1_Tablet::dressKeys(int mode) {
         }
         button->pressedSprite = pressed;
       }
-      if (auto* image = key->get<Image>()) image->setSprite(normal);
+      if (auto* image = key->require<Image>()) image->setSprite(normal);
     }
     if (column == KEYS - 1) {
       row = mode + 1;
@@ -118,7 +118,7 @@ void Game1_Tablet::dressKeys(int mode) {
 
 void Game1_Tablet::setModeButton(int index, bool interactable) {
   if (!btnsMenu || static_cast<size_t>(index) >= btnsMenu->childCount()) return;
-  if (auto* button = btnsMenu->child(static_cast<size_t>(index))->get<Button>()) button->setInteractable(interactable);
+  if (auto* button = btnsMenu->child(static_cast<size_t>(index))->require<Button>()) button->setInteractable(interactable);
 }
 
 void Game1_Tablet::onTouchTecla(int tecla) {

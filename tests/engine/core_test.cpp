@@ -174,7 +174,7 @@ TEST(ScenesTest, LoadTakesEffectAtTheEndOfTheFrameAndUnknownNamesChangeNothing) 
   Scenes::add("Second", [](Scene& s) { s.create("InSecond"); });
   t.loadBuilt("First", [&](Scene& s) { journal(s.create("InFirst"), log, "first"); });
   Scenes::load("NoSuchScene");
-  EXPECT_TRUE(Log::contains("no scene named NoSuchScene"));
+  EXPECT_TRUE(Log::claim("no scene named NoSuchScene"));
   t.frames(1);
   EXPECT_EQ(Scenes::activeName(), "First");
 
@@ -225,6 +225,7 @@ TEST(MessagesTest, SendCallsTheNamedHandler) {
   EXPECT_TRUE(send(*mole, "ShowMole", 2.0f));
   EXPECT_FLOAT_EQ(mole->get<Mole>()->shownFor, 2.0f);
   EXPECT_FALSE(send(*mole, "HideMole"));
+  EXPECT_TRUE(Log::claim("message \"HideMole\" has no handler on \"Mole\""));
 }
 
 TEST(RandomTest, RangesAndSeeding) {
@@ -245,4 +246,28 @@ TEST(RandomTest, RangesAndSeeding) {
   }
   EXPECT_TRUE(sawLow && sawHigh);
   EXPECT_EQ(Random::range(4, 4), 4);
+}
+
+TEST(LogTest, ErrorLinesWaitUntilClaimedAndInformationNeedsNoClaim) {
+  Log::info("a plain note");
+  Log::error("picture broken: bad header");
+  Log::error("picture broken: bad header");
+  Log::error("sound missing");
+  EXPECT_FALSE(Log::claim("a plain note")) << "information lines are not claimed";
+  Log::clearCaptured();  // forgetting the captured lines does not forgive the errors
+  EXPECT_TRUE(Log::claim("picture broken"));
+  EXPECT_FALSE(Log::claim("picture broken")) << "both lines went with the first claim";
+  EXPECT_EQ(Log::takeUnclaimedErrors(), std::vector<std::string>{"sound missing"});
+  EXPECT_TRUE(Log::takeUnclaimedErrors().empty());
+}
+
+TEST(SceneObjectTest, ARequiredComponentThatIsMissingIsLoggedOnceWithThePath) {
+  TestApp t;
+  t.loadBuilt("Require", [](Scene& s) { s.create("Canvas").createChild("Key").add<AudioSource>(); });
+  SceneObject* key = t.find("/Canvas/Key");
+  EXPECT_NE(key->require<AudioSource>(), nullptr);
+  EXPECT_EQ(key->require<Image>(), nullptr);
+  EXPECT_EQ(key->require<Image>(), nullptr);
+  EXPECT_EQ(key->require<Button>(), nullptr);
+  EXPECT_EQ(Log::takeUnclaimedErrors(), (std::vector<std::string>{"/Canvas/Key has no Image", "/Canvas/Key has no Button"}));
 }

@@ -34,6 +34,15 @@ struct Runner : Behaviour {
     co_await inner();
     steps.push_back("outer done");
   }
+  // Slide, then speak, then open the next card: in order, in one place.
+  float x = 0;
+  Sequence present() {
+    co_await tweens().start("Slide", 0.0f, 100.0f, 0.5f, Ease::CubicOut, [this](float v) { x = v; },
+                            [this] { steps.push_back("slide ended"); }, this);
+    steps.push_back("speak at " + std::to_string(static_cast<int>(x)) + " in frame " + std::to_string(Time::frameCount()));
+    co_await seconds(0.25f);
+    steps.push_back("next card");
+  }
 };
 
 Runner& makeRunner(TestApp& t) {
@@ -138,7 +147,7 @@ TEST(SequenceTest, RefusedOnASwitchedOffObject) {
   r.object().setActive(false);
   r.run(r.wait(0.1f));
   EXPECT_TRUE(r.steps.empty());
-  EXPECT_TRUE(Log::contains("is switched off"));
+  EXPECT_TRUE(Log::claim("not started: object \"R\" is switched off"));
 }
 
 TEST(TweenTest, EasesFromStartToEndAndCallsTheEndOnce) {
@@ -212,4 +221,58 @@ TEST(TweenTest, AnEndCallbackMayStartTheNextTweenUnderTheSameKey) {
   tweens().start("wobble", 0.0f, 1.0f, 0.1f, Ease::Linear, [](float) {}, next);
   t.frames(60);
   EXPECT_EQ(legs, 5);
+}
+
+TEST(SequenceTest, AwaitingATweenResumesInTheFrameAfterItEnds) {
+  TestApp t;
+  Runner& r = makeRunner(t);
+  r.run(r.present());
+  EXPECT_TRUE(r.steps.empty());
+  t.frames(30);  // the tween's last step and its end come in this frame
+  EXPECT_EQ(r.steps, (std::vector<std::string>{"slide ended"}));
+  const uint64_t ended = Time::frameCount();
+  t.frames(1);
+  EXPECT_EQ(r.steps.back(), "speak at 100 in frame " + std::to_string(ended + 1));
+  t.frames(14);
+  EXPECT_EQ(r.steps.size(), 2u);
+  t.frames(1);
+  EXPECT_EQ(r.steps.back(), "next card");
+}
+
+TEST(SequenceTest, AStoppedOrReplacedTweenResumesItsWaiterWithoutItsEnd) {
+  for (const bool replaced : {false, true}) {
+    TestApp t;
+    Runner& r = makeRunner(t);
+    r.run(r.present());
+    t.frames(10);
+    if (replaced) {
+      tweens().start("Slide", 0.0f, 1.0f, 5.0f, Ease::Linear, [](float) {});
+    } else {
+      tweens().stop("Slide");
+    }
+    t.frames(1);
+    ASSERT_EQ(r.steps.size(), 1u) << replaced;
+    EXPECT_EQ(r.steps[0].rfind("speak at ", 0), 0u) << "no end callback, and on at once: " << r.steps[0];
+    EXPECT_LT(r.x, 100.0f);
+  }
+}
+
+TEST(SequenceTest, AwaitingAFinishedTweenGoesStraightOn) {
+  struct Late : Behaviour {
+    TweenHandle done;
+    bool after = false;
+    Sequence wait() {
+      co_await done;
+      after = true;
+    }
+  };
+  TestApp t;
+  t.loadBuilt("Late", [](Scene& s) { s.create("L").add<Late>(); });
+  Late& late = *t.find("/L")->get<Late>();
+  late.done = tweens().start("Quick", 0.0f, 1.0f, 0.1f, Ease::Linear, [](float) {});
+  EXPECT_TRUE(late.done.running());
+  t.frames(10);
+  EXPECT_FALSE(late.done.running());
+  late.run(late.wait());
+  EXPECT_TRUE(late.after);
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/app/script.h"
@@ -30,6 +32,9 @@ void registerFixture() {
       Prefs::setInt("CLICKS", counter.clicks);
     });
     ui::panel(c, "Hidden", kWhite, {0, -300}, {10, 10}).object().setActive(false);
+    SceneObject& red = ui::panel(c, "Red", hex(0xff0000), {-600, 0}, {100, 100}).object();
+    red.transform().setLocalAngleZ(30.0f);
+    red.transform().setLocalScale({1.5f, 1.5f, 1.0f});
   });
 }
 
@@ -65,7 +70,7 @@ TEST(ScriptTest, DrivesLooksAndChecks) {
       "expect nopref OTHER\n"
       "expect active /Canvas/Button\n"
       "expect inactive /Canvas/Hidden\n"
-      "expect children /Canvas 2\n"
+      "expect children /Canvas 3\n"
       "expect scene ScriptFixture\n"
       "dump /Canvas/Label\n");
   EXPECT_EQ(r.code, 0) << r.out;
@@ -110,4 +115,103 @@ TEST(ScriptTest, SplitsQuotedWordsAndComments) {
 TEST(ScriptTest, MonkeyNeverBreaksTheApp) {
   const ScriptRun r = run("monkey 300 7\nexpect scene ScriptFixture\n");
   EXPECT_EQ(r.code, 0) << r.out;
+}
+
+// The lines of the output that are JSON, parsed.
+std::vector<nlohmann::json> dumps(const std::string& out) {
+  std::vector<nlohmann::json> found;
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);)
+    if (!line.empty() && line[0] == '{') found.push_back(nlohmann::json::parse(line));
+  return found;
+}
+
+TEST(ScriptTest, DumpsTurnAndSizeTheSceneTopAndFailsOnAMissingObject) {
+  const ScriptRun r = run("size 1920 1080\ndump /Canvas/Red\ndump /\ndump /Canvas/Nope\n");
+  EXPECT_EQ(r.code, 1) << r.out;
+  const auto json = dumps(r.out);
+  ASSERT_EQ(json.size(), 2u) << r.out;
+  EXPECT_NEAR(json[0]["rotation"][2].get<double>(), 30.0, 1e-3);
+  EXPECT_NEAR(json[0]["rotation"][0].get<double>(), 0.0, 1e-3);
+  EXPECT_NEAR(json[0]["scale"][0].get<double>(), 1.5, 1e-4);
+  EXPECT_NEAR(json[0]["scale"][2].get<double>(), 1.0, 1e-4);
+  EXPECT_EQ(json[1]["path"], "/");
+  EXPECT_EQ(json[1]["scene"], "ScriptFixture");
+  EXPECT_EQ(json[1]["children"], nlohmann::json::array({"Canvas"}));
+  EXPECT_NE(r.out.find("FAIL line 4: expected an object to dump at /Canvas/Nope, found no such object"), std::string::npos)
+      << r.out;
+}
+
+TEST(ScriptTest, NearAndPixelCheckPlacesAndTheDrawnScreen) {
+  const ScriptRun r = run(
+      "size 1920 1080\n"
+      "expect near /Canvas/Button 960 540 0.5\n"
+      "expect near /Canvas/Button 955 545 10\n"
+      "expect pixel 360 540 ff0000 8\n"      // the red square's centre
+      "expect pixel 360 1000 000000 8\n"     // nothing drawn there
+      "expect near /Canvas/Button 900 540 10\n"
+      "expect near /Canvas/Nope 0 0 10\n"
+      "expect pixel 360 540 00ff00 8\n"
+      "expect pixel 1920 5 ffffff 0\n");
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.out.find("FAIL line 6: expected /Canvas/Button within 10 of (900, 540), found (960, 540), 60 away"),
+            std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("FAIL line 7: expected /Canvas/Nope within 10 of (0, 0), found no such object"), std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("FAIL line 8: expected pixel (360, 540) of 00ff00, found ff0000"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("FAIL line 9: expected pixel (1920, 5) of ffffff, found a point outside the screen"),
+            std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("4 passed, 4 failed"), std::string::npos) << r.out;
+}
+
+TEST(ScriptTest, NoErrorsFailsOnAnErrorLineThatNoExpectLoggedClaimed) {
+  const ScriptRun r = run(
+      "expect noerrors\n"
+      "scene NoSuchScene\n"
+      "expect noerrors\n"
+      "expect noerrors\n"  // each error line is reported once
+      "scene NoSuchScene\n"
+      "expect logged \"no scene named NoSuchScene\"\n"
+      "expect noerrors\n");
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.out.find("FAIL line 3: expected no unclaimed error line, found 1, the first \"no scene named NoSuchScene\""),
+            std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("4 passed, 1 failed"), std::string::npos) << r.out;
+}
+
+TEST(ScriptTest, NewArgumentKindsAreCheckedBeforeAnythingRuns) {
+  struct Case {
+    std::string script, message;
+  };
+  for (const Case& c : {Case{"expect pixel 1 1 red 3\n", "line 1: \"red\" is not a colour"},
+                        Case{"expect near /Canvas 1 2\n", "line 1: expect near takes 4 arguments, got 3"},
+                        Case{"expect noerrors now\n", "line 1: expect noerrors takes 0 arguments, got 1"},
+                        Case{"expect\n", "line 1: expect needs what to check"},
+                        Case{"size 10 10\n", "line 1: size must be between 64 and 8192 pixels"},
+                        Case{"drag 1 2 3\n", "line 1: drag takes 5 to 6 arguments, got 3"}}) {
+    const ScriptRun r = run(c.script);
+    EXPECT_EQ(r.code, 2) << c.script;
+    EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
+  }
+}
+
+// Every command the runner knows is in the help and in docs/scripts.md, which
+// the game developers read.
+TEST(ScriptTest, EveryCommandOfTheTableIsInTheHelpAndTheDocs) {
+  std::ostringstream help;
+  ScriptRunner::printCommands(help);
+  std::ifstream file(std::string(NUBARO_TEST_DIR) + "/../docs/scripts.md");
+  ASSERT_TRUE(file);
+  const std::string docs((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::istringstream lines(help.str());
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream words(line);
+    std::string name, second;
+    words >> name;
+    if (name == "expect") {
+      words >> second;
+      name += " " + second;
+    }
+    EXPECT_NE(docs.find("`" + name), std::string::npos) << name << " is missing from docs/scripts.md";
+  }
 }

@@ -93,32 +93,27 @@ TEST(PrefsTest, ACorruptFileIsMovedAsideAndTheStoreStartsEmpty) {
   TempDir dir;
   for (const std::string& bad : std::vector<std::string>{"{\"GAME2\": 1,", "not json at all", "[1, 2, 3]", std::string("\x00\xff\x10", 3)}) {
     std::ofstream(dir.path / "prefs.json") << bad;
-    Log::setCapture(true);
-    Log::clearCaptured();
-    Log::setEcho(false);
     Prefs::open(dir.path);
-    Log::setEcho(true);
     EXPECT_FALSE(Prefs::hasKey("GAME2"));
-    EXPECT_TRUE(Log::contains("unreadable")) << bad;
+    EXPECT_TRUE(Log::claim("prefs.json is unreadable; moved to")) << bad;
     EXPECT_EQ(readFile(dir.path / "prefs.json.corrupt"), bad);
     EXPECT_FALSE(std::filesystem::exists(dir.path / "prefs.json"));
     Prefs::setInt("GAME2", 1);  // the app goes on and writes a good file
     Prefs::open(dir.path);
     EXPECT_EQ(Prefs::getInt("GAME2", 0), 1);
   }
-  Log::setCapture(false);
 }
 
 TEST(PrefsTest, ValuesOfOtherTypesAreIgnored) {
   TempDir dir;
   std::ofstream(dir.path / "prefs.json") << R"({"GAME5": 3, "big": 99999999999, "f": 1.5, "list": [1], "ok": "yes"})";
-  Log::setEcho(false);
   Prefs::open(dir.path);
-  Log::setEcho(true);
   EXPECT_EQ(Prefs::getInt("GAME5", 0), 3);
   EXPECT_EQ(Prefs::getString("ok"), "yes");
-  EXPECT_FALSE(Prefs::hasKey("big"));
-  EXPECT_FALSE(Prefs::hasKey("f"));
+  for (const char* key : {"big", "f", "list"}) {
+    EXPECT_FALSE(Prefs::hasKey(key));
+    EXPECT_TRUE(Log::claim(std::string("ignoring \"") + key + "\", which is neither an int nor a text")) << key;
+  }
 }
 
 // A writer killed at random instants must always leave a whole file behind:
@@ -164,9 +159,11 @@ TEST(ResourcesTest, LoadsByPathNamesByLastPartAndReportsMissingOnes) {
   EXPECT_EQ(sprite->texture->width(), 8);
   EXPECT_EQ(Resources::sprite("animals/1/01"), sprite);  // cached
   EXPECT_EQ(Resources::sprite("animals/1/02"), nullptr);
-  EXPECT_TRUE(Log::contains("resource not found: animals/1/02"));
+  EXPECT_TRUE(Log::claim("resource not found: animals/1/02"));
   EXPECT_EQ(Resources::clip("sounds/none"), nullptr);
+  EXPECT_TRUE(Log::claim("resource not found: sounds/none"));
   EXPECT_EQ(Resources::sprite("../outside"), nullptr);
+  EXPECT_TRUE(Log::claim("resource not found: ../outside"));
   EXPECT_EQ(Settings::text("store_app_link"), "market://details?id=x");
   EXPECT_EQ(Settings::list("ids"), (std::vector<std::string>{"a", "b"}));
 }
@@ -180,6 +177,7 @@ TEST(ResourcesTest, PicturesDecodeAlongsideAndABrokenFileIsReportedNotFatal) {
     SDL_FreeSurface(s);
   }
   std::ofstream(dir.path / "set/broken.png") << "not a picture";
+  std::ofstream(dir.path / "settings.json") << "{}";
   AppOptions o;
   o.resources = dir.path;
   TestApp t(o);
@@ -189,7 +187,7 @@ TEST(ResourcesTest, PicturesDecodeAlongsideAndABrokenFileIsReportedNotFatal) {
   SpritePtr broken = Resources::sprite("set/broken");
   ASSERT_NE(broken, nullptr);  // the file is there; its pixels are not
   EXPECT_EQ(broken->texture->width(), 0);
-  EXPECT_TRUE(Log::contains("cannot load picture broken"));
+  EXPECT_TRUE(Log::claim("cannot load picture broken"));
 }
 
 TEST(ResourcesTest, TheFolderIsFoundFromTheProgramsOwnFolderBuiltOrInstalled) {
@@ -234,6 +232,7 @@ TEST(AudioTest, SoundPlayersRecordOverlappingPlaysWithVolumeAndPitch) {
     w.write(reinterpret_cast<const char*>(&bits), 2).write("data", 4).write(reinterpret_cast<const char*>(&bytes), 4);
     w << std::string(bytes, '\0');
   }
+  std::ofstream(dir.path / "settings.json") << "{}";
   AppOptions o;
   o.resources = dir.path;
   TestApp t(o);

@@ -110,6 +110,6 @@ TEST(GameHelperComponentTest, AnEmptyLinkOrAMissingLinkSettingOpensNothingAndSay
   h->openLink("");
   h->openRate();
   EXPECT_TRUE(t.platform().openedUrls.empty());
-  EXPECT_TRUE(Log::contains("no link to open for this button"));
-  EXPECT_TRUE(Log::contains("no link to open for the store page (store_app_link)"));
+  EXPECT_TRUE(Log::claim("no link to open for this button"));
+  EXPECT_TRUE(Log::claim("no link to open for the store page (store_app_link)"));
 }

@@ -69,7 +69,7 @@ TEST(InterstitialTest, ALoadTakesTheConfiguredDelayAndTheLastToFinishIsHeld) {
   // A broken delay setting is reported and the default second is used.
   Settings::setNumber("ad_load_delay_seconds", -3);
   GameHelper::RequestInterstitial();
-  EXPECT_TRUE(ResultFixture::logged("ad_load_delay_seconds must be a number of seconds"));
+  EXPECT_TRUE(Log::claim("ad_load_delay_seconds must be a number of seconds"));
   f.t.seconds(1.0);
   EXPECT_TRUE(GameHelper::HasInterstitial());
 }
@@ -79,7 +79,7 @@ TEST(InterstitialTest, ContinueBeforeTheAdHasLoadedShowsNoneAndStartsANewLoad) {
   Settings::setNumber("ad_load_delay_seconds", 8.0);
   openMenu(f);
   f.click("menuExit/Continue");
-  EXPECT_TRUE(ResultFixture::logged("Interstitial ad is not ready yet."));
+  EXPECT_TRUE(Log::claim("Interstitial ad is not ready yet."));
   EXPECT_FALSE(ResultFixture::logged("Showing interstitial ad."));
   EXPECT_EQ(HouseAdCard::current(), nullptr);
   EXPECT_EQ(f.ads->requests().size(), 2u);
@@ -106,10 +106,10 @@ TEST(InterstitialTest, AFailedLoadIsOnlyLoggedAndTheButtonsStillLeave) {
   ResultFixture f;
   f.ads->failLoads = true;
   openMenu(f);
-  EXPECT_TRUE(ResultFixture::logged("interstitial ad failed to load an ad with error : no house ad"));
+  EXPECT_TRUE(Log::claim("interstitial ad failed to load an ad with error : no house ad"));
   EXPECT_FALSE(GameHelper::HasInterstitial());
   f.click("menuExit/Exit");
-  EXPECT_TRUE(ResultFixture::logged("Interstitial ad is not ready yet."));
+  EXPECT_TRUE(Log::claim("Interstitial ad is not ready yet."));
   EXPECT_EQ(Scenes::activeName(), "MainMenu");
   EXPECT_EQ(f.ads->requests().size(), 2u);
   EXPECT_EQ(HouseAdCard::current(), nullptr);
@@ -182,4 +182,58 @@ TEST(InterstitialTest, ExitWithTheAdOptionPreloadsAndShowsOnTheWayOut) {
   EXPECT_EQ(f.ads->requests().size(), 2u);
   // The card is for another game of the collection.
   EXPECT_TRUE(ResultFixture::logged("house ad shown: game "));
+}
+
+namespace {
+void plainScene(Scene& scene) { scene.create("Plain"); }
+constexpr game::GameEntry kSomeGames[] = {
+    {1, "GameOne", "menu/game1", "ads/game1", hex(0x2f80ed), plainScene},
+    {2, "GameTwo", "menu/game2", "ads/game2", hex(0x27ae60), nullptr},
+    {3, "GameThree", "menu/game3", "ads/game3", hex(0xeb5757), plainScene},
+};
+constexpr game::GameEntry kOnlyOne[] = {
+    {1, "GameOne", "menu/game1", "ads/game1", hex(0x2f80ed), plainScene},
+    {2, "GameTwo", "menu/game2", "ads/game2", hex(0x27ae60), nullptr},
+};
+constexpr game::GameEntry kNoneBuilt[] = {{2, "GameTwo", "menu/game2", "ads/game2", hex(0x27ae60), nullptr}};
+
+std::vector<int> nextNumbers(game::HouseAds& ads, int count) {
+  std::vector<int> out;
+  for (int i = 0; i < count; ++i) out.push_back(ads.nextGame()->number);
+  return out;
+}
+}  // namespace
+
+TEST(HouseAdsTest, OnlyBuiltGamesTakeTurnsAndTheOneBeingPlayedIsSkippedWhileAnotherIsBuilt) {
+  testing_support::TestApp t;
+  t.loadBuilt("GameOne", plainScene);
+  game::HouseAds some(kSomeGames);
+  EXPECT_EQ(nextNumbers(some, 3), (std::vector<int>{3, 3, 3}));
+  t.loadBuilt("Elsewhere", plainScene);
+  EXPECT_EQ(nextNumbers(some, 4), (std::vector<int>{1, 3, 1, 3}));
+
+  t.loadBuilt("GameOne", plainScene);
+  game::HouseAds one(kOnlyOne);
+  EXPECT_EQ(nextNumbers(one, 2), (std::vector<int>{1, 1})) << "the only built game, rather than none";
+
+  // The collection's own catalogue: every card is a built game's.
+  game::HouseAds real;
+  for (int i = 0; i < 24; ++i) EXPECT_TRUE(real.nextGame()->built());
+}
+
+TEST(HouseAdsTest, WithNoBuiltGameALoadFailsAndIsLogged) {
+  testing_support::TestApp t;
+  t.loadBuilt("Elsewhere", plainScene);
+  game::HouseAds none(kNoneBuilt);
+  EXPECT_EQ(none.nextGame(), nullptr);
+  bool called = false;
+  none.loadInterstitial("unit", {}, [&](ads::AdPtr ad, const ads::AdError* error) {
+    called = true;
+    EXPECT_EQ(ad, nullptr);
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->message, "no built game to advertise");
+  });
+  t.seconds(1.1);
+  none.tick();
+  EXPECT_TRUE(called);
 }

@@ -5,10 +5,13 @@
 
 #include <climits>
 
+#include "game/catalogue.h"
 #include "game/frame/exit.h"
+#include "game/frame/frame_scenes.h"
 #include "game/frame/game_helper.h"
 #include "game/frame/main_menu.h"
 #include "game/frame/ui_build.h"
+#include "game/frame/wobble.h"
 #include "game/scenes.h"
 #include "support/test_app.h"
 
@@ -106,7 +109,7 @@ TEST(MainMenuRateTest, StoredCountsAskOnMultiplesOfFifteenAndBadOnesStartAgain) 
     Menu m("English", cases[i].store);
     EXPECT_EQ(m.asksForRating(), cases[i].asks) << "case " << i;
     EXPECT_EQ(Prefs::getInt("RATE_COUNT"), cases[i].stored) << "case " << i;
-    EXPECT_EQ(Log::contains("RATE_COUNT does not hold a visit count"), cases[i].complaint) << "case " << i;
+    EXPECT_EQ(Log::claim("RATE_COUNT does not hold a visit count"), cases[i].complaint) << "case " << i;
   }
 }
 
@@ -179,30 +182,98 @@ TEST(MainMenuLanguageTest, ThreePressesComeBackToSpanishAndAnotherVisitKeepsTheC
 
 // ---- games ----
 
-TEST(MainMenuGamesTest, EachButtonClicksAndLoadsItsGameAndOtherNumbersOnlyClick) {
-  const char* scenes[] = {"Game1_Tablet", "Game2_Clasificar", "Game3_PaintNumbers", "Game4_KidsPinball",
-                          "Game5_Shapes", "Game6_Breakout",   "Game7_Maze",         "Game8_Guess",
-                          "Game9_Mole",   "Game10_Pizza",     "Game11_Characters",  "Game12_Colors"};
-  Menu m;
-  // Stand-ins, so that the launcher is checked apart from the games themselves.
-  for (const char* s : scenes) Scenes::add(s, [](Scene& scene) { scene.create("StandIn"); });
-  for (int n = 1; n <= 12; ++n) {
+// A small catalogue: two built stand-ins around a game still to come.
+void standIn(Scene& scene) { scene.create("StandIn"); }
+constexpr game::GameEntry kSomeGames[] = {
+    {1, "GameOne", "menu/game1", "ads/game1", hex(0x2f80ed), standIn},
+    {2, "GameTwo", "menu/game2", "ads/game2", hex(0x27ae60), nullptr},
+    {3, "GameThree", "menu/game3", "ads/game3", hex(0xeb5757), standIn},
+};
+
+struct MenuOfSomeGames : Menu {
+  MenuOfSomeGames()
+      : Menu("English", [] {
+          Scenes::add("MainMenu", [](Scene& scene) { game::buildMainMenu(scene, kSomeGames); });
+          Scenes::add("GameOne", standIn);
+          Scenes::add("GameThree", standIn);
+        }) {}
+  ~MenuOfSomeGames() { game::registerScenes(); }
+  int soons() {
+    int n = 0;
+    for (const auto& p : playLog()) n += p.clip == "soon";
+    return n;
+  }
+};
+
+TEST(MainMenuGamesTest, BuiltGamesClickAndLoadAndOtherNumbersOnlyClick) {
+  MenuOfSomeGames m;
+  for (const auto& [number, scene] : {std::pair{1, "GameOne"}, std::pair{3, "GameThree"}}) {
     const int before = m.clicks();
-    m.t.click("/Canvas/Games/Game" + std::to_string(n));
-    EXPECT_EQ(Scenes::activeName(), scenes[n - 1]);
+    m.t.click("/Canvas/Games/Game" + std::to_string(number));
+    EXPECT_EQ(Scenes::activeName(), scene);
     EXPECT_EQ(m.clicks(), before + 1);
     m.revisit();
   }
-  Log::clearCaptured();
-  for (int n : {0, 13, -1}) {
+  for (int n : {0, 4, -1}) {
     const int before = m.clicks();
     m.t.find("/Canvas")->get<MainMenu>()->loadGame(n);
     m.t.frames(1);
     EXPECT_EQ(Scenes::activeName(), "MainMenu") << n;
     EXPECT_EQ(m.clicks(), before + 1) << n;
   }
-  EXPECT_FALSE(Log::contains("no scene named"));
-  game::registerScenes();
+  EXPECT_EQ(m.soons(), 0);
+}
+
+TEST(MainMenuGamesTest, AGameNotBuiltYetIsFadedAnswersSoftlyAndSwaysBackUpright) {
+  MenuOfSomeGames m;
+  SceneObject* soon = m.t.find("/Canvas/Games/Game2");
+  ASSERT_NE(soon, nullptr);
+  EXPECT_LT(soon->get<Image>()->drawnColor().a, 0.6f);
+  EXPECT_EQ(m.t.find("/Canvas/Games/Game1")->get<Image>()->drawnColor(), kWhite);
+  EXPECT_EQ(soon->get<Button>()->pressedSprite, nullptr) << "no pressed look for a button that opens nothing";
+
+  m.t.click("/Canvas/Games/Game2");
+  EXPECT_EQ(m.soons(), 1);
+  EXPECT_EQ(m.clicks(), 0);
+  const float angle = game::screenAngle(*soon);
+  const float tilt = std::min(angle, 360.0f - angle);
+  EXPECT_GT(tilt, 0.0f) << "it sways";
+  EXPECT_LE(tilt, 7.0f) << "a little";
+  m.t.seconds(1.0);
+  EXPECT_EQ(Scenes::activeName(), "MainMenu");
+  EXPECT_EQ(game::screenAngle(*soon), 0.0f) << "and stands upright again";
+  m.t.click("/Canvas/Games/Game2");
+  EXPECT_EQ(m.soons(), 2) << "every tap is answered";
+}
+
+TEST(MainMenuGamesTest, TheCatalogueListsTheTwelveGamesInMenuOrderWithTheirPictures) {
+  const char* scenes[] = {"Game1_Tablet", "Game2_Clasificar", "Game3_PaintNumbers", "Game4_KidsPinball",
+                          "Game5_Shapes", "Game6_Breakout",   "Game7_Maze",         "Game8_Guess",
+                          "Game9_Mole",   "Game10_Pizza",     "Game11_Characters",  "Game12_Colors"};
+  Menu m;
+  ASSERT_EQ(game::games().size(), std::size(scenes));
+  for (size_t i = 0; i < std::size(scenes); ++i) {
+    const game::GameEntry& g = game::games()[i];
+    SCOPED_TRACE(g.scene);
+    EXPECT_EQ(g.number, static_cast<int>(i) + 1);
+    EXPECT_STREQ(g.scene, scenes[i]);
+    EXPECT_EQ(game::findGame(game::games(), g.scene), &g);
+    EXPECT_TRUE(Resources::exists(g.picture));
+    EXPECT_TRUE(Resources::exists(g.adPicture));
+    if (g.built()) {
+      EXPECT_TRUE(Resources::exists(std::string(g.picture) + "_pressed"));
+    }
+    const Image* button = m.t.find("/Canvas/Games/Game" + std::to_string(g.number))->get<Image>();
+    EXPECT_EQ(button->spriteName(), Resources::sprite(g.picture)->name);
+    EXPECT_EQ(button->drawnColor() == kWhite, g.built());
+  }
+  // The registry knows exactly the built games: each of them opens from the menu.
+  for (const game::GameEntry& g : game::games()) {
+    if (!g.built()) continue;
+    m.t.click("/Canvas/Games/Game" + std::to_string(g.number));
+    EXPECT_EQ(Scenes::activeName(), g.scene);
+    m.revisit();
+  }
 }
 
 // ---- parental gate (frames of exactly 0.5 s, so the held time is exact) ----
@@ -289,6 +360,7 @@ TEST(ExitTest, TheFlagsChooseTheMenuQuittingOrTheNamedScene) {
     t.click("/Canvas/Exit");
     t.frames(1);
     EXPECT_EQ(Scenes::activeName(), c.expectScene) << c.sceneName << c.toMainMenu << c.toExitApp;
+    EXPECT_EQ(Log::claim("no scene named"), c.sceneName.empty()) << c.sceneName;
     EXPECT_EQ(t.platform().quitRequested, c.quits);
   }
   GameHelper::resetForNewRun();
@@ -304,9 +376,10 @@ TEST(ExitTest, AnAdShowingExitPreloadsOnStartAndLeavesWithoutWaitingForTheAd) {
   Log::clearCaptured();
   t.click("/Canvas/BackButton");
   EXPECT_TRUE(Log::contains("*** ShowIntestitial"));
-  EXPECT_TRUE(Log::contains("Interstitial ad is not ready yet."));
+  EXPECT_TRUE(Log::claim("Interstitial ad is not ready yet."));
   EXPECT_TRUE(Log::contains("*** RequestInterstitial"));
   EXPECT_EQ(Scenes::activeName(), "MainMenu");
+  EXPECT_TRUE(Log::claim("failed to load an ad with error : no ad provider on this platform"));  // none installed
   GameHelper::resetForNewRun();
 }
 
@@ -363,4 +436,7 @@ TEST(ExitCloneTest, ACopiedBackButtonLeavesOnceThroughItsOwnExit) {
   EXPECT_EQ(engine::Scenes::activeName(), "MainMenu");
   const auto& lines = engine::Log::captured();
   EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const engine::LogLine& l) { return l.text == "*** ShowIntestitial"; }), 1);
+  // No ad provider is installed: the loads fail and the way out shows none.
+  EXPECT_TRUE(engine::Log::claim("failed to load an ad with error : no ad provider on this platform"));
+  EXPECT_TRUE(engine::Log::claim("Interstitial ad is not ready yet."));
 }

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "game/frame/game_helper.h"
+#include "game/scenes.h"
 #include "game/shapes/game5_shapes.h"
 #include "game/shapes/game5_shapes_scene.h"
 #include "game/shapes/shapes_levels.h"
@@ -31,6 +32,7 @@ struct Shapes {
       : t(sized(w, h, seed)) {
     GameHelper::resetForNewRun();
     GameHelper::SHOW_HELP = help;
+    game::installServices();
     if (stored) Prefs::setInt("GAME5", *stored);
     Scenes::add("Game5_Shapes", game::buildGame5Shapes);
     t.app->start("Game5_Shapes");
@@ -139,8 +141,7 @@ TEST(ShapesTest, AnAbsentOrOutOfRangeLevelPlaysLevelZero) {
     Shapes s(stored);
     EXPECT_EQ(s.game->level(), 0);
     EXPECT_EQ(s.t.find("/Canvas/levelImage")->get<Image>()->spriteName(), "game5_level1");
-    EXPECT_EQ(Log::contains("is not between 0 and 26"), stored.has_value());
-    Log::clearCaptured();
+    EXPECT_EQ(Log::claim("is not between 0 and 26; playing level 0"), stored.has_value());
   }
 }
 

@@ -36,6 +36,7 @@ struct Sorting {
       : t(options) {
     GameHelper::resetForNewRun();
     GameHelper::SHOW_HELP = showHelp;
+    game::installServices();
     game::registerScenes();
     if (storedSet) Prefs::setInt("GAME2", *storedSet);
     t.app->start("Game2_Clasificar");
@@ -335,10 +336,7 @@ TEST(SortingTest, AStoredSetOutsideZeroToTwoOrNotANumberPlaysTheFirstSetAndIsLog
     t.frames();
     EXPECT_EQ(t.find("/Canvas")->get<Game2_Clasificar>()->level(), 0);
     EXPECT_EQ(t.find("/Canvas/listOptions/1")->get<Image>()->sprite(), Resources::sprite("animals/1"));
-    bool logged = false;
-    for (const LogLine& l : Log::captured())
-      logged |= l.level == LogLevel::Error && l.text.find(c.logged) != std::string::npos;
-    EXPECT_TRUE(logged);
+    EXPECT_TRUE(Log::claim(c.logged));
     t.seconds(1.1);
     // and the game runs: the first picture has arrived.
     EXPECT_NEAR(glm::length(at(*t.find("/Canvas/listTouch")->child(0)) - at(*t.find("/Canvas/posIniObject"))), 0.0f, 0.01f);

@@ -276,13 +276,15 @@ TEST(TabletTest, AKeyHeldThroughAModeChangeShowsTheNewSetWhenReleased) {
 
 TEST(TabletTest, BadInputIsLoggedAndIgnored) {
   Tablet tb(7);  // no such language: English
-  EXPECT_TRUE(Log::contains("language 7"));
+  EXPECT_TRUE(Log::claim("language 7 is not 0, 1 or 2; speaking English"));
   tb.press(0);
   EXPECT_EQ(tb.screen(), "one");
   clearPlayLog();
   tb.tablet().onTouchTecla(18);
   tb.tablet().onTouchTecla(-1);
   EXPECT_TRUE(playLog().empty());
+  EXPECT_TRUE(Log::claim("there is no key 18"));
+  EXPECT_TRUE(Log::claim("there is no key -1"));
   EXPECT_EQ(tb.screen(), "one");
   // A pair beyond the sets leaves the keys blank and silent.
   tb.tablet().loadMode(8);
@@ -291,7 +293,8 @@ TEST(TabletTest, BadInputIsLoggedAndIgnored) {
   tb.press(12);
   EXPECT_TRUE(playLog().empty());
   EXPECT_EQ(tb.t.find(Tablet::keyPath(3))->get<Image>()->sprite(), nullptr);
-  EXPECT_TRUE(Log::contains("has no sound in mode"));
+  EXPECT_TRUE(Log::claim("key 3 has no sound in mode 8"));
+  EXPECT_TRUE(Log::claim("key 12 has no sound in mode 9"));
 }
 
 TEST(TabletTest, EveryResourceTheTabletLoadsIsInTheResourceTree) {

@@ -186,6 +186,7 @@ TEST(WinScriptTest, SavingAtTheTopShiftsTheTableAndAtTheBottomReplacesTheLastLin
     EXPECT_FALSE(f.active("textWin"));
     // A second press of save (a second finger) enters nothing more.
     f.win().clickSaveScore();
+    EXPECT_TRUE(Log::claim("save pressed without a table position; nothing saved"));
     EXPECT_EQ(Prefs::getInt(scoreKey(9)), c.scores[9]);
     EXPECT_EQ(Prefs::getString(nameKey(c.position)), "Ana");
   }
@@ -250,6 +251,8 @@ TEST(WinScriptTest, TheTableIsFilledOnceAndKeepsItsEntriesOnLaterDisplays) {
   EXPECT_EQ(Prefs::getString(nameKey(2)), "Michael_CPU");
   EXPECT_EQ(Prefs::getString(nameKey(9)), "Liam_CPU");  // two CPU names pushed out
   EXPECT_TRUE(highlighted(f, 2));
+  EXPECT_TRUE(Log::claim("no house ad (loads are set to fail)"));
+  EXPECT_TRUE(Log::claim("Interstitial ad is not ready yet."));
 }
 
 TEST(WinScriptTest, ContinueReloadsTheGameAndExitGoesToTheMenuBothTryingTheAd) {
@@ -275,5 +278,6 @@ TEST(WinScriptTest, ContinueReloadsTheGameAndExitGoesToTheMenuBothTryingTheAd) {
   f.win().clickContinue();
   f.t.frames(1);
   EXPECT_EQ(ResultFixture::logged("*** ShowIntestitial"), 1);
+  EXPECT_TRUE(Log::claim("Interstitial ad is not ready yet."));  // pressed before the ad loaded
   EXPECT_EQ(Scenes::activeName(), "MainMenu");
 }

@@ -1,6 +1,10 @@
 #pragma once
 // A headless app for tests: fixed frames of 1/60 s, seeded random, a fresh
-// preferences folder, recording sound and platform, and log capture.
+// preferences folder, recording sound and platform, and log capture. Error
+// lines a test provokes are claimed with engine::Log::claim (see
+// unclaimed_errors.cpp).
+
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
@@ -67,12 +71,7 @@ struct TestApp {
       o.seed = 1234;
     }
     engine::Log::clearCaptured();
-    engine::Log::setEcho(std::getenv("NUBARO_TEST_LOG") != nullptr);
     app = std::make_unique<engine::App>(o);
-  }
-  ~TestApp() {
-    app.reset();
-    engine::Log::setEcho(true);
   }
 
   // Registers a one-off scene built by `build` and loads it.
@@ -102,10 +101,15 @@ struct TestApp {
     engine::Input::touchUp(finger, to);
     frames();
   }
+  // A tap on the centre of a control; a missing or bodiless control fails the test.
   void click(const std::string& path) {
     engine::SceneObject* o = find(path);
-    if (!o) return;
-    tap(o->get<engine::RectTransform>()->screenRect().center());
+    auto* rect = o ? o->get<engine::RectTransform>() : nullptr;
+    if (!rect) {
+      ADD_FAILURE() << "no control to click at " << path;
+      return;
+    }
+    tap(rect->screenRect().center());
   }
   engine::RecordingPlatform& platform() { return *engine::recordingPlatform(); }
   bool played(const std::string& clip) {

@@ -1,0 +1,58 @@
+#include "game/catalogue.h"
+
+#include <algorithm>
+
+#include "game/shapes/game5_shapes_scene.h"
+#include "game/sorting/game2_clasificar_scene.h"
+#include "game/tablet/game1_tablet_scene.h"
+
+namespace game {
+
+using engine::hex;
+
+namespace {
+
+// One row a game, each under its own comment line, so that two rooms landing
+// at once change lines that do not touch.
+constexpr GameEntry kGames[] = {
+    // 1 · the toy tablet: numbers and colours, notes and a telephone, animals and vehicles
+    {1, "Game1_Tablet", "menu/game1", "ads/game1", hex(0x2f80ed), buildGame1Tablet},
+    // 2 · sorting pictures into three bins
+    {2, "Game2_Clasificar", "menu/game2", "ads/game2", hex(0x27ae60), buildGame2Clasificar},
+    // 3 · finger painting on number pictures and plain canvases
+    {3, "Game3_PaintNumbers", "menu/game3", "ads/game3", hex(0xeb5757), nullptr},
+    // 4 · a pinball table, one ball, no losing
+    {4, "Game4_KidsPinball", "menu/game4", "ads/game4", hex(0x9b51e0), nullptr},
+    // 5 · the shapes puzzle: each picture into its place
+    {5, "Game5_Shapes", "menu/game5", "ads/game5", hex(0xf2994a), buildGame5Shapes},
+    // 6 · breakout
+    {6, "Game6_Breakout", "menu/game6", "ads/game6", hex(0x219e9e), nullptr},
+    // 7 · a maze steered by finger or by tilting
+    {7, "Game7_Maze", "menu/game7", "ads/game7", hex(0x6f5cd6), nullptr},
+    // 8 · guessing a picture hidden under tiles
+    {8, "Game8_Guess", "menu/game8", "ads/game8", hex(0xe0477d), nullptr},
+    // 9 · whack-a-mole
+    {9, "Game9_Mole", "menu/game9", "ads/game9", hex(0x7aa83a), nullptr},
+    // 10 · building a pizza in ten steps
+    {10, "Game10_Pizza", "menu/game10", "ads/game10", hex(0xe2574c), nullptr},
+    // 11 · turning rows of character parts into a shown character
+    {11, "Game11_Characters", "menu/game11", "ads/game11", hex(0x3d7be0), nullptr},
+    // 12 · coloured balls along conveyor lanes to the figure of their colour
+    {12, "Game12_Colors", "menu/game12", "ads/game12", hex(0xd9a400), nullptr},
+};
+
+}  // namespace
+
+std::span<const GameEntry> games() { return kGames; }
+
+const GameEntry* findGame(std::span<const GameEntry> catalogue, int number) {
+  const auto it = std::find_if(catalogue.begin(), catalogue.end(), [&](const GameEntry& g) { return g.number == number; });
+  return it == catalogue.end() ? nullptr : &*it;
+}
+
+const GameEntry* findGame(std::span<const GameEntry> catalogue, std::string_view scene) {
+  const auto it = std::find_if(catalogue.begin(), catalogue.end(), [&](const GameEntry& g) { return g.scene == scene; });
+  return it == catalogue.end() ? nullptr : &*it;
+}
+
+}  // namespace game
