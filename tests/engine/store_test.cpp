@@ -78,14 +78,9 @@ TEST(PrefsTest, EachCompletedWriteIsReportedOnceAndAFailedOneNot) {
   }
   EXPECT_EQ(saved, 3);
   std::filesystem::remove_all(dir.path);  // the folder is gone: the write fails
-  Log::setCapture(true);
-  Log::clearCaptured();
-  Log::setEcho(false);
   Prefs::setInt("c", 3);
-  Log::setEcho(true);
   EXPECT_EQ(saved, 3);
-  EXPECT_TRUE(Log::contains("cannot write preferences"));
-  Log::setCapture(false);
+  EXPECT_TRUE(Log::claim("cannot write preferences"));
   Prefs::setOnSaved(nullptr);
 }
 
@@ -259,6 +254,7 @@ TEST(AudioTest, OggVorbisClipsKnowTheirLengthAndTheMixerDecodesThem) {
   const std::string make = "sox -q -n -r 44100 -c 1 '" + ogg.string() + "' synth 0.75 sine 440";
   ASSERT_EQ(std::system(make.c_str()), 0) << make;
   std::ofstream(dir.path / "broken.ogg", std::ios::binary) << "OggS but nothing more";
+  std::ofstream(dir.path / "settings.json") << "{}";
   AppOptions o;
   o.resources = dir.path;
   {

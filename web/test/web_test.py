@@ -365,8 +365,7 @@ def main():
         moved = page.wait_line(r"unreadable; moved to", 2)
         check(ok and moved is not None, f"a damaged preferences file is set aside and the menu draws ({how})")
 
-        # the damaged file above; the menu's games not built yet
-        expected = re.compile(r"preferences file .* is unreadable|no scene named Game\d+_")
+        expected = re.compile(r"preferences file .* is unreadable")  # the damaged file above
         errors = [l for l in page.lines() if l.startswith("pageerror") or "Aborted" in l or "abort(" in l
                   or (l.startswith("[error]") and not expected.search(l))]
         check(not errors, "no script errors, no abort and no error lines" +
