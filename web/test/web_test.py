@@ -242,6 +242,18 @@ def every_game(page, w, h):
     return opened, missing
 
 
+def idle_cost(page, seconds=3.0):
+    """Milliseconds of script a second while nothing moves (the frame loop slows down when still)."""
+    page.b.send("Performance.enable")
+    page.b.pump(1.0)
+    def script_ms():
+        metrics = page.b.send("Performance.getMetrics")["metrics"]
+        return next(m["value"] for m in metrics if m["name"] == "ScriptDuration") * 1000
+    before = script_ms()
+    page.b.pump(seconds)
+    return (script_ms() - before) / seconds
+
+
 def links_and_share(page, url):
     """The grown-ups' screen (the padlock held): its store link opens a new tab, share uses the browser."""
     b, s = page.b, scale(1280, 720)
@@ -315,6 +327,7 @@ def main():
               f"{DOWNLOAD_BUDGET / 1e6:.0f} MB): " + ", ".join(f"{f} {s / 1e3:.0f} kB" for f, s in sizes.items()))
         check(not page.js("Module.nubaro.loaded.phone === true"),
               "the tablet's resources are not downloaded before it is opened")
+        print(f"budget: the still menu costs {idle_cost(page):.1f} ms of script a second")
 
         # One touch alone starts the sound, and opens a game; back returns.
         state = page.js("Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state")
