@@ -66,9 +66,12 @@ Components: main
 Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
 SRC
 $SUDO apt-get update -qq
+# The archive keeps only the newest version of a package: when the installed
+# one is older (an update not installed yet), the newest source is taken.
 (cd "$SRC" && for pv in $(versions | grep -v -e '^emscripten=' -e '^clang=' -e '^script='); do
-  apt-get source -qq "$pv" >"$BLD/source-${pv%%=*}.log" 2>&1 \
-    || { echo "web deps: apt-get source $pv failed:" >&2; tail -5 "$BLD/source-${pv%%=*}.log" >&2; exit 1; }
+  log="$BLD/source-${pv%%=*}.log"
+  apt-get source -qq "$pv" >"$log" 2>&1 || apt-get source -qq "${pv%%=*}" >>"$log" 2>&1 \
+    || { echo "web deps: apt-get source $pv failed:" >&2; tail -5 "$log" >&2; exit 1; }
 done)
 cleanup; trap - EXIT
 
