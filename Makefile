@@ -1,34 +1,48 @@
 # The two entry points of the README. Both install what is missing first.
-#   make play   builds the app and its resources, then starts it in a window
-#   make test   builds with AddressSanitizer and UBSan, then runs every test
-#   make bench  builds optimised and runs the benchmarks
-#   make package  builds optimised with Debian's hardening flags and makes
-#                 build-package/nubaro_VERSION_amd64.deb and the store's screenshots
-#   make web    builds the page into build-web/; make web-play serves it, make web-test tests it
+#   make play           builds the app and its resources, then starts it in a window
+#   make test           builds with AddressSanitizer and UBSan, warnings as errors, then runs every test
+#   make build-release  builds every target optimised, warnings as errors (CI does this too)
+#   make bench          builds optimised and runs the benchmarks
+#   make package        builds optimised with Debian's hardening flags and makes
+#                       build-package/nubaro_VERSION_amd64.deb and the store's screenshots
+#   make web            builds the page into build-web/; make web-play serves it, make web-test tests it
+# The compiler is the system's c++ (g++ on Debian) unless named: make play CXX=clang++.
+# A build folder that was made with another compiler is made again from scratch.
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: play test bench package setup build build-test build-bench build-package web web-play web-test
+ifneq ($(origin CXX),default)
+COMPILER := -DCMAKE_CXX_COMPILER=$(CXX)
+endif
+
+.PHONY: play test bench package setup build build-test build-release build-bench build-package web web-play web-test
 
 setup:
 	@./tools/setup.sh
 
 build: setup
-	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo $(COMPILER)
 	cmake --build build -j $(JOBS)
 
 play: build
 	./build/nubaro
 
 build-test: setup
-	cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DNUBARO_SANITIZE=ON
+	cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DNUBARO_SANITIZE=ON -DNUBARO_WERROR=ON $(COMPILER)
 	cmake --build build-test -j $(JOBS)
 
 test: build-test
 	ctest --test-dir build-test --output-on-failure -j $(JOBS)
 
+# One folder per compiler, so that CI's g++ and clang builds both stay warm.
+RELEASE_DIR := build-release-$(notdir $(CXX))
+
+build-release: setup
+	cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DNUBARO_WERROR=ON -DCMAKE_CXX_COMPILER=$(CXX)
+	cmake --build $(RELEASE_DIR) -j $(JOBS)
+
 build-bench: setup
-	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release
+	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release $(COMPILER)
 	cmake --build build-bench -j $(JOBS) --target bench nubaro
 
 bench: build-bench
@@ -50,7 +64,7 @@ WEB_PORT ?= 8080
 
 web: setup
 	@./tools/setup.sh web
-	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo $(COMPILER)
 	cmake --build build -j $(JOBS) --target resources
 	./web/pack.py build/resources build-web
 	deps=$$(JOBS=$(JOBS) ./web/deps.sh) && . ./web/env.sh && \

@@ -111,7 +111,7 @@ int main(int argc, char** argv) {
   options.resources = resourceFolder(options.resources);
   if (options.resources.empty()) return 1;
 
-  game::installServices();
+  options.installServices = game::installServices;
   game::registerScenes();
 
   if (!script.empty()) {

@@ -23,6 +23,7 @@ namespace {
 
 engine::AppOptions options() {
   engine::AppOptions o;
+  o.installServices = game::installServices;
   o.headless = true;
   o.seeded = true;
   o.seed = 1;
@@ -121,7 +122,6 @@ void SceneLoad(benchmark::State& state, std::string scene, bool cold) {
 
 int main(int argc, char** argv) {
   engine::Log::setEcho(false);
-  game::installServices();
   game::registerScenes();
   benchmark::RegisterBenchmark("StartToFirstDrawnFrame", StartToFirstDrawnFrame)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("ProgramStartHeadless", ProgramStartHeadless)->Unit(benchmark::kMillisecond)->Iterations(20);

@@ -18,7 +18,6 @@
 #include "engine/platform/ads.h"
 #include "engine/platform/platform.h"
 #include "engine/render/camera.h"
-#include "engine/render/particles.h"
 #include "engine/render/texture.h"
 #include "engine/store/prefs.h"
 #include "engine/store/resources.h"
@@ -27,4 +26,5 @@
 #include "engine/ui/controls.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/particles.h"
 #include "engine/ui/rect_transform.h"

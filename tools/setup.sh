@@ -4,7 +4,7 @@
 # Only missing packages are installed; running it again does nothing.
 set -eu
 
-PACKAGES="cmake g++ make pkg-config git
+PACKAGES="cmake g++ clang make pkg-config git
 libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
 libbox2d-dev libbullet-dev libglm-dev nlohmann-json3-dev
 espeak-ng sox libsox-fmt-base

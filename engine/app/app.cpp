@@ -12,6 +12,7 @@
 #include "engine/core/random.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/screen.h"
+#include "engine/core/services.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/flow/scheduler.h"
@@ -33,6 +34,7 @@ namespace fs = std::filesystem;
 
 namespace {
 App* g_current = nullptr;
+constexpr size_t kWindowPlayLog = 64;
 
 fs::path defaultResources() {
   const ResourceSearch search = Resources::find(Resources::programDir());
@@ -45,6 +47,13 @@ fs::path makeTempFolder() {
   if (char* made = mkdtemp(pattern.data())) return made;
   return fs::temp_directory_path() / "nubaro-prefs";
 }
+
+// Every engine service fresh (see core/services.h). The objects go first,
+// through their lifecycle, while the services they use still stand.
+void freshServices() {
+  world().clear();
+  Services::reset();
+}
 }  // namespace
 
 App* App::current() { return g_current; }
@@ -52,13 +61,14 @@ App* App::current() { return g_current; }
 App::App(AppOptions options) : options_(std::move(options)) {
   if (g_current) Log::error("a second App was created while one exists");
   g_current = this;
+  freshServices();
+  // Pictures and sounds nothing holds any more go before the next scene is
+  // built, so two scenes' resources never sit in memory together (pictures
+  // decode in parallel, so reading them again is quick).
+  world().addHook(WorldHook::Unloaded, Resources::releaseUnused);
+  // Headless, scripts and tests see every play; a window keeps only the latest.
+  if (!options_.headless) limitPlayLog(kWindowPlayLog);
   Log::setCapture(options_.captureLog);
-  Time::reset();
-  Input::reset();
-  EventSystem::reset();
-  clearQuitRequest();
-  clearPlayLog();
-  clearOpenedLinks();
   Random::seed(options_.seeded ? options_.seed
                                : (options_.headless ? 1u : static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count())));
   Screen::set(options_.width, options_.height);
@@ -117,22 +127,17 @@ App::App(AppOptions options) : options_(std::move(options)) {
   }
   if (!sdlRenderer_) Log::error("no renderer: ", SDL_GetError());
   if (sdlRenderer_) renderer_ = std::make_unique<Renderer>(sdlRenderer_, options_.width, options_.height);
+  if (options_.installServices) options_.installServices();
 }
 
 App::~App() {
-  world().clear();
-  ads::setSdk(nullptr);
-  sequences().stopAll();
-  tweens().clear();
   audio().stopAll();
-  Resources::clear();
+  freshServices();
   renderer_.reset();
   if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
   if (surface_) SDL_FreeSurface(surface_);
   if (accelerometer_) SDL_SensorClose(accelerometer_);
   if (window_) SDL_DestroyWindow(window_);
-  setAudioDevice(std::make_unique<RecordingAudio>());
-  setPlatform(std::make_unique<RecordingPlatform>());
   TTF_Quit();
   IMG_Quit();
   SDL_Quit();
@@ -177,7 +182,8 @@ void App::frame(double dt) {
     for (Behaviour* b : scratch_) {
       if (Lifecycle::isActive(*b)) b->fixedUpdate();
     }
-    for (auto& hook : fixedHooks_) hook();
+    world().runHooks(WorldHook::FixedStep);
+    world().runHooks(WorldHook::AfterStep);
   }
   if (steps == 8) fixedAccumulator_ = 0;  // a long stall: drop the backlog
 

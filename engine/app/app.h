@@ -43,6 +43,8 @@ struct AppOptions {
   std::string language;             // the device language to report; empty: the system's
   bool drawEveryFrame = false;      // headless: draw each frame, not only for screenshots
   bool captureLog = false;          // keep log lines for scripts and tests
+  // Installs the program's own services (its ads provider) once the engine's are fresh.
+  std::function<void()> installServices;
 };
 
 class App {
@@ -78,9 +80,6 @@ class App {
   bool still() const { return quietFrames_ > 30; }
   SDL_Window* window() const { return window_; }
 
-  // Hooks run on each fixed step after the behaviours' fixedUpdate (physics worlds).
-  void addFixedStepHook(std::function<void()> hook) { fixedHooks_.push_back(std::move(hook)); }
-
  private:
   void pumpWindowEvents();
   void present();
@@ -94,7 +93,6 @@ class App {
   std::unique_ptr<Renderer> renderer_;
   SDL_Sensor* accelerometer_ = nullptr;
   std::vector<Behaviour*> scratch_;
-  std::vector<std::function<void()>> fixedHooks_;
   std::vector<std::pair<SDL_FingerID, int>> fingers_;
   double fixedAccumulator_ = 0;
   int drawn_ = 0;

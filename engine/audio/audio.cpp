@@ -7,6 +7,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/services.h"
 #include "engine/core/time.h"
 
 namespace engine {
@@ -81,25 +82,30 @@ float soundLength(const std::filesystem::path& file) {
 // ---- device selection ----
 
 namespace {
-std::vector<PlayRecord>& plays() {
-  static std::vector<PlayRecord> p;
-  return p;
-}
-std::unique_ptr<AudioDevice>& device() {
-  static std::unique_ptr<AudioDevice> d = std::make_unique<RecordingAudio>();
-  return d;
+struct State {
+  std::vector<PlayRecord> plays;
+  size_t limit = 0;
+  std::unique_ptr<AudioDevice> device = std::make_unique<RecordingAudio>();
+};
+std::vector<PlayRecord>& plays() { return service<State>().plays; }
+std::unique_ptr<AudioDevice>& device() { return service<State>().device; }
+
+void record(PlayRecord play) {
+  State& s = service<State>();
+  if (s.limit > 0 && s.plays.size() >= s.limit) s.plays.erase(s.plays.begin(), s.plays.end() - static_cast<long>(s.limit - 1));
+  s.plays.push_back(std::move(play));
 }
 }  // namespace
 
 const std::vector<PlayRecord>& playLog() { return plays(); }
 void clearPlayLog() { plays().clear(); }
+void limitPlayLog(size_t latest) { service<State>().limit = latest; }
 
 AudioDevice& audio() { return *device(); }
 void setAudioDevice(std::unique_ptr<AudioDevice> d) {
   if (device()) device()->stopAll();
   device() = std::move(d);
 }
-RecordingAudio* recordingAudio() { return dynamic_cast<RecordingAudio*>(device().get()); }
 
 // ---- SDL_mixer ----
 
@@ -186,9 +192,15 @@ void MixerAudio::stopAll() {
 
 // ---- recording ----
 
-void RecordingAudio::play(const ClipPtr& clip, float volume, float pitch, bool loop, uintptr_t source) {
+void RecordingAudio::play(const ClipPtr& clip, float, float pitch, bool loop, uintptr_t source) {
   if (!clip) return;
-  plays_.push_back({clip->name(), volume, pitch, loop, Time::realtime(), clip->length(), source});
+  const double now = Time::realtime();
+  std::erase_if(plays_, [&](const Play& p) { return !sounding(p, now); });
+  plays_.push_back({pitch, loop, now, clip->length(), source});
+}
+
+bool RecordingAudio::sounding(const Play& p, double now) {
+  return !p.stopped && (p.loop || now < p.at + p.length / std::max(0.01f, p.pitch));
 }
 
 void RecordingAudio::stopSource(uintptr_t source) {
@@ -199,21 +211,11 @@ void RecordingAudio::stopSource(uintptr_t source) {
 
 bool RecordingAudio::sourcePlaying(uintptr_t source) const {
   const double now = Time::realtime();
-  return std::any_of(plays_.begin(), plays_.end(), [&](const Play& p) {
-    return p.source == source && !p.stopped && (p.loop || now < p.at + p.length / std::max(0.01f, p.pitch));
-  });
+  return std::any_of(plays_.begin(), plays_.end(), [&](const Play& p) { return p.source == source && sounding(p, now); });
 }
 
 void RecordingAudio::stopAll() {
   for (Play& p : plays_) p.stopped = true;
-}
-
-bool RecordingAudio::played(const std::string& clipName) const {
-  return std::any_of(plays_.begin(), plays_.end(), [&](const Play& p) { return p.clip == clipName; });
-}
-
-int RecordingAudio::playCount(const std::string& clipName) const {
-  return static_cast<int>(std::count_if(plays_.begin(), plays_.end(), [&](const Play& p) { return p.clip == clipName; }));
 }
 
 // ---- AudioSource ----
@@ -229,13 +231,13 @@ void AudioSource::playOneShot(const ClipPtr& c, float volumeScale) {
     Log::error("sound player on \"", object().name(), "\" was asked to play a missing clip");
     return;
   }
-  plays().push_back({c->name(), volume * volumeScale, pitch, c->file()});
+  record({c->name(), volume * volumeScale, pitch, c->file()});
   audio().play(c, volume * volumeScale, pitch, false, id());
 }
 
 void AudioSource::play() {
   if (!clip) return;
-  plays().push_back({clip->name(), volume, pitch, clip->file()});
+  record({clip->name(), volume, pitch, clip->file()});
   audio().stopSource(mainId());
   audio().play(clip, volume, pitch, loop, mainId());
 }

@@ -73,12 +73,18 @@ class MixerAudio final : public AudioDevice {
   std::map<std::pair<const AudioClip*, int>, Mix_Chunk*> pitchedChunks_;
 };
 
-// Plays nothing; records each play. A play counts as sounding for the clip's length.
+// Plays nothing; keeps the plays that still sound (each for its clip's length,
+// a loop until stopped), so that sourcePlaying answers as a real device would.
 class RecordingAudio final : public AudioDevice {
  public:
+  bool needsSamples() const override { return false; }
+  void play(const ClipPtr& clip, float volume, float pitch, bool loop, uintptr_t source) override;
+  void stopSource(uintptr_t source) override;
+  bool sourcePlaying(uintptr_t source) const override;
+  void stopAll() override;
+
+ private:
   struct Play {
-    std::string clip;
-    float volume;
     float pitch;
     bool loop;
     double at;  // real time of the play
@@ -86,23 +92,13 @@ class RecordingAudio final : public AudioDevice {
     uintptr_t source;
     bool stopped = false;
   };
-  bool needsSamples() const override { return false; }
-  void play(const ClipPtr& clip, float volume, float pitch, bool loop, uintptr_t source) override;
-  void stopSource(uintptr_t source) override;
-  bool sourcePlaying(uintptr_t source) const override;
-  void stopAll() override;
-
-  const std::vector<Play>& plays() const { return plays_; }
-  bool played(const std::string& clipName) const;
-  int playCount(const std::string& clipName) const;
-  void clear() { plays_.clear(); }
-
- private:
+  static bool sounding(const Play& p, double now);
   std::vector<Play> plays_;
 };
 
-// Every play asked of any sound player since the log was last cleared, on
-// every device (scripts check it with "expect played").
+// Every play asked of any sound player since the app started, on every device
+// (scripts check it with "expect played"). A window keeps only the latest
+// plays (limitPlayLog), so a child tapping for an hour never makes it grow.
 struct PlayRecord {
   std::string clip;
   float volume;
@@ -111,11 +107,11 @@ struct PlayRecord {
 };
 const std::vector<PlayRecord>& playLog();
 void clearPlayLog();
+// Keeps at most this many of the latest plays; 0 (the default) keeps every one.
+void limitPlayLog(size_t latest);
 
 AudioDevice& audio();
 void setAudioDevice(std::unique_ptr<AudioDevice> device);
-// The recording device when one is installed, else null.
-RecordingAudio* recordingAudio();
 
 // The sound player of a scene object.
 class AudioSource : public Behaviour {

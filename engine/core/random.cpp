@@ -1,11 +1,13 @@
 #include "engine/core/random.h"
 
+#include "engine/core/services.h"
+
 namespace engine {
 namespace {
-std::mt19937& gen() {
-  static std::mt19937 g{5489u};
-  return g;
-}
+struct Generator {
+  std::mt19937 g{5489u};
+};
+std::mt19937& gen() { return service<Generator>().g; }
 }  // namespace
 
 void Random::seed(uint32_t s) { gen().seed(s); }

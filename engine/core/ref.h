@@ -21,7 +21,6 @@ class Tracked {
   virtual ~Tracked() = default;
 
   std::weak_ptr<Lifetime> lifetime() const { return life_; }
-  bool alive() const { return life_ != nullptr; }
 
  protected:
   // From now on every Ref to this reads null.

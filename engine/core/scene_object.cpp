@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "engine/core/services.h"
 #include "engine/core/world.h"
 #include "engine/flow/scheduler.h"
 
@@ -260,16 +261,15 @@ void Lifecycle::destroyTree(SceneObject& obj) {
 // ---- free functions ----
 
 namespace {
-bool g_invalidated = true;
+// Whether something seen changed since the last drawn frame.
+struct Invalidation {
+  bool pending = true;
+};
 }  // namespace
 
-void invalidate() { g_invalidated = true; }
+void invalidate() { service<Invalidation>().pending = true; }
 
-bool takeInvalidation() {
-  const bool was = g_invalidated;
-  g_invalidated = false;
-  return was;
-}
+bool takeInvalidation() { return std::exchange(service<Invalidation>().pending, false); }
 
 bool send(SceneObject& target, std::string_view message, const Message& argument) {
   bool handled = false;

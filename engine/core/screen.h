@@ -1,6 +1,8 @@
 #pragma once
 // The size of the drawn area in pixels (the window, or the headless surface).
 
+#include "engine/core/services.h"
+
 namespace engine {
 
 class Screen {
@@ -16,10 +18,7 @@ class Screen {
   struct Size {
     int w = 1280, h = 720;
   };
-  static Size& s() {
-    static Size size;
-    return size;
-  }
+  static Size& s() { return service<Size>(); }
 };
 
 }  // namespace engine

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "engine/core/services.h"
+
 namespace engine {
 
 class Time {
@@ -27,10 +29,7 @@ class Time {
     uint64_t frame = 0;
   };
   // The clock itself, written by the frame loop.
-  static State& s() {
-    static State state;
-    return state;
-  }
+  static State& s() { return service<State>(); }
   // Starts a frame of real duration dt.
   static void advance(double dt) {
     State& st = s();
@@ -41,7 +40,6 @@ class Time {
     st.realtime += dt;
   }
   static void markSceneLoad() { s().sceneLoadTime = s().time; }
-  static void reset() { s() = State{}; }
 };
 
 }  // namespace engine

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/services.h"
 #include "engine/core/time.h"
-#include "engine/store/resources.h"
 
 namespace engine {
 
@@ -55,10 +55,7 @@ void Scenes::load(const std::string& name) { world().requestLoad(name); }
 
 const std::string& Scenes::activeName() { return world().scene().name(); }
 
-World& world() {
-  static World w;
-  return w;
-}
+World& world() { return service<World>(); }
 
 void keepAcrossScenes(SceneObject& object) { world().keepAcrossScenes(object); }
 
@@ -75,18 +72,15 @@ bool World::loadNow(const std::string& name) {
     return false;
   }
   // Tear the old scene down completely before the new one is built.
+  runHooks(WorldHook::BeforeUnload);
   SceneObject& oldTop = scene_->top();
   Lifecycle::deactivateTree(oldTop);
   Lifecycle::destroyTree(oldTop);
-  scene_.reset();
-  std::erase_if(destroys_, [](const PendingDestroy& d) { return !d.object; });
-  // Pictures and sounds nothing holds any more go before the next scene is
-  // built, so two scenes' resources never sit in memory together (pictures
-  // decode in parallel, so reading them again is quick).
-  Resources::releaseUnused();
-
-  scene_ = std::make_unique<Scene>(name);
+  scene_ = std::make_unique<Scene>(name);  // empty until built
   scene_->top().sceneRoot_ = true;
+  std::erase_if(destroys_, [](const PendingDestroy& d) { return !d.object; });
+  runHooks(WorldHook::Unloaded);
+
   (*build)(*scene_);
   Time::markSceneLoad();
   Lifecycle::setLive(scene_->top(), true);
@@ -169,6 +163,30 @@ void World::clear() {
   persistent_ = std::make_unique<SceneObject>("");
   persistent_->sceneRoot_ = true;
   Lifecycle::setLive(*persistent_, true);
+}
+
+int World::addHook(WorldHook when, std::function<void()> hook) {
+  hooks_.push_back({nextHookId_, when, std::move(hook)});
+  return nextHookId_++;
+}
+
+void World::removeHook(int id) {
+  std::erase_if(hooks_, [id](const Hook& h) { return h.id == id; });
+}
+
+void World::runHooks(WorldHook when) {
+  // A hook may add or remove hooks: those added now wait for the next time,
+  // those removed now do not run.
+  std::vector<int> due;
+  for (const Hook& h : hooks_) {
+    if (h.when == when) due.push_back(h.id);
+  }
+  for (int id : due) {
+    auto it = std::find_if(hooks_.begin(), hooks_.end(), [id](const Hook& h) { return h.id == id; });
+    if (it == hooks_.end()) continue;
+    std::function<void()> run = it->run;
+    run();
+  }
 }
 
 }  // namespace engine

@@ -45,6 +45,16 @@ class Scenes {
   static const SceneBuilder* builder(std::string_view name);
 };
 
+// Moments of the world that engine modules above core hook into: the resource
+// cache lets go of what the old scene held, physics worlds step and report
+// their contacts. Hooks run in the order they were added.
+enum class WorldHook {
+  BeforeUnload,  // the active scene is about to be torn down: its objects still stand
+  Unloaded,      // the old scene is gone, the next one not yet built
+  FixedStep,     // each fixed step, after the behaviours' fixedUpdate: physics worlds step
+  AfterStep,     // after each fixed step's FixedStep hooks: contacts reach behaviours
+};
+
 class World {
  public:
   World();
@@ -72,6 +82,12 @@ class World {
   // Destroys everything, surviving objects included.
   void clear();
 
+  // Adds a hook; the returned id removes it again. Hooks last until removed
+  // or until the world's services are made fresh (a new App).
+  int addHook(WorldHook when, std::function<void()> hook);
+  void removeHook(int id);
+  void runHooks(WorldHook when);
+
  private:
   void destroyNow(SceneObject& object);
   std::unique_ptr<Scene> scene_;
@@ -82,6 +98,13 @@ class World {
     double at;
   };
   std::vector<PendingDestroy> destroys_;
+  struct Hook {
+    int id;
+    WorldHook when;
+    std::function<void()> run;
+  };
+  std::vector<Hook> hooks_;
+  int nextHookId_ = 1;
 };
 
 World& world();

@@ -5,15 +5,13 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/services.h"
 #include "engine/core/time.h"
 #include "engine/flow/tween.h"
 
 namespace engine {
 
-SequenceScheduler& sequences() {
-  static SequenceScheduler scheduler;
-  return scheduler;
-}
+SequenceScheduler& sequences() { return service<SequenceScheduler>(); }
 
 namespace {
 constexpr double kEpsilon = 1e-6;

@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "engine/core/scene_object.h"
+#include "engine/core/services.h"
 
 namespace engine {
 
 Tweens& tweens() {
-  static Tweens t;
-  return t;
+  return service<Tweens>();
 }
 
 float applyEase(Ease ease, float t) {

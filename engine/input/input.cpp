@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/services.h"
+
 namespace engine {
 
 struct Input::State {
@@ -19,10 +21,7 @@ struct Input::State {
   std::string typed;
 };
 
-Input::State& Input::s() {
-  static State st;
-  return st;
-}
+Input::State& Input::s() { return service<State>(); }
 
 const std::vector<Touch>& Input::touches() { return s().visible; }
 const std::vector<Touch>& Input::allTouches() { return s().touches; }
@@ -79,7 +78,6 @@ void Input::hover(glm::vec2 p) {
 
 void Input::setAxisOverride(const std::string& name, float value) { s().axisOverride[name] = value; }
 void Input::setAcceleration(glm::vec3 a) { s().accel = a; }
-bool Input::hasPendingEvents() { return !s().queue.empty(); }
 
 void Input::beginFrame() {
   State& st = s();
@@ -189,7 +187,5 @@ void Input::beginFrame() {
     if (!st.hidden.count(t.fingerId)) st.visible.push_back(t);
   }
 }
-
-void Input::reset() { s() = State{}; }
 
 }  // namespace engine

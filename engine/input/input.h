@@ -78,11 +78,9 @@ class Input {
   static void setModal(const void* owner, bool on);
   static bool modal();
   static void setAcceleration(glm::vec3 a);
-  static bool hasPendingEvents();
 
   // Builds this frame's state from the queued events.
   static void beginFrame();
-  static void reset();
 
  private:
   struct State;

@@ -1,12 +1,14 @@
 #include "engine/platform/ads.h"
 
+#include "engine/core/services.h"
+
 namespace engine::ads {
 
 namespace {
-std::unique_ptr<Sdk>& provider() {
-  static std::unique_ptr<Sdk> p = std::make_unique<NoAds>();
-  return p;
-}
+struct Provider {
+  std::unique_ptr<Sdk> sdk = std::make_unique<NoAds>();
+};
+std::unique_ptr<Sdk>& provider() { return service<Provider>().sdk; }
 }  // namespace
 
 Sdk& sdk() { return *provider(); }

@@ -5,32 +5,27 @@
 #include <cstdlib>
 
 #include "engine/core/log.h"
+#include "engine/core/services.h"
 #include "engine/store/settings.h"
 
 namespace engine {
 
 namespace {
-std::unique_ptr<Platform>& current() {
-  static std::unique_ptr<Platform> p = std::make_unique<RecordingPlatform>();
-  return p;
-}
-std::vector<std::string>& links() {
-  static std::vector<std::string> l;
-  return l;
-}
-bool& quitFlag() {
-  static bool q = false;
-  return q;
-}
+struct State {
+  std::unique_ptr<Platform> platform = std::make_unique<RecordingPlatform>();
+  std::vector<std::string> links;  // every link opened, for scripts and tests
+  bool quit = false;
+};
+std::unique_ptr<Platform>& current() { return service<State>().platform; }
+std::vector<std::string>& links() { return service<State>().links; }
+bool& quitFlag() { return service<State>().quit; }
 }  // namespace
 
 Platform& platform() { return *current(); }
 const std::vector<std::string>& openedLinks() { return links(); }
-void clearOpenedLinks() { links().clear(); }
 void setPlatform(std::unique_ptr<Platform> p) { current() = std::move(p); }
 RecordingPlatform* recordingPlatform() { return dynamic_cast<RecordingPlatform*>(current().get()); }
 bool quitRequested() { return quitFlag(); }
-void clearQuitRequest() { quitFlag() = false; }
 
 std::string languageName(const std::string& code) {
   const std::string lang = code.substr(0, 2);

@@ -37,7 +37,6 @@ class Platform {
 
 // Every link opened since the app started, on any platform.
 const std::vector<std::string>& openedLinks();
-void clearOpenedLinks();
 
 Platform& platform();
 void setPlatform(std::unique_ptr<Platform> p);
@@ -97,6 +96,5 @@ RecordingPlatform* recordingPlatform();
 
 // Set by quit(); the frame loop ends when it is set.
 bool quitRequested();
-void clearQuitRequest();
 
 }  // namespace engine

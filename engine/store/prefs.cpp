@@ -5,11 +5,10 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/core/log.h"
+#include "engine/core/services.h"
 
 namespace engine {
 
@@ -20,14 +19,12 @@ namespace {
 struct Store {
   int batchDepth = 0;
   bool unsaved = false;
+  bool keepFile = false;  // the file could not be read or moved aside: never write over it
   fs::path file;
   std::map<std::string, std::variant<int, std::string>, std::less<>> values;
   std::function<void()> onSaved;
 };
-Store& store() {
-  static Store s;
-  return s;
-}
+Store& store() { return service<Store>(); }
 
 bool writeAll(int fd, const std::string& data) {
   size_t done = 0;
@@ -40,6 +37,29 @@ bool writeAll(int fd, const std::string& data) {
     done += static_cast<size_t>(n);
   }
   return true;
+}
+
+enum class Read { Done, Missing, Failed };
+
+// The whole file into `out`; on failure, errno tells why.
+Read readAll(const fs::path& file, std::string& out) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT ? Read::Missing : Read::Failed;
+  char buf[16384];
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int err = errno;
+      ::close(fd);
+      errno = err;
+      return Read::Failed;
+    }
+    out.append(buf, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return Read::Done;
 }
 }  // namespace
 
@@ -75,20 +95,37 @@ bool Prefs::writeAtomically(const fs::path& target, const std::string& content) 
 void Prefs::open(const fs::path& folder) {
   Store& s = store();
   s.values.clear();
+  s.keepFile = false;
   std::error_code ec;
   fs::create_directories(folder, ec);
   s.file = folder / "prefs.json";
   fs::remove(s.file.string() + ".tmp", ec);  // a write that never finished
-  std::ifstream in(s.file, std::ios::binary);
-  if (!in) return;  // first run: no file yet
-  std::stringstream buf;
-  buf << in.rdbuf();
-  json doc = json::parse(buf.str(), nullptr, false);
+  std::string text;
+  switch (readAll(s.file, text)) {
+    case Read::Missing:
+      return;  // first run: no file yet
+    case Read::Failed:
+      // The family's progress may well be in there: run on defaults in memory
+      // and leave the file exactly as it is.
+      s.keepFile = true;
+      Log::error("preferences file ", s.file.string(), " cannot be read (", std::strerror(errno),
+                 "); running on defaults this time, and the file is left as it is");
+      return;
+    case Read::Done:
+      break;
+  }
+  json doc = json::parse(text, nullptr, false);
   if (doc.is_discarded() || !doc.is_object()) {
     const fs::path aside = s.file.string() + ".corrupt";
-    in.close();
     fs::rename(s.file, aside, ec);
-    Log::error("preferences file ", s.file.string(), " is unreadable; moved to ", aside.string(), " and starting from defaults");
+    if (ec) {
+      s.keepFile = true;
+      Log::error("preferences file ", s.file.string(), " does not parse and cannot be moved to ", aside.string(), " (",
+                 ec.message(), "); running on defaults this time, and the file is left as it is");
+    } else {
+      Log::error("preferences file ", s.file.string(), " is unreadable; moved to ", aside.string(),
+                 " and starting from defaults");
+    }
     return;
   }
   for (auto& [key, value] : doc.items()) {
@@ -154,7 +191,7 @@ Prefs::Batch::~Batch() {
 
 void Prefs::save() {
   Store& s = store();
-  if (s.file.empty()) return;  // no folder opened: memory only
+  if (s.file.empty() || s.keepFile) return;  // memory only
   if (s.batchDepth > 0) {
     s.unsaved = true;
     return;

@@ -4,7 +4,9 @@
 // JSON file, replaced atomically (temporary file, fsync, rename, fsync of the
 // folder), so a crash or power loss at any instant leaves either the old or
 // the new file whole. A file that does not parse is moved aside to
-// prefs.json.corrupt, logged, and the store starts empty.
+// prefs.json.corrupt, logged, and the store starts empty. A file that exists
+// but cannot be read (a permission problem, a read error) is logged and never
+// written over: the store runs on defaults in memory until the next open.
 
 #include <filesystem>
 #include <functional>

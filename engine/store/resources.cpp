@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include "engine/core/log.h"
+#include "engine/core/services.h"
 #include "engine/core/workers.h"
 
 namespace engine {
@@ -18,10 +19,7 @@ struct Cache {
   std::map<std::string, ClipPtr, std::less<>> clips;
   std::map<std::string, std::string, std::less<>> fonts;
 };
-Cache& cache() {
-  static Cache c;
-  return c;
-}
+Cache& cache() { return service<Cache>(); }
 
 constexpr std::initializer_list<const char*> kPictureExt = {".png", ".svg", ".jpg"};
 constexpr std::initializer_list<const char*> kSoundExt = {".wav", ".ogg"};

@@ -4,16 +4,17 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "engine/core/services.h"
 
 namespace engine {
 
 using json = nlohmann::json;
 
 namespace {
-json& doc() {
-  static json d = json::object();
-  return d;
-}
+struct Doc {
+  json d = json::object();
+};
+json& doc() { return service<Doc>().d; }
 }  // namespace
 
 void Settings::load(const std::filesystem::path& file) {

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "engine/core/scene_object.h"
+#include "engine/core/services.h"
 #include "engine/input/input.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/controls.h"
@@ -17,10 +18,7 @@ struct State {
   Ref<SceneObject> hovered;
   Ref<InputField> focus;
 };
-State& s() {
-  static State st;
-  return st;
-}
+State& s() { return service<State>(); }
 
 SceneObject* receiverFor(SceneObject* hit) {
   for (SceneObject* o = hit; o; o = o->parent()) {
@@ -67,8 +65,6 @@ void EventSystem::setFocus(InputField* field) {
   s().focus = field;
   if (old && old != field) old->blur();
 }
-
-void EventSystem::reset() { s() = State{}; }
 
 void EventSystem::process() {
   State& st = s();

@@ -23,7 +23,6 @@ class EventSystem {
   static bool isPointerOverUI();
   static bool isPointerOverUI(glm::vec2 screenPoint);
   static void setFocus(InputField* field);
-  static void reset();
 };
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <sstream>
@@ -135,6 +136,66 @@ TEST(PrefsTest, AKilledWriterLeavesAWholeFile) {
     const auto doc = nlohmann::json::parse(readFile(file), nullptr, false);
     ASSERT_FALSE(doc.is_discarded()) << "torn file in round " << round;
     ASSERT_TRUE(doc.contains("counter"));
+  }
+}
+
+// A file that is there but cannot be read (or, not parsing, cannot be moved
+// aside) may hold the family's progress: the store runs on defaults in memory,
+// says why, and never writes over the file.
+TEST(PrefsTest, AFileThatCannotBeReadIsNeverWrittenOver) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path& folder)> make;
+    const char* reason;
+    bool needsNonRoot;
+  };
+  const std::vector<Case> cases = {
+      {"a folder in the file's place",
+       [](const fs::path& d) {
+         fs::create_directory(d / "prefs.json");
+         std::ofstream(d / "prefs.json" / "inside") << "{\"GAME2\": 5}";
+       },
+       "Is a directory", false},
+      {"a file without read permission",
+       [](const fs::path& d) {
+         std::ofstream(d / "prefs.json") << "{\"GAME2\": 5}";
+         fs::permissions(d / "prefs.json", fs::perms::none);
+       },
+       "Permission denied", true},
+      {"a broken file that cannot be moved aside",
+       [](const fs::path& d) {
+         std::ofstream(d / "prefs.json") << "{\"GAME2\": 5";
+         fs::create_directory(d / "prefs.json.corrupt");
+         std::ofstream(d / "prefs.json.corrupt" / "older") << "x";
+       },
+       "cannot be moved", false},
+  };
+  for (const Case& c : cases) {
+    if (c.needsNonRoot && ::geteuid() == 0) continue;  // root reads every file
+    TempDir dir;
+    c.make(dir.path);
+    auto snapshot = [&] {
+      std::string all;
+      for (const auto& e : fs::recursive_directory_iterator(dir.path)) {
+        all += e.path().string() + (e.is_regular_file() ? "=" + std::to_string(e.file_size()) : "/") + "\n";
+      }
+      return all;
+    };
+    const std::string before = snapshot();
+    Prefs::open(dir.path);
+    EXPECT_TRUE(Log::contains((dir.path / "prefs.json").string())) << c.what;
+    EXPECT_TRUE(Log::claim(c.reason)) << c.what;
+    EXPECT_EQ(Prefs::getInt("GAME2", 0), 0) << c.what;  // defaults
+    Prefs::setInt("GAME2", 1);
+    {
+      const Prefs::Batch batch;
+      Prefs::setString("name", "Ana");
+    }
+    EXPECT_EQ(Prefs::getInt("GAME2", 0), 1) << c.what;  // kept in memory
+    Prefs::deleteAll();
+    fs::permissions(dir.path / "prefs.json", fs::perms::owner_all, fs::perm_options::add);
+    EXPECT_EQ(snapshot(), before) << c.what;  // the file, and all beside it, as it was
   }
 }
 

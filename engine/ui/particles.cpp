@@ -1,4 +1,4 @@
-#include "engine/render/particles.h"
+#include "engine/ui/particles.h"
 
 #include <algorithm>
 #include <cmath>
