@@ -15,6 +15,7 @@
 
 #include "engine/app/app.h"
 #include "engine/engine.h"
+#include "game/pinball/saque.h"
 #include "game/scenes.h"
 
 extern char** environ;
@@ -118,6 +119,28 @@ void SceneLoad(benchmark::State& state, std::string scene, bool cold) {
   }
 }
 
+// The pinball table in play: the ball served and rolling. One fixed step of
+// its physics world, and one drawing of its 3D view at 1280×720 in software.
+void PinballInPlay(benchmark::State& state, bool physicsOnly) {
+  engine::App app(options());
+  if (!app.start("Game4_KidsPinball")) {
+    state.SkipWithError("scene missing");
+    return;
+  }
+  app.frames(2);
+  engine::SceneObject* serve = engine::world().find("/Saque");
+  if (auto* saque = serve ? serve->get<game::Saque>() : nullptr) saque->clickSaque();
+  app.frames(90);  // up the lane and onto the table
+  for (auto _ : state) {
+    if (physicsOnly) {
+      engine::Physics3D::world().step(engine::Time::fixedDelta());
+    } else {
+      app.draw();
+    }
+  }
+  state.counters["triangles"] = engine::lastView3DStats().triangles;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -132,6 +155,8 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark(("SceneLoad/" + name + "/again").c_str(), SceneLoad, name, false)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("SceneLoad/" + name + "/cold").c_str(), SceneLoad, name, true)->Unit(benchmark::kMillisecond);
   }
+  benchmark::RegisterBenchmark("Pinball/PhysicsStep", PinballInPlay, true)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("Pinball/Draw3D", PinballInPlay, false)->Unit(benchmark::kMicrosecond);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

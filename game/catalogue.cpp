@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/pinball/game4_kids_pinball_scene.h"
 #include "game/shapes/game5_shapes_scene.h"
 #include "game/sorting/game2_clasificar_scene.h"
 #include "game/tablet/game1_tablet_scene.h"
@@ -22,7 +23,7 @@ constexpr GameEntry kGames[] = {
     // 3 · finger painting on number pictures and plain canvases
     {3, "Game3_PaintNumbers", "menu/game3", "ads/game3", hex(0xeb5757), nullptr},
     // 4 · a pinball table, one ball, no losing
-    {4, "Game4_KidsPinball", "menu/game4", "ads/game4", hex(0x9b51e0), nullptr},
+    {4, "Game4_KidsPinball", "menu/game4", "ads/game4", hex(0x9b51e0), buildGame4KidsPinball},
     // 5 · the shapes puzzle: each picture into its place
     {5, "Game5_Shapes", "menu/game5", "ads/game5", hex(0xf2994a), buildGame5Shapes},
     // 6 · breakout

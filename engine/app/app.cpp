@@ -22,6 +22,7 @@
 #include "engine/platform/platform.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
+#include "engine/render3d/view3d.h"
 #include "engine/store/prefs.h"
 #include "engine/store/resources.h"
 #include "engine/store/settings.h"
@@ -235,6 +236,7 @@ void App::draw() {
   if (!renderer_) return;
   renderer_->clear({0.0f, 0.0f, 0.0f, 1.0f});
   drawWorld(*renderer_);
+  drawWorld3D(*renderer_);
   for (Canvas* c : Canvas::inDrawOrder()) c->draw(*renderer_);
   ++drawn_;
 }

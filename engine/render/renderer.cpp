@@ -258,6 +258,40 @@ void Renderer::drawColoredTriangles(const std::vector<ColoredVertex>& vertices, 
   ++drawCalls_;
 }
 
+void Renderer::drawShadedTriangles(const std::vector<ShadedVertex>& vertices, Texture* texture, bool opaque) {
+  if (vertices.size() < 3) return;
+  SDL_Texture* tex = texture ? texture->forRenderer(sdl_) : nullptr;
+  if (texture && !tex) return;
+  scratch_.resize(vertices.size());
+  const float h = static_cast<float>(height_);
+  for (size_t i = 0; i < vertices.size(); ++i) {
+    scratch_[i].position = {vertices[i].position.x, h - vertices[i].position.y};
+    // SDL's software rasteriser leaves a line of pixels between two triangles
+    // that share an edge at a fraction of a pixel above one half: corners on
+    // whole pixels meet without gaps.
+    if (software_) scratch_[i].position = {std::round(scratch_[i].position.x), std::round(scratch_[i].position.y)};
+    scratch_[i].color = toColor(vertices[i].colour);
+    scratch_[i].tex_coord = {vertices[i].uv.x, 1.0f - vertices[i].uv.y};
+  }
+  const SDL_BlendMode blend = opaque && (!texture || texture->opaque()) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+  if (tex) {
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
+    SDL_SetTextureBlendMode(tex, blend);
+  } else {
+    SDL_SetRenderDrawBlendMode(sdl_, blend);
+  }
+  if (software_ && tex) {
+    split_.clear();
+    for (size_t i = 0; i + 2 < scratch_.size(); i += 3) appendSplit(scratch_[i], scratch_[i + 1], scratch_[i + 2], 0);
+    SDL_RenderGeometry(sdl_, tex, split_.data(), static_cast<int>(split_.size()), nullptr, 0);
+  } else {
+    SDL_RenderGeometry(sdl_, tex, scratch_.data(), static_cast<int>(scratch_.size() / 3 * 3), nullptr, 0);
+  }
+  if (!tex) SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+  ++drawCalls_;
+}
+
 bool Renderer::copyRectangle(const glm::vec2 corners[4], glm::vec2 uvMin, glm::vec2 uvMax, Texture* texture,
                              glm::vec4 colour) {
   const glm::vec2 e1 = corners[1] - corners[0], e2 = corners[3] - corners[0];

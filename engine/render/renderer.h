@@ -30,6 +30,13 @@ struct ColoredVertex {
   glm::vec4 colour;
 };
 
+// A vertex with a picture coordinate and its own colour (the 3D view's shaded triangles).
+struct ShadedVertex {
+  glm::vec2 position;  // screen pixels, y up
+  glm::vec2 uv;        // picture space, v up
+  glm::vec4 colour;    // multiplies the picture
+};
+
 enum class TextAlign { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
 
 // Rendered text pictures, kept while they are in use.
@@ -80,6 +87,10 @@ class Renderer {
   // Many small untextured shapes of different colours in one call (particles);
   // triangles are drawn as given, not split as drawTriangles splits large ones.
   void drawColoredTriangles(const std::vector<ColoredVertex>& vertices, const std::vector<int>& indices);
+  // A list of triangles (three vertices each), each vertex with its colour,
+  // over a picture or plain. `opaque`: nothing drawn is see-through, so no
+  // blending is needed.
+  void drawShadedTriangles(const std::vector<ShadedVertex>& vertices, Texture* texture, bool opaque);
   // A quad from four corners (bottom-left, bottom-right, top-right, top-left)
   // showing the picture's part from uvMin to uvMax.
   void drawQuad(const glm::vec2 corners[4], glm::vec2 uvMin, glm::vec2 uvMax, Texture* texture, glm::vec4 colour);

@@ -1,0 +1,105 @@
+#pragma once
+// The 3D physics world of the active scene, on Bullet.
+//
+// One world a scene, made when the scene's first body, collider or joint
+// switches on (or when a game sets the gravity), and dropped before the scene
+// is unloaded (the world hooks of core/world.h). The world steps once a fixed
+// step (1/50 s), after the behaviours' fixedUpdate, in four equal substeps.
+// Contacts are gathered after each substep and reach behaviours only after the
+// whole step (the AfterStep hook), never from inside Bullet: a behaviour may
+// then switch off or destroy any object, its own body included, and the
+// contacts still waiting for that object are dropped.
+//
+// Contacts reach the behaviours that implement ContactHandler3D on the
+// objects involved (the object that carries the body, or the static
+// collider's object):
+//   onCollisionEnter3D  once each time two solid colliders start touching
+//   onTriggerEnter3D    once each time a body (dynamic or kinematic, however
+//                       it moved, teleports and set positions included)
+//                       starts overlapping a trigger; both the trigger's
+//                       object and the body's object are told.
+//
+// Used by the pinball and the colours game.
+
+#include <memory>
+
+#include <glm/glm.hpp>
+
+namespace engine {
+
+class SceneObject;
+class Collider3D;
+class RigidBody3D;
+class HingeJoint3D;
+
+// What a behaviour learns about a collision: the other side.
+struct Collision3D {
+  SceneObject* gameObject = nullptr;  // the other object (the one carrying its body, else its collider)
+  RigidBody3D* rigidbody = nullptr;   // the other body; null for a static collider
+  Collider3D* collider = nullptr;     // the other collider
+  glm::vec3 point{0.0f};              // where they touch, world units
+  glm::vec3 normal{0.0f};             // unit, pointing from the other side towards this one
+  glm::vec3 relativeVelocity{0.0f};   // this side's velocity less the other's, just before they met
+};
+
+// Mixed into a Behaviour to hear about contacts of its object.
+class ContactHandler3D {
+ public:
+  virtual ~ContactHandler3D() = default;
+  virtual void onCollisionEnter3D(const Collision3D&) {}
+  virtual void onTriggerEnter3D(Collider3D& /*other*/) {}
+};
+
+class PhysicsWorld3D {
+ public:
+  static constexpr int kSubsteps = 4;
+
+  PhysicsWorld3D();
+  ~PhysicsWorld3D();
+  PhysicsWorld3D(const PhysicsWorld3D&) = delete;
+  PhysicsWorld3D& operator=(const PhysicsWorld3D&) = delete;
+
+  // Units a second²; (0, −9.81, 0) until set. Not finite: logged and ignored.
+  glm::vec3 gravity() const;
+  void setGravity(glm::vec3 g);
+
+  // One fixed step of `dt` seconds, then the contacts to behaviours. The
+  // world hooks do the two halves: simulate in the fixed step, the contacts
+  // after it.
+  void step(float dt);
+  void simulate(float dt);
+  void dispatchContacts();
+
+  int bodyCount() const;
+  int colliderCount() const;  // static colliders and triggers
+  int jointCount() const;     // made joints
+
+  // ---- for the components ----
+  void add(Collider3D& c);
+  void remove(Collider3D& c);
+  void add(RigidBody3D& b);
+  void remove(RigidBody3D& b);
+  void add(HingeJoint3D& j);
+  void remove(HingeJoint3D& j);
+  // A collider of a body came or went: the body is made again.
+  void rebuild(RigidBody3D& b);
+  // A body's object was moved by hand: the body follows now.
+  void syncFromObject(RigidBody3D& b);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// The active scene's world.
+class Physics3D {
+ public:
+  // The world of the active scene, made on first use.
+  static PhysicsWorld3D& world();
+  // The world of the active scene if it has one, else null.
+  static PhysicsWorld3D* existing();
+  static glm::vec3 gravity() { return world().gravity(); }
+  static void setGravity(glm::vec3 g) { world().setGravity(g); }
+};
+
+}  // namespace engine

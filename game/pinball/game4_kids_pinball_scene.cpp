@@ -1,0 +1,228 @@
+// The children's pinball table: its frame, walls, lane, flippers, ball,
+// drain and screen (see table_builder.h for its measures). Every corner the
+// ball can reach slopes away, so it never comes to rest anywhere but the
+// lane's foot and the drain.
+
+#include "game/pinball/game4_kids_pinball_scene.h"
+
+#include <string>
+#include <vector>
+
+#include "game/frame/ui_build.h"
+#include "game/frame/win_layer.h"
+#include "game/pinball/detecta_saque.h"
+#include "game/pinball/generic_component.h"
+#include "game/pinball/out.h"
+#include "game/pinball/paddles.h"
+#include "game/pinball/saque.h"
+#include "game/pinball/table_builder.h"
+#include "game/pinball/table_pieces.h"
+#include "game/pinball/txt_points_script.h"
+
+namespace game {
+
+using namespace engine;
+using namespace table;
+
+void buildGame4KidsPinball(Scene& scene) {
+  TableBuilder t(scene);
+  const ClipPtr bounce = ui::sound("pinball/bounce");
+
+  // ---- camera and light: from the player's end, a little above ----
+  SceneObject& camObject = scene.create("Main Camera");
+  camObject.setTag("MainCamera");
+  camObject.transform().setLocalPosition({kCentreX, 15.5f, -18.5f});
+  camObject.transform().setLocalRotation(glm::angleAxis(glm::radians(39.0f), glm::vec3(1, 0, 0)));
+  auto& cam = camObject.add<Camera>();
+  cam.orthographic = false;
+  cam.background = hex(0x9fdcff);
+  auto& fit = camObject.add<TableCamera>();
+  for (float x : {kFieldLeft - 0.3f, kOuterRight + 0.3f})
+    for (float z : {kBottom - 0.2f, kTopArcZ + kArcRadius + 0.3f})
+      for (float y : {0.0f, kWallHeight}) fit.bounds.push_back({x, y, z});
+  SceneObject& sun = scene.create("Light");
+  sun.transform().setLocalRotation(glm::quatLookAt(glm::normalize(glm::vec3(0.35f, -1.0f, 0.55f)), glm::vec3(0, 1, 0)) *
+                                   glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0)));
+  sun.add<Light3D>();
+
+  // ---- the table: its body (the floor, which the flippers hang from), field and frame ----
+  SceneObject& table = scene.create("Table");
+  table.transform().setLocalPosition({0, -0.25f, 0});
+  auto& floorBox = table.add<BoxCollider3D>();
+  floorBox.size = {12.0f, 0.5f, 20.0f};
+  floorBox.friction = 0.3f;
+  auto& tableBody = table.add<RigidBody3D>();
+  tableBody.type = BodyType3D::Static;
+  SceneObject& frame = scene.create("Frame");
+  frame.transform().setLocalPosition({0.0f, -0.02f, -0.25f});
+  frame.add<MeshRenderer3D>(Mesh::plane({10.4f, 18.0f}), kFrame).layer = -3;
+  SceneObject& field = scene.create("Field");
+  field.transform().setLocalPosition({0.0f, 0.0f, -0.25f});
+  field.add<MeshRenderer3D>(Mesh::plane({9.2f, 16.7f}, 4, 8), kField).layer = -2;
+  t.marking("LaneFloor", {{kLaneWall, kBottom}, {kOuterRight, kBottom}, {kOuterRight, kLidLow}, {kLaneWall, kLidLow}},
+            kLaneFloor);
+  SceneObject& glass = scene.create("Glass");
+  glass.transform().setLocalPosition({0, kGlass + 0.25f, 0});
+  glass.add<BoxCollider3D>().size = {12.0f, 0.5f, 20.0f};
+
+  // ---- walls: the frame round the field, the lane, the guides to the flippers ----
+  std::vector<glm::vec2> outer{{kFieldLeft, -3.6f}};
+  for (glm::vec2 p : arcPoints({0, kTopArcZ}, kArcRadius, 180.0f, 0.0f, 19)) outer.push_back(p);
+  outer.push_back({kOuterRight, kBottom});
+  // The walls the ball bounces off boing when it hits them hard.
+  auto rubber = [&](SceneObject& wall) {
+    auto& r = wall.add<RubberBounce>();
+    r.soundClip = bounce;
+    r.audioSource = wall.add<AudioSource>();
+  };
+  rubber(t.wall("OuterWall", outer, kWall, 0.35f));
+  rubber(t.wall("LaneWall", {{kLaneWall, kBottom}, {kLaneWall, kLidLow}}, kWall, 0.3f));
+  t.wall("LaneFoot", {{kLaneWall, kLaneStop}, {kOuterRight, kLaneStop}}, kWall, 0.0f);
+  // Each guide ends right over its flipper's pivot, clear of the flipper's
+  // swing: a ball rolling off its end lands on the flipper's top, never in a
+  // dip between guide and pivot.
+  const glm::vec2 leftGuideEnd = kLeftPivot + glm::vec2(0.0f, kGuideOverPivot);
+  const std::vector<glm::vec2> leftGuide{{kFieldLeft, -3.6f}, leftGuideEnd};
+  const std::vector<glm::vec2> leftApron{{-2.75f, -6.3f}, {-1.35f, -7.4f}, {-1.35f, kBottom}};
+  const std::vector<glm::vec2> rightGuide{{kLaneWall, -3.6f}, mirror(leftGuideEnd)};
+  rubber(t.wall("LeftGuide", leftGuide, kWall, 0.2f));
+  rubber(t.wall("RightGuide", rightGuide, kWall, 0.2f));
+  t.wall("LeftApron", leftApron, kWall, 0.1f);
+  t.wall("RightApron", mirror(leftApron), kWall, 0.1f);
+  // The corners under the guides are filled, so nothing can lodge there.
+  // The corners outside the guides are filled, so nothing can lodge there; the
+  // flippers' pivots sit in the notch between guide and apron.
+  const std::vector<glm::vec2> leftCorner{{kFieldLeft, -3.6f}, leftGuideEnd, {-2.75f, -6.3f}, {-1.35f, -7.4f},
+                                          {-1.35f, kBottom}, {kFieldLeft, kBottom}};
+  std::vector<glm::vec2> rightCorner = mirror(leftCorner);
+  rightCorner.front().x = kLaneWall;
+  rightCorner.back().x = kLaneWall;
+  t.block("LeftCorner", leftCorner, kFrame, 0.0f, false);
+  t.block("RightCorner", rightCorner, kFrame, 0.0f, false);
+
+  // The lid over the lane's top end, open until the ball is served.
+  SceneObject& lid = t.wall("Tapa", {{kOuterRight - 0.05f, kLidLow + 0.9f}, {kLaneWall, kLidLow}}, kMarking, 0.3f);
+  lid.setActive(false);
+
+  // ---- rubber slings above the flippers: they kick, flash and score ----
+  SceneObject& popup = scene.create("PointsPopup");
+  popup.add<Text3D>().height = 0.9f;
+  popup.add<TxtPointsScript>();
+  popup.setActive(false);
+  const std::vector<glm::vec2> leftSling{{-4.5f, -2.1f}, {-3.45f, -2.95f}, {-3.3f, -4.85f}, {-4.5f, -3.6f}};
+  const ClipPtr slingSound = ui::sound("pinball/sling");
+  int slingIndex = 0;
+  for (const auto& outline : {leftSling, mirror(leftSling)}) {
+    SceneObject& sling = t.block(slingIndex == 0 ? "LeftSling" : "RightSling", outline, kRubber, 0.6f);
+    auto& g = sling.add<GenericComponent>();
+    g.objectRenderer = sling.get<MeshRenderer3D>();
+    g.audioSource = sling.add<AudioSource>();
+    g.soundClip = slingSound;
+    g.POINTS_EFFECT = true;
+    g.txtPointsTemplate = popup;
+    g.points = 10;
+    g.pointsColor = hex(0x7dff9a);
+    g.COLOR_EFFECT = true;
+    g.applyColor = hex(0xfff36b);
+    g.DIRECTIONAL_FORCE = true;
+    g.explosionForce = 2500.0f;
+    ++slingIndex;
+  }
+
+  // ---- the flippers ----
+  const ClipPtr flip = ui::sound("pinball/flip");
+  t.flipper<PaddleLeft>("PaddleLeft", kLeftPivot, kFlipperLength, kFlipperRest, kFlipperSwing, true, tableBody, flip);
+  t.flipper<PaddleRight>("PaddleRight", mirror(kLeftPivot), kFlipperLength, kFlipperRest, kFlipperSwing, false,
+                         tableBody, flip);
+  t.flipper<PaddleLeftSmall>("PaddleLeftSmall", kLeftSmallPivot, kSmallLength, kSmallRest, kSmallSwing, true,
+                             tableBody, flip);
+  t.flipper<PaddleRightSmall>("PaddleRightSmall", kRightSmallPivot, kSmallLength, kSmallRest, kSmallSwing, false,
+                              tableBody, flip);
+
+  // ---- the ball ----
+  SceneObject& ball = scene.create("Ball");
+  ball.setTag("Ball");
+  ball.transform().setLocalPosition(kBallStart);
+  ball.add<MeshRenderer3D>(Mesh::sphere(kBallRadius, 8, 14), kBall);
+  auto& ballShape = ball.add<SphereCollider3D>();
+  ballShape.radius = kBallRadius;
+  ballShape.bounciness = 0.3f;
+  ballShape.friction = 0.3f;
+  auto& ballBody = ball.add<RigidBody3D>();
+  ballBody.mass = kBallMass;
+  ballBody.drag = 0.02f;
+  ballBody.angularDrag = 0.05f;
+  ballBody.continuousCollision = true;
+
+  // ---- the serve and the lane's hint ----
+  SceneObject& serve = scene.create("Saque");
+  serve.transform().setLocalPosition(kServeAt);
+  auto& saque = serve.add<Saque>();
+  saque.ball = ball;
+  saque.soundClip = ui::sound("pinball/serve");
+  serve.add<AudioSource>();
+  SceneObject& hint = scene.create("LaneArrows");
+  for (int i = 0; i < 3; ++i) {
+    const float z = -6.2f + static_cast<float>(i) * 1.3f;
+    const float cx = (kLaneWall + kOuterRight) * 0.5f;
+    t.marking("Arrow" + std::to_string(i), {{cx - 0.3f, z}, {cx, z + 0.45f}, {cx + 0.3f, z}, {cx, z + 0.2f}},
+              kMarking, &hint);
+  }
+
+  // ---- the drain ----
+  SceneObject& drainObject = scene.create("Out");
+  drainObject.transform().setLocalPosition({kCentreX, 0.5f, kBottom + 0.35f});
+  drainObject.add<BoxCollider3D>().size = {2.4f, 1.0f, 0.7f};
+  drainObject.add<MeshRenderer3D>(Mesh::box({2.4f, 0.02f, 0.7f}), kDrain).layer = -1;
+  auto& out = drainObject.add<Out>();
+  out.audioSource = drainObject.add<AudioSource>();
+  out.soundClip = ui::sound("pinball/drain");
+  out.boundaryTapa = lid;
+
+  // ---- the screen: counter, serve button, help, back, result ----
+  SceneObject& canvas = ui::canvas(scene);
+  ui::panel(canvas, "CounterPanel", hex(0x1e2f7a, 0.85f), {-40, -36}, {560, 120}, ui::kTopRight);
+  Text& counter = ui::text(canvas, "TxtPoints", Out::counterText(0), {-60, -46}, {520, 100}, 78, hex(0xffd21f),
+                           ui::kTopRight);
+  counter.setOutline(3.0f);
+  out.txtPoints = counter;
+  Ref<Saque> saqueRef = saque;
+  Button& serveButton = ui::button(canvas, "ServeButton", "pinball/serve_button", {-60, 60}, {300, 300}, [saqueRef] {
+    if (saqueRef) saqueRef->clickSaque();
+  }, ui::kBottomRight);
+
+  SceneObject& help = ui::fill(canvas, "INIT_HELP");
+  help.add<PinballHelp>();
+  ui::panel(help, "Shade", hex(0x0b1030, 0.35f), {0, 0}, {0, 0}, ui::kStretch).raycastTarget = false;
+  ui::image(help, "ServeHand", "pinball/hand", {-125, 0}, {170, 170}, ui::kBottomRight).raycastTarget = false;
+  ui::image(help, "LeftFlip", "pinball/help_flip", {220, 0}, {260, 260}, {{0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}})
+      .raycastTarget = false;
+  Image& rightFlip = ui::image(help, "RightFlip", "pinball/help_flip", {-220, 0}, {260, 260},
+                               {{1, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}});
+  rightFlip.raycastTarget = false;
+  rightFlip.object().transform().setLocalScale({-1, 1, 1});
+  ui::image(help, "LeftHand", "pinball/hand", {220, -220}, {150, 150}, {{0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}})
+      .raycastTarget = false;
+  ui::image(help, "RightHand", "pinball/hand", {-220, -220}, {150, 150}, {{1, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}})
+      .raycastTarget = false;
+  out.INIT_HELP = help;
+
+  ui::backButton(canvas);
+  out._winLayer = buildWinLayer(canvas);
+
+  // ---- the lane's detector ----
+  SceneObject& detector = scene.create("DetectaSaque");
+  detector.transform().setLocalPosition({2.9f, 0.5f, 6.55f});
+  detector.transform().setLocalRotation(glm::angleAxis(glm::radians(40.0f), glm::vec3(0, 1, 0)));
+  auto& area = detector.add<BoxCollider3D>();
+  area.isTrigger = true;
+  area.size = {0.9f, 1.0f, 1.6f};
+  auto& detect = detector.add<DetectaSaque>();
+  detect.boundaryTapa = lid;
+  detect.initButton = serveButton.object();
+  detect.newRecord = hint;
+  detect.soundClip = ui::sound("pinball/lane");
+  detector.add<AudioSource>();
+}
+
+}  // namespace game

@@ -1,0 +1,45 @@
+#include "game/pinball/generic_component.h"
+
+#include "game/pinball/out.h"
+#include "game/pinball/txt_points_script.h"
+
+namespace game {
+
+using namespace engine;
+
+void GenericComponent::start() {
+  if (SCALE_EFFECT) {
+    if (!objectTransform) objectTransform = object();
+    initScale = objectTransform->transform().localScale();
+  }
+  if (COLOR_EFFECT && objectRenderer) initColor = objectRenderer->color();
+}
+
+void GenericComponent::onCollisionEnter3D(const Collision3D& collision) {
+  if (!collision.gameObject || collision.gameObject->tag() != "Ball") return;
+  if (soundClip && audioSource) audioSource->playOneShot(soundClip);
+  if (RigidBody3D* ball = collision.rigidbody) {
+    if (DIRECTIONAL_IMPULSE) {
+      ball->addForce({forceX, 0.0f, forceZ}, ForceMode3D::Impulse);
+    } else if (DIRECTIONAL_FORCE) {
+      ball->addExplosionForce(explosionForce, transform().position(), 5.0f, 0.0f, ForceMode3D::Force);
+    }
+  }
+  if (POINTS_EFFECT) {
+    showPointsPopup(txtPointsTemplate.get(), transform().position() + glm::vec3(0, kPopupRise, 0), points, pointsColor,
+                    "GenericComponent");
+    Out::PinballAddPoints(points);
+  }
+  if (SCALE_EFFECT && objectTransform) objectTransform->transform().setLocalScale(initScale + addScale);
+  if (COLOR_EFFECT && objectRenderer) objectRenderer->setColor(applyColor);
+  if (ACTIVAR_PLATILLO && platillo && !platillo->activeSelf()) platillo->setActive(true);
+  run(restore());
+}
+
+Sequence GenericComponent::restore() {
+  co_await seconds(kRestoreAfter);
+  if (SCALE_EFFECT && objectTransform) objectTransform->transform().setLocalScale(initScale);
+  if (COLOR_EFFECT && objectRenderer) objectRenderer->setColor(initColor);
+}
+
+}  // namespace game

@@ -1,0 +1,44 @@
+#pragma once
+// TxtPointsScript: the points pop-up, a "+N" in the world above the element
+// that scored, in the element's colour. It fades in ten steps 0.1 s apart
+// (alpha 255, 230, ... 30), then 0.1 s later it is gone: 1.1 s in all. It
+// does not move.
+//
+// Scene contract: on a template object (switched off) that carries a Text3D;
+// showPointsPopup clones it.
+
+#include <cstdint>
+
+#include "engine/engine.h"
+
+namespace game {
+
+// A colour with 8-bit channels.
+struct Color32 {
+  uint8_t r = 255, g = 255, b = 255, a = 255;
+  static Color32 from(engine::Color c);
+  engine::Color color() const {
+    return {static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f, static_cast<float>(b) / 255.0f,
+            static_cast<float>(a) / 255.0f};
+  }
+  bool operator==(const Color32&) const = default;
+};
+
+class TxtPointsScript : public engine::Behaviour {
+ public:
+  int points = 0;     // the number shown
+  Color32 initColor;  // the text colour
+
+  void start() override;
+
+ private:
+  engine::Sequence fade();
+};
+
+// Clones the pop-up template at `worldPosition` with the template's own
+// rotation, and sets its points and colour before it starts. Returns the
+// clone, or null (with a log line) when there is no template.
+engine::SceneObject* showPointsPopup(const engine::SceneObject* popupTemplate, glm::vec3 worldPosition, int points,
+                                     engine::Color color, const char* askedBy);
+
+}  // namespace game

@@ -1,0 +1,292 @@
+// The 3D physics layer's contract: the explosion push, triggers entered once
+// per entry (teleports and kinematic bodies included), contacts that reach
+// behaviours after the step even when a handler removes its own body, hinge
+// limits, spring and motor, swept collision of a small fast ball, and values
+// that are not finite kept away from Bullet.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "support/test_app.h"
+
+using namespace engine;
+using testing_support::TestApp;
+
+namespace {
+
+// Counts the contacts of its object; optionally switches it off or destroys it at the first.
+class Counter : public Behaviour, public ContactHandler3D {
+ public:
+  int collisions = 0, triggers = 0;
+  std::string lastOther;
+  glm::vec3 lastNormal{0}, lastRelative{0};
+  enum class OnFirst { Nothing, SwitchOff, Destroy } onFirst = OnFirst::Nothing;
+  void onCollisionEnter3D(const Collision3D& c) override {
+    ++collisions;
+    lastOther = c.gameObject->name();
+    lastNormal = c.normal;
+    lastRelative = c.relativeVelocity;
+    act();
+  }
+  void onTriggerEnter3D(Collider3D& other) override {
+    ++triggers;
+    lastOther = other.object().name();
+    act();
+  }
+
+ private:
+  void act() {
+    if (onFirst == OnFirst::SwitchOff) object().setActive(false);
+    if (onFirst == OnFirst::Destroy) destroy(&object());
+    onFirst = OnFirst::Nothing;
+  }
+};
+
+SceneObject& ball(Scene& s, const std::string& name, glm::vec3 at, float radius = 0.25f, bool gravity = false) {
+  SceneObject& o = s.create(name);
+  o.setTag("Ball");
+  o.transform().setLocalPosition(at);
+  o.add<SphereCollider3D>().radius = radius;
+  auto& b = o.add<RigidBody3D>();
+  b.useGravity = gravity;
+  o.add<Counter>();
+  return o;
+}
+
+SceneObject& box(Scene& s, const std::string& name, glm::vec3 at, glm::vec3 size, bool trigger = false) {
+  SceneObject& o = s.create(name);
+  o.transform().setLocalPosition(at);
+  auto& c = o.add<BoxCollider3D>();
+  c.size = size;
+  c.isTrigger = trigger;
+  o.add<Counter>();
+  return o;
+}
+
+void step(int n = 1) {
+  for (int i = 0; i < n; ++i) Physics3D::world().step(Time::fixedDelta());
+}
+
+Counter& counter(TestApp& t, const std::string& path) { return *t.find(path)->get<Counter>(); }
+RigidBody3D& body(TestApp& t, const std::string& path) { return *t.find(path)->get<RigidBody3D>(); }
+
+}  // namespace
+
+// The push points from the centre to the body and weakens linearly to nothing
+// at the radius; in Force mode it acts for exactly one step.
+TEST(Physics3DTest, ExplosionPushFallsOffLinearlyAndLastsOneStep) {
+  struct Case {
+    float distance;
+    float expectedSpeed;  // force × (1 − d/R) × step / mass
+  };
+  const float force = 1000.0f, radius = 5.0f, mass = 2.0f, dt = Time::fixedDelta();
+  for (const Case& c : {Case{0.0f, force * dt / mass}, Case{2.5f, 0.5f * force * dt / mass}, Case{5.0f, 0.0f},
+                        Case{7.0f, 0.0f}}) {
+    TestApp t;
+    const glm::vec3 dir = glm::normalize(glm::vec3(1, 0, 2));
+    t.loadBuilt("Explosion", [&](Scene& s) { ball(s, "Ball", dir * c.distance).get<RigidBody3D>()->mass = mass; });
+    RigidBody3D& b = body(t, "/Ball");
+    b.addExplosionForce(force, glm::vec3(0), radius);
+    step();
+    const glm::vec3 v = b.velocity();
+    EXPECT_NEAR(glm::length(v), c.expectedSpeed, 1e-3f) << "at distance " << c.distance;
+    if (c.expectedSpeed > 0) {
+      // From the centre outwards; a body at the centre itself goes straight up.
+      const glm::vec3 expectedDir = c.distance > 0 ? dir : glm::vec3(0, 1, 0);
+      EXPECT_GT(glm::dot(glm::normalize(v), expectedDir), 0.999f) << "at distance " << c.distance;
+    }
+    step(3);
+    EXPECT_NEAR(glm::length(b.velocity()), c.expectedSpeed, 1e-3f) << "the push lasts one step only";
+  }
+}
+
+TEST(Physics3DTest, ATriggerIsEnteredOncePerEntryAlsoByTeleportAndByKinematicBodies) {
+  TestApp t;
+  t.loadBuilt("Triggers", [](Scene& s) {
+    box(s, "Area", {0, 0, 0}, {2, 2, 2}, true);
+    ball(s, "Ball", {10, 0, 0});
+    SceneObject& k = ball(s, "Kinematic", {-10, 0, 0});
+    k.get<RigidBody3D>()->type = BodyType3D::Kinematic;
+  });
+  Counter& area = counter(t, "/Area");
+  Counter& ballHeard = counter(t, "/Ball");
+  RigidBody3D& b = body(t, "/Ball");
+
+  b.teleport({0, 0, 0});
+  step(5);
+  EXPECT_EQ(area.triggers, 1) << "staying inside is one entry";
+  EXPECT_EQ(ballHeard.triggers, 1) << "the body hears of the trigger too";
+  EXPECT_EQ(area.lastOther, "Ball");
+  b.teleport({10, 0, 0});
+  step();
+  b.teleport({0.5f, 0, 0});
+  step(2);
+  EXPECT_EQ(area.triggers, 2) << "out and in again is a second entry";
+
+  // A kinematic body moved by setting its object's position: Bullet pairs no
+  // kinematic body with a static object, the trigger still sees it.
+  t.find("/Kinematic")->transform().setPosition({0, 0.5f, 0});
+  step(2);
+  EXPECT_EQ(area.triggers, 3);
+  EXPECT_EQ(area.lastOther, "Kinematic");
+
+  // A dynamic body flying through it enters once.
+  b.teleport({-6, 0, 0});
+  step();
+  b.setVelocity({10, 0, 0});
+  step(60);
+  EXPECT_EQ(area.triggers, 4);
+  EXPECT_GT(b.position().x, 2.0f) << "a trigger stops nothing";
+}
+
+TEST(Physics3DTest, CollisionsReachBothSidesAfterTheStepWithTheOtherObjectAndNormal) {
+  TestApp t;
+  t.loadBuilt("Collisions", [](Scene& s) {
+    box(s, "Floor", {0, -1, 0}, {10, 1, 10});
+    ball(s, "Ball", {0, 1, 0}, 0.25f, true);
+  });
+  t.seconds(2);
+  Counter& floor = counter(t, "/Floor");
+  Counter& b = counter(t, "/Ball");
+  EXPECT_GE(floor.collisions, 1);
+  EXPECT_EQ(floor.lastOther, "Ball");
+  EXPECT_EQ(b.lastOther, "Floor");
+  EXPECT_GT(b.lastNormal.y, 0.9f) << "the normal points from the other side (the floor) towards the ball";
+  EXPECT_LT(b.lastRelative.y, -2.0f) << "the ball's speed into the floor, from before the bounce";
+  const int settled = b.collisions;
+  t.seconds(1);
+  EXPECT_EQ(b.collisions, settled) << "resting on the floor is not a new contact";
+  EXPECT_NEAR(body(t, "/Ball").position().y, -0.25f, 0.03f) << "the ball rests on the floor's top";
+}
+
+// A handler that switches off or destroys its own object: the body leaves the
+// world, the contacts still waiting for it are dropped, nothing dangles.
+TEST(Physics3DTest, AContactHandlerMayRemoveItsOwnBody) {
+  for (auto how : {Counter::OnFirst::SwitchOff, Counter::OnFirst::Destroy}) {
+    TestApp t;
+    t.loadBuilt("Removal", [&](Scene& s) {
+      box(s, "Floor", {0, -1, 0}, {10, 1, 10});
+      box(s, "Sensor", {0, 0, 0}, {1, 1, 1}, true);
+      SceneObject& b = ball(s, "Ball", {0, 0.2f, 0}, 0.25f, true);
+      b.get<Counter>()->onFirst = how;
+      b.get<RigidBody3D>()->continuousCollision = true;
+    });
+    t.seconds(2);
+    EXPECT_EQ(Physics3D::world().bodyCount(), 0);
+    if (how == Counter::OnFirst::Destroy) {
+      EXPECT_EQ(t.find("/Ball"), nullptr);
+    }
+    const int heard = counter(t, "/Sensor").triggers + counter(t, "/Floor").collisions;
+    EXPECT_LE(heard, 1) << "at most the first contact is heard, from its own step";
+    t.seconds(1);
+  }
+}
+
+// The hinge's angle follows the right-hand rule about its axis; the motor
+// drives it at its target speed, the limits stop it, the spring brings it back.
+TEST(Physics3DTest, AHingeTurnsByItsMotorWithinItsLimitsAndItsSpringBringsItBack) {
+  TestApp t;
+  t.loadBuilt("Hinge", [](Scene& s) {
+    SceneObject& table = s.create("Table");
+    table.add<BoxCollider3D>().size = {0.1f, 0.1f, 0.1f};
+    table.add<RigidBody3D>().type = BodyType3D::Static;
+    SceneObject& flipper = s.create("Flipper");
+    flipper.transform().setLocalPosition({0, 0, 2});
+    flipper.add<BoxCollider3D>().size = {2, 0.2f, 0.4f};
+    flipper.add<RigidBody3D>().useGravity = false;
+    auto& hinge = flipper.add<HingeJoint3D>();
+    hinge.connectedBody = table.get<RigidBody3D>();
+    hinge.anchor = {-1, 0, 0};
+    hinge.axis = {0, 1, 0};
+  });
+  auto& hinge = *t.find("/Flipper")->get<HingeJoint3D>();
+  Transform& tr = t.find("/Flipper")->transform();
+  step();
+  ASSERT_TRUE(hinge.made());
+  EXPECT_NEAR(hinge.angle(), 0.0f, 0.01f);
+
+  hinge.useMotor = true;
+  hinge.setMotor({90.0f, 500.0f, false});
+  step(25);  // half a second
+  EXPECT_NEAR(hinge.velocity(), 90.0f, 3.0f);
+  EXPECT_NEAR(hinge.angle(), 45.0f, 4.0f);
+  EXPECT_NEAR(tr.localAngle({0, 1, 0}), hinge.angle(), 0.5f) << "a positive angle is a right-handed turn about the axis";
+
+  hinge.useLimits = true;
+  hinge.limits = {-10.0f, 30.0f};
+  step(50);
+  EXPECT_NEAR(hinge.angle(), 30.0f, 2.0f) << "the upper limit holds against the motor";
+  hinge.setMotor({-90.0f, 500.0f, false});
+  step(50);
+  EXPECT_NEAR(hinge.angle(), -10.0f, 2.0f) << "the lower limit";
+
+  // A motor of force 0 does nothing; the spring pulls back to its target.
+  hinge.setMotor({400.0f, 0.0f, false});
+  hinge.useSpring = true;
+  hinge.spring = {2.0f, 0.3f, 0.0f};
+  step(150);
+  EXPECT_NEAR(hinge.angle(), 0.0f, 1.5f);
+
+  // The pivot stays put while the body turns about it.
+  const glm::vec3 pivot = tr.transformPoint({-1, 0, 0});
+  EXPECT_NEAR(glm::length(pivot - glm::vec3(-1, 0, 2)), 0.0f, 0.02f);
+}
+
+TEST(Physics3DTest, ASmallFastBallNeverPassesThroughAThinWall) {
+  TestApp t;
+  t.loadBuilt("Tunnel", [](Scene& s) {
+    box(s, "Wall", {0, 0, 0}, {4, 4, 0.05f});
+    ball(s, "Ball", {0, 0, -3}, 0.1f).get<RigidBody3D>()->continuousCollision = true;
+  });
+  RigidBody3D& b = body(t, "/Ball");
+  b.setVelocity({0, 0, 400});
+  step(10);
+  EXPECT_LT(b.position().z, 0.0f) << "the ball bounced off or rests before the wall";
+  EXPECT_GE(counter(t, "/Wall").collisions, 1);
+}
+
+TEST(Physics3DTest, GravityIsTheWorldsAndValuesThatAreNotFiniteNeverReachBullet) {
+  TestApp t;
+  t.loadBuilt("Bad", [](Scene& s) {
+    ball(s, "Ball", {0, 0, 0}, 0.25f, true);
+    s.create("NoCollider").add<RigidBody3D>();
+    SceneObject& lone = s.create("LoneHinge");
+    lone.add<SphereCollider3D>();
+    lone.add<RigidBody3D>();
+    lone.add<HingeJoint3D>();
+  });
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  EXPECT_TRUE(Log::claim("RigidBody3D on \"/NoCollider\" has no collider"));
+  step();
+  EXPECT_TRUE(Log::claim("HingeJoint3D on \"/LoneHinge\": it has no connected body"));
+  step();
+  int hingeLines = 0;
+  for (const LogLine& l : Log::captured()) hingeLines += l.text.find("HingeJoint3D on \"/LoneHinge\"") != std::string::npos;
+  EXPECT_EQ(hingeLines, 1) << "one line, not one a step";
+
+  RigidBody3D& b = body(t, "/Ball");
+  b.teleport({0, 0, 0});
+  b.stop();
+  Physics3D::setGravity({0, -4, -10});
+  Physics3D::setGravity({nan, 0, 0});
+  EXPECT_EQ(Physics3D::gravity(), glm::vec3(0, -4, -10));
+  b.setVelocity({nan, 0, 0});
+  b.addForce({0, inf, 0}, ForceMode3D::Impulse);
+  b.addExplosionForce(nan, {0, 0, 0}, 5);
+  b.teleport({inf, 0, 0});
+  t.find("/Ball")->transform().setPosition({nan, 0, 0});
+  step(50);
+  t.find("/Ball")->transform().setPosition(b.position());
+  const glm::vec3 v = b.velocity();
+  EXPECT_TRUE(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z));
+  EXPECT_NEAR(v.y, -4.0f, 0.1f) << "a second of the world's gravity";
+  EXPECT_NEAR(v.z, -10.0f, 0.1f);
+  EXPECT_TRUE(Log::claim("velocity (nan"));
+  EXPECT_TRUE(Log::claim("force (0, inf, 0) is not finite"));
+  EXPECT_TRUE(Log::claim("explosion force nan"));
+  EXPECT_TRUE(Log::claim("position (inf, 0, 0) is not finite"));
+  EXPECT_TRUE(Log::claim("gravity (nan"));
+  EXPECT_TRUE(Log::claim("its object's position is not finite"));
+}
