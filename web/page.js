@@ -90,6 +90,18 @@ Module.nubaro = (function () {
 
   var wakeLock = null;
 
+  // The list of packs and the start packs are downloaded from the start,
+  // beside the program, and written to the file system once it is there.
+  var startPacks = fetch('packs.json').then(function (r) {
+    if (!r.ok) throw new Error('packs.json: HTTP ' + r.status);
+    return r.json();
+  }).then(function (m) {
+    manifest = m;
+    return Promise.all(m.start.map(function (name) {
+      return download(m.packs[name].file, m.packs[name].size).then(function (blob) { return [name, blob]; });
+    }));
+  });
+
   return {
     manifest: function () { return manifest; },
     loaded: loaded,
@@ -136,8 +148,9 @@ Module.nubaro = (function () {
       }
     },
 
-    // Before the program starts: the preferences from IndexedDB, the list of
-    // packs, then the start packs.
+    // Before the program starts (the file system is there by then): the
+    // preferences from IndexedDB, and the start packs, whose download began
+    // with the page's.
     start: function () {
       addRunDependency('nubaro-prefs');
       FS.mkdir('/libsdl');
@@ -147,10 +160,8 @@ Module.nubaro = (function () {
         removeRunDependency('nubaro-prefs');
       });
       addRunDependency('nubaro-packs');
-      fetch('packs.json').then(function (r) { return r.json(); }).then(function (m) {
-        manifest = m;
-        return Promise.all(m.start.map(loadPack));
-      }).then(function () {
+      startPacks.then(function (packs) {
+        packs.forEach(function (p) { writeFiles(p[0], p[1]); });
         removeRunDependency('nubaro-packs');
       }, function (e) {
         console.warn('cannot download the resources: ' + e.message);
@@ -158,11 +169,26 @@ Module.nubaro = (function () {
       });
     },
 
-    // The program's .wasm, with its download on the progress bar.
+    // The program's .wasm, compiled as it downloads, the download on the progress bar.
     instantiate: function (imports, done) {
-      download('nubaro.wasm').then(function (binary) {
-        return WebAssembly.instantiate(binary, imports);
-      }).then(function (result) {
+      var response = fetch('nubaro.wasm').then(function (r) {
+        if (!r.ok) throw new Error('nubaro.wasm: HTTP ' + r.status);
+        var reader = r.body.getReader(), got = 0;
+        bytes.wasm = [0, Number(r.headers.get('Content-Length')) || 0];
+        var counted = new ReadableStream({
+          pull: function (controller) {
+            return reader.read().then(function (chunk) {
+              if (chunk.done) { controller.close(); return; }
+              got += chunk.value.length;
+              bytes.wasm[0] = got;
+              report();
+              controller.enqueue(chunk.value);
+            });
+          },
+        });
+        return new Response(counted, { headers: { 'Content-Type': 'application/wasm' } });
+      });
+      WebAssembly.instantiateStreaming(response, imports).then(function (result) {
         done(result.instance, result.module);
       }, function (e) {
         console.warn('cannot start: ' + e.message);
