@@ -16,6 +16,7 @@
 #include "engine/app/app.h"
 #include "engine/engine.h"
 #include "game/pinball/saque.h"
+#include "game/maze/game7_maze.h"
 #include "game/scenes.h"
 
 extern char** environ;
@@ -141,6 +142,51 @@ void PinballInPlay(benchmark::State& state, bool physicsOnly) {
   state.counters["triangles"] = engine::lastView3DStats().triangles;
 }
 
+// One fixed step of a 2D world of 50 balls bouncing in a walled box, with
+// their contacts delivered.
+void Physics2DStep50Bodies(benchmark::State& state) {
+  engine::App app(options());
+  engine::Scenes::add("BenchPhysics2D", [](engine::Scene& scene) {
+    engine::SceneObject& root = scene.create("World");
+    root.add<engine::PhysicsWorld2D>().gravity = {0.0f, -9.81f};
+    const glm::vec2 walls[4][2] = {{{0, -6}, {14, 1}}, {{0, 6}, {14, 1}}, {{-7, 0}, {1, 12}}, {{7, 0}, {1, 12}}};
+    for (const auto& w : walls) {
+      engine::SceneObject& wall = root.createChild("Wall");
+      wall.transform().setPosition({w[0], 0});
+      wall.add<engine::BoxCollider2D>().setSize(w[1]);
+    }
+    for (int i = 0; i < 50; ++i) {
+      engine::SceneObject& ball = root.createChild("Ball");
+      ball.transform().setPosition({-5.0f + static_cast<float>(i % 10), -3.0f + static_cast<float>(i / 10), 0});
+      auto& circle = ball.add<engine::CircleCollider2D>();
+      circle.setRadius(0.3f);
+      circle.bounciness = 0.8f;
+      ball.add<engine::RigidBody2D>().setVelocity({static_cast<float>(i % 7) - 3.0f, 2.0f});
+    }
+  });
+  app.start("BenchPhysics2D");
+  auto* world = engine::world().find("/World")->get<engine::PhysicsWorld2D>();
+  for (int i = 0; i < 50; ++i) world->step(engine::Time::fixedDelta());  // into motion
+  for (auto _ : state) world->step(engine::Time::fixedDelta());
+}
+
+// The maze in play: the ball rolling back and forth under the arrow keys,
+// drawn every frame (software rendering).
+void MazeRolling(benchmark::State& state, bool draw) {
+  engine::AppOptions o = options();
+  o.drawEveryFrame = draw;
+  engine::App app(o);
+  app.start("Game7_Maze");
+  app.frame();
+  engine::world().find("/Canvas")->get<game::Game7_Maze>()->Init(1);
+  int frame = 0;
+  for (auto _ : state) {
+    engine::Input::setAxisOverride("Horizontal", (frame++ / 40) % 2 == 0 ? -1.0f : 1.0f);
+    app.frame();
+  }
+  engine::Input::setAxisOverride("Horizontal", 0.0f);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -149,6 +195,9 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("StartToFirstDrawnFrame", StartToFirstDrawnFrame)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("ProgramStartHeadless", ProgramStartHeadless)->Unit(benchmark::kMillisecond)->Iterations(20);
   benchmark::RegisterBenchmark("PeakMemoryVisitingEveryScene", PeakMemoryVisitingEveryScene)->Unit(benchmark::kMillisecond)->Iterations(3);
+  benchmark::RegisterBenchmark("Physics2DStep50Bodies", Physics2DStep50Bodies)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("Frame/Game7_Maze/rolling/logic", MazeRolling, false)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("Frame/Game7_Maze/rolling/draw", MazeRolling, true)->Unit(benchmark::kMicrosecond);
   for (const std::string& name : engine::Scenes::names()) {
     benchmark::RegisterBenchmark(("Frame/" + name + "/logic").c_str(), SceneFrame, name, false)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark(("Frame/" + name + "/draw").c_str(), SceneFrame, name, true)->Unit(benchmark::kMicrosecond);

@@ -1,6 +1,8 @@
 #pragma once
 // Everything a game needs from the engine.
 
+#include "engine/anim/animation_clip.h"
+#include "engine/anim/animator.h"
 #include "engine/audio/audio.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/color.h"
@@ -9,12 +11,14 @@
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/screen.h"
+#include "engine/core/tags.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/flow/scheduler.h"
 #include "engine/flow/sequence.h"
 #include "engine/flow/tween.h"
 #include "engine/input/input.h"
+#include "engine/physics2d/physics2d.h"
 #include "engine/platform/ads.h"
 #include "engine/physics3d/collider3d.h"
 #include "engine/physics3d/hinge_joint3d.h"
@@ -32,6 +36,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/grid_layout.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/particles.h"
 #include "engine/ui/rect_transform.h"

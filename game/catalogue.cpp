@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "game/guess/game8_guess_scene.h"
+#include "game/mole/game9_mole_scene.h"
 #include "game/pinball/game4_kids_pinball_scene.h"
+#include "game/maze/game7_maze_scene.h"
 #include "game/shapes/game5_shapes_scene.h"
 #include "game/sorting/game2_clasificar_scene.h"
 #include "game/tablet/game1_tablet_scene.h"
@@ -29,11 +32,11 @@ constexpr GameEntry kGames[] = {
     // 6 · breakout
     {6, "Game6_Breakout", "menu/game6", "ads/game6", hex(0x219e9e), nullptr},
     // 7 · a maze steered by finger or by tilting
-    {7, "Game7_Maze", "menu/game7", "ads/game7", hex(0x6f5cd6), nullptr},
+    {7, "Game7_Maze", "menu/game7", "ads/game7", hex(0x6f5cd6), buildGame7Maze},
     // 8 · guessing a picture hidden under tiles
-    {8, "Game8_Guess", "menu/game8", "ads/game8", hex(0xe0477d), nullptr},
+    {8, "Game8_Guess", "menu/game8", "ads/game8", hex(0xe0477d), buildGame8Guess},
     // 9 · whack-a-mole
-    {9, "Game9_Mole", "menu/game9", "ads/game9", hex(0x7aa83a), nullptr},
+    {9, "Game9_Mole", "menu/game9", "ads/game9", hex(0x7aa83a), buildGame9Mole},
     // 10 · building a pizza in ten steps
     {10, "Game10_Pizza", "menu/game10", "ads/game10", hex(0xe2574c), nullptr},
     // 11 · turning rows of character parts into a shown character

@@ -8,7 +8,8 @@
 //   1. input: queued events become this frame's touches and keys; finished ad
 //      loads are delivered; UI pointer events
 //   2. start of behaviours new this frame, then physics: fixedUpdate on each
-//      fixed step (1/50 s) that fits in the frame
+//      fixed step (1/50 s) that fits in the frame, then the world's FixedStep
+//      hooks (physics worlds step) and AfterStep hooks (contacts delivered)
 //   3. update of every active behaviour
 //   4. sequences waiting on time or a frame resume
 //   5. tweens advance

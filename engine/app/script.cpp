@@ -360,6 +360,18 @@ const std::vector<ScriptRunner::Command>& ScriptRunner::commands() {
          r.expectation(std::find(links.begin(), links.end(), a.word(0)) != links.end(), "link " + a.word(0) + " opened",
                        std::to_string(links.size()) + " other links");
        }},
+      {"expect state", {word("PATH"), word("STATE")}, Stage::Run, "the object's animation player plays (or holds) that state",
+       [](R& r, const Args& a) {
+         SceneObject* o = r.object(a.word(0));
+         const std::string what = a.word(0) + " in state " + a.word(1);
+         const Animator* anim = o ? o->get<Animator>() : nullptr;
+         if (!anim) {
+           r.expectation(false, what, o ? "no animation player" : "no such object");
+           return;
+         }
+         r.expectation(anim->currentState() == a.word(1), what,
+                       anim->currentState().empty() ? "no state" : anim->currentState());
+       }},
       {"expect children", {word("PATH"), whole("N")}, Stage::Run, "the object has N active children",
        [](R& r, const Args& a) {
          SceneObject* o = r.object(a.word(0));
@@ -548,6 +560,7 @@ std::string ScriptRunner::dump(const SceneObject& o) const {
     j["color"] = {c.r, c.g, c.b, c.a};
   }
   if (auto* b = o.get<Button>()) j["buttonEnabled"] = b->interactable();
+  if (auto* anim = o.get<Animator>()) j["state"] = anim->currentState();
   j["children"] = nlohmann::json::array();
   for (const auto& ch : o.children()) j["children"].push_back(ch->name());
   j["components"] = nlohmann::json::array();

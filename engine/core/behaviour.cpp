@@ -18,6 +18,11 @@ int messageInt(const Message& m, int fallback) {
   return fallback;
 }
 
+SceneObject* messageObject(const Message& m) {
+  if (auto* o = std::get_if<Ref<SceneObject>>(&m)) return o->get();
+  return nullptr;
+}
+
 Behaviour::~Behaviour() { sequences().stopOwner(*this); }
 
 Transform& Behaviour::transform() const { return object_->transform(); }

@@ -23,10 +23,13 @@ class SceneObject;
 class Transform;
 struct PointerEvent;
 
-// The one argument of a message: nothing, an int, a float, a bool or a text.
-using Message = std::variant<std::monostate, int, float, bool, std::string>;
+// The one argument of a message: nothing, an int, a float, a bool, a text or
+// an object (held weakly: it reads null once the object is destroyed).
+using Message = std::variant<std::monostate, int, float, bool, std::string, Ref<SceneObject>>;
 float messageFloat(const Message& m, float fallback = 0.0f);
 int messageInt(const Message& m, int fallback = 0);
+// The object a message carries; null for any other argument or a destroyed object.
+SceneObject* messageObject(const Message& m);
 
 class Behaviour : public Tracked {
  public:

@@ -58,14 +58,35 @@ float Input::axis(std::string_view name) {
 }
 
 bool Input::button(std::string_view name) {
-  if (name == "Fire1") return pointerHeld() || key("Left Ctrl");
+  if (name == "Fire1") {
+    for (const Touch& t : touches()) {
+      if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Cancelled) return true;
+    }
+    return key("Space") || key("Left Ctrl");
+  }
   if (name == "Jump") return key("Space");
   return false;
 }
 
 bool Input::buttonDown(std::string_view name) {
-  if (name == "Fire1") return pointerDown() || keyDown("Left Ctrl");
+  if (name == "Fire1") {
+    for (const Touch& t : touches()) {
+      if (t.phase == TouchPhase::Began) return true;
+    }
+    return keyDown("Space") || keyDown("Left Ctrl");
+  }
   if (name == "Jump") return keyDown("Space");
+  return false;
+}
+
+bool Input::buttonUp(std::string_view name) {
+  if (name == "Fire1") {
+    for (const Touch& t : touches()) {
+      if (t.phase == TouchPhase::Ended) return true;
+    }
+    return keyUp("Space") || keyUp("Left Ctrl");
+  }
+  if (name == "Jump") return keyUp("Space");
   return false;
 }
 

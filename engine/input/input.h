@@ -46,9 +46,13 @@ class Input {
   static bool keyUp(std::string_view name);
   // "Horizontal", "Vertical" (arrows and WASD, -1..1), "Mouse X", "Mouse Y".
   static float axis(std::string_view name);
-  // "Fire1": the primary button or left Ctrl.
+  // "Fire1": the primary button (the mouse's left button, a finger), the
+  // space key or left Ctrl. "Jump": the space key.
   static bool button(std::string_view name);
   static bool buttonDown(std::string_view name);
+  // Released this frame: for "Fire1", the mouse button let go, any finger
+  // lifted (not cancelled), or the space key or left Ctrl let go.
+  static bool buttonUp(std::string_view name);
   static glm::vec3 acceleration();
   static const std::string& typedText();  // UTF-8 typed this frame
 

@@ -17,6 +17,7 @@ struct State {
   std::map<int, glm::vec2> pressPosition;
   Ref<SceneObject> hovered;
   Ref<InputField> focus;
+  Ref<SceneObject> selected;
 };
 State& s() { return service<State>(); }
 
@@ -59,6 +60,11 @@ SceneObject* EventSystem::handlerAt(glm::vec2 p) { return receiverFor(raycast(p)
 
 bool EventSystem::isPointerOverUI(glm::vec2 p) { return raycast(p) != nullptr; }
 bool EventSystem::isPointerOverUI() { return isPointerOverUI(Input::pointerPosition()); }
+bool EventSystem::isPointerOverControl(glm::vec2 p) { return handlerAt(p) != nullptr; }
+bool EventSystem::isPointerOverControl() { return isPointerOverControl(Input::pointerPosition()); }
+
+void EventSystem::setSelected(SceneObject* control) { s().selected = control; }
+SceneObject* EventSystem::selected() { return s().selected.get(); }
 
 void EventSystem::setFocus(InputField* field) {
   InputField* old = s().focus.get();
@@ -96,6 +102,14 @@ void EventSystem::process() {
       }
       default:
         break;
+    }
+  }
+  // Return clicks the selected button.
+  if (SceneObject* sel = st.selected.get(); sel && Input::keyDown("Return") && !st.focus) {
+    Button* b = sel->get<Button>();
+    if (b && b->isActiveAndEnabled() && b->interactable()) {
+      const glm::vec2 centre = sel->transform().position();
+      b->onPointerClick(PointerEvent{0, centre, centre});
     }
   }
   // Hover of the primary pointer.

@@ -20,8 +20,17 @@ class EventSystem {
   static SceneObject* raycast(glm::vec2 screenPoint);
   // The object that would receive pointer events for that point, or null.
   static SceneObject* handlerAt(glm::vec2 screenPoint);
+  // Whether a raycast target (any picture that catches the pointer) lies under the point.
   static bool isPointerOverUI();
   static bool isPointerOverUI(glm::vec2 screenPoint);
+  // Whether a control (a button or any object that takes pointer events) lies
+  // under the point: a tap there belongs to that control, not to the game.
+  static bool isPointerOverControl();
+  static bool isPointerOverControl(glm::vec2 screenPoint);
+  // The selected control, for key navigation: Return clicks it when it is an
+  // interactable Button. Null when none (or it was destroyed).
+  static void setSelected(SceneObject* control);
+  static SceneObject* selected();
   static void setFocus(InputField* field);
 };
 

@@ -69,6 +69,35 @@ TEST(TouchTest, ATapWithinOneFrameStillBeginsAndEndsOnSeparateFrames) {
   EXPECT_EQ(phasesOf(4), std::vector<TouchPhase>{TouchPhase::Cancelled});
 }
 
+TEST(TouchTest, Fire1IsReleasedByTheMouseAnyLiftedFingerOrTheSpaceKeyButNotACancel) {
+  TestApp t;
+  t.loadBuilt("Empty", [](Scene&) {});
+  struct Step {
+    std::function<void()> press, release;
+    bool released;
+  };
+  const std::vector<Step> steps = {
+      {[] { Input::touchDown(0, {10, 10}); }, [] { Input::touchUp(0, {10, 10}); }, true},
+      {[] { Input::touchDown(2, {10, 10}); }, [] { Input::touchUp(2, {10, 10}); }, true},
+      {[] { Input::keyPress("Space"); }, [] { Input::keyRelease("Space"); }, true},
+      {[] { Input::touchDown(1, {10, 10}); }, [] { Input::touchCancel(1, {10, 10}); }, false},
+  };
+  for (size_t i = 0; i < steps.size(); ++i) {
+    steps[i].press();
+    t.frames(1);
+    EXPECT_TRUE(Input::buttonDown("Fire1")) << i;
+    EXPECT_FALSE(Input::buttonUp("Fire1")) << i;
+    t.frames(1);
+    EXPECT_TRUE(Input::button("Fire1")) << i;
+    steps[i].release();
+    t.frames(1);
+    EXPECT_EQ(Input::buttonUp("Fire1"), steps[i].released) << i;
+    EXPECT_FALSE(Input::button("Fire1")) << i;
+    t.frames(1);
+    EXPECT_FALSE(Input::buttonUp("Fire1")) << i;
+  }
+}
+
 TEST(TouchTest, FingerZeroDrivesThePointerAndFire1) {
   TestApp t;
   t.loadBuilt("Empty", [](Scene&) {});
@@ -156,6 +185,9 @@ TEST(EventSystemTest, TheTopmostControlGetsThePressAndTheClick) {
   EXPECT_EQ(EventSystem::raycast(overlap), t.find("/Canvas/Above"));
   EXPECT_TRUE(EventSystem::isPointerOverUI(overlap));
   EXPECT_FALSE(EventSystem::isPointerOverUI({1279, 719}));
+  // Over a control: a button, or a picture inside one; not a bare picture.
+  EXPECT_TRUE(EventSystem::isPointerOverControl(centre("/Canvas/Labelled/Label")));
+  EXPECT_FALSE(EventSystem::isPointerOverControl({1279, 719}));
 }
 
 TEST(EventSystemTest, PointerDownUpAndAClickOnlyWhenReleasedOverThePressedControl) {
@@ -252,4 +284,32 @@ TEST(TouchTest, AModalOverlayTakesTheTouchesThatBeginUnderIt) {
   Input::touchDown(0, {70, 50});
   t.frames(1);
   EXPECT_EQ(phasesOf(0), std::vector<TouchPhase>{TouchPhase::Began});
+}
+
+TEST(EventSystemTest, ReturnClicksTheSelectedButtonWhileItIsInteractable) {
+  TestApp t;
+  int clicks = 0;
+  t.loadBuilt("Selected", [&](Scene& s) {
+    SceneObject& c = canvasRoot(s);
+    uiBox(c, "Play", {0, 0}, {200, 200}).add<Button>().addOnClick([&] { ++clicks; });
+  });
+  SceneObject* play = t.find("/Canvas/Play");
+  auto pressReturn = [&] {
+    Input::keyPress("Return");
+    t.frames(1);
+    Input::keyRelease("Return");
+    t.frames(1);
+  };
+  pressReturn();
+  EXPECT_EQ(clicks, 0);  // nothing selected
+  EventSystem::setSelected(play);
+  pressReturn();
+  EXPECT_EQ(clicks, 1);
+  play->get<Button>()->setInteractable(false);
+  pressReturn();
+  EXPECT_EQ(clicks, 1);
+  destroy(play);
+  t.frames(1);
+  EXPECT_EQ(EventSystem::selected(), nullptr);
+  pressReturn();
 }

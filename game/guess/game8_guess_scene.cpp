@@ -1,0 +1,156 @@
+// The guess game's scene, on the 1920×1080 reference layout. The hidden
+// picture stands left of the middle and the four option cards right of it,
+// both placed at fractions of the screen's width, so that they keep apart from
+// 4:3 to beyond 21:9; each block is at most 700 units tall, which even a
+// 3:1 screen (825 units) holds. The star sits in the top-right corner, the
+// back button in the top-left one.
+
+#include "game/guess/game8_guess_scene.h"
+
+#include <array>
+#include <string>
+
+#include "game/frame/ui_build.h"
+#include "game/frame/win_layer.h"
+#include "game/guess/game8_guess.h"
+
+namespace game {
+
+using namespace engine;
+
+namespace {
+
+constexpr int kGrid = 5;              // tiles a side: 25 cover tiles
+constexpr float kTileSize = 128;      // the picture is kGrid tiles wide
+constexpr float kPictureSide = kGrid * kTileSize;
+constexpr float kFrameSide = kPictureSide + 60;
+constexpr float kPictureAnchorX = 0.29f;  // fractions of the screen's width
+constexpr float kOptionsAnchorX = 0.71f;
+constexpr int kOptions = 4;
+constexpr float kCardSize = 290;
+constexpr float kCardStep = 320;
+constexpr float kOptionPictureSize = 220;
+constexpr float kStarSize = 180;
+
+// The pictures the game draws from: from the three picture sets, none like
+// another (no sheep beside the goat, no tiger beside the lion).
+constexpr std::array kPictures = {
+    "animals/1/01",  // cow
+    "animals/1/02",  // pig
+    "animals/1/07",  // duck
+    "animals/1/09",  // dog
+    "animals/2/01",  // monkey
+    "animals/2/02",  // elephant
+    "animals/2/03",  // lion
+    "animals/2/05",  // giraffe
+    "animals/2/07",  // parrot
+    "animals/2/08",  // snake
+    "animals/3/02",  // octopus
+    "animals/3/03",  // whale
+    "animals/3/06",  // crab
+    "casa/1/03",     // teapot
+    "casa/1/08",     // bread
+    "casa/1/09",     // egg
+    "casa/2/04",     // toothbrush
+    "casa/3/02",     // teddy bear
+    "casa/3/03",     // alarm clock
+    "casa/3/05",     // socks
+    "casa/3/09",     // moon
+    "llocs/1/01",    // taxi
+    "llocs/1/03",    // traffic light
+    "llocs/1/05",    // fire engine
+    "llocs/2/01",    // shell
+    "llocs/2/07",    // sailing boat
+    "llocs/2/09",    // palm tree
+    "llocs/3/02",    // snowman
+    "llocs/3/03",    // fir tree
+    "llocs/3/04",    // tent
+};
+
+RawImage& rawImage(SceneObject& parent, const std::string& name, const std::string& picture, glm::vec2 pos,
+                   glm::vec2 size, ui::Anchor anchor = ui::kCentre) {
+  auto& raw = ui::node(parent, name, pos, size, anchor).add<RawImage>();
+  if (!picture.empty()) raw.setTexture(Resources::texture(picture));
+  return raw;
+}
+
+// The hidden picture in its frame, under a grid of tiles in two blues.
+void buildPicture(SceneObject& canvas, Game8_Guess& game) {
+  const ui::Anchor at{{kPictureAnchorX, 0.5f}, {kPictureAnchorX, 0.5f}, {0.5f, 0.5f}};
+  SceneObject& frame = ui::image(canvas, "Picture", "guess/frame", {0, 0}, {kFrameSide, kFrameSide}, at).object();
+  game.panelImagen = rawImage(frame, "panelImagen", "", {0, 0}, {kPictureSide, kPictureSide});
+  game.panelImagen->raycastTarget = false;
+
+  SceneObject& tiles = ui::node(frame, "Tiles", {0, 0}, {kPictureSide, kPictureSide});
+  const TexturePtr shades[2] = {Resources::texture("guess/tile_dark"), Resources::texture("guess/tile_light")};
+  for (int row = 0; row < kGrid; ++row) {
+    for (int col = 0; col < kGrid; ++col) {
+      const glm::vec2 pos{(static_cast<float>(col) - (kGrid - 1) / 2.0f) * kTileSize,
+                          ((kGrid - 1) / 2.0f - static_cast<float>(row)) * kTileSize};
+      const std::string name = "Tile" + std::to_string(row * kGrid + col);
+      RawImage& cover = rawImage(tiles, name, "", pos, {kTileSize, kTileSize});
+      cover.setTexture(shades[(row + col) % 2]);
+      cover.raycastTarget = false;
+      game.panelArrayDestapar.emplace_back(cover.object());
+    }
+  }
+}
+
+// Four cards in two rows; each is a button whose card changes colour and
+// whose picture is one of the options.
+void buildOptions(SceneObject& canvas, Game8_Guess& game) {
+  const ui::Anchor at{{kOptionsAnchorX, 0.5f}, {kOptionsAnchorX, 0.5f}, {0.5f, 0.5f}};
+  SceneObject& options = ui::node(canvas, "Options", {0, 0}, glm::vec2(kCardStep + kCardSize), at);
+  const TexturePtr card = Resources::texture("guess/card");
+  Ref<Game8_Guess> controller(game);
+  for (int n = 0; n < kOptions; ++n) {
+    const glm::vec2 pos{(n % 2 == 0 ? -0.5f : 0.5f) * kCardStep, (n < 2 ? 0.5f : -0.5f) * kCardStep};
+    RawImage& background = rawImage(options, "Option" + std::to_string(n), "", pos, {kCardSize, kCardSize});
+    background.setTexture(card);
+    background.object().add<Button>().addOnClick([controller, n] {
+      if (Game8_Guess* g = controller.get()) g->clickImage(n);
+    });
+    RawImage& picture = rawImage(background.object(), "Picture", "", {0, 0}, {kOptionPictureSize, kOptionPictureSize});
+    picture.raycastTarget = false;
+    game.backgroundOptions.emplace_back(background);
+    game.arrayOptions.emplace_back(picture);
+  }
+}
+
+// The star that fills from the bottom, over its own faint shape.
+void buildProgress(SceneObject& canvas, Game8_Guess& game) {
+  Image& empty = ui::image(canvas, "Progress", "ui/star", {-40, -40}, {kStarSize, kStarSize}, ui::kTopRight);
+  empty.setColor(hex(0x3b2a6b, 0.22f));
+  empty.raycastTarget = false;
+  Image& star = ui::image(empty.object(), "progress_brain", "ui/star", {0, 0}, {kStarSize, kStarSize});
+  star.setFilled(FillMethod::Vertical, 0);
+  star.setFillAmount(0);
+  star.raycastTarget = false;
+  game.progress_brain = star;
+}
+
+}  // namespace
+
+void buildGame8Guess(Scene& scene) {
+  SceneObject& canvas = ui::canvas(scene);
+  auto& game = canvas.add<Game8_Guess>();
+  canvas.add<AudioSource>();
+
+  // A soft lilac sky stretched over any screen.
+  ui::image(canvas, "Background", "guess/background", {0, 0}, {0, 0}, ui::kStretch).raycastTarget = false;
+
+  buildPicture(canvas, game);
+  buildOptions(canvas, game);
+  buildProgress(canvas, game);
+  for (const char* path : kPictures) game.arrayImages.push_back(Resources::texture(path));
+
+  game.soundAcierto = ui::sound("guess/right");
+  game.soundFallo = ui::sound("guess/wrong");
+  game.soundWinIni = ui::sound("guess/win");
+  game.soundCorrectStep = ui::sound("guess/tick");
+
+  ui::backButton(canvas);
+  game.WinLayer = buildWinLayer(canvas);
+}
+
+}  // namespace game

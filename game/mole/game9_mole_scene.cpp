@@ -1,0 +1,220 @@
+// The scene "Game9_Mole": a sunny field seen by an orthographic camera (ten
+// world units from the bottom of the screen to the top, so a 4:3 screen shows
+// 13.3 units across and a 16:9 one 17.8), eight holes in three staggered rows
+// within ±5.2 units of the centre, and the canvas over it with the back
+// button, the bar, the popups, the "ready, go" sign and the win layer.
+//
+// Drawing order (sortingOrder): a hole's back 0, the mole 2, its helmet 3,
+// the hole's front rim 4 (with a skirt of grass below it that hides a mole
+// down in its hole), the stars over a dizzy mole 5, helmet pieces 10, the
+// hammer 20. Holes are staggered so that no hole's front covers another
+// hole's mole.
+
+#include "game/mole/game9_mole_scene.h"
+
+#include <array>
+
+#include "game/frame/ui_build.h"
+#include "game/frame/win_layer.h"
+#include "game/mole/mole_clips.h"
+#include "game/mole/trigger_circle.h"
+#include "game/mole/wam_game_controller.h"
+#include "game/mole/wam_helpers.h"
+#include "game/mole/wam_mole.h"
+
+namespace game {
+
+using namespace engine;
+
+namespace {
+
+constexpr float kViewHalfHeight = 5.0f;  // world units from the centre to the top of the screen
+constexpr float kPixelsPerUnit = 100.0f;
+constexpr float kFieldPixelsPerUnit = 50.0f;
+constexpr std::array<glm::vec2, 8> kHoles{{{-4.0f, 1.3f}, {0.0f, 1.3f}, {4.0f, 1.3f},
+                                           {-2.0f, -0.9f}, {2.0f, -0.9f},
+                                           {-4.0f, -3.1f}, {0.0f, -3.1f}, {4.0f, -3.1f}}};
+// Tufts and flowers, clear of the holes and their skirts.
+constexpr std::array<glm::vec2, 8> kFlowers{{{-7.2f, 0.6f}, {-6.4f, -2.2f}, {-8.8f, -4.2f}, {6.8f, 0.2f},
+                                             {7.4f, -2.6f}, {9.6f, -0.8f}, {-2.0f, -4.6f}, {0.0f, -1.0f}}};
+constexpr float kHoleFrontDrop = 0.45f;   // the front picture's centre below the hole's
+constexpr float kMoleReach = 0.8f;        // the mole's trigger radius, world units
+constexpr glm::vec2 kMoleReachCentre{0.0f, 0.5f};
+constexpr float kBlowReach = 0.45f;       // the hammer's blow radius
+// The popup's picture and number stand this far (canvas units) above its
+// place, one world unit above the mole's hole, so the dizzy mole stays in sight.
+constexpr float kPopupLift = 70.0f;
+constexpr glm::vec2 kGrip{1.35f, -1.35f};  // the hammer's grip, from the head's centre (unscaled)
+constexpr float kHammerScale = 1.3f;
+
+SpriteRenderer& sprite(SceneObject& parent, const std::string& name, const std::string& picture, glm::vec3 at,
+                       int order, float pixelsPerUnit = kPixelsPerUnit) {
+  SceneObject& o = parent.createChild(name);
+  o.transform().setLocalPosition(at);
+  auto& s = o.add<SpriteRenderer>(Resources::sprite(picture));
+  s.sortingOrder = order;
+  s.pixelsPerUnit = pixelsPerUnit;
+  return s;
+}
+
+void buildField(Scene& scene) {
+  SceneObject& camera = scene.create("Main Camera");
+  camera.setTag("MainCamera");
+  camera.transform().setLocalPosition({0.0f, 0.0f, -10.0f});
+  auto& cam = camera.add<Camera>();
+  cam.orthographicSize = kViewHalfHeight;
+  // The grass is the background: a plain colour costs nothing to draw.
+  cam.background = hex(0x79c94f);
+
+  SceneObject& field = scene.create("Field");
+  sprite(field, "Sky", "mole/sky", {0.0f, 3.3f, 0.0f}, -3, kFieldPixelsPerUnit);
+  sprite(field, "Sun", "mole/sun", {6.0f, 3.8f, 0.0f}, -2);
+  sprite(field, "CloudLeft", "mole/cloud", {-6.5f, 3.9f, 0.0f}, -2);
+  sprite(field, "CloudRight", "mole/cloud", {9.5f, 3.4f, 0.0f}, -2);
+  for (const glm::vec2 at : kFlowers) sprite(field, "Flowers", "mole/flowers", {at, 0.0f}, -1);
+}
+
+// The holes, each with its back and its front; moles become their children.
+std::vector<Ref<SceneObject>> buildHoles(Scene& scene) {
+  SceneObject& holes = scene.create("Holes");
+  std::vector<Ref<SceneObject>> out;
+  for (size_t i = 0; i < kHoles.size(); ++i) {
+    SceneObject& hole = holes.createChild("Hole" + std::to_string(i + 1));
+    hole.transform().setLocalPosition({kHoles[i], 0.0f});
+    sprite(hole, "Back", "mole/hole_back", {0, 0, 0}, 0);
+    sprite(hole, "Front", "mole/hole_front", {0, -kHoleFrontDrop, 0}, 4);
+    out.emplace_back(hole);
+  }
+  return out;
+}
+
+SceneObject& buildMoleTemplate(SceneObject& templates, SceneObject& brokenHelmet) {
+  SceneObject& mole = templates.createChild("Mole");
+  mole.setActive(false);
+  SceneObject& body = sprite(mole, "Body", "mole/mole", {0, -1.0f, 0}, 2).object();
+  sprite(body, "Helmet", "mole/helmet", {0, 0.66f, 0}, 3).object().setActive(false);
+  sprite(body, "Stars", "mole/stars", {0, 0.95f, 0}, 5).object().setActive(false);
+
+  auto& anim = mole.add<Animator>();
+  for (AnimClip clip : {mole_clips::show(), mole_clips::hide(), mole_clips::quick(), mole_clips::hit(),
+                        mole_clips::smack(), mole_clips::whack(), mole_clips::thud()}) {
+    anim.addState(std::move(clip));
+  }
+  auto& reach = mole.add<TriggerCircle>();
+  reach.radius = kMoleReach;
+  reach.offset = kMoleReachCentre;
+  reach.reportEntries = true;
+
+  auto& m = mole.add<WAMMole>();
+  m.brokenHelmet = brokenHelmet;
+  // The clang of the helmet taking a blow, played by the "MoleHit" event.
+  auto& clang = mole.add<WAMPlaySound>();
+  clang.sound = ui::sound("mole/clang");
+  clang.playOnStart = false;
+  // The pop of a mole coming up, as each copy starts.
+  auto& pop = mole.createChild("PopSound").add<WAMPlaySound>();
+  pop.sound = ui::sound("mole/pop");
+  return mole;
+}
+
+SceneObject& buildBrokenHelmet(SceneObject& templates) {
+  SceneObject& broken = templates.createChild("BrokenHelmet");
+  broken.setActive(false);
+  sprite(broken, "Left", "mole/helmet_left", {-0.22f, 0, 0}, 10);
+  sprite(broken, "Right", "mole/helmet_right", {0.22f, 0, 0}, 10);
+  auto& anim = broken.add<Animator>();
+  anim.addState(mole_clips::helmetBreak());
+  anim.defaultState = "Break";
+  broken.add<WAMRemoveAfterTime>().removeAfterTime = 0.8f;
+  auto& clang = broken.add<WAMPlaySound>();
+  clang.sound = ui::sound("mole/clang");
+  clang.pitchRange = {0.8f, 0.9f};
+  return broken;
+}
+
+void buildHammer(Scene& scene) {
+  SceneObject& hammer = scene.create("Hammer");
+  hammer.setTag("Player");
+  hammer.transform().setLocalScale(glm::vec3(kHammerScale));
+  SceneObject& arm = hammer.createChild("Arm");
+  arm.transform().setLocalPosition({kGrip, 0.0f});
+  sprite(arm, "Sprite", "mole/hammer", {-0.85f, 0.85f, 0.0f}, 20);
+  sprite(arm, "Impact", "mole/impact", {-kGrip.x, -kGrip.y - 0.1f, 0.0f}, 19).object().setActive(false);
+  SceneObject& strike = hammer.createChild("Strike");
+  strike.setTag("Player");
+  strike.add<TriggerCircle>().radius = kBlowReach;
+  strike.setActive(false);
+
+  auto& anim = hammer.add<Animator>();
+  anim.addState(mole_clips::hammerIdle());
+  anim.addState(mole_clips::hammerDown());
+  anim.defaultState = "HammerIdle";
+  auto& whoosh = hammer.add<WAMPlaySound>();
+  whoosh.sound = ui::sound("mole/whoosh");
+  whoosh.playOnStart = false;
+}
+
+SceneObject& buildPopup(SceneObject& canvas) {
+  SceneObject& popup = ui::node(canvas, "BonusEffect", {0, 0}, {300, 200});
+  popup.setActive(false);
+  ui::image(popup, "Burst", "mole/burst", {0, kPopupLift}, {185, 185}).raycastTarget = false;
+  Text& text = ui::text(popup, "Text", "+10", {0, kPopupLift}, {300, 120}, 84, hex(0xffffff));
+  text.setOutline(6, hex(0x7a3b00, 0.95f));
+  popup.add<WAMAnimateUI>().introAnimation = mole_clips::popup();
+  popup.add<WAMRemoveAfterTime>().removeAfterTime = 0.9f;
+  popup.add<WAMPlaySound>().sound = ui::sound("mole/bonk");
+  return popup;
+}
+
+SceneObject& buildReadyGo(SceneObject& canvas) {
+  SceneObject& sign = ui::fill(canvas, "ReadyGo");
+  sign.setActive(false);
+  ui::image(sign, "Ready", "mole/ready", {0, 60}, {420, 420}).raycastTarget = false;
+  Image& go = ui::image(sign, "Go", "mole/go", {0, 60}, {460, 460});
+  go.raycastTarget = false;
+  go.object().setActive(false);
+  sign.add<WAMAnimateUI>().introAnimation = mole_clips::readyGo();
+  sign.add<WAMRemoveAfterTime>().removeAfterTime = 1.7f;
+  auto& sound = sign.add<WAMPlaySound>();
+  sound.sound = ui::sound("mole/ready_go");
+  sound.pitchRange = {1.0f, 1.0f};
+  return sign;
+}
+
+}  // namespace
+
+void buildGame9Mole(Scene& scene) {
+  buildField(scene);
+  std::vector<Ref<SceneObject>> holes = buildHoles(scene);
+
+  SceneObject& templates = scene.create("Templates");
+  SceneObject& broken = buildBrokenHelmet(templates);
+  SceneObject& mole = buildMoleTemplate(templates, broken);
+  buildHammer(scene);
+
+  SceneObject& canvas = ui::canvas(scene);
+  SceneObject& controllerObject = scene.create("GameController");
+  controllerObject.setTag("GameController");
+  controllerObject.add<AudioSource>();
+  auto& game = controllerObject.add<WAMGameController>();
+  game.spawnPositions = std::move(holes);
+  game.moles = {Ref<SceneObject>(mole)};
+  game.readyGoEffect = buildReadyGo(canvas);
+  game.bonusEffect = buildPopup(canvas);
+
+  SceneObject& progress = ui::image(canvas, "Progress", "mole/bar_frame", {0, -30}, {800, 90}, ui::kTop).object();
+  Image& bar = ui::image(progress, "marcador", "mole/bar_fill", {0, 0}, {760, 54});
+  bar.setFilled(FillMethod::Horizontal, 0);
+  bar.setFillAmount(0);
+  ui::image(progress, "Goal", "ui/star", {400, 0}, {130, 130});
+  game.marcador = bar;
+  game.soundVictory = ui::sound("mole/victory");
+
+  ui::backButton(canvas);
+  SceneObject& winLayer = buildWinLayer(canvas);
+  game.WinLayer = winLayer;
+  // Keys play on from the result screen: Return plays again.
+  if (SceneObject* menu = winLayer.find("menuExit")) menu->add<WAMSelectButton>().selectedButton = menu->find("Continue");
+}
+
+}  // namespace game
