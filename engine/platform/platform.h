@@ -24,15 +24,15 @@ class Platform {
   // Where saved pictures go, and telling the gallery that one arrived.
   virtual std::filesystem::path galleryFolder() = 0;
   virtual void announceToGallery(const std::filesystem::path& file) = 0;
-  // Whether the resources a scene opens with are on hand. On a device they
-  // all are; a web page downloads a scene's the first time it is asked, and
-  // answers false until they have arrived.
-  virtual bool sceneResourcesReady(const std::string& scene);
   virtual void keepAwake(bool on) = 0;
   virtual void quit() = 0;
   // The platform's text entry (the on-screen keyboard on touch devices).
   virtual void startTextInput() = 0;
   virtual void stopTextInput() = 0;
+  // Whether the resources a scene opens with are on hand. On a device they
+  // all are; a web page downloads a scene's the first time it is asked, and
+  // answers false until they have arrived.
+  virtual bool sceneResourcesReady(const std::string& scene);
 };
 
 // Every link opened since the app started, on any platform.
