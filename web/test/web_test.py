@@ -33,8 +33,8 @@ def check(ok, what):
     return ok
 
 
-def scale(w, h):  # the canvas's scale factor: width and height matched half and half
-    return ((w / REFERENCE[0]) * (h / REFERENCE[1])) ** 0.5
+def scale(w, h):  # the canvas's scale factor: the reference layout fits the screen
+    return min(w / REFERENCE[0], h / REFERENCE[1])
 
 
 def game1_at(w, h):
