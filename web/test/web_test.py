@@ -8,7 +8,7 @@ a damaged preferences file does not stop the page. Prints the budgets (time
 to the first drawn menu, what is downloaded before it) and "N passed, N failed".
 
     web/test/web_test.py BUILD-WEB [OUT-DIR]    (screenshots go to OUT-DIR)"""
-import base64, functools, gzip, http.server, json, pathlib, re, struct, sys, threading, time, zlib
+import base64, functools, gzip, http.server, json, pathlib, re, shutil, struct, sys, threading, time, zlib
 
 sys.path.insert(0, str(pathlib.Path(__file__).parent))
 from cdp import Chromium  # noqa: E402
@@ -222,6 +222,9 @@ def every_game(page, w, h):
     """Taps each of the menu's twelve games; each that opens must find its resources."""
     s = scale(w, h)
     opened, missing = [], []
+    page.reload()  # a fresh menu: no ad card left over it
+    page.wait_line(r"^first frame drawn after", 30)
+    page.b.pump(0.3)
     for i in range(12):
         row, col = divmod(i, 4)
         x, y = w / 2 + (col - 1.5) * 320 * s, h / 2 - (240 - row * 300) * s
@@ -238,6 +241,8 @@ def every_game(page, w, h):
             page.click(*back_at(w, h))
             if page.wait_line(r"scene loaded: MainMenu", 2):
                 break
+        page.reload()  # a fresh menu: no ad card left over the next game's button
+        page.wait_line(r"^first frame drawn after", 30)
         page.b.pump(0.3)
     return opened, missing
 
@@ -252,6 +257,34 @@ def idle_cost(page, seconds=3.0):
     before = script_ms()
     page.b.pump(seconds)
     return (script_ms() - before) / seconds
+
+
+def saved_picture_downloads(page):
+    """The painting game's save: in a page the picture comes as a download of a PNG file."""
+    b, s = page.b, scale(1280, 720)
+    folder = OUT / "downloads"
+    shutil.rmtree(folder, ignore_errors=True)
+    folder.mkdir(parents=True)
+    b.send("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": str(folder),
+                                           "eventsEnabled": True}, session=False)
+    page.mark()
+    page.click(640 + 160 * s, 360 - 240 * s)  # the painting game: the menu's third button
+    opened = page.wait_line(r"scene loaded: Game3_PaintNumbers", 15)
+    b.pump(0.8)
+    for x, y in ((280, 360), (1203, 584), (553, 360)):  # at 1280x720: a number page, save, save now
+        page.click(x, y)
+        b.pump(0.8)
+    b.pump(2.0)
+    files = [f for f in folder.iterdir() if not f.name.endswith(".crdownload")]
+    png = bool(files) and files[0].read_bytes()[:8] == b"\x89PNG\r\n\x1a\n"
+    for _ in range(3):
+        page.mark()
+        page.click(*back_at(1280, 720))
+        if page.wait_line(r"scene loaded: MainMenu", 2):
+            break
+    b.pump(0.3)
+    return (opened is not None and png,
+            f"a picture saved in the painting game downloads as a PNG ({files[0].name if files else 'no download'})")
 
 
 def links_and_share(page, url):
@@ -338,11 +371,12 @@ def main():
         check(opened and back, f"a tap opens the tablet ({opened}) and back returns to the menu ({back})")
         check(page.js("Module.nubaro.loaded.phone === true"), "the tablet's resources came when it opened")
 
+        check(*links_and_share(page, url))
+        check(*saved_picture_downloads(page))
+
         opened_games, missing = every_game(page, 1280, 720)
         check(opened_games and not missing, f"every game the menu opens finds its resources "
               f"({', '.join(opened_games) or 'none opened'}{'; ' + '; '.join(missing[:3]) if missing else ''})")
-
-        check(*links_and_share(page, url))
 
         # A preference (the count of menu visits) survives a reload.
         visits = page.js("0") or 0
@@ -378,7 +412,8 @@ def main():
         moved = page.wait_line(r"unreadable; moved to", 2)
         check(ok and moved is not None, f"a damaged preferences file is set aside and the menu draws ({how})")
 
-        expected = re.compile(r"preferences file .* is unreadable")  # the damaged file above
+        # the damaged file above; the painting game's ad after a new canvas, asked before one has loaded
+        expected = re.compile(r"preferences file .* is unreadable|Interstitial ad is not ready yet")
         errors = [l for l in page.lines() if l.startswith("pageerror") or "Aborted" in l or "abort(" in l
                   or (l.startswith("[error]") and not expected.search(l))]
         check(not errors, "no script errors, no abort and no error lines" +
