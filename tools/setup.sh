@@ -13,6 +13,12 @@ libgtest-dev libgmock-dev libbenchmark-dev
 xvfb xauth libx11-dev libxext-dev
 dpkg-dev lintian desktop-file-utils appstream"
 
+# make web: emscripten (with Debian's node helpers), the browser of the web
+# test, and what the dependency build and the page's tools use.
+if [ "${1:-}" = web ]; then
+  PACKAGES="$PACKAGES emscripten chromium python3 ninja-build"
+fi
+
 missing=""
 for p in $PACKAGES; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

@@ -107,9 +107,7 @@ App::App(AppOptions options) : options_(std::move(options)) {
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, options_.width, options_.height, 32, SDL_PIXELFORMAT_RGBA32);
     sdlRenderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
   } else {
-    auto desktop = std::make_unique<DesktopPlatform>();
-    desktop->languageOverride = options_.language;
-    setPlatform(std::move(desktop));
+    setPlatform(makeDevicePlatform(options_.language));
     auto mixer = std::make_unique<MixerAudio>();
     if (mixer->ok()) {
       setAudioDevice(std::move(mixer));
@@ -231,7 +229,9 @@ void App::frame(double dt) {
   // 8. to 10.
   sequences().resumeEndOfFrame();
   world().processDestroys();
-  world().processPendingLoad();
+  // A pending load waits until the platform has the scene's resources (a web
+  // page downloads them the first time); the current scene runs on meanwhile.
+  if (world().loadPending() && platform().sceneResourcesReady(world().pendingLoad())) world().processPendingLoad();
 }
 
 void App::frames(int count, double dt) {
@@ -409,25 +409,6 @@ void App::pumpWindowEvents() {
       default:
         break;
     }
-  }
-}
-
-void App::runWindow() {
-  const Uint64 freq = SDL_GetPerformanceFrequency();
-  Uint64 last = SDL_GetPerformanceCounter();
-  const double frameTime = 1.0 / 60.0;
-  while (!quitRequested()) {
-    const Uint64 now = SDL_GetPerformanceCounter();
-    const double dt = std::min(0.1, static_cast<double>(now - last) / static_cast<double>(freq));
-    last = now;
-    frame(dt);
-    // Sleep until the next frame is due, or an event arrives. A still screen
-    // (nothing drawn, moving, touched or waiting on time for half a second)
-    // ticks ten times a second instead of sixty; any input wakes it at once.
-    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(freq);
-    const double period = quietFrames_ > 30 ? 0.1 : decorationPace_ ? 2 * frameTime : frameTime;
-    const int waitMs = static_cast<int>((period - spent) * 1000.0);
-    if (waitMs > 0) SDL_WaitEventTimeout(nullptr, waitMs);
   }
 }
 

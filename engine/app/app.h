@@ -64,7 +64,9 @@ class App {
   // Runs one frame of dt seconds (real time).
   void frame(double dt = 1.0 / 60.0);
   void frames(int count, double dt = 1.0 / 60.0);
-  // The window's own loop, until the app quits.
+  // The window's own loop, until the app quits. In a web page the loop is
+  // handed to the browser, which runs a frame on each animation frame, and
+  // this call never returns (the App must outlive it: it is never destroyed).
   void runWindow();
 
   // Draws the current state now, the whole screen.
@@ -84,6 +86,9 @@ class App {
   bool headless() const { return options_.headless; }
   Renderer* renderer() { return renderer_.get(); }
   int drawnFrames() const { return drawn_; }
+  // Nothing drawn, moved, touched or waited on time for half a second: the
+  // window loop then ticks ten times a second instead of sixty.
+  bool still() const { return quietFrames_ > 30; }
   SDL_Window* window() const { return window_; }
 
  private:
