@@ -1,6 +1,8 @@
 #include "game/frame/win_layer.h"
 
+#include <cmath>
 #include <string>
+#include <tuple>
 
 #include "game/frame/game_helper.h"
 #include "game/frame/line_highlight.h"
@@ -18,6 +20,23 @@ constexpr Color kPraise = hex(0xffd60a);
 constexpr Color kInk = hex(0x2b2d42);
 constexpr Color kRowA = hex(0xfff3d6);
 constexpr Color kRowB = hex(0xffe4a8);
+
+// Breathes its object's size between 88 % and 100 % about once a second: the
+// place of a button still to come.
+class PlacePulse : public Behaviour {
+ public:
+  static constexpr float kPeriod = 1.1f;  // seconds
+
+  void onEnable() override { startedAt_ = Time::time(); }
+  void update() override {
+    const auto t = static_cast<float>(Time::time() - startedAt_);
+    const float s = 0.94f - 0.06f * std::cos(t * 6.2831853f / kPeriod);
+    object().transform().setLocalScale({s, s, 1.0f});
+  }
+
+ private:
+  double startedAt_ = 0;
+};
 
 Text& outlined(Text& t, float width) {
   t.setOutline(width, hex(0x1b1b2f, 0.9f));
@@ -91,6 +110,16 @@ void buildMenu(SceneObject& layer, WinScript& win, bool besideTable) {
   ui::button(menu, "Continue", "results/replay", {gap, 40}, {againSize, againSize}, [self] {
     if (WinScript* w = self.get()) w->clickContinue();
   });
+  // While the praise is on, soft rings pulse where the two buttons will come.
+  SceneObject& places = ui::node(layer, "waitingPlaces", at, {2 * gap + againSize, 720});
+  for (const auto& [name, x, size] : {std::tuple{"ExitPlace", -gap, homeSize}, std::tuple{"ContinuePlace", gap, againSize}}) {
+    Image& ring = ui::image(places, name, "menu/ring_track", {x, 40}, glm::vec2(size * 1.08f));
+    ring.raycastTarget = false;
+    ring.object().add<PlacePulse>();
+  }
+  places.setActive(false);
+  win.waitingPlaces = &places;
+
   const float captionY = 40.0f - againSize / 2 - 70.0f;
   win.txtExit = &outlined(ui::text(menu, "TxtExit", "Exit", {-gap, captionY}, {420, 110}, 72), 5);
   win.txtContinue = &outlined(ui::text(menu, "TxtContinue", "Continue", {gap, captionY}, {420, 110}, 72), 5);
@@ -139,6 +168,7 @@ SceneObject& buildWinLayer(SceneObject& canvas, const WinLayerOptions& options) 
   win.WIN_SCORE = options.winScore;
   win.soundWin = ui::sound("results/win");
   win.soundLose = ui::sound("results/lose");
+  win.voicePraise = {ui::sound("results/praise_en"), ui::sound("results/praise_es"), ui::sound("results/praise_pt")};
 
   // Centred while it praises; above the table when a score follows.
   const glm::vec2 textAt = options.winScore ? glm::vec2{0, 360} : glm::vec2{0, 60};

@@ -187,15 +187,15 @@ TEST(InterstitialTest, ExitWithTheAdOptionPreloadsAndShowsOnTheWayOut) {
 namespace {
 void plainScene(Scene& scene) { scene.create("Plain"); }
 constexpr game::GameEntry kSomeGames[] = {
-    {1, "GameOne", "menu/game1", "ads/game1", hex(0x2f80ed), plainScene},
-    {2, "GameTwo", "menu/game2", "ads/game2", hex(0x27ae60), nullptr},
-    {3, "GameThree", "menu/game3", "ads/game3", hex(0xeb5757), plainScene},
+    {1, "GameOne", "menu/game1", hex(0x2f80ed), plainScene},
+    {2, "GameTwo", "menu/game2", hex(0x27ae60), nullptr},
+    {3, "GameThree", "menu/game3", hex(0xeb5757), plainScene},
 };
 constexpr game::GameEntry kOnlyOne[] = {
-    {1, "GameOne", "menu/game1", "ads/game1", hex(0x2f80ed), plainScene},
-    {2, "GameTwo", "menu/game2", "ads/game2", hex(0x27ae60), nullptr},
+    {1, "GameOne", "menu/game1", hex(0x2f80ed), plainScene},
+    {2, "GameTwo", "menu/game2", hex(0x27ae60), nullptr},
 };
-constexpr game::GameEntry kNoneBuilt[] = {{2, "GameTwo", "menu/game2", "ads/game2", hex(0x27ae60), nullptr}};
+constexpr game::GameEntry kNoneBuilt[] = {{2, "GameTwo", "menu/game2", hex(0x27ae60), nullptr}};
 
 std::vector<int> nextNumbers(game::HouseAds& ads, int count) {
   std::vector<int> out;
