@@ -59,6 +59,8 @@ struct SceneRun {
       }
     }
     t.seconds(3.0);
+    // A screen that tries an ad on the way (the painting game's new canvas) finds none loaded yet.
+    Log::claim("Interstitial ad is not ready yet.");
   }
 };
 
@@ -89,10 +91,8 @@ TEST(EverySceneTest, WithTheSoundOffNoSceneEverPlaysAndWithItOnEachOneDoes) {
       on.play();
       EXPECT_FALSE(playLog().empty()) << "this play sounds with the sound on";
     }
-    Log::clearCaptured();
     SceneRun off(scene, [] { Prefs::setInt(GameHelper::SOUND_ON_KEY, 0); });
     off.play();
     EXPECT_TRUE(playLog().empty()) << playLog().front().clip;
-    Log::clearCaptured();
   }
 }
