@@ -44,11 +44,13 @@ struct SceneRun {
     Input::keyRelease(key);
     t.frames(2);
   }
-  // A child's play: taps over a grid of the whole screen, the frames between
-  // them, and every result screen of the scene switched on.
+  // A child's play: taps over a grid of the whole screen (but the back
+  // button's corner, so that the play stays in the scene), the frames
+  // between them, and every result screen of the scene switched on.
   void play() {
     for (int row = 0; row < 4; ++row) {
       for (int col = 0; col < 6; ++col) {
+        if (row == 3 && col == 0) continue;
         t.tap({(static_cast<float>(col) + 0.5f) * 1280.0f / 6.0f, (static_cast<float>(row) + 0.5f) * 720.0f / 4.0f});
         t.frames(5);
       }

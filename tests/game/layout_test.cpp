@@ -146,7 +146,7 @@ TEST(LayoutTest, EverySceneFitsEveryScreenShapeFreshAndAfterAResize) {
       t.frames(2);
       checkScene(t, scene + " resized to " + sizeName(size));
     }
-    // The painting game tries an ad on every new canvas, and none has loaded this early.
-    Log::claim("Interstitial ad is not ready yet.");
   }
+  // The painting game offers an interstitial with its first canvas, before any ad has loaded.
+  engine::Log::claim("Interstitial ad is not ready yet.");
 }
