@@ -201,7 +201,8 @@ void GameHelper::openLink(const std::string& socialLink) {
 }
 
 void GameHelper::shareGame() {
-  if (platform().isAndroid()) {
+  // A device with a share action shares (Android's share sheet, a browser's).
+  if (platform().canShare()) {
     platform().share(SHARE_title, URL_ANDROID_PLAYSTORE_GAME(), SHARE_subject);
     return;
   }
