@@ -142,6 +142,40 @@ void PinballInPlay(benchmark::State& state, bool physicsOnly) {
   state.counters["triangles"] = engine::lastView3DStats().triangles;
 }
 
+// A frame of the painting game while a finger paints, drawn in software:
+// the stroke's new piece, its upload and the whole screen drawn. The finger
+// sweeps back and forth, 40 pixels a frame, as a quick child's does.
+void PaintStrokeFrame(benchmark::State& state, int width, int height) {
+  engine::AppOptions o = options();
+  o.width = width;
+  o.height = height;
+  o.drawEveryFrame = true;
+  engine::App app(o);
+  if (!app.start("Game3_PaintNumbers")) {
+    state.SkipWithError("scene missing");
+    return;
+  }
+  app.frames(2);
+  engine::world().find("/Canvas/masksLayout")->setActive(false);  // the chooser closed on the white canvas
+  app.frames(2);
+  glm::vec2 at{300, 300};
+  float dx = 40;
+  const float right = static_cast<float>(width) - 320, top = static_cast<float>(height) - 280;
+  engine::Input::touchDown(0, at);
+  app.frame();
+  for (auto _ : state) {
+    if (at.x + dx > right || at.x + dx < 300) {
+      dx = -dx;
+      at.y = at.y > top ? 300 : at.y + 20;
+    }
+    at.x += dx;
+    engine::Input::touchMove(0, at);
+    app.frame();
+  }
+  engine::Input::touchUp(0, at);
+  app.frame();
+}
+
 // One fixed step of a 2D world of 50 balls bouncing in a walled box, with
 // their contacts delivered.
 void Physics2DStep50Bodies(benchmark::State& state) {
@@ -195,6 +229,8 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("StartToFirstDrawnFrame", StartToFirstDrawnFrame)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("ProgramStartHeadless", ProgramStartHeadless)->Unit(benchmark::kMillisecond)->Iterations(20);
   benchmark::RegisterBenchmark("PeakMemoryVisitingEveryScene", PeakMemoryVisitingEveryScene)->Unit(benchmark::kMillisecond)->Iterations(3);
+  benchmark::RegisterBenchmark("Frame/Game3_PaintNumbers/stroke_1920x1080", PaintStrokeFrame, 1920, 1080)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("Frame/Game3_PaintNumbers/stroke_1280x720", PaintStrokeFrame, 1280, 720)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("Physics2DStep50Bodies", Physics2DStep50Bodies)->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("Frame/Game7_Maze/rolling/logic", MazeRolling, false)->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("Frame/Game7_Maze/rolling/draw", MazeRolling, true)->Unit(benchmark::kMicrosecond);

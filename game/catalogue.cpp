@@ -4,6 +4,7 @@
 
 #include "game/guess/game8_guess_scene.h"
 #include "game/mole/game9_mole_scene.h"
+#include "game/paint/game3_paint_numbers_scene.h"
 #include "game/pizza/game10_pizza_scene.h"
 #include "game/pinball/game4_kids_pinball_scene.h"
 #include "game/maze/game7_maze_scene.h"
@@ -25,7 +26,7 @@ constexpr GameEntry kGames[] = {
     // 2 · sorting pictures into three bins
     {2, "Game2_Clasificar", "menu/game2", "ads/game2", hex(0x27ae60), buildGame2Clasificar},
     // 3 · finger painting on number pictures and plain canvases
-    {3, "Game3_PaintNumbers", "menu/game3", "ads/game3", hex(0xeb5757), nullptr},
+    {3, "Game3_PaintNumbers", "menu/game3", "ads/game3", hex(0xeb5757), buildGame3PaintNumbers},
     // 4 · a pinball table, one ball, no losing
     {4, "Game4_KidsPinball", "menu/game4", "ads/game4", hex(0x9b51e0), buildGame4KidsPinball},
     // 5 · the shapes puzzle: each picture into its place

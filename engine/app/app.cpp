@@ -245,25 +245,29 @@ void App::present() {
   if (window_ && sdlRenderer_) SDL_RenderPresent(sdlRenderer_);
 }
 
-bool App::saveScreenshot(const fs::path& file) {
-  if (!renderer_) return false;
-  draw();
-  SDL_Surface* shot = surface_;
-  SDL_Surface* owned = nullptr;
-  if (!shot) {
-    owned = SDL_CreateRGBSurfaceWithFormat(0, renderer_->width(), renderer_->height(), 32, SDL_PIXELFORMAT_RGBA32);
-    if (!owned || SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_RGBA32, owned->pixels, owned->pitch) != 0) {
-      Log::error("cannot read the screen: ", SDL_GetError());
-      if (owned) SDL_FreeSurface(owned);
-      return false;
-    }
-    shot = owned;
+TexturePtr App::readScreen() {
+  if (!renderer_) {
+    Log::error("cannot read the screen: nothing is drawn");
+    return nullptr;
   }
+  draw();
+  // Read as RGB: a screen has no see-through pixels, whatever blending left in its alpha.
+  SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, renderer_->width(), renderer_->height(), 24, SDL_PIXELFORMAT_RGB24);
+  if (!shot || SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch) != 0) {
+    Log::error("cannot read the screen: ", SDL_GetError());
+    if (shot) SDL_FreeSurface(shot);
+    return nullptr;
+  }
+  return std::make_shared<Texture>("screen", shot);
+}
+
+bool App::saveScreenshot(const fs::path& file) {
+  TexturePtr shot = readScreen();
+  if (!shot) return false;
   std::error_code ec;
   if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
-  const bool ok = IMG_SavePNG(shot, file.c_str()) == 0;
+  const bool ok = IMG_SavePNG(shot->surface(), file.c_str()) == 0;
   if (!ok) Log::error("cannot save screenshot ", file.string(), ": ", IMG_GetError());
-  if (owned) SDL_FreeSurface(owned);
   present();
   return ok;
 }

@@ -28,6 +28,8 @@
 
 #include <SDL.h>
 
+#include "engine/render/texture.h"
+
 namespace engine {
 
 class Renderer;
@@ -67,6 +69,10 @@ class App {
 
   // Draws the current state now.
   void draw();
+  // Draws the current state and reads the drawn screen back into a picture
+  // of the screen's size (the painting game's saved pictures). Null, with a
+  // log line, when the screen cannot be read.
+  TexturePtr readScreen();
   bool saveScreenshot(const std::filesystem::path& file);
   void resize(int width, int height);
 

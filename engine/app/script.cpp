@@ -1,7 +1,10 @@
 #include "engine/app/script.h"
 
+#include <SDL_image.h>
+
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <iomanip>
 #include <iostream>
 #include <nlohmann/json.hpp>
@@ -323,6 +326,30 @@ const std::vector<ScriptRunner::Command>& ScriptRunner::commands() {
                << int{px[2]};
          r.expectation(close, what, found.str());
        }},
+      {"expect gallery", {whole("N")}, Stage::Run,
+       "the platform's gallery folder holds N pictures and nothing else, each a PNG of the screen's size",
+       [](R& r, const Args& a) {
+         const std::filesystem::path folder = platform().galleryFolder();
+         int pictures = 0;
+         std::string problem;
+         std::error_code ec;
+         for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+           const std::string name = entry.path().filename().string();
+           SDL_Surface* s = entry.path().extension() == ".png" ? IMG_Load(entry.path().c_str()) : nullptr;
+           if (!s) {
+             problem = name + ", which is not a picture";
+             continue;
+           }
+           const Renderer* screen = r.app_->renderer();
+           if (screen && (s->w != screen->width() || s->h != screen->height())) {
+             problem = name + " of " + std::to_string(s->w) + "x" + std::to_string(s->h);
+           }
+           SDL_FreeSurface(s);
+           ++pictures;
+         }
+         r.expectation(pictures == a.whole(0) && problem.empty(), a.word(0) + " pictures in " + folder.string(),
+                       std::to_string(pictures) + (problem.empty() ? "" : ", and " + problem));
+       }},
       {"expect pref", {word("KEY"), word("VALUE")}, Stage::Run, "the preferences store holds VALUE under KEY",
        [](R& r, const Args& a) {
          std::string has;
@@ -342,6 +369,9 @@ const std::vector<ScriptRunner::Command>& ScriptRunner::commands() {
          Log::claim(a.word(0));
          r.expectation(Log::contains(a.word(0)), "a log line with \"" + a.word(0) + "\"", "none");
        }},
+      {"claim", {word("TEXT")}, Stage::Run,
+       "claims the error lines logged so far that contain the text, if there are any (a storm may or may not provoke them)",
+       [](R&, const Args& a) { Log::claim(a.word(0)); }},
       {"expect noerrors", {}, Stage::Run, "no error line was logged that an expect logged has not claimed",
        [](R& r, const Args&) {
          const std::vector<std::string> errors = Log::takeUnclaimedErrors();

@@ -15,6 +15,12 @@ constexpr Color hex(uint32_t rgb, float alpha = 1.0f) {
                static_cast<float>(rgb & 0xff) / 255.0f, alpha);
 }
 
+// From 8-bit channels (the painting game's palette pixels and paint colour).
+constexpr Color rgba8(int r, int g, int b, int a = 255) {
+  return Color(static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f, static_cast<float>(b) / 255.0f,
+               static_cast<float>(a) / 255.0f);
+}
+
 inline constexpr Color kWhite{1, 1, 1, 1};
 inline constexpr Color kBlack{0, 0, 0, 1};
 inline constexpr Color kClear{0, 0, 0, 0};

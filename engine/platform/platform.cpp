@@ -1,8 +1,12 @@
 #include "engine/platform/platform.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include "engine/core/log.h"
 #include "engine/core/services.h"
@@ -37,6 +41,77 @@ std::string languageName(const std::string& code) {
   if (lang == "it") return "Italian";
   if (lang == "ca") return "Catalan";
   return lang.empty() ? "Unknown" : lang;
+}
+
+// ---- the gallery ----
+
+namespace {
+namespace fs = std::filesystem;
+
+// The first of "name.png", "name_2.png", "name_3.png", ... not in the folder.
+fs::path freeName(const fs::path& folder, const std::string& fileName) {
+  const fs::path plain(fileName);
+  const std::string stem = plain.stem().string(), ext = plain.extension().string();
+  fs::path candidate = folder / plain;
+  std::error_code ec;
+  for (int n = 2; fs::exists(candidate, ec) || fs::exists(candidate.string() + ".part", ec); ++n) {
+    candidate = folder / (stem + "_" + std::to_string(n) + ext);
+  }
+  return candidate;
+}
+
+// Writes every byte and syncs; false with the reason in errno.
+bool writeSynced(const fs::path& file, const std::vector<uint8_t>& bytes) {
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  size_t done = 0;
+  bool ok = true;
+  while (ok && done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    ok = n >= 0;
+    if (ok) done += static_cast<size_t>(n);
+  }
+  ok = ok && ::fsync(fd) == 0;
+  const int err = errno;
+  ::close(fd);
+  errno = err;
+  return ok;
+}
+}  // namespace
+
+Platform::SavedPicture Platform::saveToGallery(const std::string& fileName, const std::vector<uint8_t>& png) {
+  SavedPicture result;
+  if (png.empty()) {
+    result.error = "there is no picture to save";
+    return result;
+  }
+  const fs::path folder = galleryFolder();
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) {
+    Log::info("Create ", folder.string());
+    fs::create_directories(folder, ec);
+    if (ec || !fs::is_directory(folder)) {
+      result.error = "cannot create the folder " + folder.string() + ": " + (ec ? ec.message() : "not a folder");
+      return result;
+    }
+  }
+  const fs::path target = freeName(folder, fileName);
+  const fs::path part = target.string() + ".part";
+  if (!writeSynced(part, png)) {
+    result.error = "cannot write " + part.string() + ": " + std::strerror(errno);
+    fs::remove(part, ec);
+    return result;
+  }
+  if (::rename(part.c_str(), target.c_str()) != 0) {
+    result.error = "cannot rename " + part.string() + " to " + target.filename().string() + ": " + std::strerror(errno);
+    fs::remove(part, ec);
+    return result;
+  }
+  announceToGallery(target);
+  result.ok = true;
+  result.file = target;
+  return result;
 }
 
 // ---- desktop ----

@@ -2,6 +2,7 @@
 // Services of the device the app runs on. The desktop form talks to SDL; the
 // recording form (tests, headless scripts) keeps what was asked of it.
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -21,6 +22,18 @@ class Platform {
   // Where saved pictures go, and telling the gallery that one arrived.
   virtual std::filesystem::path galleryFolder() = 0;
   virtual void announceToGallery(const std::filesystem::path& file) = 0;
+  // Puts a picture (PNG file bytes) into the gallery as `fileName`, or as
+  // "name_2.png", "name_3.png", ... when that name is taken, so no picture is
+  // ever replaced: the folder is made when missing, the file is written under
+  // a temporary name and renamed (a crash never leaves half a picture), and
+  // the gallery is told. Everything a platform does to save a picture is
+  // here, so that the game makes this one call.
+  struct SavedPicture {
+    bool ok = false;
+    std::filesystem::path file;  // where it went
+    std::string error;           // why not, when not ok
+  };
+  virtual SavedPicture saveToGallery(const std::string& fileName, const std::vector<uint8_t>& png);
   virtual void keepAwake(bool on) = 0;
   virtual void quit() = 0;
   // The platform's text entry (the on-screen keyboard on touch devices).

@@ -133,6 +133,18 @@ SDL_Texture* Renderer::preparedCopy(Texture* texture, const SDL_Rect& src, int w
   }
   const int64_t pixels = static_cast<int64_t>(w) * h;
   if (pixels > kScaledPixelLimit / 2 || (texture && !texture->surface())) return nullptr;
+  // Copies of a picture's older pixels are never drawn again (a painting
+  // changes every frame a finger paints): they go first.
+  for (auto it = scaled_.begin(); texture && it != scaled_.end();) {
+    if (it->first.texture == key.texture && it->first.version != key.version) {
+      scaledPixels_ -= static_cast<int64_t>(it->first.w) * it->first.h;
+      SDL_DestroyTexture(it->second.texture);
+      scaledRecent_.erase(it->second.recent);
+      it = scaled_.erase(it);
+    } else {
+      ++it;
+    }
+  }
   SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
   if (!out) return nullptr;
   if (!texture) {

@@ -64,9 +64,116 @@ std::shared_ptr<Texture> Texture::blank(std::string name, int w, int h, SDL_Colo
 void Texture::pixelsChanged() {
   resolve();
   gpuStale_ = true;
+  stale_ = {0, 0, 0, 0};
   ++version_;
   opaque_ = -1;
   invalidate();
+}
+
+void Texture::pixelsChanged(SDL_Rect area) {
+  resolve();
+  if (!surface_) return;
+  // To surface rows, cut to the picture.
+  SDL_Rect rows{area.x, surface_->h - area.y - area.h, area.w, area.h};
+  const SDL_Rect whole{0, 0, surface_->w, surface_->h};
+  if (!SDL_IntersectRect(&rows, &whole, &rows)) return;
+  if (!gpuStale_) {
+    stale_ = rows;
+  } else if (!SDL_RectEmpty(&stale_)) {
+    SDL_UnionRect(&stale_, &rows, &stale_);
+  }
+  gpuStale_ = true;
+  ++version_;
+  // An opaque picture stays opaque unless the changed area says otherwise.
+  for (int y = rows.y; opaque_ == 1 && y < rows.y + rows.h; ++y) {
+    const auto* px = static_cast<const uint8_t*>(surface_->pixels) + y * surface_->pitch;
+    for (int x = rows.x; x < rows.x + rows.w; ++x) {
+      if (px[x * 4 + 3] != 255) {
+        opaque_ = 0;
+        break;
+      }
+    }
+  }
+  if (opaque_ == 0) opaque_ = -1;
+  invalidate();
+}
+
+SDL_Color Texture::pixel(int x, int y) const {
+  resolve();
+  if (!surface_ || x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return {0, 0, 0, 0};
+  const auto* p = static_cast<const uint8_t*>(surface_->pixels) + (surface_->h - 1 - y) * surface_->pitch + x * 4;
+  return {p[0], p[1], p[2], p[3]};
+}
+
+void Texture::fill(SDL_Color c) {
+  resolve();
+  if (!surface_) return;
+  SDL_FillRect(surface_, nullptr, SDL_MapRGBA(surface_->format, c.r, c.g, c.b, c.a));
+  pixelsChanged();
+}
+
+void Texture::copyPixels(const Texture& from, int x, int y) {
+  resolve();
+  SDL_Surface* src = from.surface();
+  if (!surface_ || !src) return;
+  // Straight copies of the RGBA values, alpha included, without blending.
+  SDL_Rect at{x, surface_->h - y - src->h, src->w, src->h};
+  SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_NONE);
+  SDL_BlitSurface(src, nullptr, surface_, &at);
+  SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_BLEND);
+  pixelsChanged();
+}
+
+std::shared_ptr<Texture> Texture::duplicate(std::string name) const {
+  resolve();
+  if (!surface_) return nullptr;
+  SDL_Surface* copy = SDL_DuplicateSurface(surface_);
+  if (!copy) {
+    Log::error("cannot copy picture ", name_, ": ", SDL_GetError());
+    return nullptr;
+  }
+  return std::make_shared<Texture>(std::move(name), copy);
+}
+
+std::vector<uint8_t> Texture::encodePng() const {
+  resolve();
+  std::vector<uint8_t> bytes;
+  if (!surface_) {
+    Log::error("cannot encode picture ", name_, ": it has no pixels");
+    return bytes;
+  }
+  // Written through a stream that appends to `bytes`.
+  SDL_RWops* out = SDL_AllocRW();
+  if (!out) {
+    Log::error("cannot encode picture ", name_, ": ", SDL_GetError());
+    return bytes;
+  }
+  out->hidden.unknown.data1 = &bytes;
+  out->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+  out->write = [](SDL_RWops* rw, const void* data, size_t size, size_t count) -> size_t {
+    auto* to = static_cast<std::vector<uint8_t>*>(rw->hidden.unknown.data1);
+    const auto* from = static_cast<const uint8_t*>(data);
+    to->insert(to->end(), from, from + size * count);
+    return count;
+  };
+  out->size = [](SDL_RWops* rw) -> Sint64 {
+    return static_cast<Sint64>(static_cast<std::vector<uint8_t>*>(rw->hidden.unknown.data1)->size());
+  };
+  out->seek = [](SDL_RWops* rw, Sint64, int) -> Sint64 {
+    return static_cast<Sint64>(static_cast<std::vector<uint8_t>*>(rw->hidden.unknown.data1)->size());
+  };
+  out->close = [](SDL_RWops* rw) -> int {
+    SDL_FreeRW(rw);
+    return 0;
+  };
+  SDL_Surface* rgb = opaque() ? SDL_ConvertSurfaceFormat(surface_, SDL_PIXELFORMAT_RGB24, 0) : nullptr;
+  const int result = IMG_SavePNG_RW(rgb ? rgb : surface_, out, 1);
+  if (rgb) SDL_FreeSurface(rgb);
+  if (result != 0) {
+    Log::error("cannot encode picture ", name_, ": ", IMG_GetError());
+    bytes.clear();
+  }
+  return bytes;
 }
 
 bool Texture::opaque() const {
@@ -91,6 +198,7 @@ void Texture::releaseGpu() {
   gpu_ = nullptr;
   gpuOwner_ = nullptr;
   gpuStale_ = true;
+  stale_ = {0, 0, 0, 0};
 }
 
 SDL_Texture* Texture::forRenderer(SDL_Renderer* renderer) {
@@ -106,10 +214,17 @@ SDL_Texture* Texture::forRenderer(SDL_Renderer* renderer) {
     SDL_SetTextureBlendMode(gpu_, SDL_BLENDMODE_BLEND);
     gpuOwner_ = renderer;
     gpuStale_ = true;
+    stale_ = {0, 0, 0, 0};
   }
   if (gpuStale_) {
-    SDL_UpdateTexture(gpu_, nullptr, surface_->pixels, surface_->pitch);
+    if (SDL_RectEmpty(&stale_)) {
+      SDL_UpdateTexture(gpu_, nullptr, surface_->pixels, surface_->pitch);
+    } else {
+      const auto* first = static_cast<const uint8_t*>(surface_->pixels) + stale_.y * surface_->pitch + stale_.x * 4;
+      SDL_UpdateTexture(gpu_, &stale_, first, surface_->pitch);
+    }
     gpuStale_ = false;
+    stale_ = {0, 0, 0, 0};
   }
   return gpu_;
 }

@@ -2,11 +2,16 @@
 // Pictures in memory. A Texture keeps its pixels in an SDL surface (so games
 // can read and paint them) and makes the GPU copy when first drawn. A Sprite
 // is a named picture made from a texture.
+//
+// Pixel access (the painting game's canvas, its palette and saved pictures)
+// counts rows from the bottom, as screen positions do: row 0 is the bottom
+// row. Pixels are RGBA, 8 bits a channel.
 
 #include <cstdint>
 #include <future>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <SDL.h>
 #include <glm/glm.hpp>
@@ -48,6 +53,31 @@ class Texture {
     return surface_;
   }
   void pixelsChanged();
+  // Only this area (pixels, y from the bottom) changed: only it is uploaded again.
+  void pixelsChanged(SDL_Rect area);
+
+  // ---- pixel access (rows from the bottom) ----
+  // The pixel at (x, y); transparent black outside the picture.
+  SDL_Color pixel(int x, int y) const;
+  // The first of the `width` RGBA pixels of row y.
+  uint8_t* row(int y) {
+    resolve();
+    return static_cast<uint8_t*>(surface_->pixels) + (surface_->h - 1 - y) * surface_->pitch;
+  }
+  // Every pixel set to one colour.
+  void fill(SDL_Color colour);
+  // Every pixel of `from` copied with its bottom-left corner at (x, y); what
+  // falls outside this picture is left out.
+  void copyPixels(const Texture& from, int x, int y);
+  // A copy of the whole picture under another name.
+  std::shared_ptr<Texture> duplicate(std::string name) const;
+  // Moves one RGBA pixel `amount` (0 to 255) of the way towards `to`.
+  static void blend(uint8_t* pixel, const uint8_t* to, int amount) {
+    for (int c = 0; c < 4; ++c) pixel[c] = static_cast<uint8_t>((pixel[c] * (255 - amount) + to[c] * amount + 127) / 255);
+  }
+  // The picture as PNG file bytes: RGB when every pixel is opaque, else RGBA.
+  // Empty, with a log line, when it cannot be encoded.
+  std::vector<uint8_t> encodePng() const;
   // The copy for drawing, made or refreshed on demand.
   SDL_Texture* forRenderer(SDL_Renderer* renderer);
   void releaseGpu();
@@ -66,6 +96,7 @@ class Texture {
   SDL_Texture* gpu_ = nullptr;
   SDL_Renderer* gpuOwner_ = nullptr;
   bool gpuStale_ = true;
+  SDL_Rect stale_{0, 0, 0, 0};  // surface rows (top down); empty: all of it
   uint64_t id_;
   uint64_t version_ = 0;
   mutable int opaque_ = -1;  // -1 not yet known

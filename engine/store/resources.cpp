@@ -107,6 +107,20 @@ TexturePtr Resources::texture(const std::string& path) {
   return tex;
 }
 
+TexturePtr Resources::loadTexture(const std::string& path) {
+  auto file = locate(path, kPictureExt);
+  if (!file) {
+    Log::error("resource not found: ", path);
+    return nullptr;
+  }
+  Texture::Decoded d = Texture::decode(file->string());
+  if (!d.surface) {
+    Log::error("cannot load picture ", path, ": ", d.error);
+    return nullptr;
+  }
+  return std::make_shared<Texture>(nameOf(path), d.surface);
+}
+
 SpritePtr Resources::sprite(const std::string& path) {
   Cache& c = cache();
   if (auto it = c.sprites.find(path); it != c.sprites.end()) return it->second;

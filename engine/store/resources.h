@@ -37,6 +37,9 @@ class Resources {
   static std::filesystem::path programDir();
 
   static TexturePtr texture(const std::string& path);
+  // A picture decoded now and not kept in the cache: for big pictures used
+  // once, such as a canvas to paint on, that should go as soon as they are let go.
+  static TexturePtr loadTexture(const std::string& path);
   static SpritePtr sprite(const std::string& path);
   static ClipPtr clip(const std::string& path);
   // The file of a font resource ("fonts/ComicNeue-Bold"); empty when missing.

@@ -1,11 +1,11 @@
 #include "engine/ui/canvas.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/core/scene_object.h"
 #include "engine/core/screen.h"
 #include "engine/core/world.h"
+#include "engine/ui/aspect_cover.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 
@@ -13,16 +13,18 @@ namespace engine {
 
 float Canvas::scaleFactorFor(int width, int height) const {
   if (width <= 0 || height <= 0) return 1.0f;
-  const float lw = std::log2(static_cast<float>(width) / referenceResolution.x);
-  const float lh = std::log2(static_cast<float>(height) / referenceResolution.y);
-  return std::exp2(lw + (lh - lw) * std::clamp(matchWidthOrHeight, 0.0f, 1.0f));
+  if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1.0f;
+  return std::min(static_cast<float>(width) / referenceResolution.x,
+                  static_cast<float>(height) / referenceResolution.y);
 }
 
 namespace {
-void gather(SceneObject& obj, std::vector<std::pair<RectTransform*, glm::vec2>>& out) {
+void gather(SceneObject& obj, std::vector<std::pair<RectTransform*, glm::vec2>>& out,
+            std::vector<AspectCover*>& covers) {
   for (const auto& ch : obj.children()) {
     if (auto* rt = ch->get<RectTransform>()) out.emplace_back(rt, rt->anchoredPosition());
-    gather(*ch, out);
+    if (auto* cover = ch->get<AspectCover>()) covers.push_back(cover);
+    gather(*ch, out, covers);
   }
 }
 
@@ -40,7 +42,8 @@ void Canvas::fit() {
   const int w = Screen::width(), h = Screen::height();
   const float s = scaleFactorFor(w, h);
   std::vector<std::pair<RectTransform*, glm::vec2>> placed;
-  gather(object(), placed);
+  std::vector<AspectCover*> covers;
+  gather(object(), placed, covers);
   scale_ = s;
   Transform& t = object().transform();
   t.setLocalPosition({static_cast<float>(w) / 2.0f, static_cast<float>(h) / 2.0f, 0.0f});
@@ -53,6 +56,7 @@ void Canvas::fit() {
   // Parents come before their children in the list, so each child is placed
   // against its parent's new rectangle.
   for (auto& [child, ap] : placed) child->setAnchoredPosition(ap);
+  for (AspectCover* cover : covers) cover->fit();
 }
 
 void Canvas::graphicsInOrder(std::vector<Graphic*>& out) const { walk(object(), out); }

@@ -1,7 +1,11 @@
 #pragma once
 // Canvas: a screen overlay for UI. It scales a reference layout (1920×1080 by
-// default) to the screen, matching width and height half and half, so the
-// layout reads the same on a 16:9 phone and a 4:3 tablet. The canvas object
+// default) to the largest size at which the whole of it fits the screen, and
+// the canvas grows past the reference on the longer side: 1920×1440 units on
+// a 4:3 screen, 2400×1080 on a 20:9 one. A layout kept inside the reference
+// rectangle, with edge pieces anchored to the canvas's edges and backgrounds
+// stretched over it, therefore fits every screen shape without a cut, and is
+// laid out again by `fit` when the screen changes size. The canvas object
 // sits at the screen's centre with the scale factor as its scale, so world
 // positions below it are screen pixels.
 
@@ -19,8 +23,6 @@ class Graphic;
 class Canvas : public Behaviour {
  public:
   glm::vec2 referenceResolution{1920.0f, 1080.0f};
-  // 0 matches the width, 1 the height; between, a geometric blend.
-  float matchWidthOrHeight = 0.5f;
   // Higher orders are drawn later, on top.
   int sortOrder = 0;
 

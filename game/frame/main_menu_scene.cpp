@@ -1,9 +1,9 @@
 // The home screen: a sunny sky with twelve round picture buttons, one per
 // game of the catalogue (a game not built yet faded, as coming soon), the
 // flag of the current language (top right) and a padlock for the grown-ups
-// (top left) that fills a ring while it is held. Laid out for a safe
-// area of about 1600×1000 canvas units around the centre, so that it fits a
-// 16:9 screen (1920×1080 units) and a 4:3 one (1663×1247 units) alike.
+// (top left) that fills a ring while it is held. Laid out inside the
+// canvas's 1920×1080 reference rectangle around the centre, which every
+// screen shape shows whole (the canvas only grows past it).
 
 #include <string>
 

@@ -13,9 +13,6 @@ using namespace engine;
 
 namespace {
 
-// Screen proportions below this count as narrow.
-constexpr float kNarrowRatio = 1.333f;
-
 std::string positionText(glm::vec3 p) {
   char buf[96];
   std::snprintf(buf, sizeof buf, "(%.1f, %.1f, %.1f)", static_cast<double>(p.x), static_cast<double>(p.y),
@@ -31,6 +28,17 @@ std::string textureNameOf(const SceneObject& o) {
 void setTexture(SceneObject* o, const std::string& path) {
   if (!o) return;
   if (auto* raw = o->require<RawImage>()) raw->setTexture(Resources::texture(path));
+}
+
+// A piece's place against its anchor (the tray's edge of the screen), which
+// stays the same when the screen changes size.
+glm::vec2 anchoredAt(const SceneObject& o) {
+  const auto* rt = o.require<RectTransform>();
+  return rt ? rt->anchoredPosition() : glm::vec2(o.transform().localPosition());
+}
+
+void placeAnchored(SceneObject& o, glm::vec2 at) {
+  if (auto* rt = o.require<RectTransform>()) rt->setAnchoredPosition(at);
 }
 
 // The piece's hit box: the bounds of its rect on screen hold the point.
@@ -68,13 +76,22 @@ SceneObject* Game5_Shapes::maskOf(int slotIndex) const {
   return s ? s->child(0) : nullptr;
 }
 
+SceneObject* Game5_Shapes::veilOf(int slotIndex) const {
+  SceneObject* s = slot(slotIndex);
+  return s ? s->find("Veil") : nullptr;
+}
+
 void Game5_Shapes::play(const ClipPtr& clip) {
   if (audioSource) audioSource->playOneShot(clip);
 }
 
+float Game5_Shapes::scaleFactor() const {
+  const auto* canvas = object().get<Canvas>();
+  return canvas ? canvas->scaleFactor() : 1.0f;
+}
+
 void Game5_Shapes::start() {
-  const auto* canvas = require<Canvas>();
-  _SCALE_FACTOR = canvas ? canvas->scaleFactor() : 1.0f;
+  require<Canvas>();
   TOTAL_LEVELS = static_cast<int>(shapes::_listImageTexture.size());
   LEVEL = Prefs::getInt(kLevelKey, 0);
   if (LEVEL < 0 || LEVEL >= TOTAL_LEVELS) {
@@ -86,7 +103,6 @@ void Game5_Shapes::start() {
 
   const SpritePtr picture = Resources::sprite(shapes::_listImageTexture[level]);
   if (levelImage) levelImage->setSprite(picture);
-  if (levelImageBackground) levelImageBackground->setSprite(picture);
 
   for (int i = 0; i < shapes::kSlotCount; ++i) {
     const size_t c = static_cast<size_t>(i);
@@ -107,24 +123,10 @@ void Game5_Shapes::start() {
   GameHelper::RandomizeArray(order);
   for (int k = 0; k < 8; ++k) setTexture(piece(k), shapes::_listPathTexture[level][static_cast<size_t>(order[static_cast<size_t>(k)])]);
   if (SceneObject* mask = maskOf(order[8])) mask->setActive(false);
-
-  // Narrow screens: the slots, shadows and pieces shrink to keep their room.
-  const auto* fondo = imageFondo ? imageFondo->object().require<RectTransform>() : nullptr;
-  const Rect onScreen = fondo ? fondo->screenRect() : Rect{};
-  const float r = onScreen.height > 0 ? onScreen.width / onScreen.height : kNarrowRatio;
-  if (r < kNarrowRatio) {
-    const float f = r / kNarrowRatio;
-    for (SceneObject* o : {zonaObjectes.get(), zonaObjectesSombra.get(), listTouch.get()}) {
-      if (o) o->transform().setLocalScale({f, f, f});
-    }
-    _posBaseMask = {-120.0f, static_cast<float>(Screen::height()) / 10.0f, 0.0f};
-  }
+  if (SceneObject* veil = veilOf(order[8])) veil->setActive(true);
 
   for (int k = 0; k < 4; ++k) {
-    if (SceneObject* p = piece(k)) posIniObject[static_cast<size_t>(k)] = p->transform().localPosition();
-  }
-  for (int i = 0; i < shapes::kSlotCount; ++i) {
-    if (SceneObject* mask = maskOf(i)) mask->transform().setPosition(_posBaseMask);
+    if (SceneObject* p = piece(k)) posIniObject[static_cast<size_t>(k)] = glm::vec3(anchoredAt(*p), 0.0f);
   }
   if (!GameHelper::SHOW_HELP && INIT_HELP) INIT_HELP->setActive(false);
 }
@@ -150,7 +152,7 @@ int Game5_Shapes::zoneAt(glm::vec2 point) const {
   const SceneObject* first = slot(0);
   const auto* rt = first ? first->require<RectTransform>() : nullptr;
   if (!rt) return -1;
-  const float a = rt->rect().height * _SCALE_FACTOR;
+  const float a = rt->rect().height * scaleFactor();
   for (int i = 0; i < shapes::kSlotCount; ++i) {
     const SceneObject* s = slot(i);
     if (!s) continue;
@@ -183,9 +185,7 @@ void Game5_Shapes::OnTouchEnd(const TouchPayload& sendObject) {
 }
 
 void Game5_Shapes::sendBack(SceneObject& gobj, int place) {
-  const glm::vec3 home = posIniObject[static_cast<size_t>(place)];
-  const glm::vec3 now = gobj.transform().localPosition();
-  gobj.transform().setLocalPosition({home.x, home.y, now.z});
+  placeAnchored(gobj, glm::vec2(posIniObject[static_cast<size_t>(place)]));
 }
 
 Sequence Game5_Shapes::AnimationAcierto(Ref<SceneObject> gobj, int pos) {
@@ -226,11 +226,13 @@ void Game5_Shapes::pieceArrived(SceneObject& gobj, int pos) {
   play(soundAcierto);
   gobj.setActive(false);
   if (SceneObject* mask = maskOf(pos)) mask->setActive(false);
+  if (SceneObject* veil = veilOf(pos)) veil->setActive(true);
   ++ACIERTOS;
   if (ACIERTOS == 4) {
     AnimationIni();
   } else if (ACIERTOS >= ACIERTOS_WIN) {
     play(soundComplete);
+    run("ComeToLife", ComeToLife());
     run("OpenWinLayer", OpenWinLayer(2.0f));
     LEVEL = (LEVEL + 1) % TOTAL_LEVELS;
     Prefs::setInt(kLevelKey, LEVEL);
@@ -248,7 +250,7 @@ void Game5_Shapes::AnimationError(SceneObject& gobj, bool firstTime, int angle, 
     SceneObject* o = ref.get();
     if (!game || !o) return;
     o->transform().setRotation(glm::quat(1, 0, 0, 0));
-    o->transform().setLocalPosition(game->posIniObject[static_cast<size_t>(game->LAST_POS % 4)]);
+    game->sendBack(*o, game->LAST_POS % 4);
     game->play(game->soundIn);
     game->_STOP_GAME = false;
   });
@@ -260,13 +262,13 @@ void Game5_Shapes::AnimationIni() {
   for (int k = 0; k < 4; ++k) {
     Ref<SceneObject> p(piece(k + 4));
     if (!p) continue;
-    const glm::vec3 from = p->transform().localPosition();
+    const glm::vec3 from(anchoredAt(*p), 0.0f);
     const glm::vec3 to = posIniObject[static_cast<size_t>(k)];
     tweens().start(
         "MoveInit" + std::to_string(k), glm::vec3(from.x, from.y, 0.0f), glm::vec3(to.x, to.y, 0.0f), 2.0f,
         Ease::CubicOut,
         [p](glm::vec3 v) {
-          if (SceneObject* o = p.get()) o->transform().setLocalPosition(v);
+          if (SceneObject* o = p.get()) placeAnchored(*o, glm::vec2(v));
         },
         [self]() {
           Game5_Shapes* game = self.get();
@@ -275,6 +277,39 @@ void Game5_Shapes::AnimationIni() {
           game->play(game->soundIn);
         },
         this);
+  }
+}
+
+Sequence Game5_Shapes::ComeToLife() {
+  constexpr float kPop = 0.3f, kBetween = 0.11f, kPopScale = 1.25f;
+  Ref<Game5_Shapes> self(this);
+  for (int i = 0; i < shapes::kSlotCount; ++i) {
+    SceneObject* s = slot(i);
+    if (!s) continue;
+    if (SceneObject* veil = veilOf(i)) {
+      if (auto* image = veil->require<Image>()) {
+        Ref<Image> ref(image);
+        tweens().start(
+            "Unveil" + std::to_string(i), image->color().a, 0.0f, kPop, Ease::CubicOut,
+            [ref](float a) {
+              if (Image* v = ref.get()) v->setColor({v->color().r, v->color().g, v->color().b, a});
+            },
+            {}, this);
+      }
+    }
+    Ref<SceneObject> ref(s);
+    auto scaleTo = [ref](glm::vec3 v) {
+      if (SceneObject* o = ref.get()) o->transform().setLocalScale(v);
+    };
+    tweens().start("Pop" + std::to_string(i), glm::vec3(1.0f), glm::vec3(kPopScale), kPop / 2, Ease::CubicOut, scaleTo,
+                   [self, scaleTo, i] {
+                     if (Game5_Shapes* g = self.get())
+                       tweens().start("Pop" + std::to_string(i), glm::vec3(kPopScale), glm::vec3(1.0f), kPop / 2,
+                                      Ease::CubicIn, scaleTo, {}, g);
+                   },
+                   this);
+    play(soundPop);
+    co_await seconds(kBetween);
   }
 }
 

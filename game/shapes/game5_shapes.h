@@ -5,7 +5,8 @@
 // onto the slot of the same object: a right drop flies it in, a wrong slot
 // makes it wobble and jump back, a drop elsewhere sends it straight back.
 // Four pieces wait at four starting places; after four right drops the other
-// four slide in; after eight the next level is stored and the win layer opens.
+// four slide in; after eight the next level is stored, the finished picture
+// comes to life and the win layer opens.
 // The level reached is kept under "GAME5"; after level 26 comes level 0.
 
 #include <array>
@@ -22,15 +23,15 @@ class Game5_Shapes : public engine::Behaviour {
  public:
   // ---- settings ----
   engine::Ref<engine::SceneObject> listTouch;           // the eight pieces, children 0..7 (0..3 first batch)
-  engine::Ref<engine::SceneObject> listOptions;         // the nine slots; a slot's first child is its mask layer
+  engine::Ref<engine::SceneObject> listOptions;         // the nine slots; a slot's children: its mask layer, its veil
   engine::Ref<engine::SceneObject> zonaObjectesSombra;  // the nine shadows, child i with slot i
   engine::Ref<engine::SceneObject> zonaObjectes;        // the slots' area
-  engine::Ref<engine::Image> imageFondo;                // the background: its proportions decide the narrow layout
-  engine::Ref<engine::Image> levelImage, levelImageBackground;
+  engine::Ref<engine::Image> levelImage;                // the level's picture, covering the screen
   engine::Ref<engine::SceneObject> INIT_HELP;
   engine::Ref<engine::SceneObject> WinLayer;
   engine::Ref<engine::AudioSource> audioSource;
-  engine::ClipPtr soundTouch, soundIn, soundError, soundAcierto, soundComplete;
+  engine::ClipPtr soundTouch, soundIn, soundError, soundAcierto, soundComplete, soundPop;
+  static constexpr float kVeilAlpha = 0.5f;  // a filled place's veil until the picture is finished
 
   static constexpr const char* kLevelKey = "GAME5";
 
@@ -48,6 +49,9 @@ class Game5_Shapes : public engine::Behaviour {
   void AnimationError(engine::SceneObject& gobj, bool firstTime, int angle, int count);
   // A right drop of a piece into slot `pos`.
   engine::Sequence AnimationAcierto(engine::Ref<engine::SceneObject> gobj, int pos);
+  // The finished picture comes to life: one after another, each of the nine
+  // places loses its veil and pops, with a bubbly sound.
+  engine::Sequence ComeToLife();
   // Switches the win layer on after `time` seconds.
   engine::Sequence OpenWinLayer(float time);
 
@@ -56,14 +60,15 @@ class Game5_Shapes : public engine::Behaviour {
   int aciertos() const { return ACIERTOS; }
   bool stopped() const { return _STOP_GAME; }
   int draggedPiece() const { return POS_PIEZA_ACTUAL; }
-  float scaleFactor() const { return _SCALE_FACTOR; }
-  glm::vec3 posBaseMask() const { return _posBaseMask; }
+  // Canvas units to pixels, as the canvas has it now (it changes on a resize).
+  float scaleFactor() const;
   glm::vec3 startingPlace(int k) const { return posIniObject[static_cast<size_t>(k)]; }
 
  private:
   engine::SceneObject* piece(int index) const;
   engine::SceneObject* slot(int index) const;
   engine::SceneObject* maskOf(int slotIndex) const;
+  engine::SceneObject* veilOf(int slotIndex) const;
   // The first slot (lowest index) whose drop zone holds the point, or -1.
   int zoneAt(glm::vec2 point) const;
   void sendBack(engine::SceneObject& gobj, int place);
@@ -78,9 +83,7 @@ class Game5_Shapes : public engine::Behaviour {
   int POS_PIEZA_ACTUAL = -1;
   int fingerID = -1;
   int LAST_POS = 0;
-  std::array<glm::vec3, 4> posIniObject{};
-  float _SCALE_FACTOR = 1.0f;
-  glm::vec3 _posBaseMask{0.0f};
+  std::array<glm::vec3, 4> posIniObject{};  // anchored positions, which a resize keeps
 };
 
 }  // namespace game

@@ -6,7 +6,6 @@
 
 #include "game/shapes/game5_shapes_scene.h"
 
-#include <algorithm>
 #include <string>
 
 #include "game/frame/touch_script.h"
@@ -22,7 +21,8 @@ using namespace engine;
 namespace {
 
 constexpr float kPieceSize = 160.0f;       // slots, shadows and pieces alike
-constexpr float kTrayInset = 95.0f;        // piece centres from the right edge
+constexpr float kTrayInset = 120.0f;       // piece centres from the right edge
+constexpr float kTrayWidth = kPieceSize + 40.0f;
 constexpr float kWaitingBeyond = 220.0f;   // the second batch, past the right edge
 constexpr float kPlaceY[4] = {360.0f, 120.0f, -120.0f, -360.0f};
 constexpr ui::Anchor kRightMiddle{{1.0f, 0.5f}, {1.0f, 0.5f}, {0.5f, 0.5f}};
@@ -39,30 +39,19 @@ void buildGame5Shapes(Scene& scene) {
   SceneObject& canvas = ui::canvas(scene);
   auto& game = canvas.add<Game5_Shapes>();
   game.audioSource = canvas.add<AudioSource>();
-  const glm::vec2 canvasSize = canvas.get<RectTransform>()->size();
 
-  // The background measures the screen (its proportions decide the narrow
-  // layout); it is drawn clear, as the level picture covers it. The picture
-  // is crisp at 1920×1080 in the middle and, where the screen shows more than
-  // that (the bands of a 4:3 screen), once more behind it, toned down and
-  // large enough to cover the screen.
-  Image& fondo = ui::image(canvas, "imageFondo", "", {0, 0}, {0, 0}, ui::kStretch);
-  fondo.setColor(kClear);
-  const float cover = std::max(canvasSize.x / 1920.0f, canvasSize.y / 1080.0f);
-  Image& levelBackground = ui::image(canvas, "levelImageBackground", "", {0, 0}, glm::vec2(1920, 1080) * cover);
-  levelBackground.setColor(hex(0xe6dfd0));
-  levelBackground.object().setActive(cover > 1.001f);
+  // The level picture covers the whole screen whatever its shape, cut at the
+  // sides or the top and bottom; the slots lie in its middle 1920×1080, which
+  // every screen shows whole.
   Image& levelImage = ui::image(canvas, "levelImage", "", {0, 0}, {1920, 1080});
-  game.imageFondo = fondo;
-  game.levelImageBackground = levelBackground;
+  levelImage.object().add<AspectCover>().aspect = 1920.0f / 1080.0f;
   game.levelImage = levelImage;
 
   // Shadows a little below and to the right of their slots.
   SceneObject& shadows = ui::node(canvas, "zonaObjectesSombra", {10, -12}, {0, 0}, ui::kStretch);
   SceneObject& zone = ui::fill(canvas, "zonaObjectes");
-  // The pieces' tray lies in the slots' area, under the slots, so that it
-  // shrinks with the pieces on narrow screens and stays under them.
-  ui::image(zone, "Tray", "shapes/tray", {-kTrayInset, 0}, {kPieceSize + 40, 1000}, kRightMiddle).raycastTarget = false;
+  // The pieces' tray, along the right edge under the waiting pieces.
+  ui::image(zone, "Tray", "shapes/tray", {-kTrayInset, 0}, {kTrayWidth, 1000}, kRightMiddle).raycastTarget = false;
   SceneObject& options = ui::fill(zone, "listOptions");
   const SpritePtr emptyCover = Resources::sprite("shapes/slot_empty");
   for (int i = 0; i < 9; ++i) {
@@ -71,6 +60,10 @@ void buildGame5Shapes(Scene& scene) {
     slot.raycastTarget = false;
     SceneObject& mask = slot.object().createChild("Mask");
     mask.add<SlotMask>().cover = emptyCover;
+    // A filled place stays gently faded until the whole picture is done.
+    Image& veil = ui::panel(slot.object(), "Veil", hex(0xffffff, Game5_Shapes::kVeilAlpha), {0, 0}, {0, 0}, ui::kStretch);
+    veil.raycastTarget = false;
+    veil.object().setActive(false);
   }
   game.zonaObjectesSombra = shadows;
   game.zonaObjectes = zone;
@@ -106,6 +99,7 @@ void buildGame5Shapes(Scene& scene) {
   game.soundError = ui::sound("shapes/error");
   game.soundAcierto = ui::sound("shapes/right");
   game.soundComplete = ui::sound("shapes/complete");
+  game.soundPop = ui::sound("shapes/pop");
 }
 
 }  // namespace game

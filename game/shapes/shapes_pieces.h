@@ -9,9 +9,7 @@ namespace game {
 
 // The mask layer of a slot (the slot's first child): while it is on, the slot
 // looks empty, its picture faded under a milky cover with a dashed outline.
-// The layer is screen-aligned (the game moves it to one base point of the
-// screen for all nine slots) and is seen only through its slot's window, so
-// the cover is drawn over the slot's own rect wherever the layer stands.
+// The cover is drawn over the slot's own rect wherever the layer stands.
 class SlotMask : public engine::Graphic {
  public:
   engine::SpritePtr cover;

@@ -63,8 +63,10 @@ void Game2_Clasificar::start() {
     if (!box) continue;
     SpritePtr picture = Resources::sprite(folder + "/" + std::to_string(b + 1));
     if (auto* img = box->require<Image>()) img->setSprite(picture);
-    if (SceneObject* inner = box->find("Image"))
-      if (auto* img = inner->require<Image>()) img->setSprite(picture);
+    for (const char* layer : {"Image", "Glow"}) {
+      if (SceneObject* inner = box->find(layer))
+        if (auto* img = inner->require<Image>()) img->setSprite(picture);
+    }
   }
 
   for (int i = 0; i < kSetSize; ++i) {
@@ -158,6 +160,7 @@ void Game2_Clasificar::ApplyHelp() {
     return;
   }
   ShowHelp(false);
+  play(soundHelp);
   GameHelper::RandomizeArray(wrongBins);
   if (SceneObject* box = bin(wrongBins[0] - 1)) box->setActive(false);
 }
@@ -179,14 +182,30 @@ void Game2_Clasificar::OnTouchBegin(const TouchPayload& sendObject) {
 
 void Game2_Clasificar::OnTouchMove(const TouchPayload& sendObject) {
   if (_STOP_GAME || POS_PIEZA_ACTUAL == -1 || sendObject.fingerId != fingerID) return;
-  if (SceneObject* picture = currentPicture())
-    picture->transform().setPosition({sendObject.position.x, sendObject.position.y, 0.0f});
+  SceneObject* picture = currentPicture();
+  if (!picture) return;
+  picture->transform().setPosition({sendObject.position.x, sendObject.position.y, 0.0f});
+  if (auto* canvas = require<Canvas>()) _SCALE_FACTOR = canvas->scaleFactor();
+  lightBin(binAt(sendObject.position));
+}
+
+void Game2_Clasificar::lightBin(int index) {
+  if (index == litBin_) return;
+  for (int b : {litBin_, index}) {
+    SceneObject* box = bin(b);
+    if (!box) continue;
+    const bool lit = b == index;
+    if (SceneObject* glow = box->find("Glow")) glow->setActive(lit);
+    box->transform().setLocalScale(glm::vec3(lit ? kLitScale : 1.0f));
+  }
+  litBin_ = index;
 }
 
 void Game2_Clasificar::OnTouchEnd(const TouchPayload& sendObject) {
   if (POS_PIEZA_ACTUAL == -1 || _STOP_GAME || sendObject.fingerId != fingerID) return;
   fingerID = -1;
   POS_PIEZA_ACTUAL = -1;
+  lightBin(-1);
   SceneObject* picture = currentPicture();
   if (!picture) return;
 

@@ -3,12 +3,12 @@
 // one at a time to a presentation point; the child drags each into the one of
 // three bins it belongs to. A right drop flies the picture into the bin and
 // fills the progress bar by an eighth; a wrong drop wobbles the picture and
-// sends it back. After the eighth right drop the next picture set is stored
+// sends it back. While a picture is dragged, the bin under it lights up. After the eighth right drop the next picture set is stored
 // under "GAME2" and the win layer opens. The help button hides one wrong bin.
 //
 // Scene contract: `listTouch` holds the pictures (each an Image with a
 // RectTransform, hit-tested by its rectangle); `listOptions` holds the bins
-// "1", "2", "3", each with an Image, a child "Image" and a child "positions"
+// "1", "2", "3", each with an Image, children "Glow" and "Image", and a child "positions"
 // whose children "1", "2", ... are the slots placed pictures rest in. The
 // controller sits on the canvas object, next to its AudioSource.
 
@@ -29,7 +29,11 @@ class Game2_Clasificar : public engine::Behaviour {
   engine::Ref<engine::SceneObject> INIT_HELP;
   engine::Ref<engine::Image> marcador;
   engine::Ref<engine::SceneObject> WinLayer;
-  engine::ClipPtr soundTouch, soundAcierto, soundError, soundIn, soundComplete;
+  engine::ClipPtr soundTouch, soundAcierto, soundError, soundIn, soundComplete, soundHelp;
+  // A bin's shadow, and the tint of its halo ("Glow", on while a dragged picture is over the bin).
+  engine::Color binRestColour = engine::hex(0x1b2a4a, 0.25f);
+  engine::Color binLitColour = engine::hex(0xffe066, 0.95f);
+  static constexpr float kLitScale = 1.06f;
 
   // The picture sets, by LEVEL.
   static constexpr const char* kFolders[3] = {"animals", "casa", "llocs"};
@@ -59,6 +63,8 @@ class Game2_Clasificar : public engine::Behaviour {
   engine::Sequence OpenWinLayer(float time);
 
   int level() const { return LEVEL; }
+  // The bin lit under the dragged picture (0, 1, 2), or -1.
+  int litBin() const { return litBin_; }
 
  private:
   engine::SceneObject* currentPicture() const;
@@ -66,6 +72,8 @@ class Game2_Clasificar : public engine::Behaviour {
   // The bin whose drop zone holds the point: the first of 0, 1, 2; −1 for none.
   int binAt(glm::vec2 point) const;
   void play(const engine::ClipPtr& clip);
+  // Lights bin `index` (−1: none) and puts the one lit before back to rest.
+  void lightBin(int index);
 
   engine::AudioSource* audio_ = nullptr;
   std::array<engine::SpritePtr, 27> arraySprites{};
@@ -77,6 +85,7 @@ class Game2_Clasificar : public engine::Behaviour {
   bool _STOP_GAME = false;
   int TOTAL_LEVELS = 3;
   int LEVEL = 0;
+  int litBin_ = -1;
 };
 
 }  // namespace game

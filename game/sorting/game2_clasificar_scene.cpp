@@ -24,17 +24,22 @@ constexpr int kPictures = 8;
 constexpr int kSlots = 8;
 constexpr float kSlotSize = 96;  // a picture shrunk to 0.3
 constexpr float kHelpSize = 180;
-constexpr glm::vec2 kBackground{2220, 1249};
 
 // A bin: a big card with the bin picture (the child "Image") over a soft
-// shadow (the bin's own image, the same picture darkened), and eight slots in
+// shadow (the bin's own image, the same picture darkened) and a halo (the
+// child "Glow", on while a dragged picture is over the bin), and eight slots in
 // two rows on the card's lower part where sorted pictures come to rest.
-void buildBin(SceneObject& bins, int number) {
+void buildBin(SceneObject& bins, int number, Color rest, Color glowColour) {
   const float ax = kBinAnchorX[number - 1];
   const ui::Anchor anchor{{ax, 0}, {ax, 0}, {0.5f, 0.5f}};
   Image& shadow = ui::image(bins, std::to_string(number), "", {0, kBinsUp}, {kBinSize, kBinSize}, anchor);
-  shadow.setColor(hex(0x1b2a4a, 0.25f));
+  shadow.setColor(rest);
   SceneObject& bin = shadow.object();
+  // The halo shown while a dragged picture is over the bin: the bin's picture, larger and warmly tinted.
+  Image& glow = ui::image(bin, "Glow", "", {-8, 10}, glm::vec2(kBinSize + 70));
+  glow.raycastTarget = false;
+  glow.setColor(glowColour);
+  glow.object().setActive(false);
   ui::image(bin, "Image", "", {-8, 10}, {kBinSize, kBinSize}).raycastTarget = false;
   SceneObject& slots = ui::fill(bin, "positions");
   for (int s = 0; s < kSlots; ++s) {
@@ -79,12 +84,15 @@ void buildGame2Clasificar(Scene& scene) {
   game.soundError = ui::sound("sorting/wrong");
   game.soundIn = ui::sound("sorting/in");
   game.soundComplete = ui::sound("sorting/complete");
+  game.soundHelp = ui::sound("sorting/hint");
 
-  // 16:9, large enough to cover a 4:3 screen too (its edges are cut on wider ones).
-  ui::image(canvas, "Background", "sorting/background", {0, 0}, kBackground).raycastTarget = false;
+  // 16:9, covering the screen whatever its shape (its edges cut where the screen is narrower or wider).
+  Image& background = ui::image(canvas, "Background", "sorting/background", {0, 0}, {1920, 1080});
+  background.raycastTarget = false;
+  background.object().add<AspectCover>().aspect = 1920.0f / 1080.0f;
 
   SceneObject& bins = ui::fill(canvas, "listOptions");
-  for (int b = 1; b <= 3; ++b) buildBin(bins, b);
+  for (int b = 1; b <= 3; ++b) buildBin(bins, b, game.binRestColour, game.binLitColour);
   game.listOptions = bins;
 
   game.posIniObject = ui::node(canvas, "posIniObject", kPresentation, {kPictureSize, kPictureSize});
@@ -114,8 +122,10 @@ void buildGame2Clasificar(Scene& scene) {
   help.setInteractable(false);
   game.btnHelp = help.object();
 
-  ui::backButton(canvas);
+  // The back button stands above the opening help's dimmed screen, so that it
+  // works at once (any other touch only takes the help away).
   game.INIT_HELP = buildOpeningHelp(canvas, game);
+  ui::backButton(canvas);
   game.WinLayer = buildWinLayer(canvas);
 }
 

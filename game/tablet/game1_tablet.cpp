@@ -1,5 +1,7 @@
 #include "game/tablet/game1_tablet.h"
 
+#include <cmath>
+
 #include "game/frame/game_helper.h"
 
 namespace game {
@@ -29,6 +31,16 @@ const Game1_Tablet::WordTable Game1_Tablet::_array_txt_cars{{
     {"coche", "avión", "tren", "helicóptero", "moto", "tractor", "barco", "ambulancia", "policía"},
     {"carro", "avião", "trem", "helicóptero", "motocicleta", "trator", "barco", "ambulância", "polícia"},
 }};
+
+// white, green, red, blue, pink, orange, black, yellow, brown
+const std::array<Color, Game1_Tablet::KEYS> Game1_Tablet::_array_colors{
+    hex(0xffffff), hex(0x43a047), hex(0xe53935), hex(0x1e88e5), hex(0xf48fb1),
+    hex(0xfb8c00), hex(0x212121), hex(0xfdd835), hex(0x795548)};
+
+namespace {
+// A colour dark enough to want a light word on it.
+bool isDark(Color c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b < 0.5f; }
+}  // namespace
 
 std::string Game1_Tablet::imagePath(int mode, int key, bool pressed) {
   return std::string("phone/") + nameModes[static_cast<size_t>(mode)] + "/btn" + std::to_string(key + 1) +
@@ -147,6 +159,7 @@ void Game1_Tablet::onTouchTecla(int tecla) {
       break;
     case 1:
       cleanScreen();
+      tintScreen(_array_colors[static_cast<size_t>(k)]);
       display(_array_txt_colors[IDIOMA][k]);
       break;
     case 2:
@@ -167,9 +180,13 @@ void Game1_Tablet::onTouchTecla(int tecla) {
       break;
     }
     case 4:
+      cleanScreen();
+      showPicture(listImages[static_cast<size_t>(m)][static_cast<size_t>(k)]);
       display(_array_txt_animals[IDIOMA][k]);
       break;
     case 5:
+      cleanScreen();
+      showPicture(listImages[static_cast<size_t>(m)][static_cast<size_t>(k)]);
       display(_array_txt_cars[IDIOMA][k]);
       break;
     default:
@@ -181,6 +198,17 @@ void Game1_Tablet::display(const std::string& text) {
   if (txtScreen) txtScreen->setText(text);
 }
 
+void Game1_Tablet::showPicture(const SpritePtr& picture) {
+  if (!screenPicture) return;
+  screenPicture->setSprite(picture);
+  screenPicture->object().setActive(true);
+}
+
+void Game1_Tablet::tintScreen(Color colour) {
+  if (screenImage) screenImage->setColor(colour);
+  if (txtScreen) txtScreen->setColor(isDark(colour) ? inkLight : inkDark);
+}
+
 void Game1_Tablet::showGroupChild(const Ref<SceneObject>& group, int child) {
   if (!group) return;
   group->setActive(true);
@@ -189,6 +217,8 @@ void Game1_Tablet::showGroupChild(const Ref<SceneObject>& group, int child) {
 
 void Game1_Tablet::cleanScreen() {
   display("");
+  tintScreen(kWhite);
+  if (screenPicture) screenPicture->object().setActive(false);
   for (SceneObject* group : {screenPomes.get(), screenNotes.get()}) {
     if (!group) continue;
     group->setActive(false);
@@ -197,11 +227,30 @@ void Game1_Tablet::cleanScreen() {
 }
 
 Sequence Game1_Tablet::WaitAndRing() {
+  cleanScreen();
+  if (callRinging) callRinging->object().setActive(true);
   if (audioSource) audioSource->playOneShot(audioRingRing);
   co_await seconds(RING_TIME);
+  if (callRinging) callRinging->object().setActive(false);
+  if (callFace) callFace->object().setActive(true);
   if (audioSource) audioSource->playOneShot(audioTone);
   co_await seconds(TONE_TIME);
+  if (callFace) callFace->object().setActive(false);
   STOP_PHONE = false;
+}
+
+void Game1_Tablet::update() {
+  const float t = Time::sinceSceneLoad();
+  if (Image* phone = callRinging.get(); phone && phone->object().activeSelf()) {
+    // A quick buzz, then a short rest, as a telephone rings.
+    const float buzz = std::fmod(t, 0.7f) < 0.45f ? std::sin(t * 60.0f) * 14.0f : 0.0f;
+    phone->transform().setRotation(glm::angleAxis(glm::radians(buzz), glm::vec3(0, 0, 1)));
+  }
+  if (Image* face = callFace.get(); face && face->object().activeSelf()) {
+    const bool open = static_cast<int>(t / TALK_STEP) % 2 == 0;
+    const SpritePtr& want = open ? faceTalking : faceClosed;
+    if (face->sprite() != want) face->setSprite(want);
+  }
 }
 
 }  // namespace game

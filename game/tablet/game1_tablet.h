@@ -3,8 +3,11 @@
 // mode buttons; each mode button selects a pair of key sets (numbers and
 // colours, notes and telephone, animals and vehicles). The first group plays
 // the pair's first set, the second group its second set. A key plays its
-// sound and shows its word, its picture or its digit; eleven digits make the
-// tablet ring, and every key keeps silent until the ringing is over.
+// sound and shows on the display its word, its apples, its note, its colour
+// (the display takes it on), its picture with its word, or its digit; eleven
+// digits make the tablet ring: the display shows the telephone ringing, then
+// the face of whoever answers talking, and every key keeps silent until the
+// call is over.
 
 #include <array>
 #include <string>
@@ -26,7 +29,7 @@ class Game1_Tablet : public engine::Behaviour {
 
   // The folders of each set's key pictures and sounds, in mode order.
   static constexpr std::array<const char*, MODES> nameModes{"1_numbers", "2_colors",  "3_notes",
-                                                            "1_numbers", "5_animals", "6_objects"};
+                                                            "4_phone",   "5_animals", "6_objects"};
   static constexpr std::array<const char*, MODES> nameSoundModes{"1_numbers", "2_colors",  "3_notes",
                                                                  "4_phone",   "5_animals", "6_objects"};
   using WordTable = std::array<std::array<const char*, KEYS>, 3>;  // [language][key]
@@ -34,6 +37,10 @@ class Game1_Tablet : public engine::Behaviour {
   static const WordTable _array_txt_colors;
   static const WordTable _array_txt_animals;
   static const WordTable _array_txt_cars;
+  // The colour of each colour key, in key order.
+  static const std::array<engine::Color, KEYS> _array_colors;
+  // The face while it talks: its mouth opens and closes this often.
+  static constexpr float TALK_STEP = 0.18f;
 
   // The resource paths of a key's pictures and sound (mode 0..5, key 0..8).
   static std::string imagePath(int mode, int key, bool pressed);
@@ -49,14 +56,23 @@ class Game1_Tablet : public engine::Behaviour {
   engine::Ref<engine::SceneObject> screenNotes;  // child k: note k
   engine::Ref<engine::SceneObject> piano;
   engine::Ref<engine::Text> txtScreen;
+  engine::Ref<engine::Image> screenImage;    // the display itself, tinted by a colour key
+  engine::Ref<engine::Image> screenPicture;  // an animal's or a vehicle's picture, under its word
+  engine::Ref<engine::Image> callRinging;    // the telephone ringing, shaking
+  engine::Ref<engine::Image> callFace;       // whoever answers, talking
+  engine::SpritePtr faceClosed, faceTalking;
+  engine::Color inkLight = engine::kWhite, inkDark = engine::kBlack;  // the word on dark and light colours
 
   void start() override;
+  // Shakes the ringing telephone and moves the talking face's mouth.
+  void update() override;
   // Selects the pair of key sets that starts at `mode` (0, 2 or 4).
   void loadMode(int mode);
   // A press of key `tecla` (0 to 17).
   void onTouchTecla(int tecla);
 
   int actualMode() const { return ACTUAL_MODE; }
+  bool inCall() const { return STOP_PHONE; }
 
  private:
   void loadSounds();
@@ -65,6 +81,8 @@ class Game1_Tablet : public engine::Behaviour {
   void setModeButton(int index, bool interactable);
   void showGroupChild(const engine::Ref<engine::SceneObject>& group, int child);
   void display(const std::string& text);
+  void showPicture(const engine::SpritePtr& picture);
+  void tintScreen(engine::Color colour);
   engine::Sequence WaitAndRing();
 
   bool STOP_PHONE = false;

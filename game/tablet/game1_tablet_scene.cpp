@@ -1,5 +1,6 @@
 // The scene "Game1_Tablet": a big rounded toy tablet with two pads of nine
-// keys, a display between them with the three mode buttons below it, a
+// keys (the telephone's green, like a phone's call key), a display between
+// them with the three mode buttons below it, a
 // little keyboard under the note keys and a speaker under the right pad.
 
 #include "game/tablet/game1_tablet_scene.h"
@@ -78,6 +79,25 @@ void buildNotes(SceneObject& display, Game1_Tablet& tablet) {
   tablet.screenNotes = group;
 }
 
+// The picture of an animal or a vehicle under its word, and the call: the
+// telephone ringing, then the face of whoever answers.
+void buildPictureAndCall(SceneObject& display, Game1_Tablet& tablet) {
+  Image& picture = ui::image(display, "screenPicture", "", {0, -50}, {250, 250});
+  picture.raycastTarget = false;
+  picture.object().setActive(false);
+  tablet.screenPicture = picture;
+  Image& ringing = ui::image(display, "callRinging", "tablet/call_ringing", {0, -10}, {300, 300});
+  ringing.raycastTarget = false;
+  ringing.object().setActive(false);
+  tablet.callRinging = ringing;
+  tablet.faceClosed = Resources::sprite("tablet/call_face");
+  tablet.faceTalking = Resources::sprite("tablet/call_face_talking");
+  Image& face = ui::image(display, "callFace", "tablet/call_face", {0, -10}, {300, 300});
+  face.raycastTarget = false;
+  face.object().setActive(false);
+  tablet.callFace = face;
+}
+
 // A mode button: a white plate showing the two sets of its pair.
 void buildModeButton(SceneObject& menu, int index, const std::string& left, const std::string& right,
                      Game1_Tablet& tablet) {
@@ -117,13 +137,15 @@ void buildGame1Tablet(Scene& scene) {
   buildPad(body, "PadRight", kPadX, Game1_Tablet::KEYS, tablet);
 
   SceneObject& display = ui::node(body, "Display", kDisplayPos, kDisplaySize);
-  display.add<Image>(Resources::sprite("tablet/display"));
+  tablet.screenImage = display.add<Image>(Resources::sprite("tablet/display"));
   Text& line = ui::text(display, "txtScreen", "", {0, 140}, {410, 120}, 92, hex(0x17324d));
+  tablet.inkDark = hex(0x17324d);
   line.setBestFit(true, 40);
   line.wrap = false;
   tablet.txtScreen = line;
   buildCounting(display, tablet);
   buildNotes(display, tablet);
+  buildPictureAndCall(display, tablet);
 
   SceneObject& menu = ui::node(body, "BtnsMenu", {0, -270}, {480, 140});
   buildModeButton(menu, 0, "tablet/mode_numbers", "tablet/mode_colors", tablet);

@@ -1,6 +1,9 @@
 // The generated pictures of the sorting game and the matching puzzle: every
 // resource the games ask for is there, decodes as a PNG of the right size, and
-// no two pictures of one set came out the same.
+// no two pictures came out the same, in one set or across the sets: every
+// picture sits on the same neutral card, so a picture used in two sets (one
+// thing sorted into two places) would come out byte for byte the same. The
+// recipes use no emoji twice, so no bin shows a thing that is also a picture.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/store/resources.h"
 
 namespace {
@@ -20,21 +25,21 @@ struct Picture {
   std::string path;  // resource path, without extension
   int width;
   int height;
-  std::string set;  // pictures sharing a set must all differ; empty for none
+  bool card;  // one of the sorted pictures, which must all differ
 };
 
 std::vector<Picture> expectedPictures() {
   std::vector<Picture> table;
   for (const std::string set : {"animals", "casa", "llocs"}) {
     for (int bin = 1; bin <= 3; ++bin) {
-      table.push_back({set + "/" + std::to_string(bin), 320, 320, ""});
+      table.push_back({set + "/" + std::to_string(bin), 320, 320, false});
       for (int i = 1; i <= 9; ++i) {
-        table.push_back({set + "/" + std::to_string(bin) + "/0" + std::to_string(i), 256, 256, set});
+        table.push_back({set + "/" + std::to_string(bin) + "/0" + std::to_string(i), 256, 256, true});
       }
     }
   }
   for (int level = 1; level <= 9; ++level)
-    table.push_back({"game5_level" + std::to_string(level), 1920, 1080, ""});
+    table.push_back({"game5_level" + std::to_string(level), 1920, 1080, false});
   return table;
 }
 
@@ -45,9 +50,9 @@ std::string readFile(const std::filesystem::path& p) {
 
 }  // namespace
 
-TEST(PictureSetsTest, EveryPictureIsAPngOfItsSizeAndDiffersFromTheRestOfItsSet) {
+TEST(PictureSetsTest, EveryPictureIsAPngOfItsSizeAndDiffersFromEveryOther) {
   const std::filesystem::path root = engine::Resources::find(engine::Resources::programDir()).found;
-  std::map<std::string, std::map<std::string, std::string>> seen;  // set -> bytes -> path
+  std::map<std::string, std::string> seen;  // bytes -> path
   for (const Picture& pic : expectedPictures()) {
     SCOPED_TRACE(pic.path);
     const std::filesystem::path file = root / (pic.path + ".png");
@@ -57,9 +62,22 @@ TEST(PictureSetsTest, EveryPictureIsAPngOfItsSizeAndDiffersFromTheRestOfItsSet) 
     EXPECT_EQ(s->w, pic.width);
     EXPECT_EQ(s->h, pic.height);
     SDL_FreeSurface(s);
-    if (!pic.set.empty()) {
-      auto [it, fresh] = seen[pic.set].emplace(readFile(file), pic.path);
+    if (pic.card) {
+      auto [it, fresh] = seen.emplace(readFile(file), pic.path);
       EXPECT_TRUE(fresh) << "same picture as " << it->second;
     }
   }
+}
+
+TEST(PictureSetsTest, NoEmojiStandsForTwoThingsAcrossTheSetsAndTheirBins) {
+  const std::filesystem::path recipe = std::filesystem::path(NUBARO_TEST_DIR) / "../assets/recipes/picture_sets.json";
+  const nlohmann::json doc = nlohmann::json::parse(readFile(recipe), nullptr, true, true);
+  std::map<std::string, std::string> used;  // emoji -> path
+  for (const nlohmann::json& entry : doc.at("entries")) {
+    if (!entry.contains("emoji")) continue;
+    const std::string path = entry.at("path");
+    auto [it, fresh] = used.emplace(entry.at("emoji").get<std::string>(), path);
+    EXPECT_TRUE(fresh) << path << " shows the same thing as " << it->second;
+  }
+  EXPECT_GE(used.size(), 80u);
 }

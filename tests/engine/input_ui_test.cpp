@@ -121,13 +121,14 @@ TEST(TouchTest, FingerZeroDrivesThePointerAndFire1) {
   EXPECT_TRUE(Input::keyDown("Left"));
 }
 
-TEST(CanvasTest, ScaleFactorMatchesWidthAndHeightHalfAndHalf) {
+TEST(CanvasTest, TheWholeReferenceLayoutFitsEveryScreenShape) {
   struct Case {
     int w, h;
     float scale;
   };
-  for (const Case& c : {Case{1920, 1080, 1.0f}, Case{1280, 720, 2.0f / 3.0f}, Case{1024, 768, 0.61584f},
-                        Case{2732, 2048, 1.64264f}, Case{2400, 1080, 1.11803f}}) {
+  for (const Case& c : {Case{1920, 1080, 1.0f}, Case{1280, 720, 2.0f / 3.0f}, Case{1024, 768, 1024.0f / 1920.0f},
+                        Case{2732, 2048, 2732.0f / 1920.0f}, Case{2400, 1080, 1.0f}, Case{1280, 420, 420.0f / 1080.0f},
+                        Case{1080, 1920, 1080.0f / 1920.0f}}) {
     engine::AppOptions o;
     o.width = c.w;
     o.height = c.h;
@@ -139,6 +140,10 @@ TEST(CanvasTest, ScaleFactorMatchesWidthAndHeightHalfAndHalf) {
     const Rect r = t.find("/Canvas")->get<RectTransform>()->screenRect();
     EXPECT_NEAR(r.width, static_cast<float>(c.w), 0.5f);
     EXPECT_NEAR(r.height, static_cast<float>(c.h), 0.5f);
+    // and in canvas units it holds the whole reference rectangle.
+    const glm::vec2 units = t.find("/Canvas")->get<RectTransform>()->size();
+    EXPECT_GE(units.x, 1920.0f - 0.01f) << c.w << "x" << c.h;
+    EXPECT_GE(units.y, 1080.0f - 0.01f) << c.w << "x" << c.h;
   }
 }
 

@@ -272,7 +272,14 @@ TEST(MainMenuGamesTest, TheCatalogueListsTheTwelveGamesInMenuOrderWithTheirPictu
     if (!g.built()) continue;
     m.t.click("/Canvas/Games/Game" + std::to_string(g.number));
     EXPECT_EQ(Scenes::activeName(), g.scene);
+    const bool offersAnAd = std::string_view(g.scene) == "Game3_PaintNumbers";
+    if (offersAnAd) m.t.frames(1);
     m.revisit();
+    if (offersAnAd) {
+      // The painting game offers an interstitial as it opens: this menu has no ads provider.
+      EXPECT_TRUE(Log::claim("Interstitial ad is not ready yet."));
+      EXPECT_TRUE(Log::claim("interstitial ad failed to load an ad with error : no ad provider on this platform"));
+    }
   }
 }
 

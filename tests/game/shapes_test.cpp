@@ -1,5 +1,5 @@
 // The shapes puzzle: levels and their layouts, the missing piece, drops right,
-// wrong and nowhere, the second batch, the win, screen proportions, the help,
+// wrong and nowhere, the second batch, the win, screen shapes and resizing, the help,
 // and a whole level played by dragging as a child would.
 
 #include <gtest/gtest.h>
@@ -43,8 +43,10 @@ struct Shapes {
   SceneObject* piece(int k) { return t.find("/Canvas/listTouch")->child(static_cast<size_t>(k)); }
   SceneObject* slot(int i) { return t.find("/Canvas/zonaObjectes/listOptions")->child(static_cast<size_t>(i)); }
   SceneObject* mask(int i) { return slot(i)->child(0); }
+  SceneObject* veil(int i) { return slot(i)->find("Veil"); }
   static std::string name(SceneObject* o) { return o->get<RawImage>()->textureName(); }
   static glm::vec2 screenAt(SceneObject* o) { return glm::vec2(o->transform().position()); }
+  static glm::vec2 anchored(SceneObject* o) { return o->get<RectTransform>()->anchoredPosition(); }
 
   // The slot showing the piece's object.
   int slotOf(int k) {
@@ -120,7 +122,6 @@ TEST(ShapesTest, TheSceneLaysOutTheStoredLevel) {
     const auto l = static_cast<size_t>(level);
     EXPECT_EQ(s.game->level(), level);
     EXPECT_EQ(s.t.find("/Canvas/levelImage")->get<Image>()->spriteName(), game::shapes::_listImageTexture[l]);
-    EXPECT_EQ(s.t.find("/Canvas/levelImageBackground")->get<Image>()->spriteName(), game::shapes::_listImageTexture[l]);
     SceneObject* shadows = s.t.find("/Canvas/zonaObjectesSombra");
     for (int i = 0; i < 9; ++i) {
       const auto c = static_cast<size_t>(i);
@@ -155,7 +156,7 @@ TEST(ShapesTest, TheMissingPieceIsTheOneWhoseSlotStartsFilled) {
     ASSERT_GE(missing, 0);
     for (int i = 0; i < 9; ++i) {
       EXPECT_EQ(s.mask(i)->activeSelf(), i != missing) << "slot " << i << " seed " << seed;
-      expectAt(s.mask(i)->transform().position(), glm::vec3(0), "mask at the base point");
+      EXPECT_EQ(s.veil(i)->activeSelf(), i == missing) << "slot " << i << " seed " << seed;
     }
   }
 }
@@ -223,7 +224,7 @@ TEST(ShapesTest, ADropInNoZoneGoesBackToItsPlaceAtOnce) {
   for (int k = 0; k < 4; ++k) {
     const glm::vec3 place = s.game->startingPlace(k);
     s.dragTo(k, nowhere);
-    EXPECT_EQ(glm::vec2(s.piece(k)->transform().localPosition()), glm::vec2(place));
+    EXPECT_EQ(s.anchored(s.piece(k)), glm::vec2(place));
     EXPECT_FALSE(s.game->stopped());
   }
   EXPECT_EQ(s.plays("in"), 4);
@@ -285,23 +286,27 @@ TEST(ShapesTest, TheFourthRightDropBlocksTouchesUntilTheSecondBatchLands) {
   EXPECT_FALSE(s.game->stopped());
   EXPECT_EQ(s.plays("in"), 4) << "one landing sound per piece";
   for (int k = 0; k < 4; ++k) {
-    EXPECT_EQ(glm::vec2(s.piece(k + 4)->transform().localPosition()), glm::vec2(s.game->startingPlace(k)));
+    EXPECT_EQ(s.anchored(s.piece(k + 4)), glm::vec2(s.game->startingPlace(k)));
   }
   // Second-batch pieces go back to place index mod 4.
   clearPlayLog();
   s.dragTo(5, s.emptySpot());
-  EXPECT_EQ(glm::vec2(s.piece(5)->transform().localPosition()), glm::vec2(s.game->startingPlace(1)));
+  EXPECT_EQ(s.anchored(s.piece(5)), glm::vec2(s.game->startingPlace(1)));
   EXPECT_EQ(s.plays("in"), 1);
 }
 
-TEST(ShapesTest, TheEighthWritesTheNextLevelBeforeTheWinLayer) {
+TEST(ShapesTest, TheEighthWritesTheNextLevelAndBringsThePictureToLifeBeforeTheWinLayer) {
   for (int level : {0, 26}) {
     Shapes s(level, 1280, 720, true);
     SceneObject* win = s.t.find("/Canvas/WinLayer");
     for (int k = 0; k < 7; ++k) {
       s.placeRight(k);
+      // A filled place stays gently veiled while the picture is being made.
+      EXPECT_TRUE(s.veil(s.slotOf(k))->activeSelf()) << k;
+      EXPECT_EQ(s.veil(s.slotOf(k))->get<Image>()->color().a, Game5_Shapes::kVeilAlpha) << k;
       if (k == 3) s.t.seconds(2.0);
     }
+    EXPECT_FALSE(s.veil(s.slotOf(7))->activeSelf()) << "an empty place has no veil";
     s.dragTo(7, Shapes::screenAt(s.slot(s.slotOf(7))));
     EXPECT_EQ(Prefs::getInt("GAME5", -1), level) << "not before the piece arrives";
     s.t.seconds(0.5);
@@ -311,6 +316,13 @@ TEST(ShapesTest, TheEighthWritesTheNextLevelBeforeTheWinLayer) {
     EXPECT_FALSE(GameHelper::SHOW_HELP);
     EXPECT_FALSE(win->activeSelf());
     s.t.seconds(1.9);
+    // Before the result screen the finished picture has come to life: each
+    // of the nine places has lost its veil and popped, and stands still again.
+    EXPECT_EQ(s.plays("pop"), 9);
+    for (int i = 0; i < 9; ++i) {
+      EXPECT_EQ(s.veil(i)->get<Image>()->color().a, 0.0f) << i;
+      EXPECT_EQ(s.slot(i)->transform().localScale(), glm::vec3(1.0f)) << i;
+    }
     EXPECT_FALSE(win->activeSelf());
     s.t.seconds(0.2);
     EXPECT_TRUE(win->activeSelf());
@@ -318,28 +330,42 @@ TEST(ShapesTest, TheEighthWritesTheNextLevelBeforeTheWinLayer) {
   }
 }
 
-TEST(ShapesTest, NarrowScreensShrinkTheBoardAndMoveTheMaskBase) {
-  struct Case {
-    int w, h;
-    bool narrow;
+// Every screen shape, fresh or after a live resize: the picture covers the
+// screen, the tray and the waiting pieces stand whole inside it, and a piece
+// sent back after the resize lands in its place in the tray.
+TEST(ShapesTest, EveryScreenShapeShowsTheWholeBoardAndAResizeLaysItOutAgain) {
+  auto within = [](const Rect& inner, const Rect& outer) {
+    return inner.x >= outer.x - 0.5f && inner.y >= outer.y - 0.5f && inner.max().x <= outer.max().x + 0.5f &&
+           inner.max().y <= outer.max().y + 0.5f;
   };
-  for (const Case& c : {Case{1280, 720, false}, Case{1024, 768, false}, Case{1333, 1000, false},
-                        Case{1280, 1024, true}, Case{1000, 1000, true}}) {
-    Shapes s(0, c.w, c.h);
-    const float r = static_cast<float>(c.w) / static_cast<float>(c.h);
-    const float f = c.narrow ? r / 1.333f : 1.0f;
-    for (const char* path : {"/Canvas/zonaObjectes", "/Canvas/zonaObjectesSombra", "/Canvas/listTouch"}) {
-      const glm::vec3 scale = s.t.find(path)->transform().localScale();
-      EXPECT_NEAR(scale.x, f, 1e-5) << path << " at " << c.w << "x" << c.h;
-      EXPECT_NEAR(scale.y, f, 1e-5) << path << " at " << c.w << "x" << c.h;
-    }
-    const glm::vec3 base = c.narrow ? glm::vec3(-120, static_cast<float>(c.h) / 10.0f, 0) : glm::vec3(0);
-    EXPECT_EQ(s.game->posBaseMask(), base);
-    for (int i = 0; i < 9; ++i) {
-      const glm::vec3 p = s.mask(i)->transform().position();
-      EXPECT_NEAR(p.x, base.x, 1e-3);
-      EXPECT_NEAR(p.y, base.y, 1e-3);
-    }
+  struct Size {
+    int w, h;
+  };
+  const Size sizes[] = {{1024, 768}, {1280, 720}, {2400, 1080}, {1280, 420}, {2560, 1080}};
+  auto check = [&](Shapes& s, const std::string& at) {
+    const Rect screen{0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+    const Rect picture = s.t.find("/Canvas/levelImage")->get<RectTransform>()->screenRect();
+    EXPECT_TRUE(within(screen, picture)) << "the picture leaves a band at " << at;
+    EXPECT_TRUE(within(s.t.find("/Canvas/zonaObjectes/Tray")->get<RectTransform>()->screenRect(), screen)) << at;
+    for (int k = 0; k < 4; ++k) EXPECT_TRUE(within(s.piece(k)->get<RectTransform>()->screenRect(), screen)) << k << " at " << at;
+    for (int i = 0; i < 9; ++i) EXPECT_TRUE(within(s.slot(i)->get<RectTransform>()->screenRect(), screen)) << i << " at " << at;
+  };
+  for (const Size& fresh : sizes) {
+    Shapes s(0, fresh.w, fresh.h);
+    check(s, std::to_string(fresh.w) + "x" + std::to_string(fresh.h));
+  }
+  Shapes s(0);
+  for (const Size& to : sizes) {
+    s.t.app->resize(to.w, to.h);
+    s.t.frames(1);
+    const std::string at = "after a resize to " + std::to_string(to.w) + "x" + std::to_string(to.h);
+    check(s, at);
+    // A drop in no zone sends the piece back to its place in the tray.
+    const glm::vec2 home = Shapes::screenAt(s.piece(2));
+    s.dragTo(2, s.emptySpot());
+    s.t.frames(2);
+    EXPECT_NEAR(Shapes::screenAt(s.piece(2)).x, home.x, 1e-2) << at;
+    EXPECT_NEAR(Shapes::screenAt(s.piece(2)).y, home.y, 1e-2) << at;
   }
 }
 

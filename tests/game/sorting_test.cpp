@@ -372,3 +372,45 @@ TEST(SortingTest, AChildPlaysAWholeLevelByDraggingAndContinuesOnTheNextSetWithou
   EXPECT_FALSE(s.t.find("/Canvas/WinLayer")->activeSelf());
   EXPECT_EQ(s.t.find("/Canvas/Progress/marcador")->get<Image>()->fillAmount(), 0.0f);
 }
+
+TEST(SortingTest, TheBinUnderADraggedPictureLightsUpAndGoesBackToRestOnTheDrop) {
+  Sorting s(false);
+  s.presented();
+  const int other = s.otherBin();
+  const glm::vec2 from = at(*s.picture());
+  auto lit = [&](int number) { return s.bin(number)->find("Glow")->activeSelf(); };
+  Input::touchDown(0, from);
+  s.t.frames();
+  EXPECT_EQ(s.game->litBin(), -1);
+  for (int i = 1; i <= 8; ++i) {
+    Input::touchMove(0, from + (at(*s.bin(other)) - from) * (static_cast<float>(i) / 8.0f));
+    s.t.frames();
+  }
+  EXPECT_EQ(s.game->litBin(), other - 1);
+  EXPECT_TRUE(lit(other));
+  EXPECT_GT(s.bin(other)->transform().localScale().x, 1.0f);
+  for (int b = 1; b <= 3; ++b) {
+    EXPECT_TRUE(b == other || !lit(b)) << b;
+  }
+  Input::touchUp(0, at(*s.bin(other)));
+  s.t.frames();
+  EXPECT_EQ(s.game->litBin(), -1);
+  EXPECT_FALSE(lit(other));
+  EXPECT_EQ(s.bin(other)->transform().localScale().x, 1.0f);
+}
+
+TEST(SortingTest, TheLightbulbChimes) {
+  Sorting s(false);
+  s.presented();
+  s.t.click("/Canvas/btnHelp");
+  EXPECT_TRUE(s.t.played("hint"));
+  EXPECT_EQ(s.hiddenBins().size(), 1u);
+}
+
+TEST(SortingTest, TheBackButtonWorksAtOnceUnderTheOpeningHelp) {
+  Sorting s(true);
+  ASSERT_TRUE(s.help()->activeSelf());
+  s.t.click("/Canvas/BackButton");
+  s.t.frames(2);
+  EXPECT_EQ(Scenes::activeName(), "MainMenu");
+}

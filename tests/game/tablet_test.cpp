@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <array>
 #include <string>
 
@@ -35,7 +37,7 @@ const Words kCars{{{"car", "airplane", "train", "helicopter", "motorcycle", "tra
 
 // Per mode: the key pictures' folder and the sounds' folder (numbers and
 // colours get the language's own folder).
-const std::array<const char*, 6> kPictureFolder{"1_numbers", "2_colors", "3_notes", "1_numbers", "5_animals", "6_objects"};
+const std::array<const char*, 6> kPictureFolder{"1_numbers", "2_colors", "3_notes", "4_phone", "5_animals", "6_objects"};
 std::string soundOf(int mode, int k, int language) {
   static const std::array<const char*, 6> folder{"1_numbers", "2_colors", "3_notes", "4_phone", "5_animals", "6_objects"};
   std::string path = std::string("sounds/") + folder[static_cast<size_t>(mode)] + "/";
@@ -314,6 +316,58 @@ TEST(TabletTest, EveryResourceTheTabletLoadsIsInTheResourceTree) {
       for (const std::string& p : paths) EXPECT_TRUE(Resources::exists(p)) << p;
     }
   }
+}
+
+
+TEST(TabletTest, AColourKeyTintsTheDisplayAndAnAnimalOrAVehicleShowsItsPictureWithItsWord) {
+  Tablet tb;
+  Image& display = *tb.t.find(kDisplay)->get<Image>();
+  SceneObject& picture = *tb.t.find(kDisplay + "/screenPicture");
+  Text& word = *tb.t.find(kDisplay + "/txtScreen")->get<Text>();
+  tb.press(9 + 2);  // red
+  EXPECT_EQ(display.color(), Game1_Tablet::_array_colors[2]);
+  tb.press(9 + 6);  // black: the word turns light to be read on it
+  EXPECT_EQ(display.color(), Game1_Tablet::_array_colors[6]);
+  EXPECT_EQ(word.color(), kWhite);
+  tb.press(0);  // a number puts the display back to white
+  EXPECT_EQ(display.color(), kWhite);
+  EXPECT_FALSE(picture.activeSelf());
+  tb.pair(2);
+  for (int tecla : {3, 9 + 5}) {
+    tb.press(tecla);
+    const int mode = tecla < 9 ? 4 : 5;
+    EXPECT_TRUE(picture.activeSelf()) << tecla;
+    EXPECT_EQ(picture.get<Image>()->sprite(), Resources::sprite(pictureOf(mode, tecla % 9, "_1"))) << tecla;
+    EXPECT_EQ(tb.screen(), (mode == 4 ? kAnimals : kCars)[0][static_cast<size_t>(tecla % 9)]);
+  }
+  tb.pair(0);
+  EXPECT_FALSE(picture.activeSelf());
+}
+
+TEST(TabletTest, TheCallShowsARingingTelephoneThenATalkingFace) {
+  Tablet tb;
+  tb.pair(1);
+  SceneObject& ringing = *tb.t.find(kDisplay + "/callRinging");
+  SceneObject& face = *tb.t.find(kDisplay + "/callFace");
+  EXPECT_FALSE(ringing.activeSelf());
+  for (int i = 0; i < 11; ++i) tb.press(9);
+  const float called = Time::sinceSceneLoad();
+  tb.t.seconds(0.3);
+  EXPECT_TRUE(ringing.activeSelf());
+  EXPECT_FALSE(face.activeSelf());
+  EXPECT_NE(ringing.transform().rotation(), glm::quat(1, 0, 0, 0)) << "the telephone shakes";
+  tb.t.seconds(2.3 - (Time::sinceSceneLoad() - called));
+  EXPECT_FALSE(ringing.activeSelf());
+  EXPECT_TRUE(face.activeSelf());
+  std::set<std::string> looks;
+  for (int i = 0; i < 30; ++i) {
+    tb.t.frames(1);
+    looks.insert(face.get<Image>()->spriteName());
+  }
+  EXPECT_EQ(looks, (std::set<std::string>{"call_face", "call_face_talking"})) << "the mouth moves";
+  tb.t.seconds(5.3 - (Time::sinceSceneLoad() - called));
+  EXPECT_FALSE(face.activeSelf());
+  EXPECT_FALSE(tb.tablet().inCall());
 }
 
 }  // namespace

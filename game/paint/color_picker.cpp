@@ -1,0 +1,38 @@
+#include "game/paint/color_picker.h"
+
+#include <cmath>
+
+namespace game {
+
+using namespace engine;
+
+void ColorPicker::start() {
+  canvas = PaintCanvas::instance();
+  audioSource = get<AudioSource>();
+}
+
+void ColorPicker::OnClick(glm::vec2 pointer) {
+  if (!isDraggable) return;
+  const Image* palette = get<Image>();
+  if (!palette || !palette->sprite() || !palette->sprite()->texture) return;
+  const Texture& texture = *palette->sprite()->texture;
+  // Screen pixels to palette pixels: every scale between the palette and the
+  // screen (its own, its parents', the canvas's) is in the world matrix.
+  const glm::mat4 m = transform().worldMatrix();
+  const float sx = glm::length(glm::vec3(m[0])), sy = glm::length(glm::vec3(m[1]));
+  if (sx <= 0.0f || sy <= 0.0f) return;
+  const glm::vec3 origin = transform().position();
+  // Halves go to the even neighbour; y runs from 0 at the top down to minus the height.
+  const int x = static_cast<int>(std::nearbyint((pointer.x - origin.x) / sx));
+  const int y = static_cast<int>(std::nearbyint((pointer.y - origin.y) / sy));
+  const SDL_Color pixel = texture.pixel(x, y + texture.height());
+  if (pixel.a < 255 - alphaTolerancy) return;
+
+  pickedColor = rgba8(pixel.r, pixel.g, pixel.b, pixel.a);
+  if (pickerObj) pickerObj->transform().setPosition({pointer.x, pointer.y, 0.0f});
+  if (canvas) canvas->setPaintColor(pixel);
+  if (colorPicked) colorPicked->setColor(pickedColor);
+  if (audioSource) audioSource->playOneShot(soundPick);
+}
+
+}  // namespace game

@@ -1,0 +1,302 @@
+#include "game/paint/game3_paint_numbers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+
+#include "engine/app/app.h"
+#include "game/frame/game_helper.h"
+
+namespace game {
+
+using namespace engine;
+
+const Game3_PaintNumbers::WordTable Game3_PaintNumbers::_array_txt_numbers{{
+    {"one", "two", "three", "four", "five", "six", "seven", "eight", "nine"},
+    {"uno", "dos", "tres", "cuatro", "cinco", "seis", "siete", "ocho", "nueve"},
+    {"um", "dois", "três", "quatro", "cinco", "seis", "sete", "oito", "nove"},
+}};
+
+const std::array<const char*, 3> Game3_PaintNumbers::_array_txt_not_saved{
+    "The picture could not be saved.", "No se ha podido guardar el dibujo.", "Não foi possível salvar o desenho."};
+
+namespace {
+
+// A colour to 8 bits a channel: clamped to [0, 1], × 255, to the nearest
+// integer with halves to even.
+SDL_Color to8Bits(Color c) {
+  auto channel = [](float v) { return static_cast<Uint8>(std::nearbyint(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+  return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
+}
+
+// Hue, saturation and value in [0, 1] to an opaque colour.
+Color fromHsv(float h, float s, float v) {
+  const float sector = std::fmod(h * 6.0f, 6.0f);
+  const int i = static_cast<int>(sector);
+  const float f = sector - static_cast<float>(i);
+  const float p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
+  switch (i) {
+    case 0: return {v, t, p, 1};
+    case 1: return {q, v, p, 1};
+    case 2: return {p, v, t, 1};
+    case 3: return {p, q, v, 1};
+    case 4: return {t, p, v, 1};
+    default: return {v, p, q, 1};
+  }
+}
+
+float screenAspect() {
+  return static_cast<float>(Screen::width()) / static_cast<float>(std::max(1, Screen::height()));
+}
+
+void setActive(const Ref<SceneObject>& o, bool on) {
+  if (o) o->setActive(on);
+}
+
+}  // namespace
+
+void Game3_PaintNumbers::start() {
+  audioSource = get<AudioSource>();
+  if (!audioSource) audioSource = &object().add<AudioSource>();
+  IDIOMA = GameHelper::IDIOMA;
+  if (IDIOMA < 0 || IDIOMA > 2) {
+    Log::error("Game3_PaintNumbers: language ", IDIOMA, " is not 0, 1 or 2; writing English");
+    IDIOMA = 0;
+  }
+  canvas = PaintCanvas::instance();
+  if (!canvas) Log::error("Game3_PaintNumbers: the scene has no painting canvas; nothing can be painted");
+  selectPaintMode(0);
+  onClickAddMask(WHITE);
+  openMasks();
+}
+
+void Game3_PaintNumbers::lateUpdate() {
+  if (btnUndo) btnUndo->setInteractable(canvas && canvas->canUndo());
+  if (background) {
+    const RectTransform* shown = canvas && canvas->painting() ? canvas->get<RectTransform>() : nullptr;
+    const Rect r = shown ? shown->screenRect() : Rect{};
+    const bool covered = r.x <= 0.5f && r.y <= 0.5f && r.x + r.width >= static_cast<float>(Screen::width()) - 0.5f &&
+                         r.y + r.height >= static_cast<float>(Screen::height()) - 0.5f;
+    if (background->activeSelf() == covered) background->setActive(!covered);
+  }
+}
+
+void Game3_PaintNumbers::play(const ClipPtr& clip) {
+  if (audioSource) audioSource->playOneShot(clip);
+}
+
+// ---- canvases ----
+
+void Game3_PaintNumbers::onClickAddMask(int pos) {
+  if (pos < 0) {
+    Log::error("Game3_PaintNumbers: there is no canvas ", pos);
+    return;
+  }
+  play(soundNew);
+  // The painting is cleared by letting the old canvas go first: two canvases
+  // of the screen's size are never in memory together.
+  if (canvas) canvas->setPicture(nullptr);
+  const bool page = pos < PAGES;
+  TexturePtr picture;
+  if (page) {
+    // Decoded for this canvas only: the page's pixels go once it is margined.
+    if (TexturePtr mask = Resources::loadTexture(masksList[static_cast<size_t>(pos)])) picture = CreateImageMargin(*mask);
+  } else {
+    Color colour = kWhite;
+    if (pos == BLACK) {
+      colour = kBlack;
+    } else if (pos != WHITE) {
+      const float h = Random::value(), s = Random::value(), v = Random::value();
+      colour = fromHsv(h, s, v);
+    }
+    picture = CreateImageColor(to8Bits(colour));
+  }
+  if (!picture) picture = CreateImageColor({255, 255, 255, 255});  // a missing page: paint on white
+
+  if (canvas && picture) {
+    canvas->setPicture(picture);
+    brushPaintSize_ = picture->height() / 140;
+    brushEraseSize_ = picture->height() / 60;
+    canvas->setBrushSize(brushPaintSize_);
+  }
+  onClickCloseMasks();
+  paintMode();
+
+  if (fruitsList) {
+    for (size_t k = 0; k < PAGES && k < fruitsList->childCount(); ++k) fruitsList->child(k)->setActive(false);
+    if (page && static_cast<size_t>(pos) < fruitsList->childCount()) fruitsList->child(static_cast<size_t>(pos))->setActive(true);
+  }
+  if (txtNumberName) txtNumberName->setText(page ? _array_txt_numbers[static_cast<size_t>(IDIOMA)][static_cast<size_t>(pos)] : "");
+  GameHelper::ShowIntestitial();
+}
+
+TexturePtr Game3_PaintNumbers::CreateImageMargin(const Texture& image) {
+  const int pw = image.width(), ph = image.height();
+  if (pw <= 0 || ph <= 0) return nullptr;
+  const float s = screenAspect();
+  const float p = static_cast<float>(pw) / static_cast<float>(ph);
+  TexturePtr out;
+  if (s >= p) {
+    const int w = static_cast<int>(s * static_cast<float>(ph));
+    out = Texture::blank("canvas", w, ph, MARGIN_WIDE);
+    if (out) out->copyPixels(image, (w - pw) / 2, 0);
+  } else {
+    const int h = static_cast<int>(static_cast<float>(pw) / s);
+    const int e = (h - ph) / 2;
+    out = Texture::blank("canvas", pw, h, MARGIN_TALL);
+    // Rows from the bottom: e rows above the page, e or e + 1 below it.
+    if (out) out->copyPixels(image, 0, h - ph - e);
+  }
+  return out;
+}
+
+TexturePtr Game3_PaintNumbers::CreateImageColor(SDL_Color backgroundColor) {
+  const int w = std::max(1, static_cast<int>(screenAspect() * static_cast<float>(PLAIN_HEIGHT)));
+  return Texture::blank("canvas", w, PLAIN_HEIGHT, backgroundColor);
+}
+
+// ---- panels ----
+
+void Game3_PaintNumbers::onClickOpenMasks() {
+  play(soundClick);
+  openMasks();
+}
+
+void Game3_PaintNumbers::openMasks() {
+  setActive(masksLayout, true);
+  setActive(saveLayout, false);
+}
+
+void Game3_PaintNumbers::onClickCloseMasks() { setActive(masksLayout, false); }
+
+void Game3_PaintNumbers::onClickClearAll() { onClickOpenMasks(); }
+
+void Game3_PaintNumbers::onClickOpenColor() {
+  play(soundClick);
+  setActive(colorLayout, true);
+  if (canvas) canvas->setEnabled(false);
+}
+
+void Game3_PaintNumbers::onClickCloseColor() {
+  play(soundClick);
+  closeColor();
+}
+
+void Game3_PaintNumbers::closeColor() {
+  setActive(colorLayout, false);
+  if (canvas) {
+    canvas->setEnabled(true);
+    const SDL_Color c = canvas->paintColor();
+    if (colorSwatch) colorSwatch->setColor(rgba8(c.r, c.g, c.b, c.a));
+  }
+  paintMode();
+}
+
+void Game3_PaintNumbers::onClickOpenMenuSave() {
+  play(soundClick);
+  setActive(saveLayout, true);
+}
+
+void Game3_PaintNumbers::onClickCloseMenuSave() {
+  play(soundClick);
+  setActive(saveLayout, false);
+}
+
+// ---- brush and eraser ----
+
+void Game3_PaintNumbers::onClickPaintMode() {
+  play(soundTool);
+  paintMode();
+}
+
+void Game3_PaintNumbers::paintMode() {
+  if (canvas) canvas->setBrushMode();
+  selectPaintMode(0);
+}
+
+void Game3_PaintNumbers::onClickEraseMode() {
+  play(soundTool);
+  if (canvas) canvas->setEraserMode();
+  selectPaintMode(2);
+}
+
+void Game3_PaintNumbers::selectPaintMode(int mode) {
+  // Only the button that switches to the other mode is shown.
+  setActive(btnPaint, mode != 0);
+  setActive(btnErase, mode == 0);
+  if (canvas) canvas->setBrushSize(mode == 0 ? brushPaintSize_ : brushEraseSize_);
+}
+
+void Game3_PaintNumbers::onClickUndo() {
+  if (!canvas || !canvas->canUndo()) return;
+  play(soundUndo);
+  canvas->undo();
+}
+
+// ---- saving ----
+
+std::string Game3_PaintNumbers::getPhotoName() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y-%m-%d_%H-%M-%S", &local);
+  return std::string("picture_") + stamp + ".png";
+}
+
+void Game3_PaintNumbers::onClickSave() {
+  if (IS_SAVING_PHOTO) return;
+  IS_SAVING_PHOTO = true;
+  run("savePhotoAndroid", savePhotoAndroid());
+}
+
+void Game3_PaintNumbers::enableScreenShotMode() {
+  setActive(PANEL_TOOLS, false);
+  setActive(saveLayout, false);
+}
+
+void Game3_PaintNumbers::disableScreenShotMode() {
+  setActive(PANEL_TOOLS, true);
+  setLoadingText("...");
+  setActive(loadingLayout, true);
+}
+
+void Game3_PaintNumbers::setLoadingText(const std::string& text) {
+  if (!loadingLayout || loadingLayout->childCount() == 0) return;
+  if (auto* t = loadingLayout->child(0)->get<Text>()) t->setText(text);
+}
+
+Sequence Game3_PaintNumbers::savePhotoAndroid() {
+  enableScreenShotMode();
+  // The frame is drawn without the tools, then read back.
+  co_await endOfFrame();
+  TexturePtr shot = App::current() ? App::current()->readScreen() : nullptr;
+  disableScreenShotMode();
+  play(soundShutter);
+  // One frame with the overlay up, then the picture is encoded and written.
+  co_await nextFrame();
+  const std::vector<uint8_t> png = shot ? shot->encodePng() : std::vector<uint8_t>{};
+  shot.reset();
+  const Platform::SavedPicture saved = platform().saveToGallery(getPhotoName(), png);
+  IS_SAVING_PHOTO = false;
+  float overlay = OVERLAY_TIME;
+  if (saved.ok) {
+    Log::info("Path: ", saved.file.string());
+    setLoadingText("Ok!");
+    play(soundSaved);
+  } else {
+    Log::error("the picture could not be saved: ", saved.error);
+    setLoadingText(_array_txt_not_saved[static_cast<size_t>(IDIOMA)]);
+    play(soundFailed);
+    overlay = FAILED_TIME;
+  }
+  GameHelper::ShowIntestitial();
+  run("finishLoadingLayout", finishLoadingLayout(overlay));
+}
+
+Sequence Game3_PaintNumbers::finishLoadingLayout(float delay) {
+  co_await seconds(delay);
+  setActive(loadingLayout, false);
+}
+
+}  // namespace game
