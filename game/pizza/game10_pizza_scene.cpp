@@ -1,10 +1,11 @@
 // The pizza builder's scene, on the 1920×1080 reference layout with (0, 0) at
 // the screen's centre. Everything the child plays with lies within ±710 × ±400
-// canvas units of the centre, which the narrowest landscape screen (4:3, 1663
-// units wide) and the flattest (3:1, 825 units high) both hold; the signs hang
-// from the top edge. The pizza sits in the middle, a little low, with two
-// starting places on each side of it; the pieces still to come wait beyond
-// the side edges (past 1400 units, beyond even a 3:1 screen) and slide in.
+// canvas units of the centre, inside the reference rectangle that every screen
+// shows whole; the signs hang from the top edge and the back button sits in
+// the top-left corner. The pizza sits in the middle, a little low, with two
+// starting places on each side of it; the pieces still to come wait far beyond
+// the side edges (3000 units out, past the edge of screens up to 5:1) and
+// slide in.
 
 #include "game/pizza/game10_pizza_scene.h"
 
@@ -34,7 +35,7 @@ constexpr float kWheelSide = 120;
 constexpr float kPieceSide = 210;
 constexpr float kBoardSide = 250;
 constexpr std::array<glm::vec2, 4> kPlaces = {{{-600, 60}, {-600, -240}, {600, 60}, {600, -240}}};
-constexpr float kWaitingX = 1500;  // beyond the side edges
+constexpr float kWaitingX = 3000;  // beyond the side edges
 constexpr std::array<int, 10> kPlaceOfPiece = {0, 1, 2, 3, 0, 1, 2, 3, 1, 2};  // where each piece slides to
 constexpr glm::vec2 kSignSize{170, 196};
 constexpr float kSignStep = 190;
@@ -202,8 +203,10 @@ void buildGame10Pizza(Scene& scene) {
   auto& game = canvas.add<Game10_Pizza>();
   canvas.add<AudioSource>();
 
-  // A checked tablecloth, large enough to cover any screen from 4:3 to 3:1.
-  ui::image(canvas, "Background", "pizza/background", {0, 0}, {2600, 1300}).raycastTarget = false;
+  // A checked tablecloth covering the screen, cut at its sides or top and bottom.
+  Image& background = ui::image(canvas, "Background", "pizza/background", {0, 0}, {2600, 1300});
+  background.raycastTarget = false;
+  background.object().add<AspectCover>().aspect = 2.0f;
 
   buildPizza(canvas, game);
   buildSigns(canvas, game);
