@@ -85,7 +85,6 @@ class Game10_Pizza : public engine::Behaviour {
   glm::vec3 startingPlace(int k) const { return posIniObject[static_cast<size_t>(k)]; }
   int draggedPiece() const { return POS_PIEZA_ACTUAL; }
   bool stopped() const { return _STOP_GAME; }
-  const engine::ClipPtr& spokenNumber(int n) const { return soundNumbers[static_cast<size_t>(n)]; }
 
  private:
   engine::SceneObject* piece(int index) const;
