@@ -2,7 +2,8 @@
 #   make play           builds the app and its resources, then starts it in a window
 #   make test           builds with AddressSanitizer and UBSan, warnings as errors, then runs every test
 #   make build-release  builds every target optimised, warnings as errors (CI does this too)
-#   make bench          builds optimised and runs the benchmarks
+#   make bench          builds optimised, runs the benchmarks, then the window probe
+#                       (tools/window-probe.sh) on the menu and every built game
 #   make package        builds optimised with Debian's hardening flags and makes
 #                       build-package/nubaro_VERSION_amd64.deb and the store's screenshots
 # The compiler is the system's c++ (g++ on Debian) unless named: make play CXX=clang++.
@@ -46,6 +47,7 @@ build-bench: setup
 
 bench: build-bench
 	./build-bench/nubaro_bench
+	tools/window-probe.sh build-bench/nubaro
 
 HARDENING = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
 

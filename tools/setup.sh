@@ -10,7 +10,7 @@ libbox2d-dev libbullet-dev libglm-dev nlohmann-json3-dev
 espeak-ng sox libsox-fmt-base
 fonts-comic-neue fonts-noto-color-emoji
 libgtest-dev libgmock-dev libbenchmark-dev
-xvfb xauth
+xvfb xauth libx11-dev libxext-dev
 dpkg-dev lintian desktop-file-utils appstream"
 
 missing=""

@@ -67,8 +67,12 @@ class App {
   // The window's own loop, until the app quits.
   void runWindow();
 
-  // Draws the current state now.
+  // Draws the current state now, the whole screen.
   void draw();
+  // Draws the current state only where it differs from the last drawn frame;
+  // returns those parts (SDL pixels, y down), empty when nothing differs.
+  // Only for a target that keeps its pixels (a surface).
+  const std::vector<SDL_Rect>& drawChanges();
   // Draws the current state and reads the drawn screen back into a picture
   // of the screen's size (the painting game's saved pictures). Null, with a
   // log line, when the screen cannot be read.
@@ -84,6 +88,9 @@ class App {
 
  private:
   void pumpWindowEvents();
+  const std::vector<SDL_Rect>& drawFrame(bool all);
+  // Draws the changed parts into the window's surface and sends only those to the display.
+  void showChanges();
   void present();
   int fingerFor(SDL_FingerID id, bool allocate);
 
@@ -92,6 +99,7 @@ class App {
   SDL_Window* window_ = nullptr;
   SDL_Surface* surface_ = nullptr;
   SDL_Renderer* sdlRenderer_ = nullptr;
+  bool onSurface_ = false;  // the window is drawn in software into its own surface
   std::unique_ptr<Renderer> renderer_;
   SDL_Sensor* accelerometer_ = nullptr;
   std::vector<Behaviour*> scratch_;
@@ -99,6 +107,7 @@ class App {
   double fixedAccumulator_ = 0;
   int drawn_ = 0;
   int quietFrames_ = 0;  // frames in a row with nothing changing
+  bool decorationPace_ = false;  // the last frame moved only decoration: 30 frames a second will do
   bool mouseHeld_ = false;
 };
 
