@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/characters/game11_characters_scene.h"
 #include "game/guess/game8_guess_scene.h"
 #include "game/mole/game9_mole_scene.h"
 #include "game/paint/game3_paint_numbers_scene.h"
@@ -41,7 +42,7 @@ constexpr GameEntry kGames[] = {
     // 10 · building a pizza in ten steps
     {10, "Game10_Pizza", "menu/game10", "ads/game10", hex(0xe2574c), nullptr},
     // 11 · turning rows of character parts into a shown character
-    {11, "Game11_Characters", "menu/game11", "ads/game11", hex(0x3d7be0), nullptr},
+    {11, "Game11_Characters", "menu/game11", "ads/game11", hex(0x3d7be0), buildGame11Characters},
     // 12 · coloured balls along conveyor lanes to the figure of their colour
     {12, "Game12_Colors", "menu/game12", "ads/game12", hex(0xd9a400), nullptr},
 };
