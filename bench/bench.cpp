@@ -15,8 +15,10 @@
 
 #include "engine/app/app.h"
 #include "engine/engine.h"
-#include "game/pinball/saque.h"
+#include "game/breakout/ball_script.h"
+#include "game/breakout/game6_breakout.h"
 #include "game/maze/game7_maze.h"
+#include "game/pinball/saque.h"
 #include "game/scenes.h"
 
 extern char** environ;
@@ -234,6 +236,37 @@ void MazeRolling(benchmark::State& state, bool draw) {
   engine::Input::setAxisOverride("Horizontal", 0.0f);
 }
 
+// The breakout in play, easy mode: the ball flying through the bricks while
+// the paddle follows it, drawn every frame (software rendering). The game
+// restarts whenever it ends.
+void BreakoutPlaying(benchmark::State& state, bool draw) {
+  engine::AppOptions o = options();
+  o.drawEveryFrame = draw;
+  engine::App app(o);
+  auto begin = [&] {
+    engine::world().loadNow("Game6_Breakout");
+    app.frame();
+    auto* game = engine::world().find("/Field/Floor")->get<game::Game6_Breakout>();
+    game->PlayMode(0);
+    game->INIT->setActive(false);
+    game->ball->get<game::Ball_script>()->Init();
+    return game;
+  };
+  game::Game6_Breakout* game = begin();
+  for (auto _ : state) {
+    engine::SceneObject* ball = game->ball.get();
+    if (!ball->activeSelf() || game::Game6_Breakout::_STOP_GAME) {
+      state.PauseTiming();
+      game = begin();
+      state.ResumeTiming();
+      continue;
+    }
+    if (auto* paddle = game->paddle->get<engine::RigidBody2D>())
+      paddle->setPosition({std::clamp(ball->transform().position().x, -4.0f, 4.0f), -4.0f});
+    app.frame();
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -247,6 +280,8 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("Physics2DStep50Bodies", Physics2DStep50Bodies)->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("Frame/Game7_Maze/rolling/logic", MazeRolling, false)->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("Frame/Game7_Maze/rolling/draw", MazeRolling, true)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("Frame/Game6_Breakout/playing/logic", BreakoutPlaying, false)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("Frame/Game6_Breakout/playing/draw", BreakoutPlaying, true)->Unit(benchmark::kMicrosecond);
   for (const std::string& name : engine::Scenes::names()) {
     benchmark::RegisterBenchmark(("Frame/" + name + "/logic").c_str(), SceneFrame, name, false)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark(("Frame/" + name + "/draw").c_str(), SceneFrame, name, true)->Unit(benchmark::kMicrosecond);

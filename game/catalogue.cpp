@@ -2,12 +2,13 @@
 
 #include <algorithm>
 
+#include "game/breakout/game6_breakout_scene.h"
 #include "game/characters/game11_characters_scene.h"
 #include "game/guess/game8_guess_scene.h"
+#include "game/maze/game7_maze_scene.h"
 #include "game/mole/game9_mole_scene.h"
 #include "game/paint/game3_paint_numbers_scene.h"
 #include "game/pinball/game4_kids_pinball_scene.h"
-#include "game/maze/game7_maze_scene.h"
 #include "game/shapes/game5_shapes_scene.h"
 #include "game/sorting/game2_clasificar_scene.h"
 #include "game/tablet/game1_tablet_scene.h"
@@ -32,7 +33,7 @@ constexpr GameEntry kGames[] = {
     // 5 · the shapes puzzle: each picture into its place
     {5, "Game5_Shapes", "menu/game5", "ads/game5", hex(0xf2994a), buildGame5Shapes},
     // 6 · breakout
-    {6, "Game6_Breakout", "menu/game6", "ads/game6", hex(0x219e9e), nullptr},
+    {6, "Game6_Breakout", "menu/game6", "ads/game6", hex(0x219e9e), buildGame6Breakout},
     // 7 · a maze steered by finger or by tilting
     {7, "Game7_Maze", "menu/game7", "ads/game7", hex(0x6f5cd6), buildGame7Maze},
     // 8 · guessing a picture hidden under tiles

@@ -21,6 +21,7 @@ constexpr float kShadowOffset = 0.1f;
 // leaves on its left (the board is centred when there is room for it).
 constexpr float kNookDepth = 1.5f;
 constexpr float kLeftRoom = 1.9f;
+constexpr float kLeastLeftRoom = 1.5f;  // the narrowest nook that still shows the star, in cells
 constexpr float kFenceWidth = 0.3f;
 constexpr float kNookWall = 0.2f;
 // The ball starts in the top-right path cell, as far from the goal as it gets.
@@ -291,11 +292,15 @@ void Game7_Maze::layout() {
   laidScreen_ = {Screen::width(), Screen::height()};
 
   const glm::vec2 canvas = canvasRect->size();
-  sizeCell = static_cast<float>(Screen::height()) / pixelsPerCanvasUnit() / static_cast<float>(height);
+  // Cells as big as the screen's height allows, unless the board, the goal's nook on its left
+  // and the board's shadow would then run off the sides (4:3, portrait).
+  const float byHeight = static_cast<float>(Screen::height()) / pixelsPerCanvasUnit() / static_cast<float>(height);
+  const float byWidth = canvas.x / (static_cast<float>(width) + kLeastLeftRoom + kShadowOffset);
+  sizeCell = std::min(byHeight, byWidth);
   const float s = sizeCell;
   const glm::vec2 boardSize{s * static_cast<float>(width), s * static_cast<float>(height)};
   const float spare = canvas.x - boardSize.x;
-  const float left = std::max(spare / 2.0f, std::min(spare, kLeftRoom * s));
+  const float left = std::max(spare / 2.0f, std::min(spare - kShadowOffset * s, kLeftRoom * s));
   const float boardLeft = -canvas.x / 2.0f + left;
   const glm::vec2 boardCentre{boardLeft + boardSize.x / 2.0f, 0.0f};
   place(board.get(), boardCentre, boardSize);

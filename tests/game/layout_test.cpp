@@ -147,4 +147,6 @@ TEST(LayoutTest, EverySceneFitsEveryScreenShapeFreshAndAfterAResize) {
       checkScene(t, scene + " resized to " + sizeName(size));
     }
   }
+  // The painting game offers an interstitial with its first canvas, before any ad has loaded.
+  engine::Log::claim("Interstitial ad is not ready yet.");
 }
