@@ -95,6 +95,7 @@ void Game11_Characters::OnTouchEnd(const TouchPayload& sendObject) {
 }
 
 void Game11_Characters::ClickHelp() {
+  play(soundHelp);
   for (int r = 0; r < kRows; ++r) {
     SceneObject* row = zones[static_cast<size_t>(r)].get();
     if (!row) continue;

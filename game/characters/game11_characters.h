@@ -40,6 +40,7 @@ class Game11_Characters : public engine::Behaviour {
   engine::Ref<engine::Image> marcador;
   std::array<engine::Color, kFaces> listColors{};  // the help colours of the four drawn characters
   engine::ClipPtr soundChange, soundGiro, soundFinalGiro, soundAcierto, soundComplet;
+  engine::ClipPtr soundHelp;  // the help button's answer: a little sparkle
   engine::Ref<engine::SceneObject> WinLayer;
 
   void onEnable() override;

@@ -152,6 +152,7 @@ void buildGame11Characters(Scene& scene) {
   game.soundFinalGiro = ui::sound("characters/stop");
   game.soundAcierto = ui::sound("characters/right");
   game.soundComplet = ui::sound("characters/complete");
+  game.soundHelp = ui::sound("characters/colours");
 
   ui::backButton(canvas);
   game.WinLayer = buildWinLayer(canvas);

@@ -274,6 +274,7 @@ TEST(Characters, HelpColoursEachCharacterOnAllItsParts) {
   Characters c;
   c.waitForSpins();
   c.t.click("/Canvas/Help");
+  EXPECT_EQ(c.plays("colours"), 1);
   for (int pass = 0; pass < 2; ++pass) {  // a second press changes nothing
     std::set<uint32_t> colours;
     for (int r = 0; r < 3; ++r) {
