@@ -33,7 +33,11 @@ constexpr float kCameraDistance = 6.0f;  // from the camera to the drums' axis
 // Half the screen's height seen at the front faces' depth is 1.5 rows, so the
 // drums' centres fall on the middles of the three thirds of the screen.
 const float kFieldOfView = glm::degrees(2.0f * std::atan(1.5f * kRowStep / (kCameraDistance - kFaceWidth / 2)));
-constexpr float kPictureShare = 0.86f;   // the part's picture inside its frame
+// A frame is a plain card (a picture would double the cost of a drawn frame in
+// software) a little smaller than its side, so that the wooden core shows
+// between the faces as their edges.
+constexpr float kFrameShare = 0.92f;
+constexpr float kPictureShare = 0.84f;   // the part's picture inside its frame
 constexpr float kPictureLift = 0.004f;   // the picture stands that far before its frame
 
 // ---- the canvas, in canvas units ----
@@ -50,10 +54,10 @@ constexpr std::array kParts = {"head", "body", "legs"};
 // The help colours of the four characters drawn: red, blue, green, orange.
 constexpr std::array kHelpColours = {0xf25c54, 0x3d8bfd, 0x43c86b, 0xffa630};
 
-// One drum: a wooden core under four faces, each a frame and a picture. Face f
+// One drum: a wooden core under four faces, each a frame (a white card that
+// the help tints) and a picture. Face f
 // looks at the camera when the drum is turned by f quarters.
-SceneObject& buildDrum(SceneObject& drums, int row, const MeshPtr& frameMesh,
-                       const MeshPtr& pictureMesh, const TexturePtr& frameTexture) {
+SceneObject& buildDrum(SceneObject& drums, int row, const MeshPtr& frameMesh, const MeshPtr& pictureMesh) {
   SceneObject& drum = drums.createChild("Row" + std::to_string(row));
   drum.transform().setLocalPosition({0, kRowStep * static_cast<float>(1 - row), 0});
   for (int f = 0; f < Game11_Characters::kFaces; ++f) {
@@ -63,7 +67,6 @@ SceneObject& buildDrum(SceneObject& drums, int row, const MeshPtr& frameMesh,
     face.transform().setLocalPosition(turn * glm::vec3(0, 0, -kFaceWidth / 2));
     SceneObject& frame = face.createChild("Frame");
     auto& frameRenderer = frame.add<MeshRenderer3D>(frameMesh);
-    frameRenderer.setTexture(frameTexture);
     frameRenderer.layer = 1;
     SceneObject& picture = face.createChild("Picture");
     picture.transform().setLocalPosition({0, 0, -kPictureLift});
@@ -93,11 +96,10 @@ void buildWorld(Scene& scene, Game11_Characters& game) {
   light.intensity = 0.6f;
 
   SceneObject& drums = scene.create("Drums");
-  const MeshPtr frameMesh = Mesh::quad({kFaceWidth, kFaceHeight}, 4, 3);
+  const MeshPtr frameMesh = Mesh::quad({kFaceWidth * kFrameShare, kFaceHeight * kFrameShare}, 4, 3);
   const MeshPtr pictureMesh = Mesh::quad({kFaceWidth * kPictureShare, kFaceHeight * kPictureShare}, 4, 3);
-  const TexturePtr frameTexture = Resources::texture("characters/frame");
   for (int r = 0; r < Game11_Characters::kRows; ++r)
-    game.zones[static_cast<size_t>(r)] = buildDrum(drums, r, frameMesh, pictureMesh, frameTexture);
+    game.zones[static_cast<size_t>(r)] = buildDrum(drums, r, frameMesh, pictureMesh);
 }
 
 // The sample: a card with the target's three parts, one above the other.
