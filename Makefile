@@ -2,9 +2,11 @@
 #   make play           builds the app and its resources, then starts it in a window
 #   make test           builds with AddressSanitizer and UBSan, warnings as errors, then runs every test
 #   make build-release  builds every target optimised, warnings as errors (CI does this too)
-#   make bench          builds optimised and runs the benchmarks
+#   make bench          builds optimised, runs the benchmarks, then the window probe
+#                       (tools/window-probe.sh) on the menu and every built game
 #   make package        builds optimised with Debian's hardening flags and makes
 #                       build-package/nubaro_VERSION_amd64.deb and the store's screenshots
+#   make web            builds the page into build-web/; make web-play serves it, make web-test tests it
 # The compiler is the system's c++ (g++ on Debian) unless named: make play CXX=clang++.
 # A build folder that was made with another compiler is made again from scratch.
 
@@ -14,7 +16,7 @@ ifneq ($(origin CXX),default)
 COMPILER := -DCMAKE_CXX_COMPILER=$(CXX)
 endif
 
-.PHONY: play test bench package setup build build-test build-release build-bench build-package
+.PHONY: play test bench package setup build build-test build-release build-bench build-package web web-play web-test
 
 setup:
 	@./tools/setup.sh
@@ -46,6 +48,7 @@ build-bench: setup
 
 bench: build-bench
 	./build-bench/nubaro_bench
+	tools/window-probe.sh build-bench/nubaro
 
 HARDENING = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
 
@@ -57,3 +60,23 @@ build-package: setup
 
 package: build-package
 	cd build-package && cpack -G DEB
+
+# ---- the web page (web/README.md) ----
+WEB_PORT ?= 8080
+
+web: setup
+	@./tools/setup.sh web
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo $(COMPILER)
+	cmake --build build -j $(JOBS) --target resources
+	./web/pack.py build/resources build-web
+	deps=$$(JOBS=$(JOBS) ./web/deps.sh) && . ./web/env.sh && \
+	  emcmake cmake -S . -B build-web/cmake -G Ninja -DCMAKE_BUILD_TYPE=Release -DNUBARO_WEB_DEPS=$$deps \
+	    -DCMAKE_RUNTIME_OUTPUT_DIRECTORY=$(CURDIR)/build-web && \
+	  cmake --build build-web/cmake -j $(JOBS)
+
+web-play: web
+	@echo "Nubaro: http://127.0.0.1:$(WEB_PORT)/nubaro.html  (Ctrl+C stops)"
+	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory build-web
+
+web-test:
+	@./web/test/run.sh $(JOBS)

@@ -11,6 +11,7 @@
 #include "engine/app/script.h"
 #include "engine/core/log.h"
 #include "engine/store/resources.h"
+#include "game/catalogue.h"
 #include "game/scenes.h"
 
 namespace {
@@ -18,7 +19,7 @@ namespace {
 void usage() {
   std::cout << "usage: nubaro [--headless] [--script FILE|-] [--scene NAME] [--size W H]\n"
                "              [--prefs DIR] [--resources DIR] [--seed N] [--language English|Spanish|Portuguese]\n"
-               "       nubaro --version\n";
+               "       nubaro --version | --scenes\n";
 }
 
 // The resource folder: the one given, else the one found from the program's
@@ -95,6 +96,13 @@ int main(int argc, char** argv) {
       }
       options.width = w;
       options.height = h;
+    } else if (a == "--scenes") {
+      // The menu and every game this build has, one a line (for the window probe).
+      std::cout << "MainMenu\n";
+      for (const game::GameEntry& g : game::games()) {
+        if (g.built()) std::cout << g.scene << "\n";
+      }
+      return 0;
     } else if (a == "--version") {
       std::cout << "nubaro " << NUBARO_VERSION << "\n";
       return 0;

@@ -91,16 +91,30 @@ void PeakMemoryVisitingEveryScene(benchmark::State& state) {
   state.counters["peak_MB"] = static_cast<double>(peak) / 1024.0;
 }
 
-void SceneFrame(benchmark::State& state, std::string scene, bool draw) {
+// What a frame costs: its logic only, drawn whole, or drawn only where it
+// changed (as a window without a graphics card is drawn).
+enum class FrameDrawing { None, Whole, Changes };
+
+void SceneFrame(benchmark::State& state, std::string scene, FrameDrawing drawing) {
   engine::AppOptions o = options();
-  o.drawEveryFrame = draw;
+  o.drawEveryFrame = drawing == FrameDrawing::Whole;
   engine::App app(o);
   if (!app.start(scene)) {
     state.SkipWithError("scene missing");
     return;
   }
   app.frames(120);  // past the opening animations
-  for (auto _ : state) app.frame();
+  app.draw();
+  double pixels = 0;
+  for (auto _ : state) {
+    app.frame();
+    if (drawing == FrameDrawing::Changes) {
+      for (const SDL_Rect& part : app.drawChanges()) pixels += static_cast<double>(part.w) * part.h;
+    }
+  }
+  if (drawing == FrameDrawing::Changes) {
+    state.counters["drawn_px"] = benchmark::Counter(pixels / static_cast<double>(state.iterations()));
+  }
 }
 
 // A load and its first drawn frame: "again" (the same scene loaded over
@@ -142,6 +156,7 @@ void PinballInPlay(benchmark::State& state, bool physicsOnly) {
     }
   }
   state.counters["triangles"] = engine::lastView3DStats().triangles;
+  state.counters["drawCalls"] = engine::lastView3DStats().drawCalls;
 }
 
 // A frame of the painting game while a finger paints, drawn in software:
@@ -283,8 +298,12 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("Frame/Game6_Breakout/playing/logic", BreakoutPlaying, false)->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("Frame/Game6_Breakout/playing/draw", BreakoutPlaying, true)->Unit(benchmark::kMicrosecond);
   for (const std::string& name : engine::Scenes::names()) {
-    benchmark::RegisterBenchmark(("Frame/" + name + "/logic").c_str(), SceneFrame, name, false)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark(("Frame/" + name + "/draw").c_str(), SceneFrame, name, true)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("Frame/" + name + "/logic").c_str(), SceneFrame, name, FrameDrawing::None)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("Frame/" + name + "/draw").c_str(), SceneFrame, name, FrameDrawing::Whole)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("Frame/" + name + "/changes").c_str(), SceneFrame, name, FrameDrawing::Changes)
+        ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark(("SceneLoad/" + name + "/again").c_str(), SceneLoad, name, false)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("SceneLoad/" + name + "/cold").c_str(), SceneLoad, name, true)->Unit(benchmark::kMillisecond);
   }

@@ -1,5 +1,5 @@
 # The program's own command line, run as a user would: `--version` prints the
-# version, and a program without its resources says in one line where it looked
+# version, `--scenes` the menu and the built games, and a program without its resources says in one line where it looked
 # and exits 1, whether the folder was given or searched for.
 # Run as: cmake -DPROGRAM=... -DVERSION=... -DWORK=... -P program_test.cmake
 
@@ -17,6 +17,12 @@ function(run_program expected_code expected_out expected_err)
 endfunction()
 
 run_program(0 "nubaro ${VERSION}\n" "" ${PROGRAM} --version)
+
+# --scenes: the menu, then the games this build has, one a line.
+execute_process(COMMAND ${PROGRAM} --scenes RESULT_VARIABLE code OUTPUT_VARIABLE scenes)
+if(NOT code EQUAL 0 OR NOT scenes MATCHES "^MainMenu\n(Game[0-9]+_[A-Za-z]+\n)+$")
+  message(FATAL_ERROR "--scenes: exit code ${code}, printed [${scenes}]")
+endif()
 
 # A copy of the program alone in an empty folder, as if moved away from its resources.
 file(REMOVE_RECURSE ${WORK})

@@ -10,8 +10,14 @@ libbox2d-dev libbullet-dev libglm-dev nlohmann-json3-dev
 espeak-ng sox libsox-fmt-base
 fonts-comic-neue fonts-noto-color-emoji
 libgtest-dev libgmock-dev libbenchmark-dev
-xvfb xauth
+xvfb xauth libx11-dev libxext-dev
 dpkg-dev lintian desktop-file-utils appstream"
+
+# make web: emscripten (with Debian's node helpers), the browser of the web
+# test, and what the dependency build and the page's tools use.
+if [ "${1:-}" = web ]; then
+  PACKAGES="$PACKAGES emscripten chromium python3 ninja-build"
+fi
 
 missing=""
 for p in $PACKAGES; do

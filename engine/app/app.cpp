@@ -7,6 +7,8 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "engine/core/frame_pace.h"
+#include "engine/app/window_target.h"
 #include "engine/audio/audio.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -105,9 +107,7 @@ App::App(AppOptions options) : options_(std::move(options)) {
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, options_.width, options_.height, 32, SDL_PIXELFORMAT_RGBA32);
     sdlRenderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
   } else {
-    auto desktop = std::make_unique<DesktopPlatform>();
-    desktop->languageOverride = options_.language;
-    setPlatform(std::move(desktop));
+    setPlatform(makeDevicePlatform(options_.language));
     auto mixer = std::make_unique<MixerAudio>();
     if (mixer->ok()) {
       setAudioDevice(std::move(mixer));
@@ -118,8 +118,9 @@ App::App(AppOptions options) : options_(std::move(options)) {
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
     if (!window_) Log::error("cannot open a window: ", SDL_GetError());
     if (window_) {
-      sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-      if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+      const WindowTarget target = createWindowTarget(window_);
+      sdlRenderer_ = target.renderer;
+      onSurface_ = target.onSurface;
     }
     for (int i = 0; i < SDL_NumSensors(); ++i) {
       if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) {
@@ -214,10 +215,13 @@ void App::frame(double dt) {
 
   // 7. draw
   const bool changed = takeInvalidation();
+  decorationPace_ = FramePace::takeDecorationOnly() && Input::allTouches().empty() && tweens().count() == 0;
   quietFrames_ = (changed || !Input::allTouches().empty() || tweens().count() > 0 || sequences().count() > 0)
                      ? 0
                      : quietFrames_ + 1;
-  if (window_ ? changed : options_.drawEveryFrame) {
+  if (window_ && onSurface_) {
+    if (changed) showChanges();
+  } else if (window_ ? changed : options_.drawEveryFrame) {
     draw();
     present();
   }
@@ -225,24 +229,47 @@ void App::frame(double dt) {
   // 8. to 10.
   sequences().resumeEndOfFrame();
   world().processDestroys();
-  world().processPendingLoad();
+  // A pending load waits until the platform has the scene's resources (a web
+  // page downloads them the first time); the current scene runs on meanwhile.
+  if (world().loadPending() && platform().sceneResourcesReady(world().pendingLoad())) world().processPendingLoad();
 }
 
 void App::frames(int count, double dt) {
   for (int i = 0; i < count && !quitRequested(); ++i) frame(dt);
 }
 
-void App::draw() {
-  if (!renderer_) return;
+const std::vector<SDL_Rect>& App::drawFrame(bool all) {
+  static const std::vector<SDL_Rect> kNothing;
+  if (!renderer_) return kNothing;
+  renderer_->beginFrame();
   renderer_->clear({0.0f, 0.0f, 0.0f, 1.0f});
   drawWorld(*renderer_);
   drawWorld3D(*renderer_);
   for (Canvas* c : Canvas::inDrawOrder()) c->draw(*renderer_);
-  ++drawn_;
+  const std::vector<SDL_Rect>& parts = renderer_->finishFrame(all);
+  if (!parts.empty()) ++drawn_;
+  return parts;
+}
+
+void App::draw() { drawFrame(true); }
+
+const std::vector<SDL_Rect>& App::drawChanges() { return drawFrame(false); }
+
+void App::showChanges() {
+  const std::vector<SDL_Rect>& parts = drawChanges();
+  if (parts.empty() || !sdlRenderer_) return;
+  SDL_RenderFlush(sdlRenderer_);
+  SDL_UpdateWindowSurfaceRects(window_, parts.data(), static_cast<int>(parts.size()));
 }
 
 void App::present() {
-  if (window_ && sdlRenderer_) SDL_RenderPresent(sdlRenderer_);
+  if (!window_ || !sdlRenderer_) return;
+  if (onSurface_) {
+    SDL_RenderFlush(sdlRenderer_);
+    SDL_UpdateWindowSurface(window_);
+  } else {
+    SDL_RenderPresent(sdlRenderer_);
+  }
 }
 
 TexturePtr App::readScreen() {
@@ -283,6 +310,11 @@ void App::resize(int width, int height) {
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
     sdlRenderer_ = SDL_CreateSoftwareRenderer(surface_);
     renderer_ = std::make_unique<Renderer>(sdlRenderer_, width, height);
+  } else if (onSurface_) {
+    // The window's surface is a new one at the new size.
+    renderer_.reset();
+    sdlRenderer_ = recreateSurfaceRenderer(window_, sdlRenderer_);
+    if (sdlRenderer_) renderer_ = std::make_unique<Renderer>(sdlRenderer_, width, height);
   } else if (renderer_) {
     renderer_->setSize(width, height);
   }
@@ -316,7 +348,10 @@ void App::pumpWindowEvents() {
         break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) resize(e.window.data1, e.window.data2);
-        if (e.window.event == SDL_WINDOWEVENT_EXPOSED) invalidate();
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+          if (renderer_) renderer_->forgetShown();
+          invalidate();
+        }
         break;
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
@@ -374,25 +409,6 @@ void App::pumpWindowEvents() {
       default:
         break;
     }
-  }
-}
-
-void App::runWindow() {
-  const Uint64 freq = SDL_GetPerformanceFrequency();
-  Uint64 last = SDL_GetPerformanceCounter();
-  const double frameTime = 1.0 / 60.0;
-  while (!quitRequested()) {
-    const Uint64 now = SDL_GetPerformanceCounter();
-    const double dt = std::min(0.1, static_cast<double>(now - last) / static_cast<double>(freq));
-    last = now;
-    frame(dt);
-    // Sleep until the next frame is due, or an event arrives. A still screen
-    // (nothing drawn, moving, touched or waiting on time for half a second)
-    // ticks ten times a second instead of sixty; any input wakes it at once.
-    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(freq);
-    const double period = quietFrames_ > 30 ? 0.1 : frameTime;
-    const int waitMs = static_cast<int>((period - spent) * 1000.0);
-    if (waitMs > 0) SDL_WaitEventTimeout(nullptr, waitMs);
   }
 }
 

@@ -64,11 +64,17 @@ class App {
   // Runs one frame of dt seconds (real time).
   void frame(double dt = 1.0 / 60.0);
   void frames(int count, double dt = 1.0 / 60.0);
-  // The window's own loop, until the app quits.
+  // The window's own loop, until the app quits. In a web page the loop is
+  // handed to the browser, which runs a frame on each animation frame, and
+  // this call never returns (the App must outlive it: it is never destroyed).
   void runWindow();
 
-  // Draws the current state now.
+  // Draws the current state now, the whole screen.
   void draw();
+  // Draws the current state only where it differs from the last drawn frame;
+  // returns those parts (SDL pixels, y down), empty when nothing differs.
+  // Only for a target that keeps its pixels (a surface).
+  const std::vector<SDL_Rect>& drawChanges();
   // Draws the current state and reads the drawn screen back into a picture
   // of the screen's size (the painting game's saved pictures). Null, with a
   // log line, when the screen cannot be read.
@@ -80,10 +86,16 @@ class App {
   bool headless() const { return options_.headless; }
   Renderer* renderer() { return renderer_.get(); }
   int drawnFrames() const { return drawn_; }
+  // Nothing drawn, moved, touched or waited on time for half a second: the
+  // window loop then ticks ten times a second instead of sixty.
+  bool still() const { return quietFrames_ > 30; }
   SDL_Window* window() const { return window_; }
 
  private:
   void pumpWindowEvents();
+  const std::vector<SDL_Rect>& drawFrame(bool all);
+  // Draws the changed parts into the window's surface and sends only those to the display.
+  void showChanges();
   void present();
   int fingerFor(SDL_FingerID id, bool allocate);
 
@@ -92,6 +104,7 @@ class App {
   SDL_Window* window_ = nullptr;
   SDL_Surface* surface_ = nullptr;
   SDL_Renderer* sdlRenderer_ = nullptr;
+  bool onSurface_ = false;  // the window is drawn in software into its own surface
   std::unique_ptr<Renderer> renderer_;
   SDL_Sensor* accelerometer_ = nullptr;
   std::vector<Behaviour*> scratch_;
@@ -99,6 +112,7 @@ class App {
   double fixedAccumulator_ = 0;
   int drawn_ = 0;
   int quietFrames_ = 0;  // frames in a row with nothing changing
+  bool decorationPace_ = false;  // the last frame moved only decoration: 30 frames a second will do
   bool mouseHeld_ = false;
 };
 

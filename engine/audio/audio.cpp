@@ -19,8 +19,8 @@ AudioClip::~AudioClip() {
   if (chunk_) Mix_FreeChunk(chunk_);
 }
 
-float wavLength(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
+namespace {
+float wavLength(std::ifstream& in) {
   char riff[12];
   if (!in.read(riff, 12) || std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0) return -1;
   uint32_t byteRate = 0;
@@ -40,6 +40,43 @@ float wavLength(const std::filesystem::path& file) {
     }
   }
   return -1;
+}
+
+// An Ogg Vorbis stream: the sample rate is in the identification header on
+// the first page, and the granule position of the last page is the number of
+// samples per channel.
+float oggLength(std::ifstream& in) {
+  constexpr size_t kFirstPage = 28;  // page header with one segment
+  char first[kFirstPage + 16];
+  in.seekg(0);
+  if (!in.read(first, sizeof first) || std::memcmp(first, "OggS", 4) != 0 ||
+      std::memcmp(first + kFirstPage + 1, "vorbis", 6) != 0) {
+    return -1;
+  }
+  uint32_t rate = 0;
+  std::memcpy(&rate, first + kFirstPage + 12, 4);
+  // The last page starts within the last 64 KiB (a page holds at most 65307 bytes).
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  const std::streamoff from = std::max<std::streamoff>(0, size - 65536);
+  std::string tail(static_cast<size_t>(size - from), '\0');
+  in.seekg(from);
+  if (rate == 0 || !in.read(tail.data(), static_cast<std::streamsize>(tail.size()))) return -1;
+  const size_t last = tail.rfind("OggS");
+  if (last == std::string::npos || last + 14 > tail.size()) return -1;
+  int64_t granule = 0;
+  std::memcpy(&granule, tail.data() + last + 6, 8);
+  return granule > 0 ? static_cast<float>(static_cast<double>(granule) / rate) : -1.0f;
+}
+}  // namespace
+
+float soundLength(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return -1;
+  const float wav = wavLength(in);
+  if (wav >= 0) return wav;
+  in.clear();
+  return oggLength(in);
 }
 
 // ---- device selection ----

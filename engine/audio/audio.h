@@ -37,8 +37,9 @@ class AudioClip {
 
 using ClipPtr = std::shared_ptr<const AudioClip>;
 
-// Length of a WAV file in seconds from its header; negative when unreadable.
-float wavLength(const std::filesystem::path& file);
+// Length of a WAV or Ogg Vorbis file in seconds, read from its headers
+// without decoding it; negative when unreadable.
+float soundLength(const std::filesystem::path& file);
 
 class AudioDevice {
  public:

@@ -1,16 +1,12 @@
 #pragma once
 // A small pool of worker threads for work that touches no engine state, such
 // as decoding pictures. Results come back through futures; everything else
-// stays on the main thread.
+// stays on the main thread. Where there are no threads (a web page), each job
+// runs at once on the caller's thread, so its future is ready on return.
 
-#include <condition_variable>
 #include <functional>
 #include <future>
 #include <memory>
-#include <mutex>
-#include <queue>
-#include <thread>
-#include <vector>
 
 namespace engine {
 
@@ -21,25 +17,12 @@ class Workers {
     using Result = decltype(fn());
     auto task = std::make_shared<std::packaged_task<Result()>>(std::move(fn));
     std::shared_future<Result> result = task->get_future().share();
-    pool().push([task] { (*task)(); });
+    push([task] { (*task)(); });
     return result;
   }
 
  private:
-  class Pool {
-   public:
-    Pool();
-    ~Pool();
-    void push(std::function<void()> job);
-
-   private:
-    std::mutex mutex_;
-    std::condition_variable ready_;
-    std::queue<std::function<void()>> jobs_;
-    std::vector<std::thread> threads_;
-    bool stopping_ = false;
-  };
-  static Pool& pool();
+  static void push(std::function<void()> job);
 };
 
 }  // namespace engine

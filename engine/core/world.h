@@ -65,6 +65,8 @@ class World {
   bool loadNow(const std::string& name);
   void requestLoad(const std::string& name);
   bool loadPending() const { return !pendingLoad_.empty(); }
+  // The scene a load is pending for; empty when none.
+  const std::string& pendingLoad() const { return pendingLoad_; }
   void processPendingLoad();
 
   void destroyLater(SceneObject& object, float delay);

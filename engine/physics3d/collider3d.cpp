@@ -1,7 +1,7 @@
 #include "engine/physics3d/collider3d.h"
 
-#include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionShapes/btConvexHullShape.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 
@@ -29,7 +29,10 @@ float largest(glm::vec3 s) { return std::max({std::abs(s.x), std::abs(s.y), std:
 
 Collider3D::Collider3D() = default;
 Collider3D::Collider3D(const Collider3D& other)
-    : Behaviour(other), isTrigger(other.isTrigger), center(other.center), bounciness(other.bounciness),
+    : Behaviour(other),
+      isTrigger(other.isTrigger),
+      center(other.center),
+      bounciness(other.bounciness),
       friction(other.friction) {}
 Collider3D::~Collider3D() = default;
 
@@ -86,13 +89,14 @@ Shape3D CapsuleCollider3D::makeShape(glm::vec3 scale, bool) const {
 }
 
 Shape3D CylinderCollider3D::makeShape(glm::vec3 scale, bool) const {
-  return shapeOf(new btCylinderShape(btVector3(radius * std::abs(scale.x), height * 0.5f * std::abs(scale.y),
-                                               radius * std::abs(scale.z))));
+  return shapeOf(new btCylinderShape(
+      btVector3(radius * std::abs(scale.x), height * 0.5f * std::abs(scale.y), radius * std::abs(scale.z))));
 }
 
 Shape3D ConvexCollider3D::makeShape(glm::vec3 scale, bool) const {
   if (points.size() < 4) {
-    Log::error("ConvexCollider3D on \"", object().path(), "\" has ", points.size(), " points, needs 4 or more; no shape");
+    Log::error("ConvexCollider3D on \"", object().path(), "\" has ", points.size(),
+               " points, needs 4 or more; no shape");
     return {};
   }
   auto* hull = new btConvexHullShape();
@@ -108,8 +112,8 @@ Shape3D MeshCollider3D::makeShape(glm::vec3 scale, bool moving) const {
   }
   for (int i : triangles) {
     if (i < 0 || static_cast<size_t>(i) >= vertices.size()) {
-      Log::error("MeshCollider3D on \"", object().path(), "\": triangle index ", i, " is outside its ",
-                 vertices.size(), " vertices; no shape");
+      Log::error("MeshCollider3D on \"", object().path(), "\": triangle index ", i, " is outside its ", vertices.size(),
+                 " vertices; no shape");
       return {};
     }
   }

@@ -14,10 +14,9 @@
 // lane detector, holes, kick zones, stars) and the colours game (the balls
 // and the figures' areas).
 
+#include <glm/glm.hpp>
 #include <memory>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/core/behaviour.h"
 

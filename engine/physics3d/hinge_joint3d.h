@@ -50,14 +50,21 @@ class HingeJoint3D : public Behaviour {
   HingeJoint3D() = default;
   // A copy (a cloned object) starts unmade.
   HingeJoint3D(const HingeJoint3D& other)
-      : Behaviour(other), connectedBody(other.connectedBody), anchor(other.anchor), axis(other.axis),
-        useLimits(other.useLimits), limits(other.limits), useSpring(other.useSpring), spring(other.spring),
-        useMotor(other.useMotor), motor_(other.motor_) {}
+      : Behaviour(other),
+        connectedBody(other.connectedBody),
+        anchor(other.anchor),
+        axis(other.axis),
+        useLimits(other.useLimits),
+        limits(other.limits),
+        useSpring(other.useSpring),
+        spring(other.spring),
+        useMotor(other.useMotor),
+        motor_(other.motor_) {}
   ~HingeJoint3D() override;
 
   Ref<RigidBody3D> connectedBody;
-  glm::vec3 anchor{0.0f};       // the pivot, local to the joint's object
-  glm::vec3 axis{0, 1, 0};      // local to the joint's object
+  glm::vec3 anchor{0.0f};   // the pivot, local to the joint's object
+  glm::vec3 axis{0, 1, 0};  // local to the joint's object
   bool useLimits = false;
   JointLimits3D limits;
   bool useSpring = false;

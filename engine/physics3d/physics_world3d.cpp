@@ -3,8 +3,8 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
-#include <functional>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <set>
 #include <vector>
@@ -30,9 +30,9 @@ constexpr float kTouching = 0.01f;
 
 // Who a collision object stands for.
 struct Link {
-  Ref<SceneObject> object;  // the object told about contacts
-  Ref<RigidBody3D> body;    // null for a static collider or a trigger
-  Ref<Collider3D> collider; // the collider (a body's first one)
+  Ref<SceneObject> object;   // the object told about contacts
+  Ref<RigidBody3D> body;     // null for a static collider or a trigger
+  Ref<Collider3D> collider;  // the collider (a body's first one)
 };
 
 Link* linkOf(const btCollisionObject* o) { return static_cast<Link*>(o->getUserPointer()); }
@@ -79,7 +79,8 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
   btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
                            const btCollisionObjectWrapper* b, int, int) override {
     if (cp.getDistance() >= 0.0f) return 0;
-    const btCollisionObject* other = a->getCollisionObject() == self ? b->getCollisionObject() : a->getCollisionObject();
+    const btCollisionObject* other =
+        a->getCollisionObject() == self ? b->getCollisionObject() : a->getCollisionObject();
     Link* l = linkOf(other);
     if (l && l->body) inside->insert(other);
     return 0;
@@ -111,7 +112,7 @@ struct PhysicsWorld3D::Impl {
     glm::vec3 scale{1.0f};
     Link link;
   };
-  std::map<Collider3D*, std::unique_ptr<ColliderEntry>> statics;  // in the Bullet world
+  std::map<Collider3D*, std::unique_ptr<ColliderEntry>> statics;   // in the Bullet world
   std::map<Collider3D*, std::unique_ptr<ColliderEntry>> triggers;  // tested after each substep
 
   struct JointEntry {
@@ -178,7 +179,8 @@ struct PhysicsWorld3D::Impl {
       for (Collider3D* c : colliders) {
         const Transform& ct = c->transform();
         e->shapes.push_back(c->makeShape(ct.lossyScale(), moving));
-        if (e->shapes.back().shape) e->compound->addChildShape(inv * placement(ct, c->center), e->shapes.back().shape.get());
+        if (e->shapes.back().shape)
+          e->compound->addChildShape(inv * placement(ct, c->center), e->shapes.back().shape.get());
       }
       shape = e->compound.get();
     }
@@ -194,7 +196,8 @@ struct PhysicsWorld3D::Impl {
     info.m_angularDamping = std::clamp(b.angularDrag, 0.0f, 1.0f);
     e->body = std::make_unique<btRigidBody>(info);
     btRigidBody* body = e->body.get();
-    if (b.type == BodyType3D::Kinematic) body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+    if (b.type == BodyType3D::Kinematic)
+      body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
     if (b.type != BodyType3D::Static) body->setActivationState(DISABLE_DEACTIVATION);
     if (!b.useGravity) body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
     if (b.continuousCollision) {
@@ -250,8 +253,9 @@ struct PhysicsWorld3D::Impl {
     if (!own || !other || own == other) {
       if (!j.reported_) {
         j.reported_ = true;
-        Log::error("HingeJoint3D on \"", j.object().path(), "\": ",
-                   !own ? "its object has no RigidBody3D" : "it has no connected body", "; the joint does nothing");
+        Log::error("HingeJoint3D on \"", j.object().path(),
+                   "\": ", !own ? "its object has no RigidBody3D" : "it has no connected body",
+                   "; the joint does nothing");
       }
       return;
     }
@@ -370,9 +374,7 @@ struct PhysicsWorld3D::Impl {
     }
   }
 
-  static bool present(const Link& l) {
-    return l.object && l.collider && l.object->activeInHierarchy();
-  }
+  static bool present(const Link& l) { return l.object && l.collider && l.object->activeInHierarchy(); }
 
   void dispatch() {
     std::vector<Event> pending = std::move(events);
@@ -391,14 +393,14 @@ struct PhysicsWorld3D::Impl {
       }
       tell(ev.a, [&](ContactHandler3D& h) {
         if (!present(ev.b)) return;
-        h.onCollisionEnter3D({ev.b.object.get(), ev.b.body.get(), ev.b.collider.get(), ev.point, ev.normal,
-                              ev.relativeVelocity});
+        h.onCollisionEnter3D(
+            {ev.b.object.get(), ev.b.body.get(), ev.b.collider.get(), ev.point, ev.normal, ev.relativeVelocity});
       });
       if (!present(ev.a) || !present(ev.b)) continue;
       tell(ev.b, [&](ContactHandler3D& h) {
         if (!present(ev.a)) return;
-        h.onCollisionEnter3D({ev.a.object.get(), ev.a.body.get(), ev.a.collider.get(), ev.point, -ev.normal,
-                              -ev.relativeVelocity});
+        h.onCollisionEnter3D(
+            {ev.a.object.get(), ev.a.body.get(), ev.a.collider.get(), ev.point, -ev.normal, -ev.relativeVelocity});
       });
     }
   }
@@ -411,7 +413,8 @@ struct PhysicsWorld3D::Impl {
       const glm::mat4 m = b->transform().worldMatrix();
       if (m == b->placed_) continue;
       if (!finiteMatrix(m)) {
-        Log::error("RigidBody3D on \"", b->object().path(), "\": its object's position is not finite; the body stays where it was");
+        Log::error("RigidBody3D on \"", b->object().path(),
+                   "\": its object's position is not finite; the body stays where it was");
         b->placed_ = m;
         continue;
       }
@@ -430,7 +433,8 @@ struct PhysicsWorld3D::Impl {
       const glm::mat4 m = c.transform().worldMatrix();
       if (m == c.placed_) return;
       if (!finiteMatrix(m)) {
-        Log::error("Collider3D on \"", c.object().path(), "\": its object's position is not finite; the collider stays where it was");
+        Log::error("Collider3D on \"", c.object().path(),
+                   "\": its object's position is not finite; the collider stays where it was");
         c.placed_ = m;
         return;
       }

@@ -21,9 +21,8 @@
 //
 // Used by the pinball and the colours game.
 
-#include <memory>
-
 #include <glm/glm.hpp>
+#include <memory>
 
 namespace engine {
 

@@ -38,9 +38,7 @@ void RigidBody3D::setVelocity(glm::vec3 v) {
   body_->setLinearVelocity(toBt(v));
 }
 
-glm::vec3 RigidBody3D::angularVelocity() const {
-  return body_ ? toGlm(body_->getAngularVelocity()) : glm::vec3(0.0f);
-}
+glm::vec3 RigidBody3D::angularVelocity() const { return body_ ? toGlm(body_->getAngularVelocity()) : glm::vec3(0.0f); }
 
 void RigidBody3D::setAngularVelocity(glm::vec3 w) {
   if (!body_ || type != BodyType3D::Dynamic || !checked(w, "angular velocity")) return;

@@ -42,8 +42,13 @@ class RigidBody3D : public Behaviour {
   RigidBody3D() = default;
   // A copy (a cloned object) starts outside the world, at rest.
   RigidBody3D(const RigidBody3D& other)
-      : Behaviour(other), type(other.type), mass(other.mass), drag(other.drag), angularDrag(other.angularDrag),
-        useGravity(other.useGravity), continuousCollision(other.continuousCollision) {}
+      : Behaviour(other),
+        type(other.type),
+        mass(other.mass),
+        drag(other.drag),
+        angularDrag(other.angularDrag),
+        useGravity(other.useGravity),
+        continuousCollision(other.continuousCollision) {}
   ~RigidBody3D() override;
 
   // ---- settings, read when the body enters the world ----
@@ -89,9 +94,9 @@ class RigidBody3D : public Behaviour {
  private:
   friend class PhysicsWorld3D;
   bool checked(glm::vec3 v, const char* what) const;
-  btRigidBody* body_ = nullptr;  // owned by the world
-  glm::mat4 placed_{0.0f};       // the object's world matrix when last synced with the body
-  glm::vec3 pendingForce_{0.0f};   // Force-mode forces for the coming fixed step
+  btRigidBody* body_ = nullptr;   // owned by the world
+  glm::mat4 placed_{0.0f};        // the object's world matrix when last synced with the body
+  glm::vec3 pendingForce_{0.0f};  // Force-mode forces for the coming fixed step
   glm::vec3 pendingTorque_{0.0f};
   glm::vec3 velocityBefore_{0.0f};  // at the start of the world's current substep
   bool reportedNoCollider_ = false;

@@ -30,6 +30,7 @@ const std::vector<std::string>& openedLinks() { return links(); }
 void setPlatform(std::unique_ptr<Platform> p) { current() = std::move(p); }
 RecordingPlatform* recordingPlatform() { return dynamic_cast<RecordingPlatform*>(current().get()); }
 bool quitRequested() { return quitFlag(); }
+bool Platform::sceneResourcesReady(const std::string&) { return true; }
 
 std::string languageName(const std::string& code) {
   const std::string lang = code.substr(0, 2);

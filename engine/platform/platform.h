@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@ class Platform {
   // The system's share action with a title, a text and a subject.
   virtual void share(const std::string& title, const std::string& text, const std::string& subject) = 0;
   virtual bool isAndroid() const { return false; }
+  // Whether share() reaches a share action: Android's, or a browser's.
+  virtual bool canShare() const { return isAndroid(); }
   // Where saved pictures go, and telling the gallery that one arrived.
   virtual std::filesystem::path galleryFolder() = 0;
   virtual void announceToGallery(const std::filesystem::path& file) = 0;
@@ -39,6 +42,10 @@ class Platform {
   // The platform's text entry (the on-screen keyboard on touch devices).
   virtual void startTextInput() = 0;
   virtual void stopTextInput() = 0;
+  // Whether the resources a scene opens with are on hand. On a device they
+  // all are; a web page downloads a scene's the first time it is asked, and
+  // answers false until they have arrived.
+  virtual bool sceneResourcesReady(const std::string& scene);
 };
 
 // Every link opened since the app started, on any platform.
@@ -50,7 +57,12 @@ void setPlatform(std::unique_ptr<Platform> p);
 // The English name of a language from a locale code ("es_ES" -> "Spanish").
 std::string languageName(const std::string& localeCode);
 
-class DesktopPlatform final : public Platform {
+// The platform of the device the app runs on in a window: the desktop's, or
+// in a web page the page's (sharing through the browser, the gallery as
+// downloads). A non-empty language is reported instead of the system's.
+std::unique_ptr<Platform> makeDevicePlatform(const std::string& languageOverride);
+
+class DesktopPlatform : public Platform {
  public:
   // When set, reported instead of the system's language.
   std::string languageOverride;
@@ -78,12 +90,15 @@ class RecordingPlatform final : public Platform {
   bool awake = false;
   bool quitRequested = false;
   bool textInput = false;
+  // Scenes whose resources are "still downloading", as in a web page.
+  std::set<std::string, std::less<>> scenesDownloading;
 
   std::string deviceLanguage() override { return language; }
   void openUrl(const std::string& url) override;
   void share(const std::string& title, const std::string& text, const std::string& subject) override;
   std::filesystem::path galleryFolder() override { return gallery; }
   void announceToGallery(const std::filesystem::path& file) override { announced.push_back(file); }
+  bool sceneResourcesReady(const std::string& scene) override { return !scenesDownloading.contains(scene); }
   void keepAwake(bool on) override { awake = on; }
   void quit() override;
   void startTextInput() override { textInput = true; }

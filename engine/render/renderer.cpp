@@ -186,11 +186,76 @@ SDL_Texture* Renderer::preparedCopy(Texture* texture, const SDL_Rect& src, int w
   return tex;
 }
 
+// ---- frames ----
+
+void Renderer::beginFrame() {
+  frame_.clear();
+  recording_ = true;
+}
+
+const std::vector<SDL_Rect>& Renderer::finishFrame(bool all) {
+  recording_ = false;
+  const SDL_Rect screen{0, 0, width_, height_};
+  if (all || !shownValid_) {
+    parts_.assign(1, screen);
+  } else {
+    parts_ = DrawList::changes(shown_, frame_, width_, height_);
+  }
+  const int calls = drawCalls_;  // counted when asked for, not again when drawn
+  const bool whole = parts_.size() == 1 && parts_[0].x == 0 && parts_[0].y == 0 && parts_[0].w == width_ && parts_[0].h == height_;
+  for (const SDL_Rect& part : parts_) {
+    if (!whole) SDL_RenderSetClipRect(sdl_, &part);
+    for (size_t i = 0; i < frame_.size(); ++i) {
+      const DrawCommand& c = frame_[i];
+      if (whole || SDL_HasIntersection(&c.bounds, &part)) run(c, whole ? nullptr : &part);
+    }
+  }
+  if (!whole) SDL_RenderSetClipRect(sdl_, nullptr);
+  drawCalls_ = calls;
+  frame_.releasePictures();
+  std::swap(frame_, shown_);
+  shownValid_ = true;
+  return parts_;
+}
+
+void Renderer::run(const DrawCommand& c, const SDL_Rect* part) {
+  switch (c.kind) {
+    case DrawCommand::Kind::Clear:
+      clearNow(c.colour, part);
+      break;
+    case DrawCommand::Kind::Triangles:
+      drawTrianglesNow(c.vertices, c.indices, c.texture, c.colour);
+      break;
+    case DrawCommand::Kind::ColoredTriangles:
+      drawColoredTrianglesNow(c.colouredVertices, c.indices);
+      break;
+    case DrawCommand::Kind::ShadedTriangles:
+      drawShadedTrianglesNow(c.shadedVertices, c.texture, c.opaque);
+      break;
+    case DrawCommand::Kind::Quad:
+      drawQuadNow(c.corners, c.uvMin, c.uvMax, c.texture, c.colour);
+      break;
+  }
+}
+
 void Renderer::clear(glm::vec4 colour) {
+  if (!recording_) {
+    clearNow(colour, nullptr);
+    return;
+  }
+  frame_.add(DrawCommand::Kind::Clear, nullptr, colour).computeBounds(width_, height_);
+}
+
+void Renderer::clearNow(glm::vec4 colour, const SDL_Rect* part) {
   SDL_Color c = toColor(colour);
   SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(sdl_, c.r, c.g, c.b, c.a);
-  SDL_RenderClear(sdl_);
+  // A clear ignores the clip rectangle: a part is filled instead.
+  if (part) {
+    SDL_RenderFillRect(sdl_, part);
+  } else {
+    SDL_RenderClear(sdl_);
+  }
 }
 
 void Renderer::appendSplit(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, int depth) {
@@ -232,6 +297,19 @@ void Renderer::appendSplit(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_V
 void Renderer::drawTriangles(const std::vector<Vertex>& vertices, const std::vector<int>& indices, Texture* texture,
                              glm::vec4 colour) {
   if (vertices.empty() || colour.a <= 0.0f) return;
+  if (!recording_) {
+    drawTrianglesNow(vertices, indices, texture, colour);
+    return;
+  }
+  DrawCommand& c = frame_.add(DrawCommand::Kind::Triangles, texture, colour);
+  c.vertices = vertices;
+  c.indices = indices;
+  c.computeBounds(width_, height_);
+  ++drawCalls_;
+}
+
+void Renderer::drawTrianglesNow(const std::vector<Vertex>& vertices, const std::vector<int>& indices, Texture* texture,
+                                glm::vec4 colour) {
   SDL_Texture* tex = texture ? texture->forRenderer(sdl_) : nullptr;
   const SDL_Color c = toColor(colour);
   scratch_.resize(vertices.size());
@@ -258,6 +336,18 @@ void Renderer::drawTriangles(const std::vector<Vertex>& vertices, const std::vec
 
 void Renderer::drawColoredTriangles(const std::vector<ColoredVertex>& vertices, const std::vector<int>& indices) {
   if (vertices.empty() || indices.empty()) return;
+  if (!recording_) {
+    drawColoredTrianglesNow(vertices, indices);
+    return;
+  }
+  DrawCommand& c = frame_.add(DrawCommand::Kind::ColoredTriangles, nullptr, glm::vec4(1.0f));
+  c.colouredVertices = vertices;
+  c.indices = indices;
+  c.computeBounds(width_, height_);
+  ++drawCalls_;
+}
+
+void Renderer::drawColoredTrianglesNow(const std::vector<ColoredVertex>& vertices, const std::vector<int>& indices) {
   scratch_.resize(vertices.size());
   const float h = static_cast<float>(height_);
   for (size_t i = 0; i < vertices.size(); ++i) {
@@ -272,6 +362,18 @@ void Renderer::drawColoredTriangles(const std::vector<ColoredVertex>& vertices, 
 
 void Renderer::drawShadedTriangles(const std::vector<ShadedVertex>& vertices, Texture* texture, bool opaque) {
   if (vertices.size() < 3) return;
+  if (!recording_) {
+    drawShadedTrianglesNow(vertices, texture, opaque);
+    return;
+  }
+  DrawCommand& c = frame_.add(DrawCommand::Kind::ShadedTriangles, texture, glm::vec4(1.0f));
+  c.shadedVertices = vertices;
+  c.opaque = opaque;
+  c.computeBounds(width_, height_);
+  ++drawCalls_;
+}
+
+void Renderer::drawShadedTrianglesNow(const std::vector<ShadedVertex>& vertices, Texture* texture, bool opaque) {
   SDL_Texture* tex = texture ? texture->forRenderer(sdl_) : nullptr;
   if (texture && !tex) return;
   scratch_.resize(vertices.size());
@@ -366,7 +468,13 @@ bool Renderer::copyRectangle(const glm::vec2 corners[4], glm::vec2 uvMin, glm::v
       from = &src;
     }
     SDL_SetTextureBlendMode(drawn, blend);
-    SDL_RenderCopyEx(sdl_, drawn, from, &box, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    // Software copies through RenderCopyEx go by way of scratch pictures even
+    // unturned and unmirrored; a plain copy is a straight blit.
+    if (flip == SDL_FLIP_NONE) {
+      SDL_RenderCopy(sdl_, drawn, from, &box);
+    } else {
+      SDL_RenderCopyEx(sdl_, drawn, from, &box, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    }
   } else {
     SDL_Texture* tex = texture->forRenderer(sdl_);
     if (!tex) return true;
@@ -381,6 +489,20 @@ bool Renderer::copyRectangle(const glm::vec2 corners[4], glm::vec2 uvMin, glm::v
 
 void Renderer::drawQuad(const glm::vec2 corners[4], glm::vec2 uvMin, glm::vec2 uvMax, Texture* texture, glm::vec4 colour) {
   if (colour.a <= 0.0f) return;
+  if (!recording_) {
+    drawQuadNow(corners, uvMin, uvMax, texture, colour);
+    return;
+  }
+  DrawCommand& c = frame_.add(DrawCommand::Kind::Quad, texture, colour);
+  std::copy(corners, corners + 4, c.corners);
+  c.uvMin = uvMin;
+  c.uvMax = uvMax;
+  c.computeBounds(width_, height_);
+  ++drawCalls_;
+}
+
+void Renderer::drawQuadNow(const glm::vec2 corners[4], glm::vec2 uvMin, glm::vec2 uvMax, Texture* texture,
+                           glm::vec4 colour) {
   if (copyRectangle(corners, uvMin, uvMax, texture, colour)) return;
   static const std::vector<int> kIndices{0, 1, 2, 0, 2, 3};
   std::vector<Vertex> v{
@@ -389,7 +511,7 @@ void Renderer::drawQuad(const glm::vec2 corners[4], glm::vec2 uvMin, glm::vec2 u
       {corners[2], {uvMax.x, uvMax.y}},
       {corners[3], {uvMin.x, uvMax.y}},
   };
-  drawTriangles(v, kIndices, texture, colour);
+  drawTrianglesNow(v, kIndices, texture, colour);
 }
 
 }  // namespace engine

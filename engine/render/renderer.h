@@ -1,7 +1,14 @@
 #pragma once
 // Drawing on an SDL_Renderer (a window's, or a software renderer on a
-// surface when headless). Positions given here are screen pixels with the
-// origin at the bottom-left corner; the renderer flips them for SDL.
+// surface). Positions given here are screen pixels with the origin at the
+// bottom-left corner; the renderer flips them for SDL.
+//
+// Between beginFrame() and finishFrame() the draw calls are kept as a list
+// (DrawList) and drawn when the frame is finished: everywhere, or only in the
+// parts of the screen where the list differs from the last finished frame's,
+// each part drawn whole (cleared, then every command that reaches it, clipped
+// to it). Drawing only what changed is for a target that keeps its pixels
+// between frames (a surface); outside a frame, calls draw at once.
 
 #include <list>
 #include <map>
@@ -15,27 +22,10 @@
 #include <SDL_ttf.h>
 #include <glm/glm.hpp>
 
+#include "engine/render/draw_list.h"
 #include "engine/render/texture.h"
 
 namespace engine {
-
-struct Vertex {
-  glm::vec2 position;  // screen pixels, y up
-  glm::vec2 uv;        // picture space, v up (0 bottom, 1 top)
-};
-
-// An untextured vertex with its own colour.
-struct ColoredVertex {
-  glm::vec2 position;  // screen pixels, y up
-  glm::vec4 colour;
-};
-
-// A vertex with a picture coordinate and its own colour (the 3D view's shaded triangles).
-struct ShadedVertex {
-  glm::vec2 position;  // screen pixels, y up
-  glm::vec2 uv;        // picture space, v up
-  glm::vec4 colour;    // multiplies the picture
-};
 
 enum class TextAlign { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
 
@@ -79,7 +69,18 @@ class Renderer {
   void setSize(int w, int h) {
     width_ = w;
     height_ = h;
+    shownValid_ = false;
   }
+  // The target no longer holds the last frame (a window uncovered): the next
+  // frame is drawn everywhere.
+  void forgetShown() { shownValid_ = false; }
+
+  // Starts a frame; its first call should be clear().
+  void beginFrame();
+  // Draws the frame: everywhere (all), or only where it differs from the last
+  // finished frame. Returns the parts drawn (SDL pixels, y down; empty when
+  // nothing changed).
+  const std::vector<SDL_Rect>& finishFrame(bool all);
 
   void clear(glm::vec4 colour);
   void drawTriangles(const std::vector<Vertex>& vertices, const std::vector<int>& indices, Texture* texture,
@@ -100,6 +101,19 @@ class Renderer {
   void resetCounters() { drawCalls_ = 0; }
 
  private:
+  void run(const DrawCommand& c, const SDL_Rect* part);
+  void clearNow(glm::vec4 colour, const SDL_Rect* part);
+  void drawTrianglesNow(const std::vector<Vertex>& vertices, const std::vector<int>& indices, Texture* texture,
+                        glm::vec4 colour);
+  void drawColoredTrianglesNow(const std::vector<ColoredVertex>& vertices, const std::vector<int>& indices);
+  void drawShadedTrianglesNow(const std::vector<ShadedVertex>& vertices, Texture* texture, bool opaque);
+  void drawQuadNow(const glm::vec2 corners[4], glm::vec2 uvMin, glm::vec2 uvMax, Texture* texture, glm::vec4 colour);
+
+  bool recording_ = false;
+  DrawList frame_, shown_;  // the frame being recorded, and the last one drawn
+  bool shownValid_ = false;  // shown_ is what the target holds
+  std::vector<SDL_Rect> parts_;
+
   // Splits a triangle until it is small enough for the software rasteriser,
   // which garbles large textured triangles.
   void appendSplit(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, int depth);

@@ -18,7 +18,7 @@
 
 namespace engine {
 
-class Texture {
+class Texture : public std::enable_shared_from_this<Texture> {
  public:
   // Takes ownership of the surface, which is converted to RGBA32.
   Texture(std::string name, SDL_Surface* surface);

@@ -10,8 +10,8 @@ namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
 
-void addQuad(Mesh& m, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec3 n,
-             glm::vec2 ua = {0, 0}, glm::vec2 ub = {1, 0}, glm::vec2 uc = {1, 1}, glm::vec2 ud = {0, 1}) {
+void addQuad(Mesh& m, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec3 n, glm::vec2 ua = {0, 0},
+             glm::vec2 ub = {1, 0}, glm::vec2 uc = {1, 1}, glm::vec2 ud = {0, 1}) {
   const int base = static_cast<int>(m.vertices.size());
   m.vertices.push_back({a, n, ua});
   m.vertices.push_back({b, n, ub});
@@ -71,10 +71,10 @@ MeshPtr Mesh::box(glm::vec3 size) {
   const glm::vec3 h = size * 0.5f;
   // Each face seen from outside: corners bottom-left, bottom-right, top-right, top-left.
   addQuad(*m, {-h.x, -h.y, -h.z}, {h.x, -h.y, -h.z}, {h.x, h.y, -h.z}, {-h.x, h.y, -h.z}, {0, 0, -1});  // front (−z)
-  addQuad(*m, {h.x, -h.y, h.z}, {-h.x, -h.y, h.z}, {-h.x, h.y, h.z}, {h.x, h.y, h.z}, {0, 0, 1});      // back
+  addQuad(*m, {h.x, -h.y, h.z}, {-h.x, -h.y, h.z}, {-h.x, h.y, h.z}, {h.x, h.y, h.z}, {0, 0, 1});       // back
   addQuad(*m, {-h.x, -h.y, h.z}, {-h.x, -h.y, -h.z}, {-h.x, h.y, -h.z}, {-h.x, h.y, h.z}, {-1, 0, 0});  // left
-  addQuad(*m, {h.x, -h.y, -h.z}, {h.x, -h.y, h.z}, {h.x, h.y, h.z}, {h.x, h.y, -h.z}, {1, 0, 0});      // right
-  addQuad(*m, {-h.x, h.y, -h.z}, {h.x, h.y, -h.z}, {h.x, h.y, h.z}, {-h.x, h.y, h.z}, {0, 1, 0});      // top
+  addQuad(*m, {h.x, -h.y, -h.z}, {h.x, -h.y, h.z}, {h.x, h.y, h.z}, {h.x, h.y, -h.z}, {1, 0, 0});       // right
+  addQuad(*m, {-h.x, h.y, -h.z}, {h.x, h.y, -h.z}, {h.x, h.y, h.z}, {-h.x, h.y, h.z}, {0, 1, 0});       // top
   addQuad(*m, {-h.x, -h.y, h.z}, {h.x, -h.y, h.z}, {h.x, -h.y, -h.z}, {-h.x, -h.y, -h.z}, {0, -1, 0});  // bottom
   return m;
 }
@@ -88,7 +88,8 @@ MeshPtr Mesh::cylinder(float radius, float height, int segments) {
     const float a1 = 2 * kPi * static_cast<float>(i + 1) / static_cast<float>(segments);
     const glm::vec3 n0{std::cos(a0), 0, std::sin(a0)}, n1{std::cos(a1), 0, std::sin(a1)};
     const int base = static_cast<int>(m->vertices.size());
-    const float u0 = static_cast<float>(i) / static_cast<float>(segments), u1 = static_cast<float>(i + 1) / static_cast<float>(segments);
+    const float u0 = static_cast<float>(i) / static_cast<float>(segments),
+                u1 = static_cast<float>(i + 1) / static_cast<float>(segments);
     m->vertices.push_back({n0 * radius + glm::vec3(0, -hy, 0), n0, {u0, 0}});
     m->vertices.push_back({n1 * radius + glm::vec3(0, -hy, 0), n1, {u1, 0}});
     m->vertices.push_back({n1 * radius + glm::vec3(0, hy, 0), n1, {u1, 1}});
@@ -103,7 +104,8 @@ MeshPtr Mesh::cylinder(float radius, float height, int segments) {
     m->vertices.push_back({{0, y, 0}, n, {0.5f, 0.5f}});
     for (int i = 0; i <= segments; ++i) {
       const float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(segments);
-      m->vertices.push_back({{std::cos(a) * radius, y, std::sin(a) * radius}, n, {0.5f + std::cos(a) * 0.5f, 0.5f + std::sin(a) * 0.5f}});
+      m->vertices.push_back(
+          {{std::cos(a) * radius, y, std::sin(a) * radius}, n, {0.5f + std::cos(a) * 0.5f, 0.5f + std::sin(a) * 0.5f}});
     }
     for (int i = 0; i < segments; ++i) {
       if (cap == 0) {
@@ -125,7 +127,10 @@ MeshPtr Mesh::sphere(float radius, int rings, int segments) {
     for (int s = 0; s <= segments; ++s) {
       const float th = 2 * kPi * static_cast<float>(s) / static_cast<float>(segments);
       const glm::vec3 n{std::sin(phi) * std::cos(th), std::cos(phi), std::sin(phi) * std::sin(th)};
-      m->vertices.push_back({n * radius, n, {static_cast<float>(s) / static_cast<float>(segments), 1.0f - static_cast<float>(r) / static_cast<float>(rings)}});
+      m->vertices.push_back({n * radius,
+                             n,
+                             {static_cast<float>(s) / static_cast<float>(segments),
+                              1.0f - static_cast<float>(r) / static_cast<float>(rings)}});
     }
   }
   const int row = segments + 1;
@@ -145,7 +150,8 @@ MeshPtr Mesh::quad(glm::vec2 size, int cellsX, int cellsY) {
   cellsY = std::max(1, cellsY);
   for (int y = 0; y <= cellsY; ++y) {
     for (int x = 0; x <= cellsX; ++x) {
-      const glm::vec2 uv{static_cast<float>(x) / static_cast<float>(cellsX), static_cast<float>(y) / static_cast<float>(cellsY)};
+      const glm::vec2 uv{static_cast<float>(x) / static_cast<float>(cellsX),
+                         static_cast<float>(y) / static_cast<float>(cellsY)};
       m->vertices.push_back({{(uv.x - 0.5f) * size.x, (uv.y - 0.5f) * size.y, 0}, {0, 0, -1}, uv});
     }
   }
@@ -165,7 +171,8 @@ MeshPtr Mesh::plane(glm::vec2 size, int cellsX, int cellsZ) {
   cellsZ = std::max(1, cellsZ);
   for (int z = 0; z <= cellsZ; ++z) {
     for (int x = 0; x <= cellsX; ++x) {
-      const glm::vec2 uv{static_cast<float>(x) / static_cast<float>(cellsX), static_cast<float>(z) / static_cast<float>(cellsZ)};
+      const glm::vec2 uv{static_cast<float>(x) / static_cast<float>(cellsX),
+                         static_cast<float>(z) / static_cast<float>(cellsZ)};
       m->vertices.push_back({{(uv.x - 0.5f) * size.x, 0, (uv.y - 0.5f) * size.y}, {0, 1, 0}, uv});
     }
   }
@@ -243,12 +250,14 @@ MeshPtr Mesh::wall(const std::vector<glm::vec2>& pointsIn, float thickness, floa
     // The left side faces +normal, the right side −normal, the top +y.
     addQuad(*m, v3(left[i + 1], 0), v3(left[i], 0), v3(left[i], height), v3(left[i + 1], height), nl);
     addQuad(*m, v3(right[i], 0), v3(right[i + 1], 0), v3(right[i + 1], height), v3(right[i], height), -nl);
-    addQuad(*m, v3(left[i], height), v3(right[i], height), v3(right[i + 1], height), v3(left[i + 1], height), {0, 1, 0});
+    addQuad(*m, v3(left[i], height), v3(right[i], height), v3(right[i + 1], height), v3(left[i + 1], height),
+            {0, 1, 0});
   }
   const glm::vec2 d0 = glm::normalize(points[1] - points[0]);
   const glm::vec2 d1 = glm::normalize(points.back() - points[points.size() - 2]);
   addQuad(*m, v3(left[0], 0), v3(right[0], 0), v3(right[0], height), v3(left[0], height), {-d0.x, 0, -d0.y});
-  addQuad(*m, v3(right.back(), 0), v3(left.back(), 0), v3(left.back(), height), v3(right.back(), height), {d1.x, 0, d1.y});
+  addQuad(*m, v3(right.back(), 0), v3(left.back(), 0), v3(left.back(), height), v3(right.back(), height),
+          {d1.x, 0, d1.y});
   return m;
 }
 
@@ -256,7 +265,8 @@ std::vector<glm::vec2> arcPoints(glm::vec2 centre, float radius, float fromDegre
   std::vector<glm::vec2> out;
   count = std::max(2, count);
   for (int i = 0; i < count; ++i) {
-    const float a = glm::radians(fromDegrees + (toDegrees - fromDegrees) * static_cast<float>(i) / static_cast<float>(count - 1));
+    const float a =
+        glm::radians(fromDegrees + (toDegrees - fromDegrees) * static_cast<float>(i) / static_cast<float>(count - 1));
     out.push_back(centre + glm::vec2(std::cos(a), std::sin(a)) * radius);
   }
   return out;

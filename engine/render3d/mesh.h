@@ -9,10 +9,9 @@
 // Outlines and paths are drawn in the x–z plane (x, z) and rise along +y
 // from 0 to `height`.
 
+#include <glm/glm.hpp>
 #include <memory>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 namespace engine {
 

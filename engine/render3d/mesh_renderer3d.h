@@ -14,9 +14,8 @@
 // points pop-ups), the colours game (belts whose picture scrolls) and the
 // character drums (pictures turned about the vertical axis).
 
-#include <string>
-
 #include <glm/glm.hpp>
+#include <string>
 
 #include "engine/core/behaviour.h"
 #include "engine/core/color.h"
@@ -66,7 +65,7 @@ class Text3D : public Behaviour {
   Color color() const { return color_; }
   void setColor(Color c);
   float height = 1.0f;
-  int layer = 1;  // over the table by default
+  int layer = 1;          // over the table by default
   float outline = 0.08f;  // dark outline, a fraction of the height (0: none)
   std::string font = "fonts/ComicNeue-Bold";
 

@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <vector>
-
 #include <glm/gtc/matrix_inverse.hpp>
+#include <vector>
 
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
@@ -106,7 +105,8 @@ class Frame {
     std::vector<CamVertex> poly{a, b, c};
     const float nearZ = proj_.nearClip();
     if (a.p.z < nearZ || b.p.z < nearZ || c.p.z < nearZ) {
-      clipBy(poly, [](const CamVertex& v) { return v.p.z; }, nearZ, true);
+      clipBy(
+          poly, [](const CamVertex& v) { return v.p.z; }, nearZ, true);
       if (poly.size() < 3) return;
     }
     if (tex && wraps) {
@@ -166,8 +166,10 @@ class Frame {
       for (float k = std::floor(lo) + 1.0f; k < hi - 1e-5f && rest.size() >= 3; k += 1.0f) {
         if (k <= lo + 1e-5f) continue;
         std::vector<CamVertex> below = rest;
-        clipBy(below, [axis](const CamVertex& v) { return v.uv[axis]; }, k, false);
-        clipBy(rest, [axis](const CamVertex& v) { return v.uv[axis]; }, k, true);
+        clipBy(
+            below, [axis](const CamVertex& v) { return v.uv[axis]; }, k, false);
+        clipBy(
+            rest, [axis](const CamVertex& v) { return v.uv[axis]; }, k, true);
         if (below.size() >= 3) out.push_back(std::move(below));
       }
       if (rest.size() >= 3) out.push_back(std::move(rest));

@@ -22,6 +22,7 @@ struct Store {
   bool keepFile = false;  // the file could not be read or moved aside: never write over it
   fs::path file;
   std::map<std::string, std::variant<int, std::string>, std::less<>> values;
+  std::function<void()> onSaved;
 };
 Store& store() { return service<Store>(); }
 
@@ -204,7 +205,9 @@ void Prefs::save() {
       doc[k] = std::get<std::string>(v);
     }
   }
-  writeAtomically(s.file, doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n");
+  if (writeAtomically(s.file, doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n") && s.onSaved) s.onSaved();
 }
+
+void Prefs::setOnSaved(std::function<void()> onSaved) { store().onSaved = std::move(onSaved); }
 
 }  // namespace engine

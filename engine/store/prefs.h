@@ -9,6 +9,7 @@
 // written over: the store runs on defaults in memory until the next open.
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -40,6 +41,10 @@ class Prefs {
     Batch(const Batch&) = delete;
     Batch& operator=(const Batch&) = delete;
   };
+
+  // Called after each completed write of the file (a web page then copies
+  // the folder to the browser's storage). Null: nothing.
+  static void setOnSaved(std::function<void()> onSaved);
 
   // Writes the given content atomically; exposed for tests of the write path.
   static bool writeAtomically(const std::filesystem::path& target, const std::string& content);

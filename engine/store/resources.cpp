@@ -147,7 +147,7 @@ ClipPtr Resources::clip(const std::string& path) {
       return nullptr;
     }
   }
-  float seconds = wavLength(*file);
+  float seconds = soundLength(*file);
   if (seconds < 0 && chunk) seconds = static_cast<float>(chunk->alen) / (44100.0f * 4.0f);
   auto clip = std::make_shared<AudioClip>(nameOf(path), *file, seconds < 0 ? 0.0f : seconds, chunk);
   c.clips[path] = clip;

@@ -120,9 +120,10 @@ void GameHelper::openLinkTolvimar() {
 void GameHelper::openLink(const std::string& socialLink) { openOrLog(socialLink, "this button"); }
 
 void GameHelper::shareGame() {
-  // The share sheet exists only on Android; elsewhere the request is only noted.
-  if (!platform().isAndroid()) {
-    Log::info("shareGame: not on Android, nothing to share");
+  // Only a device with a share action shares (Android's share sheet, a
+  // browser's); elsewhere the request is only noted.
+  if (!platform().canShare()) {
+    Log::info("shareGame: no share action on this device, nothing to share");
     return;
   }
   platform().share(SHARE_title, URL_ANDROID_PLAYSTORE_GAME(), SHARE_subject);

@@ -12,6 +12,7 @@
 #include "game/frame/win_layer.h"
 #include "game/pinball/detecta_saque.h"
 #include "game/pinball/generic_component.h"
+#include "game/pinball/kids_table.h"
 #include "game/pinball/out.h"
 #include "game/pinball/paddles.h"
 #include "game/pinball/saque.h"
@@ -53,9 +54,17 @@ void buildGame4KidsPinball(Scene& scene) {
   floorBox.friction = 0.3f;
   auto& tableBody = table.add<RigidBody3D>();
   tableBody.type = BodyType3D::Static;
+  // The frame round the field: four strips, so no pixel is painted twice.
   SceneObject& frame = scene.create("Frame");
-  frame.transform().setLocalPosition({0.0f, -0.02f, -0.25f});
-  frame.add<MeshRenderer3D>(Mesh::plane({10.4f, 18.0f}), kFrame).layer = -3;
+  struct Strip {
+    glm::vec2 centre, size;
+  };
+  for (const Strip& strip : {Strip{{-4.9f, -0.25f}, {0.6f, 18.0f}}, Strip{{4.9f, -0.25f}, {0.6f, 18.0f}},
+                             Strip{{0.0f, 8.425f}, {9.2f, 0.65f}}, Strip{{0.0f, -8.925f}, {9.2f, 0.65f}}}) {
+    SceneObject& piece = frame.createChild("Strip");
+    piece.transform().setLocalPosition(at(strip.centre));
+    piece.add<MeshRenderer3D>(Mesh::plane(strip.size, 1, 8), kFrame).layer = -3;
+  }
   SceneObject& field = scene.create("Field");
   field.transform().setLocalPosition({0.0f, 0.0f, -0.25f});
   field.add<MeshRenderer3D>(Mesh::plane({9.2f, 16.7f}, 4, 8), kField).layer = -2;
@@ -92,8 +101,8 @@ void buildGame4KidsPinball(Scene& scene) {
   // The corners under the guides are filled, so nothing can lodge there.
   // The corners outside the guides are filled, so nothing can lodge there; the
   // flippers' pivots sit in the notch between guide and apron.
-  const std::vector<glm::vec2> leftCorner{{kFieldLeft, -3.6f}, leftGuideEnd, {-2.75f, -6.3f}, {-1.35f, -7.4f},
-                                          {-1.35f, kBottom}, {kFieldLeft, kBottom}};
+  const std::vector<glm::vec2> leftCorner{{kFieldLeft, -3.6f}, leftGuideEnd,      {-2.75f, -6.3f},
+                                          {-1.35f, -7.4f},     {-1.35f, kBottom}, {kFieldLeft, kBottom}};
   std::vector<glm::vec2> rightCorner = mirror(leftCorner);
   rightCorner.front().x = kLaneWall;
   rightCorner.back().x = kLaneWall;
@@ -134,8 +143,8 @@ void buildGame4KidsPinball(Scene& scene) {
   t.flipper<PaddleLeft>("PaddleLeft", kLeftPivot, kFlipperLength, kFlipperRest, kFlipperSwing, true, tableBody, flip);
   t.flipper<PaddleRight>("PaddleRight", mirror(kLeftPivot), kFlipperLength, kFlipperRest, kFlipperSwing, false,
                          tableBody, flip);
-  t.flipper<PaddleLeftSmall>("PaddleLeftSmall", kLeftSmallPivot, kSmallLength, kSmallRest, kSmallSwing, true,
-                             tableBody, flip);
+  t.flipper<PaddleLeftSmall>("PaddleLeftSmall", kLeftSmallPivot, kSmallLength, kSmallRest, kSmallSwing, true, tableBody,
+                             flip);
   t.flipper<PaddleRightSmall>("PaddleRightSmall", kRightSmallPivot, kSmallLength, kSmallRest, kSmallSwing, false,
                               tableBody, flip);
 
@@ -165,8 +174,8 @@ void buildGame4KidsPinball(Scene& scene) {
   for (int i = 0; i < 3; ++i) {
     const float z = -6.2f + static_cast<float>(i) * 1.3f;
     const float cx = (kLaneWall + kOuterRight) * 0.5f;
-    t.marking("Arrow" + std::to_string(i), {{cx - 0.3f, z}, {cx, z + 0.45f}, {cx + 0.3f, z}, {cx, z + 0.2f}},
-              kMarking, &hint);
+    t.marking("Arrow" + std::to_string(i), {{cx - 0.3f, z}, {cx, z + 0.45f}, {cx + 0.3f, z}, {cx, z + 0.2f}}, kMarking,
+              &hint);
   }
 
   // ---- the drain ----
@@ -182,14 +191,17 @@ void buildGame4KidsPinball(Scene& scene) {
   // ---- the screen: counter, serve button, help, back, result ----
   SceneObject& canvas = ui::canvas(scene);
   ui::panel(canvas, "CounterPanel", hex(0x1e2f7a, 0.85f), {-40, -36}, {560, 120}, ui::kTopRight);
-  Text& counter = ui::text(canvas, "TxtPoints", Out::counterText(0), {-60, -46}, {520, 100}, 78, hex(0xffd21f),
-                           ui::kTopRight);
+  Text& counter =
+      ui::text(canvas, "TxtPoints", Out::counterText(0), {-60, -46}, {520, 100}, 78, hex(0xffd21f), ui::kTopRight);
   counter.setOutline(3.0f);
   out.txtPoints = counter;
   Ref<Saque> saqueRef = saque;
-  Button& serveButton = ui::button(canvas, "ServeButton", "pinball/serve_button", {-60, 60}, {300, 300}, [saqueRef] {
-    if (saqueRef) saqueRef->clickSaque();
-  }, ui::kBottomRight);
+  Button& serveButton = ui::button(
+      canvas, "ServeButton", "pinball/serve_button", {-60, 60}, {300, 300},
+      [saqueRef] {
+        if (saqueRef) saqueRef->clickSaque();
+      },
+      ui::kBottomRight);
 
   SceneObject& help = ui::fill(canvas, "INIT_HELP");
   help.add<PinballHelp>();
@@ -197,8 +209,8 @@ void buildGame4KidsPinball(Scene& scene) {
   ui::image(help, "ServeHand", "pinball/hand", {-125, 0}, {170, 170}, ui::kBottomRight).raycastTarget = false;
   ui::image(help, "LeftFlip", "pinball/help_flip", {220, 0}, {260, 260}, {{0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}})
       .raycastTarget = false;
-  Image& rightFlip = ui::image(help, "RightFlip", "pinball/help_flip", {-220, 0}, {260, 260},
-                               {{1, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}});
+  Image& rightFlip =
+      ui::image(help, "RightFlip", "pinball/help_flip", {-220, 0}, {260, 260}, {{1, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}});
   rightFlip.raycastTarget = false;
   rightFlip.object().transform().setLocalScale({-1, 1, 1});
   ui::image(help, "LeftHand", "pinball/hand", {220, -220}, {150, 150}, {{0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}})
@@ -206,6 +218,8 @@ void buildGame4KidsPinball(Scene& scene) {
   ui::image(help, "RightHand", "pinball/hand", {-220, -220}, {150, 150}, {{1, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}})
       .raycastTarget = false;
   out.INIT_HELP = help;
+
+  buildKidsElements(t, scene, {popup, ball, canvas, out});
 
   ui::backButton(canvas);
   out._winLayer = buildWinLayer(canvas);

@@ -27,7 +27,7 @@ void GenericComponent::onCollisionEnter3D(const Collision3D& collision) {
   }
   if (POINTS_EFFECT) {
     showPointsPopup(txtPointsTemplate.get(), transform().position() + glm::vec3(0, kPopupRise, 0), points, pointsColor,
-                    "GenericComponent");
+                    *this);
     Out::PinballAddPoints(points);
   }
   if (SCALE_EFFECT && objectTransform) objectTransform->transform().setLocalScale(initScale + addScale);

@@ -30,8 +30,8 @@ template <class Side>
 class Paddle : public engine::Behaviour {
  public:
   // ---- settings ----
-  float targetVel = 400.0f;  // degrees a second while held up
-  float power = 3000.0f;     // the most torque the motor may use while held up
+  float targetVel = 400.0f;   // degrees a second while held up
+  float power = 3000.0f;      // the most torque the motor may use while held up
   engine::ClipPtr soundClip;  // the flip sound, once a press (optional)
 
   // Class-wide: the flipper's hinge and a copy of its motor settings.

@@ -22,23 +22,23 @@ namespace game::table {
 using namespace engine;
 
 // ---- the table's measures ----
-constexpr float kCentreX = -0.45f;      // the field's centre line
-constexpr float kFieldLeft = -4.6f;     // the left wall's centre
-constexpr float kLaneWall = 3.7f;       // the lane's inner wall
-constexpr float kOuterRight = 4.6f;     // the lane's outer wall
-constexpr float kTopArcZ = 3.4f;        // where the side walls turn into the top arc
-constexpr float kArcRadius = 4.6f;      // centred on (0, kTopArcZ): its top is at z = 8
+constexpr float kCentreX = -0.45f;   // the field's centre line
+constexpr float kFieldLeft = -4.6f;  // the left wall's centre
+constexpr float kLaneWall = 3.7f;    // the lane's inner wall
+constexpr float kOuterRight = 4.6f;  // the lane's outer wall
+constexpr float kTopArcZ = 3.4f;     // where the side walls turn into the top arc
+constexpr float kArcRadius = 4.6f;   // centred on (0, kTopArcZ): its top is at z = 8
 constexpr float kBottom = -8.6f;
 constexpr float kWallThickness = 0.2f;
-constexpr float kWallHeight = 0.7f;     // drawn
-constexpr float kColliderHeight = 1.0f; // up to the glass
+constexpr float kWallHeight = 0.7f;      // drawn
+constexpr float kColliderHeight = 1.0f;  // up to the glass
 constexpr float kGlass = 0.75f;
 constexpr float kBallRadius = 0.3f;
 constexpr float kBallMass = 9.0f;
 constexpr glm::vec3 kBallStart{4.15f, kBallRadius, -7.65f};
 constexpr glm::vec3 kServeAt{4.15f, kBallRadius, -8.25f};
-constexpr float kLaneStop = -8.05f;     // the lane's foot
-constexpr float kLidLow = 2.8f;         // the inner wall's top end
+constexpr float kLaneStop = -8.05f;  // the lane's foot
+constexpr float kLidLow = 2.8f;      // the inner wall's top end
 
 // Main flippers: pivots, length, rest angle below the horizontal, swing.
 constexpr glm::vec2 kLeftPivot{-2.5f, -5.75f};
@@ -47,7 +47,7 @@ constexpr float kFlipperRest = 28.0f;
 constexpr float kFlipperSwing = 52.0f;
 constexpr float kGuideOverPivot = 0.47f;  // the guide's end, straight over the pivot
 // Small flippers.
-constexpr glm::vec2 kLeftSmallPivot{1.2f, 2.5f};
+constexpr glm::vec2 kLeftSmallPivot{-4.2f, 1.0f};
 constexpr glm::vec2 kRightSmallPivot{3.3f, -1.2f};
 constexpr float kSmallLength = 1.05f;
 constexpr float kSmallRest = 25.0f;
@@ -127,8 +127,8 @@ class TableBuilder {
   // A flipper: a tapered bar from its pivot, turned to its resting angle,
   // on a hinge to the table's body. `leftHanded`: the pivot on the left.
   template <class Script>
-  SceneObject& flipper(const std::string& name, glm::vec2 pivot, float length, float rest, float swing,
-                       bool leftHanded, RigidBody3D& table, const ClipPtr& flip) {
+  SceneObject& flipper(const std::string& name, glm::vec2 pivot, float length, float rest, float swing, bool leftHanded,
+                       RigidBody3D& table, const ClipPtr& flip) {
     SceneObject& o = scene_.create(name);
     o.transform().setLocalPosition(at(pivot, 0.05f));
     const float turn = leftHanded ? rest : 180.0f - rest;

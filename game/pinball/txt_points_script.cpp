@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
+#include <vector>
 
 namespace game {
 
@@ -35,9 +37,18 @@ Sequence TxtPointsScript::fade() {
 }
 
 SceneObject* showPointsPopup(const SceneObject* popupTemplate, glm::vec3 worldPosition, int points, Color color,
-                             const char* askedBy) {
+                             const Behaviour& askedBy) {
   if (!popupTemplate) {
-    Log::error(askedBy, ": a points pop-up was asked for without a pop-up template; none shown");
+    // Each element says so once (while it lives).
+    static std::vector<std::weak_ptr<Lifetime>> told;
+    std::erase_if(told, [](const std::weak_ptr<Lifetime>& w) { return w.expired(); });
+    const std::shared_ptr<Lifetime> asker = askedBy.lifetime().lock();
+    const bool already = std::any_of(told.begin(), told.end(), [&](const auto& w) { return w.lock() == asker; });
+    if (!already) {
+      told.push_back(asker);
+      Log::error("\"", askedBy.object().path(), "\" asked for a points pop-up (+", points,
+                 ") without a pop-up template; it scores without pop-ups");
+    }
     return nullptr;
   }
   SceneObject& copy = clone(*popupTemplate);

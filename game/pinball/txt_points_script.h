@@ -37,8 +37,9 @@ class TxtPointsScript : public engine::Behaviour {
 
 // Clones the pop-up template at `worldPosition` with the template's own
 // rotation, and sets its points and colour before it starts. Returns the
-// clone, or null (with a log line) when there is no template.
+// clone, or null when there is no template: the element asking says so in
+// one log line, the first time only, and goes on without its pop-ups.
 engine::SceneObject* showPointsPopup(const engine::SceneObject* popupTemplate, glm::vec3 worldPosition, int points,
-                                     engine::Color color, const char* askedBy);
+                                     engine::Color color, const engine::Behaviour& askedBy);
 
 }  // namespace game

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/frame_pace.h"
+
 namespace game {
 
 using namespace engine;
@@ -51,6 +53,7 @@ void ShapesHelp::update() {
   t = t * t * (3.0f - 2.0f * t);
   const glm::vec3 at = a + (b - a) * t;
   const bool shown = clock_ < kPress + kCarry + kHold;
+  FramePace::decoration();  // a hint: 30 frames a second show it as well
   hand->setActive(shown);
   ghost->object().setActive(shown);
   hand->transform().setPosition(at);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/frame_pace.h"
+
 namespace game {
 
 using namespace engine;
@@ -23,6 +25,7 @@ void DragHint::update() {
   const float t = std::fmod(clock_, period);
   const float u = applyEase(Ease::CubicInOut, std::clamp((t - restTime) / moveTime, 0.0f, 1.0f));
   hand->transform().setPosition(from + (to - from) * u);
+  FramePace::decoration();  // a hint: 30 frames a second show it as well
 
   if (SceneObject* way = arrow.get(); way && way->childCount() > 0) {
     // From the picture's lower edge to the bin's upper edge, about.

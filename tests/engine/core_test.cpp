@@ -187,6 +187,20 @@ TEST(ScenesTest, LoadTakesEffectAtTheEndOfTheFrameAndUnknownNamesChangeNothing) 
   EXPECT_EQ(log.back(), "first:destroy");
 }
 
+TEST(ScenesTest, ALoadWaitsWhileThePlatformFetchesTheScenesResources) {
+  TestApp t;
+  Scenes::add("Far", [](Scene& s) { s.create("InFar"); });
+  t.loadBuilt("Here", [](Scene& s) { s.create("InHere"); });
+  recordingPlatform()->scenesDownloading.insert("Far");
+  Scenes::load("Far");
+  t.frames(3);
+  EXPECT_EQ(Scenes::activeName(), "Here");  // the current scene runs on meanwhile
+  EXPECT_NE(t.find("/InHere"), nullptr);
+  recordingPlatform()->scenesDownloading.clear();
+  t.frames(1);
+  EXPECT_EQ(Scenes::activeName(), "Far");
+}
+
 TEST(ScenesTest, KeptObjectsSurviveALoad) {
   TestApp t;
   Scenes::add("Other", [](Scene& s) { s.create("Plain"); });

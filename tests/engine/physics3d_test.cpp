@@ -82,8 +82,8 @@ TEST(Physics3DTest, ExplosionPushFallsOffLinearlyAndLastsOneStep) {
     float expectedSpeed;  // force × (1 − d/R) × step / mass
   };
   const float force = 1000.0f, radius = 5.0f, mass = 2.0f, dt = Time::fixedDelta();
-  for (const Case& c : {Case{0.0f, force * dt / mass}, Case{2.5f, 0.5f * force * dt / mass}, Case{5.0f, 0.0f},
-                        Case{7.0f, 0.0f}}) {
+  for (const Case& c :
+       {Case{0.0f, force * dt / mass}, Case{2.5f, 0.5f * force * dt / mass}, Case{5.0f, 0.0f}, Case{7.0f, 0.0f}}) {
     TestApp t;
     const glm::vec3 dir = glm::normalize(glm::vec3(1, 0, 2));
     t.loadBuilt("Explosion", [&](Scene& s) { ball(s, "Ball", dir * c.distance).get<RigidBody3D>()->mass = mass; });
@@ -212,7 +212,8 @@ TEST(Physics3DTest, AHingeTurnsByItsMotorWithinItsLimitsAndItsSpringBringsItBack
   step(25);  // half a second
   EXPECT_NEAR(hinge.velocity(), 90.0f, 3.0f);
   EXPECT_NEAR(hinge.angle(), 45.0f, 4.0f);
-  EXPECT_NEAR(tr.localAngle({0, 1, 0}), hinge.angle(), 0.5f) << "a positive angle is a right-handed turn about the axis";
+  EXPECT_NEAR(tr.localAngle({0, 1, 0}), hinge.angle(), 0.5f)
+      << "a positive angle is a right-handed turn about the axis";
 
   hinge.useLimits = true;
   hinge.limits = {-10.0f, 30.0f};
@@ -263,7 +264,8 @@ TEST(Physics3DTest, GravityIsTheWorldsAndValuesThatAreNotFiniteNeverReachBullet)
   EXPECT_TRUE(Log::claim("HingeJoint3D on \"/LoneHinge\": it has no connected body"));
   step();
   int hingeLines = 0;
-  for (const LogLine& l : Log::captured()) hingeLines += l.text.find("HingeJoint3D on \"/LoneHinge\"") != std::string::npos;
+  for (const LogLine& l : Log::captured())
+    hingeLines += l.text.find("HingeJoint3D on \"/LoneHinge\"") != std::string::npos;
   EXPECT_EQ(hingeLines, 1) << "one line, not one a step";
 
   RigidBody3D& b = body(t, "/Ball");

@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <SDL_image.h>
+#include <SDL_mixer.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -60,6 +62,27 @@ TEST(PrefsTest, ABatchWritesOnceWhenItEnds) {
   EXPECT_EQ(Prefs::getInt("a"), 1);
   EXPECT_EQ(Prefs::getString("b"), "two");
   EXPECT_EQ(Prefs::getInt("before"), 1);
+}
+
+TEST(PrefsTest, EachCompletedWriteIsReportedOnceAndAFailedOneNot) {
+  TempDir dir;
+  Prefs::open(dir.path);
+  int saved = 0;
+  Prefs::setOnSaved([&] { ++saved; });
+  Prefs::setInt("a", 1);
+  Prefs::setString("b", "two");
+  EXPECT_EQ(saved, 2);
+  {
+    const Prefs::Batch batch;
+    for (int i = 0; i < 20; ++i) Prefs::setInt("score" + std::to_string(i), i);
+    EXPECT_EQ(saved, 2);
+  }
+  EXPECT_EQ(saved, 3);
+  std::filesystem::remove_all(dir.path);  // the folder is gone: the write fails
+  Prefs::setInt("c", 3);
+  EXPECT_EQ(saved, 3);
+  EXPECT_TRUE(Log::claim("cannot write preferences"));
+  Prefs::setOnSaved(nullptr);
 }
 
 TEST(PrefsTest, ACorruptFileIsMovedAsideAndTheStoreStartsEmpty) {
@@ -284,4 +307,38 @@ TEST(AudioTest, SoundPlayersRecordOverlappingPlaysWithVolumeAndPitch) {
   EXPECT_TRUE(src->isPlaying());
   src->stop();
   EXPECT_FALSE(src->isPlaying());
+}
+
+TEST(AudioTest, OggVorbisClipsKnowTheirLengthAndTheMixerDecodesThem) {
+  TempDir dir;
+  const std::filesystem::path ogg = dir.path / "tone.ogg";
+  const std::string make = "sox -q -n -r 44100 -c 1 '" + ogg.string() + "' synth 0.75 sine 440";
+  ASSERT_EQ(std::system(make.c_str()), 0) << make;
+  std::ofstream(dir.path / "broken.ogg", std::ios::binary) << "OggS but nothing more";
+  std::ofstream(dir.path / "settings.json") << "{}";
+  AppOptions o;
+  o.resources = dir.path;
+  {
+    TestApp t(o);
+    ClipPtr tone = Resources::clip("tone");
+    ASSERT_NE(tone, nullptr);
+    EXPECT_NEAR(tone->length(), 0.75f, 1e-3);
+    ClipPtr broken = Resources::clip("broken");
+    ASSERT_NE(broken, nullptr);  // headless, nothing is decoded: only the length is unknown
+    EXPECT_EQ(broken->length(), 0.0f);
+  }
+  // The desktop's SDL_mixer decodes Ogg Vorbis (on a silent device).
+  SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+  ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
+  ASSERT_EQ(Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024), 0) << Mix_GetError();
+  int rate = 0, channels = 0;
+  Uint16 format = 0;
+  Mix_QuerySpec(&rate, &format, &channels);
+  Mix_Chunk* chunk = Mix_LoadWAV(ogg.c_str());
+  ASSERT_NE(chunk, nullptr) << Mix_GetError();
+  EXPECT_NEAR(static_cast<double>(chunk->alen) / (rate * channels * SDL_AUDIO_BITSIZE(format) / 8), 0.75, 0.01);
+  EXPECT_EQ(Mix_LoadWAV((dir.path / "broken.ogg").c_str()), nullptr);
+  Mix_FreeChunk(chunk);
+  Mix_CloseAudio();
+  SDL_Quit();
 }

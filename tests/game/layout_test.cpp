@@ -119,6 +119,9 @@ void checkScene(TestApp& t, const std::string& where) {
       t.frames(1);
     }
   }
+  // An overlay switched on at once (the painting game's) may ask for its ad
+  // before one has loaded: the app says so, and goes on.
+  Log::claim("Interstitial ad is not ready yet.");
 }
 
 void start(TestApp& t, const std::string& scene) {
@@ -147,6 +150,4 @@ TEST(LayoutTest, EverySceneFitsEveryScreenShapeFreshAndAfterAResize) {
       checkScene(t, scene + " resized to " + sizeName(size));
     }
   }
-  // The painting game offers an interstitial with its first canvas, before any ad has loaded.
-  engine::Log::claim("Interstitial ad is not ready yet.");
 }

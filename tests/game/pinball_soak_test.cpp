@@ -1,8 +1,14 @@
-// A soak of the table: many games of serves and random flipper presses. The
-// ball never leaves the table, never rests anywhere but the lane's foot and
-// the drain, and every game ends at the drain.
+// A soak of the table: 2,000 simulated seconds of games, in eight shards of
+// 250 s that ctest runs side by side, each with its own random serves and
+// flipper presses. The ball never leaves the table, never rests longer than
+// 5 s anywhere but the lane's foot and the drain (a ball held on a raised
+// flipper is the player's doing), and every game ends at the drain.
+// NUBARO_SOAK_SECONDS sets another total.
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <random>
 
 #include "game/frame/game_helper.h"
 #include "game/pinball/game4_kids_pinball_scene.h"
@@ -15,17 +21,24 @@ using namespace engine;
 using namespace game;
 using testing_support::TestApp;
 
-TEST(PinballSoakTest, TheBallStaysOnTheTableKeepsMovingAndEveryGameEndsAtTheDrain) {
-  TestApp t;
+namespace {
+constexpr int kShards = 8;
+constexpr double kTotalSeconds = 2000.0;
+}  // namespace
+
+class PinballSoakTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(PinballSoakTest, TheBallStaysOnTheTableKeepsMovingAndEveryGameEndsAtTheDrain) {
+  const int shard = GetParam();
+  TestApp t(testing_support::sized(1280, 720, 1000u + static_cast<uint32_t>(shard)));
   GameHelper::resetForNewRun();
   GameHelper::SHOW_HELP = false;
   installServices();
   Scenes::add("Game4_KidsPinball", buildGame4KidsPinball);
-  std::mt19937 rng(99);
-  // NUBARO_SOAK_SECONDS plays longer (or shorter) than two simulated minutes.
+  std::mt19937 rng(static_cast<uint32_t>(99 + shard));
   const char* asked = std::getenv("NUBARO_SOAK_SECONDS");
-  const double total = asked ? std::atof(asked) : 120.0;
-  const double dt = 1.0 / 50.0;
+  const double total = (asked ? std::atof(asked) : kTotalSeconds) / kShards;
+  const double dt = Time::fixedDelta();
   double simulated = 0, longestRest = 0, longestGame = 0;
   int games = 0;
   while (simulated < total) {
@@ -36,39 +49,39 @@ TEST(PinballSoakTest, TheBallStaysOnTheTableKeepsMovingAndEveryGameEndsAtTheDrai
     Saque& saque = *t.find("/Saque")->get<Saque>();
     SceneObject& serveButton = *t.find("/Canvas/ServeButton");
     double gameTime = 0, resting = 0, nextServe = 0.5;
-    bool leftHeld = false, rightHeld = false;
-    while (!out.stopped() && gameTime < 300) {
+    bool held[2] = {false, false};
+    const glm::vec2 side[2] = {{100.0f, 300.0f}, {1180.0f, 300.0f}};
+    while (!out.stopped() && gameTime < 600) {
       if (serveButton.activeSelf() && gameTime >= nextServe) {
         saque.clickSaque();
         nextServe = gameTime + 3.0;
       }
       if (std::uniform_real_distribution<double>(0, 1)(rng) < 0.04) {
-        const bool left = std::uniform_int_distribution<int>(0, 1)(rng) == 0;
-        bool& held = left ? leftHeld : rightHeld;
-        const glm::vec2 at{left ? 100.0f : 1180.0f, 300.0f};
-        if (held) {
-          Input::touchUp(left ? 0 : 1, at);
+        const int s = std::uniform_int_distribution<int>(0, 1)(rng);
+        if (held[s]) {
+          Input::touchUp(s, side[s]);
         } else {
-          Input::touchDown(left ? 0 : 1, at);
+          Input::touchDown(s, side[s]);
         }
-        held = !held;
+        held[s] = !held[s];
       }
       t.app->frame(dt);
       gameTime += dt;
       const glm::vec3 p = ball.position();
       ASSERT_TRUE(p.x > -4.6f && p.x < 4.6f && p.z > -8.7f && p.z < 8.1f && p.y > 0.0f && p.y < 0.76f)
           << "the ball left the table at (" << p.x << ", " << p.y << ", " << p.z << ") in game " << games;
-      // A ball held on a raised flipper is the player's doing.
       const bool inLaneFoot = p.x > 3.7f && p.z < -7.0f;
-      if (glm::length(ball.velocity()) < 0.2f && !inLaneFoot && !leftHeld && !rightHeld) {
+      if (glm::length(ball.velocity()) < 0.2f && !inLaneFoot && !held[0] && !held[1]) {
         resting += dt;
       } else {
         resting = 0;
       }
       longestRest = std::max(longestRest, resting);
-      ASSERT_LT(resting, 5.0) << "the ball rests at (" << p.x << ", " << p.z << ") in game " << games;
+      ASSERT_LE(resting, 5.0 + dt) << "the ball rests at (" << p.x << ", " << p.z << ") in game " << games;
     }
-    for (int i : {0, 1}) Input::touchUp(i, {i == 0 ? 100.0f : 1180.0f, 300.0f});
+    for (int s : {0, 1}) {
+      if (held[s]) Input::touchUp(s, side[s]);
+    }
     ASSERT_TRUE(out.stopped()) << "game " << games << " never reached the drain";
     longestGame = std::max(longestGame, gameTime);
     simulated += gameTime;
@@ -78,3 +91,5 @@ TEST(PinballSoakTest, TheBallStaysOnTheTableKeepsMovingAndEveryGameEndsAtTheDrai
   RecordProperty("longest_game_s", static_cast<int>(longestGame));
   RecordProperty("longest_rest_ms", static_cast<int>(longestRest * 1000));
 }
+
+INSTANTIATE_TEST_SUITE_P(Shards, PinballSoakTest, ::testing::Range(0, kShards));

@@ -16,8 +16,8 @@
 
 using namespace engine;
 using namespace game;
-using testing_support::TestApp;
 using testing_support::sized;
+using testing_support::TestApp;
 
 namespace {
 
@@ -176,6 +176,8 @@ TEST(PinballTest, TheDetectorIsIgnoredWhileTheServeControlIsOff) {
 TEST(PinballTest, TheDrainEndsTheGameOnceAndTheWinLayerComesThreeSecondsLater) {
   Pinball p(true);
   ASSERT_TRUE(p.serveIntoPlay());
+  // The helping kicker over the drain would knock the ball back up.
+  if (SceneObject* kicker = p.find("/AjudaInicialKids")) kicker->setActive(false);
   const glm::vec3 drain = p.find("/Out")->transform().position();
   p.ball().teleport(drain + glm::vec3(0, -0.2f, 0.7f));
   p.ball().stop();
@@ -209,7 +211,8 @@ TEST(PinballTest, TheHelpShowsOnlyWithTheHelpFlagAndGoesAtTheFirstTouch) {
 
 TEST(PinballTest, APopupReadsPlusItsPointsInItsColourFadesInTenStepsAndIsGoneAfterOnePointOneSeconds) {
   Pinball p;
-  SceneObject* popup = showPointsPopup(p.find("/PointsPopup"), {1, 2, 3}, 25, (Color32{255, 200, 0, 255}).color(), "test");
+  SceneObject* popup = showPointsPopup(p.find("/PointsPopup"), {1, 2, 3}, 25, (Color32{255, 200, 0, 255}).color(),
+                                       *p.find("/Out")->get<Out>());
   ASSERT_NE(popup, nullptr);
   Ref<SceneObject> ref = popup;
   p.t.frames(1);
@@ -224,6 +227,12 @@ TEST(PinballTest, APopupReadsPlusItsPointsInItsColourFadesInTenStepsAndIsGoneAft
   EXPECT_EQ(Color32::from(ref->get<Text3D>()->color()).a, 30);
   p.t.seconds(0.15);
   EXPECT_FALSE(ref) << "gone after 1.1 s";
-  EXPECT_EQ(showPointsPopup(nullptr, {}, 5, kWhite, "Test element"), nullptr);
-  EXPECT_TRUE(Log::claim("Test element: a points pop-up was asked for without a pop-up template"));
+  // Without a template: one line from the element asking, the first time only.
+  const Out& asker = *p.find("/Out")->get<Out>();
+  EXPECT_EQ(showPointsPopup(nullptr, {}, 5, kWhite, asker), nullptr);
+  EXPECT_EQ(showPointsPopup(nullptr, {}, 5, kWhite, asker), nullptr);
+  EXPECT_TRUE(Log::claim("\"/Out\" asked for a points pop-up (+5) without a pop-up template"));
+  int lines = 0;
+  for (const LogLine& l : Log::captured()) lines += l.text.find("without a pop-up template") != std::string::npos;
+  EXPECT_EQ(lines, 1);
 }

@@ -1,0 +1,28 @@
+#pragma once
+// What a window is drawn with. With a graphics card: SDL's accelerated
+// renderer, the whole frame drawn and presented whenever something changed.
+// Without one, OpenGL is only a software rasteriser (Mesa's llvmpipe: a
+// dozen threads, tens of megabytes, and the whole frame rasterised every
+// time); then SDL's software renderer draws straight into the window's own
+// surface, and only the parts of the screen that changed are drawn and sent
+// to the display. The picture is the same either way.
+//
+// SDL_RENDER_DRIVER, when set, chooses instead ("software" draws into the
+// surface).
+
+#include <SDL.h>
+
+namespace engine {
+
+struct WindowTarget {
+  SDL_Renderer* renderer = nullptr;
+  bool onSurface = false;  // software, into the window's surface: draw and send only the changed parts
+};
+
+WindowTarget createWindowTarget(SDL_Window* window);
+
+// After the window changed size its surface is a new one: a renderer on it,
+// for a target that is on the surface.
+SDL_Renderer* recreateSurfaceRenderer(SDL_Window* window, SDL_Renderer* old);
+
+}  // namespace engine

@@ -1,0 +1,69 @@
+// The platform of a web page. Links (in a new tab), the language and text
+// entry are SDL's, as on the desktop; sharing, the gallery, keeping awake and the resources of
+// a scene go through the page's script (web/page.js, Module.nubaro), and the
+// preferences folder is copied to the browser's storage after each write.
+#include <emscripten.h>
+
+#include <cstring>
+
+#include "engine/core/log.h"
+#include "engine/platform/platform.h"
+#include "engine/store/prefs.h"
+
+namespace engine {
+
+namespace {
+class WebPlatform final : public DesktopPlatform {
+ public:
+  WebPlatform() {
+    Prefs::setOnSaved([] { EM_ASM(Module.nubaro.persist()); });
+  }
+  ~WebPlatform() override { Prefs::setOnSaved(nullptr); }
+
+  // In a new tab. A store link of the app (market://) names the store's app,
+  // which a browser cannot open: it gets the store's web page instead.
+  void openUrl(const std::string& url) override {
+    std::string page = url;
+    if (url.starts_with("market://details")) {
+      page = "https://play.google.com/store/apps/details" + url.substr(std::strlen("market://details"));
+    } else if (url.starts_with("market://search")) {
+      page = "https://play.google.com/store/search" + url.substr(std::strlen("market://search"));
+    }
+    DesktopPlatform::openUrl(page);
+  }
+
+  // The share sheet where the browser has one, else the text to the clipboard.
+  bool canShare() const override { return true; }
+  void share(const std::string& title, const std::string& text, const std::string&) override {
+    Log::info("share \"", title, "\"");
+    EM_ASM({ Module.nubaro.share(UTF8ToString($0), UTF8ToString($1)); }, title.c_str(), text.c_str());
+  }
+
+  // A page has no picture folder: a picture saved there is handed to the
+  // browser as a download under its file name, then removed from the page.
+  std::filesystem::path galleryFolder() override { return "/gallery"; }
+  void announceToGallery(const std::filesystem::path& file) override {
+    Log::info("downloading picture ", file.filename().string());
+    EM_ASM({ Module.nubaro.download(UTF8ToString($0)); }, file.c_str());
+  }
+
+  bool sceneResourcesReady(const std::string& scene) override {
+    return EM_ASM_INT({ return Module.nubaro.sceneReady(UTF8ToString($0)); }, scene.c_str()) != 0;
+  }
+
+  void keepAwake(bool on) override {
+    EM_ASM({ Module.nubaro.keepAwake($0); }, on);
+  }
+
+  // A page cannot close itself; the family closes the tab.
+  void quit() override { Log::info("quit: a web page stays open"); }
+};
+}  // namespace
+
+std::unique_ptr<Platform> makeDevicePlatform(const std::string& languageOverride) {
+  auto web = std::make_unique<WebPlatform>();
+  web->languageOverride = languageOverride;
+  return web;
+}
+
+}  // namespace engine

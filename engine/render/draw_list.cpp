@@ -1,0 +1,168 @@
+#include "engine/render/draw_list.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace engine {
+
+namespace {
+
+// More separate parts than this are drawn as the one rectangle around them all.
+constexpr size_t kMaxParts = 8;
+// Two parts closer than this many pixels are drawn as one.
+constexpr int kNear = 8;
+
+bool empty(const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; }
+
+SDL_Rect around(const SDL_Rect& a, const SDL_Rect& b) {
+  const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+  const int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+int64_t area(const SDL_Rect& r) { return static_cast<int64_t>(r.w) * r.h; }
+
+bool near(const SDL_Rect& a, const SDL_Rect& b) {
+  return a.x < b.x + b.w + kNear && b.x < a.x + a.w + kNear && a.y < b.y + b.h + kNear && b.y < a.y + a.h + kNear;
+}
+
+// Joins parts that touch, overlap or cost little more joined than apart, so
+// that no pixel is drawn twice and the list stays short.
+void merge(std::vector<SDL_Rect>& parts) {
+  bool joined = true;
+  while (joined) {
+    joined = false;
+    for (size_t i = 0; i < parts.size() && !joined; ++i) {
+      for (size_t j = i + 1; j < parts.size(); ++j) {
+        const SDL_Rect both = around(parts[i], parts[j]);
+        if (near(parts[i], parts[j]) || area(both) <= area(parts[i]) + area(parts[j]) + 64 * 64) {
+          parts[i] = both;
+          parts.erase(parts.begin() + static_cast<long>(j));
+          joined = true;
+          break;
+        }
+      }
+    }
+  }
+  if (parts.size() > kMaxParts) {
+    SDL_Rect all = parts.front();
+    for (const SDL_Rect& r : parts) all = around(all, r);
+    parts.assign(1, all);
+  }
+}
+
+}  // namespace
+
+bool DrawCommand::samePicture(const DrawCommand& o) const {
+  if (kind != o.kind || colour != o.colour || textureId != o.textureId || textureVersion != o.textureVersion ||
+      bounds.x != o.bounds.x || bounds.y != o.bounds.y || bounds.w != o.bounds.w || bounds.h != o.bounds.h) {
+    return false;
+  }
+  switch (kind) {
+    case Kind::Clear:
+      return true;
+    case Kind::Triangles:
+      return vertices == o.vertices && indices == o.indices;
+    case Kind::ColoredTriangles:
+      return colouredVertices == o.colouredVertices && indices == o.indices;
+    case Kind::ShadedTriangles:
+      return shadedVertices == o.shadedVertices && opaque == o.opaque;
+    case Kind::Quad:
+      return std::equal(corners, corners + 4, o.corners) && uvMin == o.uvMin && uvMax == o.uvMax;
+  }
+  return false;
+}
+
+void DrawCommand::computeBounds(int width, int height) {
+  if (kind == Kind::Clear) {
+    bounds = {0, 0, width, height};
+    return;
+  }
+  float x0 = std::numeric_limits<float>::max(), y0 = x0, x1 = -x0, y1 = -x0;
+  auto add = [&](glm::vec2 p) {
+    x0 = std::min(x0, p.x);
+    x1 = std::max(x1, p.x);
+    y0 = std::min(y0, p.y);
+    y1 = std::max(y1, p.y);
+  };
+  if (kind == Kind::Quad) {
+    for (const glm::vec2& c : corners) add(c);
+  } else if (kind == Kind::Triangles) {
+    for (const Vertex& v : vertices) add(v.position);
+  } else if (kind == Kind::ColoredTriangles) {
+    for (const ColoredVertex& v : colouredVertices) add(v.position);
+  } else {
+    for (const ShadedVertex& v : shadedVertices) add(v.position);
+  }
+  if (x0 > x1 || !std::isfinite(x0) || !std::isfinite(x1) || !std::isfinite(y0) || !std::isfinite(y1)) {
+    bounds = {0, 0, 0, 0};
+    return;
+  }
+  // y up to y down; a pixel more on each side for rounded edges and smoothing.
+  const float h = static_cast<float>(height);
+  const int left = std::max(0, static_cast<int>(std::floor(std::max(x0, -1.0f))) - 1);
+  const int right = std::min(width, static_cast<int>(std::ceil(std::min(x1, static_cast<float>(width) + 1.0f))) + 1);
+  const int top = std::max(0, static_cast<int>(std::floor(std::max(h - y1, -1.0f))) - 1);
+  const int bottom = std::min(height, static_cast<int>(std::ceil(std::min(h - y0, h + 1.0f))) + 1);
+  bounds = {left, top, std::max(0, right - left), std::max(0, bottom - top)};
+}
+
+DrawCommand& DrawList::add(DrawCommand::Kind kind, Texture* texture, glm::vec4 colour) {
+  if (used_ == commands_.size()) commands_.emplace_back();
+  DrawCommand& c = commands_[used_++];
+  c.kind = kind;
+  c.colour = colour;
+  c.texture = texture;
+  c.holder = texture ? texture->weak_from_this().lock() : nullptr;
+  c.textureId = texture ? texture->id() : 0;
+  c.textureVersion = texture ? texture->version() : 0;
+  c.vertices.clear();
+  c.colouredVertices.clear();
+  c.shadedVertices.clear();
+  c.indices.clear();
+  return c;
+}
+
+void DrawList::releasePictures() {
+  for (size_t i = 0; i < used_; ++i) {
+    commands_[i].holder.reset();
+    commands_[i].texture = nullptr;
+  }
+}
+
+std::vector<SDL_Rect> DrawList::changes(const DrawList& shown, const DrawList& next, int width, int height) {
+  std::vector<SDL_Rect> parts;
+  auto changed = [&](const DrawCommand& c) {
+    if (c.kind == DrawCommand::Kind::Clear) {
+      parts.assign(1, {0, 0, width, height});
+      return false;  // the whole screen: nothing more to look at
+    }
+    if (!empty(c.bounds)) parts.push_back(c.bounds);
+    return true;
+  };
+  const size_t a = shown.size(), b = next.size();
+  if (a == b) {
+    // The same number of things: compare them one by one (things moved or changed).
+    for (size_t i = 0; i < a; ++i) {
+      if (shown[i].samePicture(next[i])) continue;
+      if (!changed(shown[i]) || !changed(next[i])) return parts;
+    }
+  } else {
+    // Things came or went: what lies between the common start and the common end changed.
+    size_t head = 0;
+    while (head < a && head < b && shown[head].samePicture(next[head])) ++head;
+    size_t tail = 0;
+    while (tail < a - head && tail < b - head && shown[a - 1 - tail].samePicture(next[b - 1 - tail])) ++tail;
+    for (size_t i = head; i < a - tail; ++i) {
+      if (!changed(shown[i])) return parts;
+    }
+    for (size_t i = head; i < b - tail; ++i) {
+      if (!changed(next[i])) return parts;
+    }
+  }
+  merge(parts);
+  return parts;
+}
+
+}  // namespace engine

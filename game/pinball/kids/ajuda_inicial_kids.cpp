@@ -1,0 +1,23 @@
+#include "game/pinball/kids/ajuda_inicial_kids.h"
+
+namespace game {
+
+using namespace engine;
+
+void AjudaInicialKids::onEnable() { run(goAway()); }
+
+Sequence AjudaInicialKids::goAway() {
+  co_await seconds(kLifetime);
+  object().setActive(false);
+}
+
+void AjudaInicialKids::onCollisionEnter3D(const Collision3D& collision) {
+  if (!collision.gameObject || collision.gameObject->tag() != "Ball") return;
+  if (soundClip && audioSource) audioSource->playOneShot(soundClip);
+  if (RigidBody3D* b = collision.rigidbody) {
+    b->stop();
+    b->addForce({Random::range(impulseXmin, impulseXmax), impulseY, impulseZ}, ForceMode3D::Impulse);
+  }
+}
+
+}  // namespace game

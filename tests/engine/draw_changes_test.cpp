@@ -1,0 +1,138 @@
+// Drawing only what changed: the list of a frame's draw calls compared with
+// the last one's gives the parts of the screen to draw again, and a frame
+// drawn that way is the same picture, pixel for pixel, as one drawn whole.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+
+#include "engine/render/draw_list.h"
+#include "game/scenes.h"
+#include "support/test_app.h"
+
+using namespace engine;
+using testing_support::ScreenCopy;
+using testing_support::sized;
+using testing_support::TestApp;
+
+namespace {
+
+constexpr int kW = 400, kH = 300;
+
+void quad(DrawList& list, glm::vec2 at, glm::vec2 size, glm::vec4 colour = glm::vec4(1.0f)) {
+  DrawCommand& c = list.add(DrawCommand::Kind::Quad, nullptr, colour);
+  c.corners[0] = at;
+  c.corners[1] = at + glm::vec2(size.x, 0);
+  c.corners[2] = at + size;
+  c.corners[3] = at + glm::vec2(0, size.y);
+  c.computeBounds(kW, kH);
+}
+
+DrawList frameWith(std::initializer_list<glm::vec2> places) {
+  DrawList list;
+  list.add(DrawCommand::Kind::Clear, nullptr, glm::vec4(0, 0, 0, 1)).computeBounds(kW, kH);
+  for (glm::vec2 p : places) quad(list, p, {20, 20});
+  return list;
+}
+
+int64_t area(const std::vector<SDL_Rect>& parts) {
+  int64_t a = 0;
+  for (const SDL_Rect& r : parts) a += static_cast<int64_t>(r.w) * r.h;
+  return a;
+}
+
+bool covers(const std::vector<SDL_Rect>& parts, SDL_Rect r) {
+  for (const SDL_Rect& p : parts) {
+    if (p.x <= r.x && p.y <= r.y && p.x + p.w >= r.x + r.w && p.y + p.h >= r.y + r.h) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+TEST(DrawListTest, TheChangedPartsAreWhereThingsMovedCameOrWentAndNothingElse) {
+  const DrawList shown = frameWith({{10, 10}, {200, 200}});
+  EXPECT_TRUE(DrawList::changes(shown, frameWith({{10, 10}, {200, 200}}), kW, kH).empty());
+
+  // One thing moved: its old and its new place (y flipped to SDL's, a pixel of margin).
+  const auto moved = DrawList::changes(shown, frameWith({{10, 10}, {240, 200}}), kW, kH);
+  EXPECT_TRUE(covers(moved, {199, 79, 22, 22}));
+  EXPECT_TRUE(covers(moved, {239, 79, 22, 22}));
+  EXPECT_LE(area(moved), 62 * 22);
+
+  // One came, one went.
+  EXPECT_TRUE(covers(DrawList::changes(shown, frameWith({{10, 10}, {100, 100}, {200, 200}}), kW, kH), {99, 179, 22, 22}));
+  EXPECT_TRUE(covers(DrawList::changes(shown, frameWith({{200, 200}}), kW, kH), {9, 269, 22, 22}));
+
+  // Another clear colour: everything.
+  DrawList red = frameWith({});
+  DrawList black = frameWith({});
+  DrawList::changes(black, red, kW, kH);
+  red.clear();
+  red.add(DrawCommand::Kind::Clear, nullptr, glm::vec4(1, 0, 0, 1)).computeBounds(kW, kH);
+  const auto all = DrawList::changes(black, red, kW, kH);
+  ASSERT_EQ(all.size(), 1u);
+  EXPECT_EQ(area(all), kW * kH);
+
+  // Off the screen: nothing to draw.
+  EXPECT_TRUE(DrawList::changes(shown, frameWith({{10, 10}, {200, 200}, {900, 900}}), kW, kH).empty());
+}
+
+TEST(DrawListTest, ManyScatteredChangesBecomeAFewPartsThatDoNotOverlap) {
+  std::vector<glm::vec2> before, after;
+  for (int i = 0; i < 30; ++i) {
+    before.push_back({static_cast<float>(i * 37 % 380), static_cast<float>(i * 53 % 280)});
+    after.push_back(before.back() + glm::vec2(3, 2));
+  }
+  DrawList a, b;
+  for (DrawList* l : {&a, &b}) l->add(DrawCommand::Kind::Clear, nullptr, glm::vec4(0, 0, 0, 1)).computeBounds(kW, kH);
+  for (glm::vec2 p : before) quad(a, p, {10, 10});
+  for (glm::vec2 p : after) quad(b, p, {10, 10});
+  const auto parts = DrawList::changes(a, b, kW, kH);
+  EXPECT_LE(parts.size(), 8u);
+  for (size_t i = 0; i < parts.size(); ++i) {
+    for (size_t j = i + 1; j < parts.size(); ++j) EXPECT_FALSE(SDL_HasIntersection(&parts[i], &parts[j]));
+  }
+  for (glm::vec2 p : after) EXPECT_TRUE(covers(parts, {static_cast<int>(p.x) - 1, kH - static_cast<int>(p.y) - 11, 12, 12}));
+}
+
+// Every scene, played with random taps and drags: each frame is drawn only
+// where it changed, and every few frames that picture is compared with the
+// same frame drawn whole.
+TEST(DrawChangesTest, EveryScenePlayedDrawsThePictureItWouldDrawWhole) {
+  game::registerScenes();
+  for (const std::string& scene : Scenes::names()) {
+    SCOPED_TRACE(scene);
+    TestApp t(sized(640, 360));
+    game::installServices();
+    ASSERT_TRUE(t.app->start(scene));
+    t.app->draw();
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> x(0, 640), y(0, 360);
+    glm::vec2 finger{0, 0};
+    bool down = false;
+    int compared = 0;
+    for (int frame = 1; frame <= 240 && Scenes::activeName() == scene; ++frame) {
+      if (frame % 9 == 0) {
+        down ? Input::touchUp(0, finger) : Input::touchDown(0, finger = {x(rng), y(rng)});
+        down = !down;
+      } else if (down) {
+        Input::touchMove(0, finger += glm::vec2(x(rng) - 320, y(rng) - 180) * 0.05f);
+      }
+      t.app->frame();
+      t.app->drawChanges();
+      if (frame % 12 != 0) continue;
+      ScreenCopy partly(*t.app);
+      t.app->draw();
+      ScreenCopy whole(*t.app);
+      ASSERT_EQ(std::memcmp(partly.s->pixels, whole.s->pixels, static_cast<size_t>(whole.s->pitch) * whole.h), 0)
+          << "frame " << frame;
+      ++compared;
+    }
+    EXPECT_GT(compared, 0);
+    // Random taps may leave a result screen, or start a new painting, before
+    // the ad has loaded: the app says so, and goes on.
+    Log::claim("Interstitial ad is not ready yet.");
+  }
+}

@@ -1,0 +1,98 @@
+#!/usr/bin/env python3
+"""Packs the resource folder of the native build for the web page.
+
+    web/pack.py RESOURCES OUT [--table web/scene-resources.json]
+
+Sounds are re-encoded from WAV to Ogg Vorbis (sox), a tenth of the size.
+Files are grouped by the first part of their path ("animals/1/01.png" is in
+"animals"; "game5_level1.png" at the top is in "game5"); each group becomes
+OUT/packs/GROUP.HASH.pack, the files one after the other, and OUT/packs.json
+lists every pack's files with their place in it, the groups to download
+before the first scene, and the groups of each scene (from the table). The
+hash in a pack's name changes with its content, so a browser may cache it
+for good. Only what changed is encoded again (OUT/.ogg-cache)."""
+import argparse, concurrent.futures, hashlib, json, os, pathlib, shutil, subprocess, sys
+
+OGG_QUALITY = "2"  # sox -C for Vorbis: about 64 kbit/s for these mono sounds
+
+
+def group_of(rel: str) -> str:
+    parts = rel.split("/")
+    if len(parts) > 1:
+        return parts[0]
+    stem = parts[0].rsplit(".", 1)[0]
+    return stem.split("_", 1)[0]
+
+
+def encode_ogg(wav: pathlib.Path, cache: pathlib.Path) -> bytes:
+    """The Ogg Vorbis form of a WAV, from the cache when the WAV is unchanged."""
+    data = wav.read_bytes()
+    key = hashlib.sha256(data + OGG_QUALITY.encode()).hexdigest()[:24]
+    cached = cache / (key + ".ogg")
+    if not cached.exists():
+        tmp = cache / (key + ".tmp.ogg")
+        subprocess.run(["sox", "-q", str(wav), "-C", OGG_QUALITY, str(tmp)], check=True)
+        tmp.replace(cached)
+    return cached.read_bytes()
+
+
+def main() -> int:
+    ap = argparse.ArgumentParser()
+    ap.add_argument("resources", type=pathlib.Path)
+    ap.add_argument("out", type=pathlib.Path)
+    ap.add_argument("--table", type=pathlib.Path,
+                    default=pathlib.Path(__file__).with_name("scene-resources.json"))
+    args = ap.parse_args()
+    table = json.loads(args.table.read_text())
+    files = sorted(p for p in args.resources.rglob("*")
+                   if p.is_file() and not any(part.startswith(".") for part in p.relative_to(args.resources).parts))
+    if not files:
+        print(f"pack: no resources in {args.resources}", file=sys.stderr)
+        return 1
+    cache = args.out / ".ogg-cache"
+    cache.mkdir(parents=True, exist_ok=True)
+
+    def content(p: pathlib.Path):
+        rel = p.relative_to(args.resources).as_posix()
+        if p.suffix == ".wav":
+            return rel[:-4] + ".ogg", encode_ogg(p, cache)
+        return rel, p.read_bytes()
+
+    with concurrent.futures.ThreadPoolExecutor(os.cpu_count() or 2) as pool:
+        entries = list(pool.map(content, files))
+
+    groups: dict[str, list] = {}
+    for rel, data in entries:
+        groups.setdefault(group_of(rel), []).append((rel, data))
+    known = set(groups)
+    for name in table["start"] + [g for gs in table["scenes"].values() for g in gs]:
+        if name not in known:
+            print(f"pack: {args.table} names a folder no resource is in: {name}", file=sys.stderr)
+            return 1
+
+    packs_dir = args.out / "packs"
+    shutil.rmtree(packs_dir, ignore_errors=True)
+    packs_dir.mkdir(parents=True)
+    manifest = {"start": table["start"], "scenes": table["scenes"], "packs": {}}
+    wav_bytes = sum(p.stat().st_size for p in files if p.suffix == ".wav")
+    ogg_bytes = sum(len(d) for r, d in entries if r.endswith(".ogg"))
+    for name, items in sorted(groups.items()):
+        blob, index = bytearray(), []
+        for rel, data in items:
+            index.append([rel, len(blob), len(data)])
+            blob += data
+        digest = hashlib.sha256(blob).hexdigest()[:12]
+        file = f"packs/{name}.{digest}.pack"
+        (args.out / file).write_bytes(blob)
+        manifest["packs"][name] = {"file": file, "size": len(blob), "files": index}
+    (args.out / "packs.json").write_text(json.dumps(manifest, separators=(",", ":")) + "\n")
+    total = sum(p["size"] for p in manifest["packs"].values())
+    start = sum(manifest["packs"][g]["size"] for g in table["start"])
+    print(f"pack: {len(entries)} files in {len(groups)} packs, {total / 1e6:.1f} MB "
+          f"(sounds {wav_bytes / 1e6:.1f} MB as WAV, {ogg_bytes / 1e6:.1f} MB as Ogg); "
+          f"before the first scene: {start / 1e6:.2f} MB")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

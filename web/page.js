@@ -1,0 +1,218 @@
+// The page's side of Nubaro in a browser, run inside the program's module
+// before it starts (emcc --pre-js), so it sees the file system. Module.nubaro
+// is what the program calls (engine/platform/device_platform_web.cpp); the
+// page (web/shell.html) draws the loading screen from Module.nubaroProgress.
+//
+// - Preferences live in IndexedDB: SDL's preference folder (/libsdl) is
+//   mounted there and read back before the program starts, and copied to it
+//   after each write of the preferences file and when the page is hidden.
+// - Resources come in packs (web/pack.py): the start packs are downloaded
+//   before the program starts; a scene's packs the first time it is opened.
+// - Sound starts on the first tap, click or key: a browser lets a page sound
+//   only from a user's gesture, and counts touchend and pointerdown as one
+//   (touchstart it does not).
+
+Module.preRun = Module.preRun || [];
+Module.nubaro = (function () {
+  var manifest = null;    // packs.json
+  var loaded = {};        // pack name -> true once its files are in /resources
+  var loading = {};       // pack name -> its download, while it runs
+  var progress = Module.nubaroProgress || function () {};
+  var bytes = {};         // download name -> [received, expected]
+
+  function report() {
+    var got = 0, want = 0;
+    for (var k in bytes) { got += bytes[k][0]; want += bytes[k][1]; }
+    progress(got, want);
+  }
+
+  // fetch() of an ArrayBuffer, telling the progress bar as bytes arrive.
+  function download(url, expected) {
+    bytes[url] = [0, expected || 0];
+    report();
+    return fetch(url).then(function (response) {
+      if (!response.ok) throw new Error(url + ': HTTP ' + response.status);
+      var length = Number(response.headers.get('Content-Length')) || expected || 0;
+      bytes[url][1] = length;
+      var reader = response.body.getReader(), parts = [], got = 0;
+      function next() {
+        return reader.read().then(function (r) {
+          if (r.done) {
+            var all = new Uint8Array(got), at = 0;
+            parts.forEach(function (p) { all.set(p, at); at += p.length; });
+            bytes[url] = [got, got];
+            report();
+            return all;
+          }
+          parts.push(r.value); got += r.value.length;
+          bytes[url][0] = got;
+          report();
+          return next();
+        });
+      }
+      return next();
+    });
+  }
+
+  function writeFiles(name, blob) {
+    manifest.packs[name].files.forEach(function (f) {
+      var path = '/resources/' + f[0];
+      FS.mkdirTree(path.substring(0, path.lastIndexOf('/')));
+      FS.writeFile(path, blob.subarray(f[1], f[1] + f[2]));
+    });
+    loaded[name] = true;
+    delete loading[name];
+  }
+
+  function loadPack(name) {
+    if (loaded[name]) return Promise.resolve();
+    if (!loading[name]) {
+      var pack = manifest.packs[name];
+      loading[name] = download(pack.file, pack.size).then(function (blob) { writeFiles(name, blob); });
+      loading[name].catch(function (e) {
+        delete loading[name];  // asked again on the next frame: a dropped connection retries
+        console.warn('cannot download ' + name + ': ' + e.message);
+      });
+    }
+    return loading[name];
+  }
+
+  var persisting = false, again = false;
+  function persist() {
+    if (persisting) { again = true; return; }  // one copy at a time; the last change is never lost
+    persisting = true;
+    FS.syncfs(false, function (err) {
+      persisting = false;
+      if (err) console.warn('cannot save preferences to the browser: ' + err);
+      if (again) { again = false; persist(); }
+    });
+  }
+
+  var wakeLock = null;
+
+  // The list of packs and the start packs are downloaded from the start,
+  // beside the program, and written to the file system once it is there.
+  var startPacks = fetch('packs.json').then(function (r) {
+    if (!r.ok) throw new Error('packs.json: HTTP ' + r.status);
+    return r.json();
+  }).then(function (m) {
+    manifest = m;
+    return Promise.all(m.start.map(function (name) {
+      return download(m.packs[name].file, m.packs[name].size).then(function (blob) { return [name, blob]; });
+    }));
+  });
+
+  return {
+    manifest: function () { return manifest; },
+    loaded: loaded,
+    persist: persist,
+
+    // 1 when every pack of the scene is in /resources; else starts downloading
+    // what is missing and answers 0 (the program asks again next frame).
+    sceneReady: function (scene) {
+      var names = manifest.scenes[scene] || Object.keys(manifest.packs);
+      var missing = names.filter(function (n) { return !loaded[n]; });
+      missing.forEach(loadPack);
+      return missing.length === 0 ? 1 : 0;
+    },
+
+    share: function (title, text) {
+      if (navigator.share) {
+        navigator.share({ title: title, text: text }).catch(function (e) { console.log('share: ' + e.message); });
+      } else if (navigator.clipboard) {
+        navigator.clipboard.writeText(text).then(function () { console.log('share: copied to the clipboard'); },
+                                                 function (e) { console.log('share: ' + e.message); });
+      }
+    },
+
+    // Hands a file of the page to the browser as a download, then removes it.
+    download: function (path) {
+      var data = FS.readFile(path);
+      var url = URL.createObjectURL(new Blob([data], { type: 'image/png' }));
+      var a = document.createElement('a');
+      a.href = url;
+      a.download = path.substring(path.lastIndexOf('/') + 1);
+      document.body.appendChild(a);
+      a.click();
+      a.remove();
+      setTimeout(function () { URL.revokeObjectURL(url); }, 10000);
+      FS.unlink(path);
+    },
+
+    keepAwake: function (on) {
+      if (!navigator.wakeLock) return;
+      if (on && !wakeLock) {
+        navigator.wakeLock.request('screen').then(function (l) { wakeLock = l; }, function () {});
+      } else if (!on && wakeLock) {
+        wakeLock.release(); wakeLock = null;
+      }
+    },
+
+    // Before the program starts (the file system is there by then): the
+    // preferences from IndexedDB, and the start packs, whose download began
+    // with the page's.
+    start: function () {
+      addRunDependency('nubaro-prefs');
+      FS.mkdir('/libsdl');
+      FS.mount(IDBFS, {}, '/libsdl');
+      FS.syncfs(true, function (err) {
+        if (err) console.warn('cannot read preferences from the browser: ' + err);
+        removeRunDependency('nubaro-prefs');
+      });
+      addRunDependency('nubaro-packs');
+      startPacks.then(function (packs) {
+        packs.forEach(function (p) { writeFiles(p[0], p[1]); });
+        removeRunDependency('nubaro-packs');
+      }, function (e) {
+        console.warn('cannot download the resources: ' + e.message);
+        if (Module.nubaroFailed) Module.nubaroFailed();
+      });
+    },
+
+    // The program's .wasm, compiled as it downloads, the download on the progress bar.
+    instantiate: function (imports, done) {
+      var response = fetch('nubaro.wasm').then(function (r) {
+        if (!r.ok) throw new Error('nubaro.wasm: HTTP ' + r.status);
+        var reader = r.body.getReader(), got = 0;
+        bytes.wasm = [0, Number(r.headers.get('Content-Length')) || 0];
+        var counted = new ReadableStream({
+          pull: function (controller) {
+            return reader.read().then(function (chunk) {
+              if (chunk.done) { controller.close(); return; }
+              got += chunk.value.length;
+              bytes.wasm[0] = got;
+              report();
+              controller.enqueue(chunk.value);
+            });
+          },
+        });
+        return new Response(counted, { headers: { 'Content-Type': 'application/wasm' } });
+      });
+      WebAssembly.instantiateStreaming(response, imports).then(function (result) {
+        done(result.instance, result.module);
+      }, function (e) {
+        console.warn('cannot start: ' + e.message);
+        if (Module.nubaroFailed) Module.nubaroFailed();
+      });
+      return {};
+    },
+  };
+})();
+
+Module.preRun.push(Module.nubaro.start);
+Module.instantiateWasm = Module.nubaro.instantiate;
+
+window.addEventListener('pagehide', function () { Module.nubaro.persist(); });
+document.addEventListener('visibilitychange', function () {
+  if (document.visibilityState === 'hidden') Module.nubaro.persist();
+});
+
+(function () {
+  function unlockSound() {
+    var context = Module.SDL2 && Module.SDL2.audioContext;
+    if (context && context.state !== 'running') context.resume();
+  }
+  ['pointerdown', 'touchend', 'mousedown', 'keydown'].forEach(function (type) {
+    window.addEventListener(type, unlockSound, { capture: true });
+  });
+})();

@@ -1,0 +1,430 @@
+#!/usr/bin/env python3
+"""The web test: the page of `make web` in headless Chromium, as a family
+would meet it. Serves the build folder on 127.0.0.1, then checks that the menu
+is drawn (pixels), that one touch starts the sound and a tap opens a game and
+back returns, that every game the menu opens finds its resources, that a
+preference survives a reload, that a resize lays the menu out again, and that
+a damaged preferences file does not stop the page. Prints the budgets (time
+to the first drawn menu, what is downloaded before it) and "N passed, N failed".
+
+    web/test/web_test.py BUILD-WEB [OUT-DIR]    (screenshots go to OUT-DIR)"""
+import base64, functools, gzip, http.server, json, pathlib, re, shutil, struct, sys, threading, time, zlib
+
+sys.path.insert(0, str(pathlib.Path(__file__).parent))
+from cdp import Chromium  # noqa: E402
+
+SITE = pathlib.Path(sys.argv[1]).resolve()
+OUT = pathlib.Path(sys.argv[2] if len(sys.argv) > 2 else SITE / "test").resolve()
+SKY = (0x9d, 0xdc, 0xff)          # the menu's sky
+MENU_BUDGET_MS = 1500
+DOWNLOAD_BUDGET = 3_000_000       # bytes, compressed
+PREFS_KEY = "/libsdl/Tolvimar/Nubaro/prefs.json"
+REFERENCE = (1920, 1080)          # the canvas's reference layout
+GAME1 = (-480, 240)               # the first game button, canvas units from the centre (y up)
+BACK = (115, 115)                 # the back button, canvas units from the top-left corner
+
+passed = failed = 0
+
+
+def check(ok, what):
+    global passed, failed
+    passed, failed = passed + bool(ok), failed + (not ok)
+    print(("ok    " if ok else "FAIL  ") + what, flush=True)
+    return ok
+
+
+def scale(w, h):  # the canvas's scale factor: the reference layout fits the screen
+    return min(w / REFERENCE[0], h / REFERENCE[1])
+
+
+def game1_at(w, h):
+    s = scale(w, h)
+    return w / 2 + GAME1[0] * s, h / 2 - GAME1[1] * s
+
+
+def back_at(w, h):
+    s = scale(w, h)
+    return BACK[0] * s, BACK[1] * s
+
+
+# ---- a PNG decoder for screenshots (8-bit RGB or RGBA) ----
+def decode_png(data):
+    pos, chunks, ihdr = 8, [], None
+    while pos < len(data):
+        n, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + n]
+        if kind == b"IHDR":
+            ihdr = struct.unpack(">IIBBBBB", body)
+        elif kind == b"IDAT":
+            chunks.append(body)
+        pos += 12 + n
+    w, h, depth, colour = ihdr[0], ihdr[1], ihdr[2], ihdr[3]
+    assert depth == 8 and colour in (2, 6), "unexpected PNG format"
+    bpp = 3 if colour == 2 else 4
+    raw, stride = zlib.decompress(b"".join(chunks)), w * bpp
+    rows, prev = [], bytearray(stride)
+    for y in range(h):
+        f, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - bpp] if i >= bpp else 0
+            b, c = prev[i], prev[i - bpp] if i >= bpp else 0
+            if f == 1: line[i] = (line[i] + a) & 255
+            elif f == 2: line[i] = (line[i] + b) & 255
+            elif f == 3: line[i] = (line[i] + (a + b) // 2) & 255
+            elif f == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append([tuple(line[x * bpp:x * bpp + 3]) for x in range(w)])
+        prev = line
+    return rows
+
+
+class Page:
+    def __init__(self, browser, url):
+        self.b, self.url, self.seen = browser, url, 0
+
+    def lines(self):
+        out = []
+        for e in self.b.events:
+            if e.get("method") == "Runtime.consoleAPICalled":
+                out.append(" ".join(str(a.get("value", a.get("description", ""))) for a in e["params"]["args"]))
+            elif e.get("method") == "Runtime.exceptionThrown":
+                d = e["params"]["exceptionDetails"]
+                out.append("pageerror " + d.get("exception", {}).get("description", d.get("text", "")))
+        return out
+
+    def mark(self):
+        self.seen = len(self.lines())
+
+    def since_mark(self):
+        return self.lines()[self.seen:]
+
+    def wait_line(self, pattern, timeout=20):
+        rx, end = re.compile(pattern), time.time() + timeout
+        while True:
+            hit = next((l for l in self.since_mark() if rx.search(l)), None)
+            if hit or time.time() > end:
+                return hit
+            self.b.pump(0.05)
+
+    def size(self, w, h):
+        self.b.send("Emulation.setDeviceMetricsOverride", {"width": w, "height": h, "deviceScaleFactor": 1,
+                                                           "mobile": False})
+        self.b.send("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+
+    def goto(self, url=None):
+        self.mark()
+        self.b.send("Page.navigate", {"url": url or self.url})
+
+    def reload(self):
+        self.mark()
+        self.b.send("Page.reload", {"ignoreCache": False})
+
+    def js(self, expression):
+        return self.b.evaluate(expression)
+
+    def touch(self, x, y):
+        point = [{"x": x, "y": y, "id": 1}]
+        self.b.send("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": point})
+        self.b.pump(0.08)
+        self.b.send("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+
+    def click(self, x, y):
+        # A mouse moves before it clicks; SDL takes a button's place from the last move.
+        for kind in ("mouseMoved", "mousePressed", "mouseReleased"):
+            self.b.send("Input.dispatchMouseEvent", {"type": kind, "x": x, "y": y, "button": "left",
+                                                     "clickCount": 1})
+            self.b.pump(0.05)
+
+    def shot(self, file=None, small=False):
+        params = {"format": "png"}
+        if small:  # a tenth of the size: enough to judge, quick to decode
+            w, h = self.js("[innerWidth, innerHeight]")
+            params["clip"] = {"x": 0, "y": 0, "width": w, "height": h, "scale": 0.1}
+        data = base64.b64decode(self.b.send("Page.captureScreenshot", params)["data"])
+        if file:
+            OUT.mkdir(parents=True, exist_ok=True)
+            (OUT / file).write_bytes(data)
+        return data
+
+    def stored_prefs(self):
+        """The preferences file as the browser keeps it in IndexedDB (None when absent)."""
+        text = self.js("""new Promise(done => {
+          const open = indexedDB.open('/libsdl');
+          open.onerror = () => done(null);
+          open.onsuccess = () => {
+            const db = open.result;
+            if (!db.objectStoreNames.contains('FILE_DATA')) { db.close(); return done(null); }
+            const get = db.transaction('FILE_DATA').objectStore('FILE_DATA').get('%s');
+            get.onsuccess = () => { db.close(); const v = get.result;
+              done(v && v.contents ? new TextDecoder().decode(v.contents) : null); };
+            get.onerror = () => { db.close(); done(null); };
+          };
+        })""" % PREFS_KEY)
+        if text is None:
+            return None
+        try:
+            return json.loads(text)
+        except ValueError:
+            return text
+
+    def store_prefs_text(self, text):
+        self.js("""new Promise((done, fail) => {
+          const open = indexedDB.open('/libsdl');
+          open.onsuccess = () => {
+            const db = open.result, tx = db.transaction('FILE_DATA', 'readwrite');
+            tx.objectStore('FILE_DATA').put({timestamp: new Date(), mode: 33206,
+              contents: new TextEncoder().encode(%s)}, '%s');
+            tx.oncomplete = () => { db.close(); done(true); };
+            tx.onerror = () => fail(tx.error);
+          };
+        })""" % (json.dumps(text), PREFS_KEY))
+
+
+def menu_drawn(rows):
+    """The menu, not the loading screen: much sky, and the many colours of its pictures."""
+    pixels = [p for row in rows for p in row]
+    sky = sum(1 for p in pixels if all(abs(a - b) <= 12 for a, b in zip(p, SKY))) / len(pixels)
+    colours = len({(r >> 4, g >> 4, b >> 4) for r, g, b in pixels})
+    return 0.1 < sky < 0.9 and colours > 40, f"sky {sky:.0%}, {colours} colours"
+
+
+def wait_first_frame(page, what):
+    line = page.wait_line(r"^first frame drawn after \d+ ms", 30)
+    check(line is not None, f"{what}: the program runs ({line or 'no first frame'})")
+    return int(line.split()[4]) if line else None
+
+
+def wait_stored(page, predicate, timeout=5):
+    end = time.time() + timeout
+    while time.time() < end:
+        prefs = page.stored_prefs()
+        if isinstance(prefs, dict) and predicate(prefs):
+            return prefs
+        page.b.pump(0.1)
+    return page.stored_prefs()
+
+
+def open_game_and_back(page, w, h, use_touch):
+    page.mark()
+    x, y = game1_at(w, h)
+    (page.touch if use_touch else page.click)(x, y)
+    opened = page.wait_line(r"scene loaded: Game1_Tablet", 20)
+    page.b.pump(0.5)
+    page.mark()
+    page.click(*back_at(w, h))
+    back = page.wait_line(r"scene loaded: MainMenu", 10)
+    return opened is not None, back is not None
+
+
+def every_game(page, w, h):
+    """Taps each of the menu's twelve games; each that opens must find its resources."""
+    s = scale(w, h)
+    opened, missing = [], []
+    page.reload()  # a fresh menu: no ad card left over it
+    page.wait_line(r"^first frame drawn after", 30)
+    page.b.pump(0.3)
+    for i in range(12):
+        row, col = divmod(i, 4)
+        x, y = w / 2 + (col - 1.5) * 320 * s, h / 2 - (240 - row * 300) * s
+        page.mark()
+        page.click(x, y)
+        scene = page.wait_line(r"scene loaded: (?!MainMenu)", 3)
+        if not scene:
+            continue
+        page.b.pump(1.0)
+        opened.append(scene.split(": ")[1])
+        missing += [l for l in page.since_mark() if "resource not found" in l]
+        for _ in range(3):  # a game's first-time help takes the first tap
+            page.mark()
+            page.click(*back_at(w, h))
+            if page.wait_line(r"scene loaded: MainMenu", 2):
+                break
+        page.reload()  # a fresh menu: no ad card left over the next game's button
+        page.wait_line(r"^first frame drawn after", 30)
+        page.b.pump(0.3)
+    return opened, missing
+
+
+def idle_cost(page, seconds=3.0):
+    """Milliseconds of script a second while nothing moves (the frame loop slows down when still)."""
+    page.b.send("Performance.enable")
+    page.b.pump(1.0)
+    def script_ms():
+        metrics = page.b.send("Performance.getMetrics")["metrics"]
+        return next(m["value"] for m in metrics if m["name"] == "ScriptDuration") * 1000
+    before = script_ms()
+    page.b.pump(seconds)
+    return (script_ms() - before) / seconds
+
+
+def saved_picture_downloads(page):
+    """The painting game's save: in a page the picture comes as a download of a PNG file."""
+    b, s = page.b, scale(1280, 720)
+    folder = OUT / "downloads"
+    shutil.rmtree(folder, ignore_errors=True)
+    folder.mkdir(parents=True)
+    b.send("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": str(folder),
+                                           "eventsEnabled": True}, session=False)
+    page.mark()
+    page.click(640 + 160 * s, 360 - 240 * s)  # the painting game: the menu's third button
+    opened = page.wait_line(r"scene loaded: Game3_PaintNumbers", 15)
+    b.pump(0.8)
+    for x, y in ((280, 360), (1203, 584), (553, 360)):  # at 1280x720: a number page, save, save now
+        page.click(x, y)
+        b.pump(0.8)
+    b.pump(2.0)
+    files = [f for f in folder.iterdir() if not f.name.endswith(".crdownload")]
+    png = bool(files) and files[0].read_bytes()[:8] == b"\x89PNG\r\n\x1a\n"
+    for _ in range(3):
+        page.mark()
+        page.click(*back_at(1280, 720))
+        if page.wait_line(r"scene loaded: MainMenu", 2):
+            break
+    b.pump(0.3)
+    return (opened is not None and png,
+            f"a picture saved in the painting game downloads as a PNG ({files[0].name if files else 'no download'})")
+
+
+def links_and_share(page, url):
+    """The grown-ups' screen (the padlock held): its store link opens a new tab, share uses the browser."""
+    b, s = page.b, scale(1280, 720)
+    b.send("Target.setDiscoverTargets", {"discover": True}, session=False)
+    b.send("Browser.grantPermissions", {"origin": url.rsplit("/", 1)[0], "permissions":
+                                        ["clipboardReadWrite", "clipboardSanitizedWrite"]}, session=False)
+    page.mark()
+    x, y = 130 * s, 130 * s  # the padlock, held for three seconds
+    b.send("Input.dispatchMouseEvent", {"type": "mouseMoved", "x": x, "y": y})
+    b.send("Input.dispatchMouseEvent", {"type": "mousePressed", "x": x, "y": y, "button": "left", "clickCount": 1})
+    b.pump(3.0)
+    b.send("Input.dispatchMouseEvent", {"type": "mouseReleased", "x": x, "y": y, "button": "left", "clickCount": 1})
+    gate = page.wait_line(r"scene loaded: ParentalScreen", 10)
+    b.pump(0.5)
+    known = len(b.events)
+    page.click(640, 360 - 270 * s)  # Rate
+    b.pump(1.5)
+    tabs = [e["params"]["targetInfo"]["url"] for e in b.events[known:]
+            if e.get("method") in ("Target.targetCreated", "Target.targetInfoChanged")
+            and e["params"]["targetInfo"]["type"] == "page" and e["params"]["targetInfo"]["url"].startswith("http")
+            and "127.0.0.1" not in e["params"]["targetInfo"]["url"]]
+    for target in {e["params"]["targetInfo"]["targetId"] for e in b.events[known:]
+                   if e.get("method") == "Target.targetCreated" and e["params"]["targetInfo"].get("openerId")}:
+        b.send("Target.closeTarget", {"targetId": target}, session=False)  # a tab in front would stop the frames
+    b.send("Target.setDiscoverTargets", {"discover": False}, session=False)
+    b.send("Page.bringToFront")
+    page.mark()
+    page.click(640, 360 + 30 * s)  # Share
+    shared = page.wait_line(r"^share: ", 5)
+    page.mark()
+    page.click(*back_at(1280, 720))
+    page.wait_line(r"scene loaded: MainMenu", 5)
+    b.pump(0.3)
+    return (gate is not None and bool(tabs) and shared is not None,
+            f"the grown-ups' screen opens ({gate is not None}), its store link opens a new tab "
+            f"({tabs[0] if tabs else 'none'}) and share goes through the browser ({shared})")
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+def main():
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(QuietHandler, directory=str(SITE)))
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    url = f"http://127.0.0.1:{server.server_address[1]}/nubaro.html"
+    OUT.mkdir(parents=True, exist_ok=True)
+    browser = Chromium(1280, 720, open(OUT / "chromium.log", "w"))
+    try:
+        browser.open_page()
+        page = Page(browser, url)
+        page.size(1280, 720)
+
+        # The first visit: the menu drawn, and what it took.
+        page.goto()
+        first_ms = wait_first_frame(page, "first visit")
+        browser.pump(0.5)
+        ok, how = menu_drawn(decode_png(page.shot(small=True)))
+        page.shot("menu-1280x720.png")
+        check(ok and page.js("document.getElementById('loading').classList.contains('done')"),
+              f"the menu is drawn at 1280x720 and the loading screen gone ({how})")
+        entries = page.js("performance.getEntriesByType('resource').map(e => [e.name, e.responseEnd])"
+                          ".concat([[location.href, 0]])")
+        before = sorted({pathlib.PurePosixPath(n.split('?')[0]).name if "/packs/" not in n else "packs/" +
+                         n.split("/packs/")[1] for n, end in entries if first_ms is None or end <= first_ms})
+        sizes = {f: len(gzip.compress((SITE / f).read_bytes(), 6)) for f in before if (SITE / f).is_file()}
+        total = sum(sizes.values())
+        print(f"budget: menu drawn {first_ms} ms after navigation (budget {MENU_BUDGET_MS} ms)")
+        print(f"budget: downloaded before the menu drew {total / 1e6:.2f} MB compressed (budget "
+              f"{DOWNLOAD_BUDGET / 1e6:.0f} MB): " + ", ".join(f"{f} {s / 1e3:.0f} kB" for f, s in sizes.items()))
+        check(not page.js("Module.nubaro.loaded.phone === true"),
+              "the tablet's resources are not downloaded before it is opened")
+        print(f"budget: the still menu costs {idle_cost(page):.1f} ms of script a second")
+
+        # One touch alone starts the sound, and opens a game; back returns.
+        state = page.js("Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state")
+        print(f"      sound before any gesture: {state}")
+        opened, back = open_game_and_back(page, 1280, 720, use_touch=True)
+        state = page.js("Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state")
+        check(state == "running", f"sound is running after one touch (audio context {state})")
+        check(opened and back, f"a tap opens the tablet ({opened}) and back returns to the menu ({back})")
+        check(page.js("Module.nubaro.loaded.phone === true"), "the tablet's resources came when it opened")
+
+        check(*links_and_share(page, url))
+        check(*saved_picture_downloads(page))
+
+        opened_games, missing = every_game(page, 1280, 720)
+        check(opened_games and not missing, f"every game the menu opens finds its resources "
+              f"({', '.join(opened_games) or 'none opened'}{'; ' + '; '.join(missing[:3]) if missing else ''})")
+
+        # A preference (the count of menu visits) survives a reload.
+        visits = page.js("0") or 0
+        prefs = wait_stored(page, lambda p: p.get("RATE_COUNT", 0) >= 1)
+        visits = prefs.get("RATE_COUNT", 0) if isinstance(prefs, dict) else 0
+        page.reload()
+        wait_first_frame(page, "reload")
+        prefs = wait_stored(page, lambda p: p.get("RATE_COUNT", 0) == visits + 1)
+        after = prefs.get("RATE_COUNT") if isinstance(prefs, dict) else prefs
+        check(visits >= 1 and after == visits + 1,
+              f"the menu's visit count survives a reload ({visits} before, {after} after)")
+
+        # A resize (a phone held sideways) lays the menu out again.
+        page.size(2400, 1080)
+        browser.pump(1.0)
+        canvas = page.js("[Module.canvas.width, Module.canvas.height]")
+        ok, how = menu_drawn(decode_png(page.shot(small=True)))
+        page.shot("menu-2400x1080.png")
+        opened, back = open_game_and_back(page, 2400, 1080, use_touch=False)
+        check(canvas == [2400, 1080] and ok and opened and back,
+              f"after a resize to 2400x1080 the canvas follows ({canvas[0]}x{canvas[1]}), the menu is drawn "
+              f"({how}) and the tablet opens at its new place ({opened}, back {back})")
+        page.size(1280, 720)
+
+        # A preferences file that does not parse: moved aside, and the menu draws.
+        page.goto(url.replace("nubaro.html", "packs.json"))  # same origin, program closed
+        browser.pump(1.0)
+        page.store_prefs_text('{"RATE_COUNT": 3,')
+        page.goto()
+        wait_first_frame(page, "damaged preferences")
+        browser.pump(0.5)
+        ok, how = menu_drawn(decode_png(page.shot(small=True)))
+        moved = page.wait_line(r"unreadable; moved to", 2)
+        check(ok and moved is not None, f"a damaged preferences file is set aside and the menu draws ({how})")
+
+        # the damaged file above; the painting game's ad after a new canvas, asked before one has loaded
+        expected = re.compile(r"preferences file .* is unreadable|Interstitial ad is not ready yet")
+        errors = [l for l in page.lines() if l.startswith("pageerror") or "Aborted" in l or "abort(" in l
+                  or (l.startswith("[error]") and not expected.search(l))]
+        check(not errors, "no script errors, no abort and no error lines" +
+              (": " + "; ".join(errors[:3]) if errors else ""))
+    finally:
+        browser.close()
+        server.shutdown()
+    print(f"screenshots: {OUT}/menu-1280x720.png, {OUT}/menu-2400x1080.png")
+    print(f"{passed} passed, {failed} failed")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,77 @@
+# The web build (make web): configured by emcmake with NUBARO_WEB_DEPS, the
+# prefix web/deps.sh filled with the libraries built for WebAssembly. Included
+# by the top CMakeLists.txt before it looks for packages, so that they are
+# found there; its nubaro_web_page() makes the program a page.
+
+if(NOT NUBARO_WEB_DEPS OR NOT EXISTS "${NUBARO_WEB_DEPS}/.complete")
+  message(FATAL_ERROR "NUBARO_WEB_DEPS must name the prefix web/deps.sh built (make web sets it)")
+endif()
+# Another prefix of the cache (other versions) found before: forget what was found there.
+get_filename_component(cache_folder "${NUBARO_WEB_DEPS}" DIRECTORY)
+get_cmake_property(cached CACHE_VARIABLES)
+foreach(variable ${cached})
+  string(FIND "${${variable}}" "${cache_folder}/deps-" in_cache)
+  string(FIND "${${variable}}" "${NUBARO_WEB_DEPS}" in_current)
+  if(in_cache GREATER -1 AND in_current EQUAL -1)
+    unset(${variable} CACHE)
+  endif()
+endforeach()
+list(PREPEND CMAKE_PREFIX_PATH "${NUBARO_WEB_DEPS}")
+list(PREPEND CMAKE_FIND_ROOT_PATH "${NUBARO_WEB_DEPS}")
+set(ENV{PKG_CONFIG_LIBDIR} "${NUBARO_WEB_DEPS}/lib/pkgconfig")
+set(ENV{PKG_CONFIG_SYSROOT_DIR} "")
+
+# libc++ 13 has its coroutines under <experimental/>.
+add_compile_options(-isystem ${CMAKE_CURRENT_LIST_DIR}/compat -Wno-deprecated-experimental-coroutine)
+
+# nlohmann-json and glm are header-only Debian packages for the host: seen
+# through a folder of their own, since /usr/include itself would bring the
+# host's C library in place of emscripten's.
+set(NUBARO_HOST_HEADERS ${CMAKE_BINARY_DIR}/host-headers)
+file(MAKE_DIRECTORY ${NUBARO_HOST_HEADERS})
+foreach(dir nlohmann glm)
+  file(CREATE_LINK /usr/include/${dir} ${NUBARO_HOST_HEADERS}/${dir} SYMBOLIC)
+endforeach()
+foreach(package nlohmann_json glm)
+  set(config ${CMAKE_BINARY_DIR}/host-packages/${package})
+  file(WRITE ${config}/${package}Config.cmake
+    "if(NOT TARGET ${package}::${package})\n"
+    "  add_library(${package}::${package} INTERFACE IMPORTED)\n"
+    "  set_target_properties(${package}::${package} PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${NUBARO_HOST_HEADERS})\n"
+    "endif()\n")
+  set(${package}_DIR ${config} CACHE PATH "" FORCE)
+endforeach()
+
+# SDL2_image's package asks for libpng although PNG goes through its own
+# decoder here: an empty target satisfies it. The add-ons, installed as
+# static libraries only, name their targets NAME::NAME-static.
+add_library(PNG::PNG INTERFACE IMPORTED)
+find_package(SDL2 REQUIRED)
+foreach(addon SDL2_image SDL2_ttf SDL2_mixer)
+  find_package(${addon} REQUIRED)
+  if(NOT TARGET ${addon}::${addon})
+    add_library(${addon}::${addon} INTERFACE IMPORTED)
+    set_target_properties(${addon}::${addon} PROPERTIES INTERFACE_LINK_LIBRARIES ${addon}::${addon}-static)
+  endif()
+endforeach()
+
+# The page: NAME.html (from web/shell.html), NAME.js, NAME.wasm, beside the
+# resource packs in the build folder.
+function(nubaro_web_page target)
+  set(web ${CMAKE_SOURCE_DIR}/web)
+  set_target_properties(${target} PROPERTIES SUFFIX ".html")
+  target_link_options(${target} PRIVATE
+    -sALLOW_MEMORY_GROWTH=1
+    -sINITIAL_MEMORY=64MB
+    -sFORCE_FILESYSTEM=1
+    -lidbfs.js
+    # SDL2's sound calls these helpers of emscripten's; its own SDL2 port links
+    # them, a library built from source must ask (a file: '$' in a name does
+    # not survive the quoting on the way).
+    -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web}/sdl2_js_funcs.json
+    -sMINIFY_HTML=0  # Debian's emcc 3.1.6 calls htmlmin wrongly
+    --shell-file ${web}/shell.html
+    --pre-js ${web}/page.js)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
+    ${web}/shell.html ${web}/page.js ${web}/sdl2_js_funcs.json)
+endfunction()
