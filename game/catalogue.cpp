@@ -8,6 +8,7 @@
 #include "game/maze/game7_maze_scene.h"
 #include "game/mole/game9_mole_scene.h"
 #include "game/paint/game3_paint_numbers_scene.h"
+#include "game/pizza/game10_pizza_scene.h"
 #include "game/pinball/game4_kids_pinball_scene.h"
 #include "game/shapes/game5_shapes_scene.h"
 #include "game/sorting/game2_clasificar_scene.h"
@@ -41,7 +42,7 @@ constexpr GameEntry kGames[] = {
     // 9 · whack-a-mole
     {9, "Game9_Mole", "menu/game9", "ads/game9", hex(0x7aa83a), buildGame9Mole},
     // 10 · building a pizza in ten steps
-    {10, "Game10_Pizza", "menu/game10", "ads/game10", hex(0xe2574c), nullptr},
+    {10, "Game10_Pizza", "menu/game10", "ads/game10", hex(0xe2574c), buildGame10Pizza},
     // 11 · turning rows of character parts into a shown character
     {11, "Game11_Characters", "menu/game11", "ads/game11", hex(0x3d7be0), buildGame11Characters},
     // 12 · coloured balls along conveyor lanes to the figure of their colour

@@ -1,0 +1,120 @@
+#pragma once
+// Game10_Pizza: the pizza builder. The child makes a pizza in ten steps by
+// dragging pieces onto it: first the plate, the dough, the tomato and the
+// cheese, in that order, from four pieces lying in a random order; then four
+// toppings, each dropped 3 to 9 times while a voice counts them aloud; then
+// the cutter cuts the pizza and the mouth eats it in four bites, and the win
+// layer opens. A row of signs shows the steps of the phase, each with its
+// picture, the number of drops wanted and a picture that fills as they are
+// made; signs of steps not reached yet are covered. A wrong piece wobbles; a
+// piece dropped anywhere goes straight back to its starting place.
+//
+// Scene contract: the controller sits on the canvas object next to its
+// AudioSource. `listTouch` holds the ten pieces, children 0 to 9 (0 to 3 the
+// base pieces at the four starting places, 4 to 7 the topping pieces, 8 the
+// cutter, 9 the mouth), each an Image (the picture, whose name the drop is
+// judged by) hit-tested by its rectangle. `zonaContacte` is the drop zone's
+// rect over the pizza. Under `zonaObjectes`, kinds "1" to "4" each hold
+// toppings "1" to "9": an Image and an Animator that is disabled until the
+// topping's drop (enabling it plays the topping's appearing animation).
+// `pizzaArray`: the plate, dough, tomato and cheese layers (off until their
+// step), the cut (a filled Image with an Animator, off until the cut) and the
+// bites (a filled Image, empty). Each sign has the children "Image",
+// "ImageTop" (a filled Image) and "Text"; each cover "Image" and "Text".
+// Phase one's signs come from the scene: sign 0 shown, covers 1 to 3 shown.
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/engine.h"
+#include "game/frame/touch_script.h"
+
+namespace game {
+
+class Game10_Pizza : public engine::Behaviour {
+ public:
+  static constexpr int kSteps = 10;
+  static constexpr int kPieces = 10;
+
+  // ---- settings ----
+  engine::Ref<engine::SceneObject> listTouch;
+  engine::Ref<engine::SceneObject> zonaContacte;
+  engine::Ref<engine::SceneObject> zonaObjectes;
+  std::array<engine::Ref<engine::SceneObject>, 6> pizzaArray{};  // plate, dough, tomato, cheese, cut, bites
+  std::array<engine::SpritePtr, 4> spriteBasePizza{};            // "plat", "base", "tomaca", "formatge"
+  std::vector<engine::SpritePtr> spriteIngredients;              // the toppings, four used a visit
+  std::vector<engine::Ref<engine::SceneObject>> lletrero;        // the step signs, at least four
+  std::vector<engine::Ref<engine::SceneObject>> lletreroTapa;    // their covers, one a sign
+  engine::Ref<engine::SceneObject> INIT_HELP;
+  engine::Ref<engine::SceneObject> WinLayer;
+  engine::ClipPtr soundTouch, soundIn, soundError, soundAcierto, soundFaseCompleta, soundEat, soundComplete;
+
+  void onEnable() override;
+  void onDisable() override;
+  // Shuffles the pictures, deals the pieces, draws the toppings' order and
+  // numbers and loads the spoken numbers of the current language.
+  void start() override;
+
+  void OnTouchBegin(const TouchPayload& sendObject);
+  void OnTouchMove(const TouchPayload& sendObject);
+  void OnTouchEnd(const TouchPayload& sendObject);
+
+  // Slides the topping pieces (false) or the cutter and the mouth (true) into
+  // their starting places; touches wait until they are there (2 s).
+  void AnimationIni(bool last);
+  // Counts a right drop at the current step and moves on when it is complete.
+  void NextIngredient();
+  // One turn of the wrong-drop wobble; after the last the piece stands upright
+  // at its starting place again.
+  void AnimationError(engine::SceneObject& gobj, bool firstTime, int angle, int count);
+  // Speaks the count `num` + 1 a quarter of a second later.
+  engine::Sequence PlaySoundNumber(int num);
+  // Grows the cut over a hundred frames; touches wait meanwhile.
+  engine::Sequence TallarPizza();
+  // Four bites 1.5 s apart, then the win layer `time` seconds after the last.
+  engine::Sequence OpenWinLayer(float time);
+
+  // Read-outs of the working state, for tests and tools.
+  int step() const { return POS; }
+  const std::string& wantedName(int step) const { return ARRAY_NAMES[static_cast<size_t>(step)]; }
+  int wantedDrops(int step) const { return ARRAY_CANTITATS[static_cast<size_t>(step)]; }
+  int drops(int step) const { return ARRAY_ACIERTOS[static_cast<size_t>(step)]; }
+  glm::vec3 startingPlace(int k) const { return posIniObject[static_cast<size_t>(k)]; }
+  int draggedPiece() const { return POS_PIEZA_ACTUAL; }
+  bool stopped() const { return _STOP_GAME; }
+
+ private:
+  engine::SceneObject* piece(int index) const;
+  engine::SceneObject* sign(int index) const;
+  engine::SceneObject* cover(int index) const;
+  engine::SceneObject* topping(int kind, int number) const;
+  // The named child of a sign or cover, and its Image or Text.
+  static engine::Image* imageOf(engine::SceneObject* card, const char* child);
+  static engine::Text* textOf(engine::SceneObject* card, const char* child);
+  static std::string pictureName(const engine::SceneObject& piece);
+  // Shows a picture on a sign and its cover, the sign's filling part empty.
+  void dealSign(int index, const engine::SpritePtr& picture, const std::string& count);
+  void showSign(int index, bool signShown);
+  // Whether a screen point lies in the drop zone.
+  bool inZone(glm::vec2 point);
+  void sendBack(engine::SceneObject& gobj, int place);
+  void play(const engine::ClipPtr& clip, float volume = 1.0f);
+
+  int POS = 0;
+  std::array<std::string, kSteps> ARRAY_NAMES{"plat", "base", "tomaca", "formatge", "", "", "", "", "tallar", "menjar"};
+  std::array<int, kSteps> ARRAY_CANTITATS{1, 1, 1, 1, 2, 2, 2, 2, 1, 1};
+  std::array<int, kSteps> ARRAY_ACIERTOS{};
+  std::array<glm::vec3, 4> posIniObject{};
+  int LAST_POS = 0;
+  int POS_PIEZA_ACTUAL = -1;
+  int fingerID = -1;
+  bool _STOP_GAME = false;
+  float _SCALE_FACTOR = 1.0f;
+  engine::AudioSource* audioSource = nullptr;
+  std::array<engine::ClipPtr, 9> soundNumbers{};
+};
+
+}  // namespace game

@@ -1,0 +1,231 @@
+// The pizza builder's scene, on the 1920×1080 reference layout with (0, 0) at
+// the screen's centre. Everything the child plays with lies within ±710 × ±400
+// canvas units of the centre, inside the reference rectangle that every screen
+// shows whole; the signs hang from the top edge and the back button sits in
+// the top-left corner. The pizza sits in the middle, a little low, with two
+// starting places on each side of it; the pieces still to come wait far beyond
+// the side edges (3000 units out, past the edge of screens up to 5:1) and
+// slide in.
+
+#include "game/pizza/game10_pizza_scene.h"
+
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "game/frame/touch_script.h"
+#include "game/frame/ui_build.h"
+#include "game/frame/win_layer.h"
+#include "game/pizza/game10_pizza.h"
+#include "game/pizza/pizza_clips.h"
+#include "game/pizza/pizza_pieces.h"
+
+namespace game {
+
+using namespace engine;
+
+namespace {
+
+constexpr glm::vec2 kPizzaAt{0, -90};
+constexpr float kPlateSide = 540;  // the plate, the bites and the drop zone's rect
+constexpr float kDoughSide = 470;
+constexpr float kToppingSide = 84;
+constexpr float kToppingsRadius = 145;  // the toppings lie on the cheese, within this of the centre
+constexpr float kWheelSide = 120;
+constexpr float kPieceSide = 210;
+constexpr float kBoardSide = 250;
+constexpr std::array<glm::vec2, 4> kPlaces = {{{-600, 60}, {-600, -240}, {600, 60}, {600, -240}}};
+constexpr float kWaitingX = 3000;  // beyond the side edges
+constexpr std::array<int, 10> kPlaceOfPiece = {0, 1, 2, 3, 0, 1, 2, 3, 1, 2};  // where each piece slides to
+constexpr glm::vec2 kSignSize{170, 196};
+constexpr float kSignStep = 190;
+constexpr float kSignTop = -24;
+constexpr float kHelpHandSide = 150;
+
+constexpr std::array<const char*, 4> kBasePictures = {"pizza/plat", "pizza/base", "pizza/tomaca", "pizza/formatge"};
+constexpr std::array<const char*, 8> kToppings = {"pizza/toppings/mushroom", "pizza/toppings/olive",
+                                                  "pizza/toppings/pepperoni", "pizza/toppings/pepper",
+                                                  "pizza/toppings/tomato", "pizza/toppings/corn",
+                                                  "pizza/toppings/ham", "pizza/toppings/basil"};
+
+// Where topping `number` (1 to 9) of kind `kind` (1 to 4) lies on the pizza:
+// one of 36 points spread evenly over the cheese (a sunflower), dealt so that
+// the first few of each kind already lie all over it.
+glm::vec2 toppingPlace(int kind, int number) {
+  constexpr int kPoints = 36;
+  constexpr float kGolden = 2.39996323f;  // radians
+  const int p = (((number - 1) * 4 + (kind - 1)) * 13) % kPoints;
+  const float r = kToppingsRadius * std::sqrt((static_cast<float>(p) + 0.5f) / kPoints);
+  const float a = static_cast<float>(p) * kGolden;
+  return {r * std::cos(a), r * std::sin(a)};
+}
+
+// The plate, dough, tomato and cheese, the toppings, the cut and the bites,
+// in drawing order, with the drop zone over them.
+void buildPizza(SceneObject& canvas, Game10_Pizza& game) {
+  SceneObject& pizza = ui::node(canvas, "Pizza", kPizzaAt, {kPlateSide, kPlateSide});
+  ui::image(pizza, "Spot", "pizza/spot", {0, 0}, {kPlateSide, kPlateSide}).raycastTarget = false;
+  const std::array<std::pair<const char*, const char*>, 4> layers = {
+      {{"Plate", "pizza/plat"}, {"Dough", "pizza/base"}, {"Tomato", "pizza/layer_tomato"},
+       {"Cheese", "pizza/layer_cheese"}}};
+  for (size_t i = 0; i < layers.size(); ++i) {
+    const float side = i == 0 ? kPlateSide : kDoughSide;
+    Image& layer = ui::image(pizza, layers[i].first, layers[i].second, {0, 0}, {side, side});
+    layer.raycastTarget = false;
+    layer.object().setActive(false);
+    game.pizzaArray[i] = layer.object();
+  }
+
+  SceneObject& toppings = ui::fill(pizza, "zonaObjectes");
+  auto appear = pizza_clips::appear();
+  for (int kind = 1; kind <= 4; ++kind) {
+    SceneObject& group = ui::fill(toppings, std::to_string(kind));
+    for (int number = 1; number <= 9; ++number) {
+      Image& t = ui::image(group, std::to_string(number), "", toppingPlace(kind, number), {kToppingSide, kToppingSide});
+      t.raycastTarget = false;
+      t.preserveAspect = true;
+      SceneObject& o = t.object();
+      o.transform().setLocalScale(glm::vec3(0.0f, 0.0f, 1.0f));  // unseen until it appears
+      auto& anim = o.add<Animator>();
+      anim.addState(appear);
+      anim.defaultState = "Appear";
+      anim.setEnabled(false);
+      o.setActive(false);
+    }
+  }
+  game.zonaObjectes = toppings;
+
+  Image& cut = ui::image(pizza, "Cut", "pizza/layer_cut", {0, 0}, {kDoughSide, kDoughSide});
+  cut.raycastTarget = false;
+  cut.setFilled(FillMethod::Radial360, 2, true);
+  cut.setFillAmount(0);
+  SceneObject& arm = ui::node(cut.object(), "Arm", {0, 0}, {0, 0});
+  Image& wheel = ui::image(arm, "Wheel", "pizza/wheel", {0, kDoughSide / 2 - 40}, {kWheelSide, kWheelSide});
+  wheel.raycastTarget = false;
+  wheel.object().setActive(false);
+  auto& cutAnim = cut.object().add<Animator>();
+  cutAnim.addState(pizza_clips::cut());
+  cutAnim.defaultState = "Cut";
+  cutAnim.setEnabled(false);
+  cut.object().add<AudioSource>();
+  cut.object().add<SoundOnEvent>().sound = ui::sound("pizza/cut");
+  cut.object().setActive(false);
+  game.pizzaArray[4] = cut.object();
+
+  // The plate left after the bites, crumbs and all, covering a quarter a bite.
+  Image& bites = ui::image(pizza, "Bites", "pizza/bites", {0, 0}, {kPlateSide, kPlateSide});
+  bites.raycastTarget = false;
+  bites.setFilled(FillMethod::Radial360, 2, true);
+  bites.setFillAmount(0);
+  game.pizzaArray[5] = bites.object();
+
+  game.zonaContacte = ui::node(pizza, "zonaContacte", {0, 0}, {kPlateSide, kPlateSide});
+}
+
+// A sign: its card, the step's picture faint with the same picture over it
+// filling from the bottom, and the number of drops wanted. A cover: a grey
+// card with the picture and the number greyed.
+void buildSigns(SceneObject& canvas, Game10_Pizza& game) {
+  SceneObject& signs = ui::node(canvas, "Signs", {0, kSignTop}, {4 * kSignStep, kSignSize.y}, ui::kTop);
+  for (int i = 0; i < 4; ++i) {
+    const glm::vec2 at{(static_cast<float>(i) - 1.5f) * kSignStep, 0};
+    const SpritePtr picture = Resources::sprite(kBasePictures[static_cast<size_t>(i)]);
+
+    Image& sign = ui::image(signs, "Sign" + std::to_string(i), "pizza/sign", at, kSignSize);
+    sign.raycastTarget = false;
+    Image& faint = ui::image(sign.object(), "Image", "", {0, 22}, {120, 120});
+    faint.setSprite(picture);
+    faint.setColor(hex(0xffffff, 0.3f));
+    faint.preserveAspect = true;
+    Image& filling = ui::image(sign.object(), "ImageTop", "", {0, 22}, {120, 120});
+    filling.setSprite(picture);
+    filling.setFilled(FillMethod::Vertical, 0);
+    filling.setFillAmount(0);
+    filling.preserveAspect = true;
+    ui::text(sign.object(), "Text", "1", {0, -62}, {150, 62}, 56, hex(0x8a3b12));
+    sign.object().setActive(i == 0);
+    game.lletrero.emplace_back(sign.object());
+
+    Image& cover = ui::image(signs, "Cover" + std::to_string(i), "pizza/sign_cover", at, kSignSize);
+    cover.raycastTarget = false;
+    Image& greyed = ui::image(cover.object(), "Image", "", {0, 22}, {120, 120});
+    greyed.setSprite(picture);
+    greyed.setColor(hex(0x8c8c9e, 0.45f));
+    greyed.preserveAspect = true;
+    ui::text(cover.object(), "Text", "1", {0, -62}, {150, 62}, 56, hex(0x9a9aae));
+    cover.object().setActive(i != 0);
+    game.lletreroTapa.emplace_back(cover.object());
+  }
+}
+
+// The ten pieces, each on its own: the four base pieces at the starting
+// places, the rest waiting beyond the side edges of their places. Under the
+// places lie round boards.
+void buildPieces(SceneObject& canvas, Game10_Pizza& game) {
+  SceneObject& boards = ui::fill(canvas, "Boards");
+  for (size_t k = 0; k < kPlaces.size(); ++k) {
+    ui::image(boards, "Board" + std::to_string(k), "pizza/board", kPlaces[k], {kBoardSide, kBoardSide}).raycastTarget =
+        false;
+  }
+  SceneObject& pieces = ui::fill(canvas, "listTouch");
+  for (int k = 0; k < Game10_Pizza::kPieces; ++k) {
+    const glm::vec2 place = kPlaces[static_cast<size_t>(kPlaceOfPiece[static_cast<size_t>(k)])];
+    const glm::vec2 at = k < 4 ? place : glm::vec2(place.x < 0 ? -kWaitingX : kWaitingX, place.y);
+    const char* picture = k == 8 ? "pizza/tallar" : (k == 9 ? "pizza/menjar" : "");
+    Image& p = ui::image(pieces, "Piece" + std::to_string(k), picture, at, {kPieceSide, kPieceSide});
+    p.preserveAspect = true;
+    p.raycastTarget = false;
+  }
+  game.listTouch = pieces;
+}
+
+SceneObject& buildHelp(SceneObject& canvas, const Game10_Pizza& game) {
+  SceneObject& help = ui::fill(canvas, "INIT_HELP");
+  auto& helper = help.add<PizzaHelp>();
+  helper.listTouch = game.listTouch;
+  helper.zonaContacte = game.zonaContacte;
+  Image& ghost = ui::image(help, "Ghost", "", {0, 0}, {kPieceSide, kPieceSide});
+  ghost.raycastTarget = false;
+  ghost.preserveAspect = true;
+  helper.ghost = ghost;
+  Image& hand = ui::image(help, "Hand", "pizza/hand", {0, 0}, {kHelpHandSide, kHelpHandSide});
+  hand.raycastTarget = false;
+  hand.object().get<RectTransform>()->setPivot({0.42f, 0.92f});
+  helper.hand = hand.object();
+  return help;
+}
+
+}  // namespace
+
+void buildGame10Pizza(Scene& scene) {
+  scene.create("TouchScript").add<TouchScript>();
+  SceneObject& canvas = ui::canvas(scene);
+  auto& game = canvas.add<Game10_Pizza>();
+  canvas.add<AudioSource>();
+
+  // A checked tablecloth covering the screen, cut at its sides or top and bottom.
+  Image& background = ui::image(canvas, "Background", "pizza/background", {0, 0}, {2600, 1300});
+  background.raycastTarget = false;
+  background.object().add<AspectCover>().aspect = 2.0f;
+
+  buildPizza(canvas, game);
+  buildSigns(canvas, game);
+  buildPieces(canvas, game);
+
+  for (size_t i = 0; i < kBasePictures.size(); ++i) game.spriteBasePizza[i] = Resources::sprite(kBasePictures[i]);
+  for (const char* path : kToppings) game.spriteIngredients.push_back(Resources::sprite(path));
+
+  game.INIT_HELP = buildHelp(canvas, game);
+  ui::backButton(canvas);
+  game.WinLayer = buildWinLayer(canvas);
+
+  game.soundTouch = ui::sound("pizza/touch");
+  game.soundIn = ui::sound("pizza/in");
+  game.soundError = ui::sound("pizza/error");
+  game.soundAcierto = ui::sound("pizza/right");
+  game.soundFaseCompleta = ui::sound("pizza/phase");
+  game.soundEat = ui::sound("pizza/eat");
+  game.soundComplete = ui::sound("pizza/complete");
+}
+
+}  // namespace game

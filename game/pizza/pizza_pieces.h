@@ -1,0 +1,43 @@
+#pragma once
+// The two small parts of the pizza builder's scene besides its controller:
+// the opening help, and the sound of the cut.
+
+#include <string>
+
+#include "engine/engine.h"
+#include "game/frame/touch_script.h"
+
+namespace game {
+
+// The opening help: a hand carries a see-through copy of the piece the first
+// step wants (the plate) from its starting place onto the pizza, again and
+// again, until the child first touches the screen; then the help switches
+// itself off.
+class PizzaHelp : public engine::Behaviour {
+ public:
+  engine::Ref<engine::SceneObject> listTouch;     // the pieces
+  engine::Ref<engine::SceneObject> zonaContacte;  // where the hand carries the copy
+  engine::Ref<engine::SceneObject> hand;          // its pivot is the fingertip
+  engine::Ref<engine::Image> ghost;               // the copy of the piece
+  std::string wanted = "plat";                    // the picture of the piece shown
+
+  void onEnable() override;
+  void onDisable() override;
+  void update() override;
+  void OnTouchBegin(const TouchPayload& sendObject);
+
+ private:
+  // The piece showing the wanted picture; null while none does.
+  engine::SceneObject* wantedPiece() const;
+  float clock_ = 0.0f;
+};
+
+// Plays its clip on its object's AudioSource when the object's animation
+// sends "PlaySound".
+class SoundOnEvent : public engine::Behaviour {
+ public:
+  engine::ClipPtr sound;
+  void awake() override;
+};
+
+}  // namespace game
