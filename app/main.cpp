@@ -17,7 +17,7 @@
 namespace {
 
 void usage() {
-  std::cout << "usage: nubaro [--headless] [--script FILE|-] [--scene NAME] [--size W H]\n"
+  std::cout << "usage: nubaro [--headless] [--script FILE|-] [--scene NAME] [--size W H] [--fullscreen]\n"
                "              [--prefs DIR] [--resources DIR] [--seed N] [--language English|Spanish|Portuguese]\n"
                "       nubaro --version | --scenes\n";
 }
@@ -68,6 +68,8 @@ int main(int argc, char** argv) {
     };
     if (a == "--headless") {
       options.headless = true;
+    } else if (a == "--fullscreen") {
+      options.fullscreen = true;
     } else if (a == "--script") {
       script = value("a file, or - for standard input");
     } else if (a == "--scene") {

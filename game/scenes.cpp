@@ -5,11 +5,16 @@
 #include "engine/platform/ads.h"
 #include "game/catalogue.h"
 #include "game/frame/frame_scenes.h"
+#include "game/frame/game_helper.h"
 #include "game/frame/house_ads.h"
 
 namespace game {
 
-void installServices() { engine::ads::setSdk(std::make_unique<HouseAds>()); }
+void installServices() {
+  engine::ads::setSdk(std::make_unique<HouseAds>());
+  // The grown-ups' sound switch holds from the first scene on, in every scene.
+  GameHelper::applySoundPreference();
+}
 
 void registerScenes() {
   engine::Scenes::add("MainMenu", [](engine::Scene& scene) { buildMainMenu(scene); });

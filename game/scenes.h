@@ -3,7 +3,8 @@
 namespace game {
 
 // Installs the platform services the games rely on beyond the engine's own
-// (the ads provider), before the app starts.
+// (the ads provider) and applies the grown-ups' sound switch, once the
+// preferences are open and before the first scene.
 void installServices();
 
 // Registers the builders of the frame's scenes and of every built game of the catalogue.

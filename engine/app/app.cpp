@@ -117,6 +117,7 @@ App::App(AppOptions options) : options_(std::move(options)) {
     window_ = SDL_CreateWindow("Nubaro", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width, options_.height,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
     if (!window_) Log::error("cannot open a window: ", SDL_GetError());
+    if (window_ && options_.fullscreen) setFullscreen(true);
     if (window_) {
       const WindowTarget target = createWindowTarget(window_);
       sdlRenderer_ = target.renderer;
@@ -322,6 +323,27 @@ void App::resize(int width, int height) {
   invalidate();
 }
 
+void App::setFullscreen(bool on) {
+  if (!window_) return;
+  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    Log::error("cannot ", on ? "enter" : "leave", " full screen: ", SDL_GetError());
+  }
+  invalidate();
+}
+
+bool App::fullscreen() const { return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+
+// The window lost the focus: every press still down ends as cancelled, never
+// as a release (a control held when another window came up is not let go).
+void App::cancelTouches() {
+  if (mouseHeld_) {
+    mouseHeld_ = false;
+    Input::touchCancel(0, Input::pointerPosition());
+  }
+  for (const auto& [sdlId, finger] : fingers_) Input::touchCancel(finger, Input::pointerPosition());
+  fingers_.clear();
+}
+
 int App::fingerFor(SDL_FingerID id, bool allocate) {
   for (auto& [sdlId, finger] : fingers_) {
     if (sdlId == id) return finger;
@@ -352,6 +374,7 @@ void App::pumpWindowEvents() {
           if (renderer_) renderer_->forgetShown();
           invalidate();
         }
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) cancelTouches();
         break;
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
@@ -392,6 +415,7 @@ void App::pumpWindowEvents() {
         break;
       }
       case SDL_KEYDOWN:
+        if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) setFullscreen(!fullscreen());
         if (!e.key.repeat) Input::keyPress(SDL_GetKeyName(e.key.keysym.sym));
         break;
       case SDL_KEYUP:

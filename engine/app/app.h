@@ -46,6 +46,7 @@ struct AppOptions {
   std::string language;             // the device language to report; empty: the system's
   bool drawEveryFrame = false;      // headless: draw each frame, not only for screenshots
   bool captureLog = false;          // keep log lines for scripts and tests
+  bool fullscreen = false;          // window: start full screen (F11 toggles it)
   // Installs the program's own services (its ads provider) once the engine's are fresh.
   std::function<void()> installServices;
 };
@@ -81,6 +82,9 @@ class App {
   TexturePtr readScreen();
   bool saveScreenshot(const std::filesystem::path& file);
   void resize(int width, int height);
+  // Window: full screen on the desktop's resolution, or back to a window.
+  void setFullscreen(bool on);
+  bool fullscreen() const;
 
   const AppOptions& options() const { return options_; }
   bool headless() const { return options_.headless; }
@@ -93,6 +97,7 @@ class App {
 
  private:
   void pumpWindowEvents();
+  void cancelTouches();
   const std::vector<SDL_Rect>& drawFrame(bool all);
   // Draws the changed parts into the window's surface and sends only those to the display.
   void showChanges();

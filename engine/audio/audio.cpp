@@ -85,6 +85,7 @@ namespace {
 struct State {
   std::vector<PlayRecord> plays;
   size_t limit = 0;
+  bool muted = false;
   std::unique_ptr<AudioDevice> device = std::make_unique<RecordingAudio>();
 };
 std::vector<PlayRecord>& plays() { return service<State>().plays; }
@@ -102,6 +103,12 @@ void clearPlayLog() { plays().clear(); }
 void limitPlayLog(size_t latest) { service<State>().limit = latest; }
 
 AudioDevice& audio() { return *device(); }
+void setMuted(bool on) {
+  service<State>().muted = on;
+  if (on) audio().stopAll();
+}
+bool muted() { return service<State>().muted; }
+
 void setAudioDevice(std::unique_ptr<AudioDevice> d) {
   if (device()) device()->stopAll();
   device() = std::move(d);
@@ -231,12 +238,13 @@ void AudioSource::playOneShot(const ClipPtr& c, float volumeScale) {
     Log::error("sound player on \"", object().name(), "\" was asked to play a missing clip");
     return;
   }
+  if (muted()) return;
   record({c->name(), volume * volumeScale, pitch, c->file()});
   audio().play(c, volume * volumeScale, pitch, false, id());
 }
 
 void AudioSource::play() {
-  if (!clip) return;
+  if (!clip || muted()) return;
   record({clip->name(), volume, pitch, clip->file()});
   audio().stopSource(mainId());
   audio().play(clip, volume, pitch, loop, mainId());

@@ -113,6 +113,12 @@ void limitPlayLog(size_t latest);
 AudioDevice& audio();
 void setAudioDevice(std::unique_ptr<AudioDevice> device);
 
+// The app's sound switch (the grown-ups' "sound off"). While muted every sound
+// player stays silent: nothing is played or put in the play log, and what was
+// sounding stops. Off (sound on) in a fresh app.
+void setMuted(bool muted);
+bool muted();
+
 // The sound player of a scene object.
 class AudioSource : public Behaviour {
  public:

@@ -22,14 +22,14 @@ class WebPlatform final : public DesktopPlatform {
 
   // In a new tab. A store link of the app (market://) names the store's app,
   // which a browser cannot open: it gets the store's web page instead.
-  void openUrl(const std::string& url) override {
+  bool openUrl(const std::string& url) override {
     std::string page = url;
     if (url.starts_with("market://details")) {
       page = "https://play.google.com/store/apps/details" + url.substr(std::strlen("market://details"));
     } else if (url.starts_with("market://search")) {
       page = "https://play.google.com/store/search" + url.substr(std::strlen("market://search"));
     }
-    DesktopPlatform::openUrl(page);
+    return DesktopPlatform::openUrl(page);
   }
 
   // The share sheet where the browser has one, else the text to the clipboard.

@@ -126,10 +126,18 @@ std::string DesktopPlatform::deviceLanguage() {
   return name;
 }
 
-void DesktopPlatform::openUrl(const std::string& url) {
+bool DesktopPlatform::openUrl(const std::string& url) {
   Log::info("opening link ", url);
   links().push_back(url);
-  if (SDL_OpenURL(url.c_str()) != 0) Log::error("cannot open link ", url, ": ", SDL_GetError());
+  if (SDL_OpenURL(url.c_str()) == 0) return true;
+  Log::error("cannot open link ", url, ": ", SDL_GetError());
+  return false;
+}
+
+bool DesktopPlatform::copyToClipboard(const std::string& text) {
+  if (SDL_SetClipboardText(text.c_str()) == 0) return true;
+  Log::error("cannot copy to the clipboard: ", SDL_GetError());
+  return false;
 }
 
 void DesktopPlatform::share(const std::string& title, const std::string&, const std::string&) {
@@ -159,10 +167,13 @@ void DesktopPlatform::stopTextInput() { SDL_StopTextInput(); }
 
 // ---- recording ----
 
-void RecordingPlatform::openUrl(const std::string& url) {
+bool RecordingPlatform::openUrl(const std::string& url) {
   Log::info("opening link ", url);
   links().push_back(url);
   openedUrls.push_back(url);
+  if (!failLinks) return true;
+  Log::error("cannot open link ", url, ": no opener on this system");
+  return false;
 }
 
 void RecordingPlatform::share(const std::string& title, const std::string& text, const std::string& subject) {

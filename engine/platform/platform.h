@@ -16,7 +16,10 @@ class Platform {
   virtual ~Platform() = default;
   // The interface language as an English name: "English", "Spanish", "Portuguese", ...
   virtual std::string deviceLanguage() = 0;
-  virtual void openUrl(const std::string& url) = 0;
+  // Opens a link with the system's opener; false when it could not be opened.
+  virtual bool openUrl(const std::string& url) = 0;
+  // Puts a text on the system's clipboard; false when it could not.
+  virtual bool copyToClipboard(const std::string& text) = 0;
   // The system's share action with a title, a text and a subject.
   virtual void share(const std::string& title, const std::string& text, const std::string& subject) = 0;
   virtual bool isAndroid() const { return false; }
@@ -67,7 +70,8 @@ class DesktopPlatform : public Platform {
   // When set, reported instead of the system's language.
   std::string languageOverride;
   std::string deviceLanguage() override;
-  void openUrl(const std::string& url) override;
+  bool openUrl(const std::string& url) override;
+  bool copyToClipboard(const std::string& text) override;
   void share(const std::string& title, const std::string& text, const std::string& subject) override;
   std::filesystem::path galleryFolder() override;
   void announceToGallery(const std::filesystem::path& file) override;
@@ -80,7 +84,12 @@ class DesktopPlatform : public Platform {
 class RecordingPlatform final : public Platform {
  public:
   std::string language = "English";
+  // Answers as an Android device would (store app links, the share sheet).
+  bool android = false;
   std::vector<std::string> openedUrls;
+  // Links fail to open (a system without a browser), for tests of that road.
+  bool failLinks = false;
+  std::string clipboard;
   struct Share {
     std::string title, text, subject;
   };
@@ -94,7 +103,12 @@ class RecordingPlatform final : public Platform {
   std::set<std::string, std::less<>> scenesDownloading;
 
   std::string deviceLanguage() override { return language; }
-  void openUrl(const std::string& url) override;
+  bool isAndroid() const override { return android; }
+  bool openUrl(const std::string& url) override;
+  bool copyToClipboard(const std::string& text) override {
+    clipboard = text;
+    return true;
+  }
   void share(const std::string& title, const std::string& text, const std::string& subject) override;
   std::filesystem::path galleryFolder() override { return gallery; }
   void announceToGallery(const std::filesystem::path& file) override { announced.push_back(file); }

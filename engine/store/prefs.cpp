@@ -177,6 +177,12 @@ void Prefs::deleteKey(const std::string& key) {
   if (store().values.erase(key)) save();
 }
 
+std::vector<std::string> Prefs::keys() {
+  std::vector<std::string> out;
+  for (const auto& entry : store().values) out.push_back(entry.first);
+  return out;
+}
+
 void Prefs::deleteAll() {
   store().values.clear();
   save();

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace engine {
 
@@ -30,6 +31,8 @@ class Prefs {
   static void setString(const std::string& key, const std::string& value);
   static void deleteKey(const std::string& key);
   static void deleteAll();
+  // Every key held, in sorted order.
+  static std::vector<std::string> keys();
 
   // Groups several changes into one write: while a Batch lives, changes stay
   // in memory; the last Batch to end writes them all at once (still

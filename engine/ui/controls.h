@@ -18,6 +18,9 @@ struct PointerEvent {
   int fingerId = 0;
   glm::vec2 position{0};
   glm::vec2 pressPosition{0};
+  // A release that the system made (a gesture of the device, the window losing
+  // focus), not the finger or the button let go.
+  bool cancelled = false;
 };
 
 // A button: clicked when a press is released over it. While pressed it shows

@@ -92,6 +92,7 @@ void EventSystem::process() {
         if (it == st.pressed.end()) break;
         SceneObject* target = it->second.get();
         e.pressPosition = st.pressPosition[t.fingerId];
+        e.cancelled = t.phase == TouchPhase::Cancelled;
         st.pressed.erase(it);
         deliver(target, [&](Behaviour& b) { b.onPointerUp(e); });
         if (target && t.phase == TouchPhase::Ended && handlerAt(t.position) == target) {

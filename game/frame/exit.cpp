@@ -16,6 +16,14 @@ void Exit::start() {
   if (showIntestitial) GameHelper::RequestInterstitial();
 }
 
+void Exit::update() {
+  // Only a way back answers the key: an Exit that quits or goes elsewhere
+  // needs its own press. A scene already on its way out is left to go.
+  if (!toMainMenu || world().loadPending()) return;
+  if (const auto* button = get<Button>(); button && !button->interactable()) return;
+  if (Input::keyDown("Escape") || Input::keyDown("AC Back")) onTouchExit();
+}
+
 void Exit::onTouchExit() {
   if (showIntestitial) GameHelper::ShowIntestitial();
   if (toMainMenu) {

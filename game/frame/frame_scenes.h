@@ -11,7 +11,8 @@ namespace game {
 // "MainMenu": a button for each game of the catalogue, the language button,
 // the parental gate and the rate dialog.
 void buildMainMenu(engine::Scene& scene, std::span<const GameEntry> games = game::games());
-// "ParentalScreen": rate, more games, share, privacy and ads consent, and the way back.
+// "ParentalScreen": rate, more games, share, privacy and ads consent; sound,
+// language, reset progress, about and quit; and the way back.
 void buildParentalScreen(engine::Scene& scene);
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "engine/engine.h"
+#include "game/frame/notice.h"
 
 namespace game {
 
@@ -21,6 +22,10 @@ class GameHelper : public engine::Behaviour {
   static bool GDPR_ACCEPTED;  // the last consent choice of this run
   static bool FIRST_TIME;     // true until the main menu first starts
   static bool SHOW_HELP;      // games show their opening help while true
+
+  // Grown-up settings in the preferences store, kept when progress is reset.
+  static constexpr const char* SOUND_ON_KEY = "SOUND_ON";  // 1 sound on (absent too), 0 off
+  static constexpr const char* LANGUAGE_KEY = "LANGUAGE";  // 0..2, set only on the grown-ups' screen
 
   static constexpr const char* SHARE_title = "Nubaro";
   static constexpr const char* SHARE_subject = "Tolvimar games";
@@ -54,7 +59,26 @@ class GameHelper : public engine::Behaviour {
     return array;
   }
 
-  static void openLinkRate();
+  // Opens this app's store page: the store app's link on Android, the web
+  // page elsewhere (a desktop cannot open market:// links). False when it
+  // could not be opened.
+  static bool openLinkRate();
+  // The store app's link on Android, the web address of the same page elsewhere.
+  static std::string storeLink(const std::string& storeAppLink, const std::string& webPage);
+
+  // ---- grown-up settings ----
+  // Sound on or off for every scene, from the preferences (on when absent).
+  static void applySoundPreference();
+  static void setSoundOn(bool on);
+  static bool soundOn();
+  // The language stored on the grown-ups' screen, or -1 when none was chosen there.
+  static int chosenLanguage();
+  static void chooseLanguage(int code);
+  // Erases the games' progress (levels, high scores), keeping the grown-up
+  // settings, the visit count and the consent answer.
+  static void resetProgress();
+  // Short messages for the screen, in the language of the run.
+  static const char* linkFailedMessage();
 
   // ---- interstitial ads ----
   // Applies the child-directed request configuration and starts the SDK.
@@ -68,6 +92,8 @@ class GameHelper : public engine::Behaviour {
   // ---- the component, on the grown-ups' screen ----
   engine::Ref<engine::Text> txtRate, txtMoreGames, txtShare;
   engine::Ref<engine::SceneObject> GDPRLayer;
+  // Where a link that did not open, or a copied link, is told.
+  engine::Ref<Notice> notice;
 
   void start() override;
   void openRate();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/frame/game_helper.h"
 #include "game/frame/ui_build.h"
 
 namespace game {
@@ -12,6 +13,8 @@ using namespace engine;
 namespace {
 
 constexpr double kDefaultDelay = 1.0;
+// The card's "AD" label, by language code.
+constexpr const char* kBadge[3] = {"AD", "ANUNCIO", "AN\xC3\x9A" "NCIO"};
 
 Ref<SceneObject>& cardSlot() {
   static Ref<SceneObject> card;
@@ -137,13 +140,17 @@ SceneObject& HouseAdCard::open(const GameEntry& game) {
   canvas.sortOrder = 1000;
   canvas.fit();
 
-  ui::panel(root, "Backdrop", game.adColour, {0, 0}, {0, 0}, ui::kStretch);
-  Image& picture = ui::image(root, "Picture", game.adPicture, {-330, -10}, {640, 640});
+  // The whole card is the game's button: a tap on it opens that game.
+  Image& backdrop = ui::panel(root, "Backdrop", game.adColour, {0, 0}, {0, 0}, ui::kStretch);
+  Button& openGame = backdrop.object().add<Button>();
+  // The same picture as the game's button on the menu, so the child knows it.
+  Image& picture = ui::image(root, "Picture", game.picture, {0, -10}, {720, 720});
   picture.preserveAspect = true;
   picture.raycastTarget = false;
-  Text& digits = ui::text(root, "Number", std::to_string(game.number), {400, -10}, {620, 620}, 460, kWhite);
-  digits.setOutline(10, hex(0x000000, 0.35f));
-  Text& badge = ui::text(root, "Badge", "AD", {40, -30}, {160, 80}, 52, hex(0xffffff, 0.9f), ui::kTopLeft);
+  const int lang = GameHelper::IDIOMA >= 0 && GameHelper::IDIOMA < 3 ? GameHelper::IDIOMA : 0;
+  Text& badge = ui::text(root, "Badge", kBadge[lang], {40, -30}, {360, 80}, 52, hex(0xffffff, 0.9f), ui::kTopLeft);
+  badge.setAlignment(TextAlign::MiddleLeft);
+  badge.setBestFit(true, 28);
   badge.setOutline(3, hex(0x000000, 0.4f));
 
   Button& close = ui::button(root, "Close", "ads/close", {-40, -40}, {170, 170}, {}, ui::kTopRight);
@@ -152,11 +159,17 @@ SceneObject& HouseAdCard::open(const GameEntry& game) {
   ring.setFilled(FillMethod::Radial360, 2, true);
   ring.setFillAmount(0.0f);
 
+  root.add<AudioSource>();
   auto& card = root.add<HouseAdCard>();
   card.closeButton = &close;
   card.ring = &ring;
+  card.gameScene = game.scene;
+  card.soundTouch = ui::sound("ui/click");
   close.addOnClick([c = Ref<HouseAdCard>(card)] {
     if (HouseAdCard* self = c.get()) self->close();
+  });
+  openGame.addOnClick([c = Ref<HouseAdCard>(card)] {
+    if (HouseAdCard* self = c.get()) self->openGame();
   });
 
   keepAcrossScenes(root);
@@ -176,12 +189,22 @@ void HouseAdCard::onEnable() {
 
 void HouseAdCard::onDisable() { Input::setModal(this, false); }
 
+bool HouseAdCard::usable() const { return Time::realtime() - openedAt_ + 1e-6 >= closeDelay; }
+
+void HouseAdCard::openGame() {
+  if (!usable()) return;  // a tap while the ring fills is the child's tap on the game that was below
+  if (AudioSource* src = get<AudioSource>(); src && soundTouch) src->playOneShot(soundTouch);
+  Log::info("house ad opens ", gameScene);
+  close();
+  Scenes::load(gameScene);
+}
+
 void HouseAdCard::update() {
   const double shownFor = Time::realtime() - openedAt_;
   const float part = closeDelay > 0.0f ? static_cast<float>(shownFor / closeDelay) : 1.0f;
   if (Image* r = ring.get()) r->setFillAmount(part);
   Button* b = closeButton.get();
-  if (b && !b->interactable() && shownFor + 1e-6 >= closeDelay) b->setInteractable(true);
+  if (b && !b->interactable() && usable()) b->setInteractable(true);
 }
 
 void HouseAdCard::close() {

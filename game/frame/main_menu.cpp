@@ -24,6 +24,11 @@ int languageCode(const std::string& deviceLanguage) {
   return 0;
 }
 
+// A held button's ring: the share of the hold time held so far.
+void fillRing(const Ref<Image>& ring, float held, float timeToOpen) {
+  if (Image* r = ring.get()) r->setFillAmount(timeToOpen > 0.0f ? held / timeToOpen : 1.0f);
+}
+
 }  // namespace
 
 void MainMenu::start() {
@@ -31,7 +36,8 @@ void MainMenu::start() {
   const std::string device = platform().deviceLanguage();
   if (GameHelper::FIRST_TIME) {
     GameHelper::FIRST_TIME = false;
-    GameHelper::IDIOMA = languageCode(device);
+    const int chosen = GameHelper::chosenLanguage();
+    GameHelper::IDIOMA = chosen >= 0 ? chosen : languageCode(device);
   }
   GameHelper::StartAds();
   selectLanguage(0);
@@ -75,10 +81,13 @@ void MainMenu::translateRateDialog(const std::string& deviceLanguage) {
 }
 
 void MainMenu::update() {
-  if (!parentalTouch) return;
-  timeParentalTouch += Time::delta();
-  if (Image* ring = parentalImage.get()) {
-    ring->setFillAmount(parentalTimeToOpen > 0.0f ? timeParentalTouch / parentalTimeToOpen : 1.0f);
+  if (parentalTouch) {
+    timeParentalTouch += Time::delta();
+    fillRing(parentalImage, timeParentalTouch, parentalTimeToOpen);
+  }
+  if (rateYesTouch_) {
+    timeRateYesTouch_ += Time::delta();
+    fillRing(rateYesImage, timeRateYesTouch_, parentalTimeToOpen);
   }
 }
 
@@ -87,6 +96,8 @@ void MainMenu::onDisable() {
   // finger started a game) must not count towards the next visit's gate.
   parentalTouch = false;
   timeParentalTouch = 0.0f;
+  rateYesTouch_ = false;
+  timeRateYesTouch_ = 0.0f;
 }
 
 void MainMenu::loadGame(int numberGame) {
@@ -137,16 +148,45 @@ void MainMenu::OnPointerUpParental() {
   timeParentalTouch = 0.0f;
 }
 
+void MainMenu::OnPointerCancelParental() {
+  parentalTouch = false;
+  timeParentalTouch = 0.0f;
+  fillRing(parentalImage, 0.0f, parentalTimeToOpen);
+}
+
 void MainMenu::openRateDialog() {
   if (SceneObject* dialog = rateDialog.get()) dialog->setActive(true);
 }
 
 void MainMenu::closeRateDialog() {
+  releaseRateYes();
   if (SceneObject* dialog = rateDialog.get()) dialog->setActive(false);
 }
 
+void MainMenu::OnPointerDownRateYes() {
+  rateYesTouch_ = true;
+  timeRateYesTouch_ = 0.0f;
+}
+
+void MainMenu::OnPointerUpRateYes() {
+  const bool heldLongEnough = rateYesTouch_ && timeRateYesTouch_ > parentalTimeToOpen;
+  releaseRateYes();
+  if (heldLongEnough) openLinkRateAndClose();
+}
+
+void MainMenu::OnPointerCancelRateYes() { releaseRateYes(); }
+
+void MainMenu::releaseRateYes() {
+  rateYesTouch_ = false;
+  timeRateYesTouch_ = 0.0f;
+  fillRing(rateYesImage, 0.0f, parentalTimeToOpen);
+}
+
 void MainMenu::openLinkRateAndClose() {
-  GameHelper::openLinkRate();
+  if (AudioSource* src = audioSrc.get()) src->playOneShot(soundTouch);
+  if (!GameHelper::openLinkRate()) {
+    if (Notice* n = notice.get()) n->show(GameHelper::linkFailedMessage());
+  }
   closeRateDialog();
 }
 

@@ -102,8 +102,14 @@ void buildParentalButton(SceneObject& canvas, MainMenu& menu) {
   pointer.onDown = [ref](const PointerEvent&) {
     if (MainMenu* m = ref.get()) m->OnPointerDownParental();
   };
-  pointer.onUp = [ref](const PointerEvent&) {
-    if (MainMenu* m = ref.get()) m->OnPointerUpParental();
+  pointer.onUp = [ref](const PointerEvent& e) {
+    MainMenu* m = ref.get();
+    if (!m) return;
+    if (e.cancelled) {
+      m->OnPointerCancelParental();
+    } else {
+      m->OnPointerUpParental();
+    }
   };
   decoration(b.object(), "Icon", "menu/padlock", {0, 4}, {112, 112});
   decoration(b.object(), "Track", "menu/ring_track", {0, 0}, {196, 196});
@@ -122,6 +128,35 @@ Text& dialogButton(SceneObject& parent, const std::string& name, const std::stri
   return t;
 }
 
+// The dialog's yes opens the store, so it is held like the padlock: the same
+// ring, around a small padlock at its left end, fills while it is held.
+Text& buildRateYes(SceneObject& dialog, MainMenu& menu) {
+  Ref<MainMenu> ref(&menu);
+  Button& b = pressable(dialog, "BtnYes", "menu/btn_yes", {-230, -200}, {360, 150}, {});
+  auto& pointer = b.object().add<PointerEvents>();
+  pointer.onDown = [ref](const PointerEvent&) {
+    if (MainMenu* m = ref.get()) m->OnPointerDownRateYes();
+  };
+  pointer.onUp = [ref](const PointerEvent& e) {
+    MainMenu* m = ref.get();
+    if (!m) return;
+    if (e.cancelled) {
+      m->OnPointerCancelRateYes();
+    } else {
+      m->OnPointerUpRateYes();
+    }
+  };
+  decoration(b.object(), "Icon", "menu/padlock", {-112, 2}, {76, 76});
+  decoration(b.object(), "Track", "menu/ring_track", {-112, 0}, {132, 132});
+  Image& ring = decoration(b.object(), "Ring", "menu/ring", {-112, 0}, {132, 132});
+  ring.setFilled(FillMethod::Radial360, 2, true);  // from the top, clockwise
+  ring.setFillAmount(0.0f);
+  menu.rateYesImage = &ring;
+  Text& t = ui::text(b.object(), "Text", "Yes", {62, 4}, {210, 130}, 76);
+  t.setBestFit(true, 30);
+  return t;
+}
+
 void buildRateDialog(SceneObject& canvas, MainMenu& menu) {
   Ref<MainMenu> ref(&menu);
   SceneObject& dialog = ui::fill(canvas, "RateDialog");
@@ -131,11 +166,12 @@ void buildRateDialog(SceneObject& canvas, MainMenu& menu) {
   Text& question = ui::text(dialog, "Question", "Do you like this app? Would you like to rate it?", {0, 70},
                             {1040, 300}, 68, kInk);
   question.setBestFit(true, 32);
-  Text& yes = dialogButton(dialog, "BtnYes", "menu/btn_yes", {-230, -200}, "Yes", [ref] {
-    if (MainMenu* m = ref.get()) m->openLinkRateAndClose();
-  });
+  Text& yes = buildRateYes(dialog, menu);
   Text& no = dialogButton(dialog, "BtnNo", "menu/btn_no", {230, -200}, "No", [ref] {
-    if (MainMenu* m = ref.get()) m->closeRateDialog();
+    if (MainMenu* m = ref.get()) {
+      if (AudioSource* src = m->object().get<AudioSource>()) src->playOneShot(m->soundTouch);
+      m->closeRateDialog();
+    }
   });
   menu.rateDialog = &dialog;
   menu.txtRateDialog = &question;
@@ -162,6 +198,7 @@ void buildMainMenu(Scene& scene, std::span<const GameEntry> games) {
   buildLanguageButton(canvas, menu);
   buildParentalButton(canvas, menu);
   buildRateDialog(canvas, menu);
+  menu.notice = &buildNotice(canvas, -440);
 }
 
 }  // namespace game

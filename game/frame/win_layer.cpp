@@ -1,6 +1,8 @@
 #include "game/frame/win_layer.h"
 
+#include <cmath>
 #include <string>
+#include <tuple>
 
 #include "game/frame/game_helper.h"
 #include "game/frame/line_highlight.h"
@@ -18,6 +20,23 @@ constexpr Color kPraise = hex(0xffd60a);
 constexpr Color kInk = hex(0x2b2d42);
 constexpr Color kRowA = hex(0xfff3d6);
 constexpr Color kRowB = hex(0xffe4a8);
+
+// Breathes its object's size between 88 % and 100 % about once a second: the
+// place of a button still to come.
+class PlacePulse : public Behaviour {
+ public:
+  static constexpr float kPeriod = 1.1f;  // seconds
+
+  void onEnable() override { startedAt_ = Time::time(); }
+  void update() override {
+    const auto t = static_cast<float>(Time::time() - startedAt_);
+    const float s = 0.94f - 0.06f * std::cos(t * 6.2831853f / kPeriod);
+    object().transform().setLocalScale({s, s, 1.0f});
+  }
+
+ private:
+  double startedAt_ = 0;
+};
 
 Text& outlined(Text& t, float width) {
   t.setOutline(width, hex(0x1b1b2f, 0.9f));
@@ -77,13 +96,36 @@ void buildScoreTable(SceneObject& layer, WinScript& win) {
   win.scoreLayer = &table;
 }
 
+// Where the two big round buttons stand: centred, or beside the score table.
+struct MenuPlaces {
+  glm::vec2 at;
+  float gap, homeSize, againSize;
+};
+MenuPlaces menuPlaces(bool besideTable) {
+  if (besideTable) return {{455, -175}, 170.0f, 300.0f, 300.0f};
+  return {{0, -20}, 300.0f, 340.0f, 420.0f};
+}
+
+// While the praise is on, soft rings pulse where the two buttons will come,
+// under the praise, so the child sees that something is on its way.
+void buildWaitingPlaces(SceneObject& layer, WinScript& win, bool besideTable) {
+  const MenuPlaces p = menuPlaces(besideTable);
+  SceneObject& places = ui::node(layer, "waitingPlaces", p.at, {2 * p.gap + p.againSize, 720});
+  for (const auto& [name, x, size] :
+       {std::tuple{"ExitPlace", -p.gap, p.homeSize}, std::tuple{"ContinuePlace", p.gap, p.againSize}}) {
+    Image& ring = ui::image(places, name, "menu/ring_track", {x, 40}, glm::vec2(size * 1.08f));
+    ring.raycastTarget = false;
+    ring.setColor(hex(0xffffff, 0.6f));
+    ring.object().add<PlacePulse>();
+  }
+  places.setActive(false);
+  win.waitingPlaces = &places;
+}
+
 // Two big round buttons: home (back to the menu) and the round arrow (again).
 void buildMenu(SceneObject& layer, WinScript& win, bool besideTable) {
   const Ref<WinScript> self(win);
-  const glm::vec2 at = besideTable ? glm::vec2{455, -175} : glm::vec2{0, -20};
-  const float gap = besideTable ? 170.0f : 300.0f;
-  const float homeSize = besideTable ? 300.0f : 340.0f;
-  const float againSize = besideTable ? 300.0f : 420.0f;
+  const auto [at, gap, homeSize, againSize] = menuPlaces(besideTable);
   SceneObject& menu = ui::node(layer, "menuExit", at, {2 * gap + againSize, 720});
   ui::button(menu, "Exit", "ui/back", {-gap, 40}, {homeSize, homeSize}, [self] {
     if (WinScript* w = self.get()) w->returnToMainMenu();
@@ -139,7 +181,9 @@ SceneObject& buildWinLayer(SceneObject& canvas, const WinLayerOptions& options) 
   win.WIN_SCORE = options.winScore;
   win.soundWin = ui::sound("results/win");
   win.soundLose = ui::sound("results/lose");
+  win.voicePraise = {ui::sound("results/praise_en"), ui::sound("results/praise_es"), ui::sound("results/praise_pt")};
 
+  buildWaitingPlaces(layer, win, options.winScore);
   // Centred while it praises; above the table when a score follows.
   const glm::vec2 textAt = options.winScore ? glm::vec2{0, 360} : glm::vec2{0, 60};
   const glm::vec2 textSize = options.winScore ? glm::vec2{1600, 300} : glm::vec2{1600, 420};

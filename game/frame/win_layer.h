@@ -9,6 +9,8 @@
 //   scoreLayer/Puntuaciones/Linea1..Linea10, each with Rank, Name and Score
 //                                texts and a LineHighlight
 //   menuExit/{Exit,Continue}     home and play-again buttons, TxtExit, TxtContinue
+//   waitingPlaces/{ExitPlace,ContinuePlace}
+//                                rings pulsing where the buttons come, until they do
 //   dialogSaveScore/Panel/{dialogTxtPosition,NameInput,Save}
 //                                the name dialog for a new table entry
 

@@ -55,6 +55,8 @@ void WinScript::onEnable() {
 
   run("menuSequence", menuSequence());
   if (WIN_TEXT) run("particleSequence", particleSequence(1.8f));
+  if (WIN_TEXT) run("praiseSequence", praiseSequence(praiseDelay));
+  setActive(waitingPlaces, true);
 
   if (GameHelper::IDIOMA >= 0 && GameHelper::IDIOMA < 3) {
     const Captions& c = kCaptions[GameHelper::IDIOMA];
@@ -77,6 +79,13 @@ Sequence WinScript::particleSequence(float delay) {
   setActive(particleSystem, true);
 }
 
+Sequence WinScript::praiseSequence(float delay) {
+  co_await seconds(delay);
+  const int lang = GameHelper::IDIOMA >= 0 && GameHelper::IDIOMA < 3 ? GameHelper::IDIOMA : 0;
+  const ClipPtr& voice = voicePraise[static_cast<size_t>(lang)];
+  if (AudioSource* src = audioSource.get(); src && voice) src->playOneShot(voice);
+}
+
 Sequence WinScript::menuSequence() {
   co_await seconds(static_cast<float>(std::max(0, _TIME)));
   if (!WIN_SCORE) {
@@ -93,11 +102,13 @@ Sequence WinScript::menuSequence() {
     co_return;
   }
   scorePosition = p;
+  setActive(waitingPlaces, false);  // the dialog comes first: nothing to wait for until it is saved
   setActive(dialogSaveScore, true);
   if (Text* t = dialogTxtPosition.get()) t->setText("Position: " + std::to_string(p + 1));
 }
 
 void WinScript::showMenu() {
+  setActive(waitingPlaces, false);
   setActive(textWin, false);
   setActive(menuExit, true);
 }

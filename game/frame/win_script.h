@@ -1,9 +1,12 @@
 #pragma once
 // WinScript: the result screen. A game ends by switching its win layer on;
 // from then on the layer runs by itself: it asks for an interstitial ad,
-// plays the win (or lose) sound, shows the praise in the current language,
+// plays the win (or lose) sound, shows the praise in the current language
+// and, after the fanfare, says it aloud,
 // celebration particles 1.8 s after a win, and after _TIME seconds the menu
 // with continue (play this game again) and exit (back to the main menu).
+// Until the menu comes, the buttons' places pulse softly, so the child sees
+// that something is on its way.
 // With WIN_SCORE it shows the score and the game's ten-line high-score table
 // first, and a name dialog when the score earns a line.
 //
@@ -22,6 +25,11 @@ namespace game {
 class WinScript : public engine::Behaviour {
  public:
   engine::ClipPtr soundWin, soundLose;
+  // The praise spoken, by language code; said praiseDelay seconds after a win's sound.
+  std::array<engine::ClipPtr, 3> voicePraise;
+  float praiseDelay = 1.2f;
+  // The two soft rings where the buttons will be, shown until the menu is.
+  engine::Ref<engine::SceneObject> waitingPlaces;
   engine::Ref<engine::SceneObject> textWin;  // carries the big message's Text
   engine::Ref<engine::SceneObject> menuExit;
   bool WIN_TEXT = true;  // false: the lose presentation (lose sound, no message, no particles)
@@ -65,6 +73,7 @@ class WinScript : public engine::Behaviour {
  private:
   engine::Sequence menuSequence();
   engine::Sequence particleSequence(float delay);
+  engine::Sequence praiseSequence(float delay);
   void showMenu();
   std::string scoreKey(int line) const;
   std::string nameKey(int line) const;

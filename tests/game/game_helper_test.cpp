@@ -87,29 +87,41 @@ TEST(GameHelperComponentTest, CaptionsFollowTheLanguageAndEnglishKeepsTheScenes)
   GameHelper::resetForNewRun();
 }
 
-TEST(GameHelperComponentTest, LinksOpenAndShareDoesNothingOffAndroid) {
-  TestApp t;
-  Settings::setText("store_app_link", "market://details?id=test.app");
-  Settings::setText("publisher_search_link", "market://search?q=pub:Test");
-  t.loadBuilt("Links", [](Scene& s) { s.create("Helper").add<GameHelper>(); });
-  auto* h = t.find("/Helper")->get<GameHelper>();
-  h->openRate();
-  h->openLinkTolvimar();
-  h->openLink("https://example.org/nubaro");
-  h->shareGame();
-  EXPECT_EQ(t.platform().openedUrls,
-            (std::vector<std::string>{"market://details?id=test.app", "market://search?q=pub:Test", "https://example.org/nubaro"}));
-  EXPECT_TRUE(t.platform().shares.empty());
+TEST(GameHelperComponentTest, StoreLinksAreTheStoreAppsOnAndroidAndTheWebPagesElsewhere) {
+  for (const bool android : {true, false}) {
+    SCOPED_TRACE(android ? "Android" : "desktop");
+    TestApp t;
+    t.platform().android = android;
+    Settings::setText("store_app_link", "market://details?id=test.app");
+    Settings::setText("publisher_search_link", "market://search?q=pub:Test");
+    Settings::setText("store_web_page", "https://store.example/test.app");
+    Settings::setText("publisher_web_page", "https://store.example/pub/Test");
+    t.loadBuilt("Links", [](Scene& s) { s.create("Helper").add<GameHelper>(); });
+    auto* h = t.find("/Helper")->get<GameHelper>();
+    h->openRate();
+    h->openLinkTolvimar();
+    h->openLink("https://example.org/nubaro");
+    h->shareGame();
+    const std::vector<std::string> expected =
+        android ? std::vector<std::string>{"market://details?id=test.app", "market://search?q=pub:Test",
+                                           "https://example.org/nubaro"}
+                : std::vector<std::string>{"https://store.example/test.app", "https://store.example/pub/Test",
+                                           "https://example.org/nubaro"};
+    EXPECT_EQ(t.platform().openedUrls, expected);
+    // Android shares through its sheet; elsewhere the store page goes to the clipboard.
+    EXPECT_EQ(t.platform().shares.size(), android ? 1u : 0u);
+    EXPECT_EQ(t.platform().clipboard, android ? "" : "https://store.example/test.app");
+  }
 }
 
 TEST(GameHelperComponentTest, AnEmptyLinkOrAMissingLinkSettingOpensNothingAndSaysSo) {
   TestApp t;
-  Settings::setText("store_app_link", "");
+  Settings::setText("store_web_page", "");
   t.loadBuilt("NoLinks", [](Scene& s) { s.create("Helper").add<GameHelper>(); });
   auto* h = t.find("/Helper")->get<GameHelper>();
   h->openLink("");
   h->openRate();
   EXPECT_TRUE(t.platform().openedUrls.empty());
   EXPECT_TRUE(Log::claim("no link to open for this button"));
-  EXPECT_TRUE(Log::claim("no link to open for the store page (store_app_link)"));
+  EXPECT_TRUE(Log::claim("no link to open for the store page"));
 }

@@ -171,6 +171,42 @@ TEST(InterstitialTest, TouchesOnTheCardDoNotReachTheGameBelow) {
   EXPECT_EQ(Input::touchCount(), 1);  // the card is gone: the game has its touches back
 }
 
+TEST(InterstitialTest, TheCardShowsTheGamesMenuPictureAndATapAfterTwoSecondsOpensThatGame) {
+  const char* badges[] = {"AD", "ANUNCIO", "AN\xC3\x9A" "NCIO"};
+  for (int idioma = 0; idioma < 3; ++idioma) {
+    SCOPED_TRACE(idioma);
+    ResultFixture f;
+    GameHelper::IDIOMA = idioma;
+    openMenu(f);
+    f.click("menuExit/Exit");
+    ASSERT_NE(HouseAdCard::current(), nullptr);
+    f.t.frames(1);
+    const game::GameEntry* advertised = game::findGame(game::games(), HouseAdCard::current()->get<HouseAdCard>()->gameScene);
+    ASSERT_NE(advertised, nullptr);
+    EXPECT_TRUE(advertised->built());
+    EXPECT_EQ(f.t.find("/HouseAd/Picture")->get<Image>()->spriteName(), Resources::sprite(advertised->picture)->name);
+    EXPECT_EQ(f.t.find("/HouseAd/Number"), nullptr) << "no big numeral";
+    EXPECT_EQ(f.t.find("/HouseAd/Badge")->get<Text>()->text(), badges[idioma]);
+
+    // A tap while the ring fills is the child still tapping the game below: nothing opens.
+    const glm::vec2 card{300, 300};
+    f.t.tap(card);
+    f.t.frames(1);
+    EXPECT_NE(HouseAdCard::current(), nullptr);
+    EXPECT_EQ(Scenes::activeName(), "MainMenu");
+    f.t.seconds(2.0);
+    const size_t plays = playLog().size();
+    f.t.tap(card);
+    f.t.frames(1);
+    EXPECT_EQ(HouseAdCard::current(), nullptr);
+    EXPECT_EQ(f.t.find("/HouseAd"), nullptr);
+    EXPECT_EQ(Scenes::activeName(), advertised->scene);
+    EXPECT_GT(playLog().size(), plays);
+    EXPECT_EQ(playLog()[plays].clip, "click");
+    Log::claim("Interstitial ad is not ready yet.");  // the advertised game's own back button may preload
+  }
+}
+
 TEST(InterstitialTest, ExitWithTheAdOptionPreloadsAndShowsOnTheWayOut) {
   ResultFixture f({}, /*adExit=*/true);
   EXPECT_EQ(ResultFixture::logged("*** RequestInterstitial"), 1);
@@ -187,15 +223,15 @@ TEST(InterstitialTest, ExitWithTheAdOptionPreloadsAndShowsOnTheWayOut) {
 namespace {
 void plainScene(Scene& scene) { scene.create("Plain"); }
 constexpr game::GameEntry kSomeGames[] = {
-    {1, "GameOne", "menu/game1", "ads/game1", hex(0x2f80ed), plainScene},
-    {2, "GameTwo", "menu/game2", "ads/game2", hex(0x27ae60), nullptr},
-    {3, "GameThree", "menu/game3", "ads/game3", hex(0xeb5757), plainScene},
+    {1, "GameOne", "menu/game1", hex(0x2f80ed), plainScene},
+    {2, "GameTwo", "menu/game2", hex(0x27ae60), nullptr},
+    {3, "GameThree", "menu/game3", hex(0xeb5757), plainScene},
 };
 constexpr game::GameEntry kOnlyOne[] = {
-    {1, "GameOne", "menu/game1", "ads/game1", hex(0x2f80ed), plainScene},
-    {2, "GameTwo", "menu/game2", "ads/game2", hex(0x27ae60), nullptr},
+    {1, "GameOne", "menu/game1", hex(0x2f80ed), plainScene},
+    {2, "GameTwo", "menu/game2", hex(0x27ae60), nullptr},
 };
-constexpr game::GameEntry kNoneBuilt[] = {{2, "GameTwo", "menu/game2", "ads/game2", hex(0x27ae60), nullptr}};
+constexpr game::GameEntry kNoneBuilt[] = {{2, "GameTwo", "menu/game2", hex(0x27ae60), nullptr}};
 
 std::vector<int> nextNumbers(game::HouseAds& ads, int count) {
   std::vector<int> out;

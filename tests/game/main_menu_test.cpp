@@ -113,20 +113,61 @@ TEST(MainMenuRateTest, StoredCountsAskOnMultiplesOfFifteenAndBadOnesStartAgain) 
   }
 }
 
-TEST(MainMenuRateTest, YesOpensTheStorePageAndBothAnswersCloseTheDialog) {
+TEST(MainMenuRateTest, YesOpensTheStorePageOnlyWhenHeldLikeThePadlockAndNoIsATap) {
   Menu m("English", [] { Prefs::setInt("RATE_COUNT", 15); });
   ASSERT_TRUE(m.asksForRating());
   // While it is open, the game buttons behind it take no taps.
   m.t.tap(centreOf(m.t, "/Canvas/Games/Game6"));
   EXPECT_EQ(m.clicks(), 0);
-  m.t.click("/Canvas/RateDialog/BtnNo");
-  EXPECT_FALSE(m.asksForRating());
+  // A tap on the big green yes, as a child gives it, opens nothing.
+  m.t.click("/Canvas/RateDialog/BtnYes");
+  EXPECT_TRUE(m.asksForRating());
   EXPECT_TRUE(m.t.platform().openedUrls.empty());
 
-  m.t.find("/Canvas")->get<MainMenu>()->openRateDialog();
-  m.t.click("/Canvas/RateDialog/BtnYes");
+  const glm::vec2 yes = centreOf(m.t, "/Canvas/RateDialog/BtnYes");
+  auto ring = [&] { return m.t.find("/Canvas/RateDialog/BtnYes/Ring")->get<Image>()->fillAmount(); };
+  // Exactly the padlock's time is not enough (frames of 0.5 s keep it exact); the ring empties on release.
+  Input::touchDown(0, yes);
+  m.t.app->frames(5, 0.5);
+  EXPECT_FLOAT_EQ(ring(), 1.0f);
+  Input::touchUp(0, yes);
+  m.t.app->frames(1, 0.5);
+  EXPECT_FLOAT_EQ(ring(), 0.0f);
+  EXPECT_TRUE(m.asksForRating());
+  // A hold the system cancels (a gesture, the window losing focus) is no release.
+  Input::touchDown(0, yes);
+  m.t.app->frames(7, 0.5);
+  Input::touchCancel(0, yes);
+  m.t.app->frames(1, 0.5);
+  EXPECT_FLOAT_EQ(ring(), 0.0f);
+  EXPECT_TRUE(m.asksForRating());
+  EXPECT_TRUE(m.t.platform().openedUrls.empty());
+  // Held a little longer and let go: the store's web page (off Android), a click, and the dialog closes.
+  Input::touchDown(0, yes);
+  m.t.app->frames(6, 0.5);
+  Input::touchUp(0, yes);
+  m.t.app->frames(1, 0.5);
   EXPECT_FALSE(m.asksForRating());
-  EXPECT_EQ(m.t.platform().openedUrls, std::vector<std::string>{GameHelper::URL_ANDROID_MARKET_GAME()});
+  EXPECT_EQ(m.t.platform().openedUrls, std::vector<std::string>{GameHelper::URL_ANDROID_PLAYSTORE_GAME()});
+  EXPECT_EQ(m.clicks(), 1);
+
+  m.t.find("/Canvas")->get<MainMenu>()->openRateDialog();
+  m.t.click("/Canvas/RateDialog/BtnNo");
+  EXPECT_FALSE(m.asksForRating());
+  EXPECT_EQ(m.clicks(), 2);
+  EXPECT_EQ(m.t.platform().openedUrls.size(), 1u);
+}
+
+TEST(MainMenuRateTest, AStorePageThatCannotOpenIsToldOnTheMenu) {
+  Menu m("English", [] { Prefs::setInt("RATE_COUNT", 15); });
+  m.t.platform().failLinks = true;
+  m.t.find("/Canvas")->get<MainMenu>()->openLinkRateAndClose();
+  EXPECT_TRUE(Log::claim("cannot open link"));
+  EXPECT_FALSE(m.asksForRating());
+  ASSERT_TRUE(m.t.find("/Canvas/Notice")->activeSelf());
+  EXPECT_EQ(m.text("/Canvas/Notice/Text"), "This link could not be opened.");
+  m.t.seconds(4.1);
+  EXPECT_FALSE(m.t.find("/Canvas/Notice")->activeSelf());
 }
 
 TEST(MainMenuRateTest, TheDialogSpeaksTheDeviceLanguageWhateverTheButtonChose) {
@@ -165,6 +206,30 @@ TEST(MainMenuLanguageTest, TheFirstVisitTakesTheDeviceLanguage) {
   }
 }
 
+TEST(MainMenuLanguageTest, ALanguageChosenOnTheGrownUpsScreenWinsOverTheDeviceOnTheNextRun) {
+  struct Case {
+    std::function<void()> store;
+    int idioma;
+    bool complaint;
+  };
+  const Case cases[] = {
+      {[] { Prefs::setInt(GameHelper::LANGUAGE_KEY, 2); }, 2, false},
+      {[] { Prefs::setInt(GameHelper::LANGUAGE_KEY, 0); }, 0, false},
+      {[] {}, 1, false},  // nothing chosen: the device's Spanish
+      {[] { Prefs::setInt(GameHelper::LANGUAGE_KEY, 9); }, 1, true},
+      {[] { Prefs::setString(GameHelper::LANGUAGE_KEY, "pt"); }, 1, true},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    Menu m("Spanish", cases[i].store);
+    EXPECT_EQ(GameHelper::IDIOMA, cases[i].idioma) << "case " << i;
+    EXPECT_EQ(Log::claim("LANGUAGE does not hold a language code"), cases[i].complaint) << "case " << i;
+    // The flag changes the visit's language, and stores nothing.
+    m.t.click("/Canvas/BtnLanguage");
+    EXPECT_EQ(GameHelper::chosenLanguage(), cases[i].complaint || i == 2 ? -1 : cases[i].idioma) << "case " << i;
+    Log::claim("LANGUAGE does not hold a language code");
+  }
+}
+
 TEST(MainMenuLanguageTest, ThreePressesComeBackToSpanishAndAnotherVisitKeepsTheChoice) {
   Menu m("Spanish");
   const std::pair<int, const char*> steps[] = {{2, "flag_pt"}, {0, "flag_usa"}, {1, "flag_es"}};
@@ -185,9 +250,9 @@ TEST(MainMenuLanguageTest, ThreePressesComeBackToSpanishAndAnotherVisitKeepsTheC
 // A small catalogue: two built stand-ins around a game still to come.
 void standIn(Scene& scene) { scene.create("StandIn"); }
 constexpr game::GameEntry kSomeGames[] = {
-    {1, "GameOne", "menu/game1", "ads/game1", hex(0x2f80ed), standIn},
-    {2, "GameTwo", "menu/game2", "ads/game2", hex(0x27ae60), nullptr},
-    {3, "GameThree", "menu/game3", "ads/game3", hex(0xeb5757), standIn},
+    {1, "GameOne", "menu/game1", hex(0x2f80ed), standIn},
+    {2, "GameTwo", "menu/game2", hex(0x27ae60), nullptr},
+    {3, "GameThree", "menu/game3", hex(0xeb5757), standIn},
 };
 
 struct MenuOfSomeGames : Menu {
@@ -259,7 +324,6 @@ TEST(MainMenuGamesTest, TheCatalogueListsTheTwelveGamesInMenuOrderWithTheirPictu
     EXPECT_STREQ(g.scene, scenes[i]);
     EXPECT_EQ(game::findGame(game::games(), g.scene), &g);
     EXPECT_TRUE(Resources::exists(g.picture));
-    EXPECT_TRUE(Resources::exists(g.adPicture));
     if (g.built()) {
       EXPECT_TRUE(Resources::exists(std::string(g.picture) + "_pressed"));
     }
@@ -317,6 +381,26 @@ TEST(ParentalGateTest, ALongerHoldClicksAndOpensTheGrownUpsScreenOnRelease) {
   Input::touchUp(0, button);
   m.t.app->frames(1, 0.5);
   EXPECT_EQ(m.clicks(), 1);
+  EXPECT_EQ(Scenes::activeName(), "ParentalScreen");
+}
+
+TEST(ParentalGateTest, ATouchTheSystemCancelsIsNoReleaseAndEmptiesTheRing) {
+  Menu m;
+  const glm::vec2 button = centreOf(m.t, "/Canvas/BtnParental");
+  Input::touchDown(0, button);
+  m.t.app->frames(6, 0.5);  // 3 s, more than the hold time
+  Input::touchCancel(0, button);
+  m.t.app->frames(2, 0.5);
+  EXPECT_EQ(Scenes::activeName(), "MainMenu");
+  EXPECT_FLOAT_EQ(m.ring(), 0.0f);
+  EXPECT_EQ(m.clicks(), 0);
+  // The next real hold counts from zero.
+  Input::touchDown(0, button);
+  m.t.app->frames(1, 0.5);
+  EXPECT_FLOAT_EQ(m.ring(), 0.2f);
+  m.t.app->frames(5, 0.5);
+  Input::touchUp(0, button);
+  m.t.app->frames(1, 0.5);
   EXPECT_EQ(Scenes::activeName(), "ParentalScreen");
 }
 

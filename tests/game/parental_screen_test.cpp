@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game/frame/game_helper.h"
+#include "game/frame/parental_screen.h"
 #include "game/scenes.h"
 #include "support/test_app.h"
 
@@ -58,13 +59,53 @@ TEST(ParentalScreenTest, WhileTheDialogIsOpenTheButtonsBehindItTakeNoTaps) {
   EXPECT_TRUE(p.dialogOpen());
 }
 
-TEST(ParentalScreenTest, ButtonsOpenTheirLinksAndShareDoesNothingOffAndroid) {
+TEST(ParentalScreenTest, ButtonsOpenTheWebPagesOnTheDesktopAndShareCopiesTheStorePage) {
   Parents p;
-  for (const char* b : {"/Canvas/BtnRate", "/Canvas/BtnMoreGames", "/Canvas/BtnShare", "/Canvas/BtnPrivacy"}) p.t.click(b);
+  for (const char* b : {"/Canvas/BtnRate", "/Canvas/BtnMoreGames", "/Canvas/BtnPrivacy"}) p.t.click(b);
   EXPECT_EQ(p.t.platform().openedUrls,
-            (std::vector<std::string>{GameHelper::URL_ANDROID_MARKET_GAME(), GameHelper::URL_ANDROID_MARKET_TOLVIMAR(),
+            (std::vector<std::string>{GameHelper::URL_ANDROID_PLAYSTORE_GAME(), Settings::text("publisher_web_page"),
                                       "https://tolvimar.example/nubaro/privacy"}));
+  for (const std::string& url : p.t.platform().openedUrls) EXPECT_EQ(url.rfind("https://", 0), 0u) << url;
+  EXPECT_FALSE(p.t.find("/Canvas/Notice")->activeSelf());
+
+  p.t.click("/Canvas/BtnShare");
   EXPECT_TRUE(p.t.platform().shares.empty());
+  EXPECT_EQ(p.t.platform().clipboard, GameHelper::URL_ANDROID_PLAYSTORE_GAME());
+  ASSERT_TRUE(p.t.find("/Canvas/Notice")->activeSelf());
+  EXPECT_EQ(p.text("/Canvas/Notice/Text"), "The store link is copied: paste it to share Nubaro.");
+}
+
+TEST(ParentalScreenTest, ALinkThatCannotOpenIsToldInTheLanguageOfTheRun) {
+  const char* told[] = {"This link could not be opened.", "No se pudo abrir este enlace.",
+                        "N\xC3\xA3o foi poss\xC3\xAD" "vel abrir este link."};
+  for (int idioma = 0; idioma < 3; ++idioma) {
+    Parents p(idioma);
+    p.t.platform().failLinks = true;
+    for (const char* b : {"/Canvas/BtnRate", "/Canvas/BtnMoreGames", "/Canvas/BtnPrivacy"}) {
+      p.t.click(b);
+      EXPECT_TRUE(Log::claim("cannot open link")) << b;
+      ASSERT_TRUE(p.t.find("/Canvas/Notice")->activeSelf()) << b;
+      EXPECT_EQ(p.text("/Canvas/Notice/Text"), told[idioma]) << b;
+    }
+  }
+}
+
+TEST(ParentalScreenTest, EveryButtonClicks) {
+  Parents p;
+  const char* buttons[] = {"/Canvas/BtnRate",     "/Canvas/BtnMoreGames", "/Canvas/BtnShare",
+                           "/Canvas/BtnPrivacy",  "/Canvas/BtnConsent",   "/Canvas/GDPRLayer/BtnAccept",
+                           "/Canvas/BtnReset",    "/Canvas/ResetDialog/BtnCancel", "/Canvas/BtnAbout",
+                           "/Canvas/AboutLayer/BtnClose", "/Canvas/BtnSound", "/Canvas/BtnSound",
+                           "/Canvas/BackButton"};
+  for (const char* b : buttons) {
+    const size_t before = playLog().size();
+    p.t.click(b);
+    EXPECT_EQ(playLog().size(), before + 1) << b;
+    if (playLog().size() > before) {
+      EXPECT_EQ(playLog().back().clip, "click") << b;
+    }
+  }
+  EXPECT_EQ(Scenes::activeName(), "MainMenu");
 }
 
 TEST(ParentalScreenTest, TheScreenAndTheDialogSpeakTheLanguageOfTheRun) {
@@ -97,21 +138,96 @@ TEST(ParentalScreenTest, TheBackButtonReturnsToTheMenu) {
   EXPECT_EQ(Scenes::activeName(), "MainMenu");
 }
 
-TEST(ParentalScreenTest, TheVersionSitsSmallInTheBottomRightCornerClearOfTheButtonsOnEveryShape) {
-  for (const auto& [w, h] : {std::pair{1024, 768}, {1280, 720}, {2520, 1080}}) {
-    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
-    Parents p(0, sized(w, h));
-    EXPECT_EQ(p.text("/Canvas/Version"), std::string("Nubaro ") + NUBARO_VERSION);
-    const Rect label = p.t.find("/Canvas/Version")->get<RectTransform>()->screenRect();
-    EXPECT_GE(label.x, w / 2.0f);
-    EXPECT_LE(label.max().x, static_cast<float>(w));
-    EXPECT_GE(label.y, 0.0f);
-    EXPECT_LT(label.height, h / 10.0f);
-    for (const char* b : {"/Canvas/BtnConsent", "/Canvas/BtnPrivacy", "/Canvas/BackButton"}) {
-      const Rect button = p.t.find(b)->get<RectTransform>()->screenRect();
-      const bool apart = label.x >= button.max().x || button.x >= label.max().x || label.y >= button.max().y ||
-                         button.y >= label.max().y;
-      EXPECT_TRUE(apart) << b;
-    }
+TEST(ParentalScreenTest, TheAboutPageShowsTheVersionWhatIsKeptAndThatNothingIsSent) {
+  const char* version[] = {"Version ", "Versi\xC3\xB3n ", "Vers\xC3\xA3o "};
+  const char* nothingSent[] = {"Nothing is sent", "No se env\xC3\xAD" "a nada", "Nada \xC3\xA9 enviado"};
+  for (int idioma = 0; idioma < 3; ++idioma) {
+    Parents p(idioma);
+    EXPECT_FALSE(p.t.find("/Canvas/AboutLayer")->activeSelf());
+    p.t.click("/Canvas/BtnAbout");
+    ASSERT_TRUE(p.t.find("/Canvas/AboutLayer")->activeSelf());
+    EXPECT_EQ(p.text("/Canvas/AboutLayer/Version"), std::string(version[idioma]) + NUBARO_VERSION);
+    EXPECT_NE(p.text("/Canvas/AboutLayer/Body").find(nothingSent[idioma]), std::string::npos);
+    p.t.click("/Canvas/AboutLayer/BtnClose");
+    EXPECT_FALSE(p.t.find("/Canvas/AboutLayer")->activeSelf());
   }
+}
+
+TEST(ParentalScreenTest, TheSoundSwitchIsKeptAndShownAndHoldsForTheNextRun) {
+  testing_support::TempDir prefs;
+  AppOptions o;
+  o.prefsDir = prefs.path;
+  {
+    Parents p(0, o);
+    EXPECT_EQ(p.text("/Canvas/BtnSound/Text"), "Sound: on");
+    p.t.click("/Canvas/BtnSound");
+    EXPECT_EQ(p.text("/Canvas/BtnSound/Text"), "Sound: off");
+    EXPECT_EQ(p.t.find("/Canvas/BtnSound/Icon")->get<Image>()->spriteName(), "sound_off");
+    EXPECT_TRUE(engine::muted());
+    EXPECT_EQ(Prefs::getInt(GameHelper::SOUND_ON_KEY, -1), 0);
+  }
+  {
+    TestApp t(o);
+    EXPECT_FALSE(engine::muted()) << "a fresh engine plays";
+    game::installServices();
+    EXPECT_TRUE(engine::muted()) << "the program's start applies the stored switch";
+  }
+  Parents p(0, o);
+  game::installServices();
+  p.t.click("/Canvas/BtnSound");
+  EXPECT_FALSE(engine::muted());
+  EXPECT_EQ(Prefs::getInt(GameHelper::SOUND_ON_KEY, -1), 1);
+  EXPECT_EQ(p.text("/Canvas/BtnSound/Text"), "Sound: on");
+}
+
+TEST(ParentalScreenTest, TheLanguageButtonCyclesStoresAndWordsTheScreenAgain) {
+  Parents p(0);
+  EXPECT_EQ(p.text("/Canvas/BtnLanguage/Text"), "Language: English");
+  p.t.click("/Canvas/BtnLanguage");
+  p.t.frames(1);
+  EXPECT_EQ(GameHelper::IDIOMA, 1);
+  EXPECT_EQ(GameHelper::chosenLanguage(), 1);
+  EXPECT_EQ(p.text("/Canvas/Title"), "Para adultos");
+  EXPECT_EQ(p.text("/Canvas/BtnLanguage/Text"), "Idioma: espa\xC3\xB1ol");
+  EXPECT_EQ(p.t.find("/Canvas/BtnLanguage/Icon")->get<Image>()->spriteName(), "flag_es");
+  p.t.click("/Canvas/BtnLanguage");
+  p.t.click("/Canvas/BtnLanguage");
+  p.t.frames(1);
+  EXPECT_EQ(GameHelper::chosenLanguage(), 0);
+  EXPECT_EQ(p.text("/Canvas/Title"), "For grown-ups");
+}
+
+TEST(ParentalScreenTest, ResettingAsksFirstAndErasesOnlyTheProgress) {
+  Parents p;
+  const std::pair<const char*, int> kept[] = {{"RATE_COUNT", 31}, {"GDPR_ACCEPTED", 0}, {GameHelper::SOUND_ON_KEY, 1},
+                                              {GameHelper::LANGUAGE_KEY, 2}};
+  for (const auto& [key, value] : kept) Prefs::setInt(key, value);
+  Prefs::setInt("GAME2", 2);
+  Prefs::setInt("GAME5", 14);
+  Prefs::setInt("Game9_MoleHScore0", 400);
+  Prefs::setString("Game9_MoleHScoreName0", "Ana");
+  Prefs::setInt("Game9_MolePrimeraVez", 0);
+
+  p.t.click("/Canvas/BtnReset");
+  ASSERT_TRUE(p.t.find("/Canvas/ResetDialog")->activeSelf());
+  p.t.click("/Canvas/ResetDialog/BtnCancel");
+  EXPECT_FALSE(p.t.find("/Canvas/ResetDialog")->activeSelf());
+  EXPECT_EQ(Prefs::getInt("GAME5"), 14) << "cancel erases nothing";
+
+  p.t.click("/Canvas/BtnReset");
+  p.t.click("/Canvas/ResetDialog/BtnErase");
+  EXPECT_FALSE(p.t.find("/Canvas/ResetDialog")->activeSelf());
+  for (const char* gone : {"GAME2", "GAME5", "Game9_MoleHScore0", "Game9_MoleHScoreName0", "Game9_MolePrimeraVez"}) {
+    EXPECT_FALSE(Prefs::hasKey(gone)) << gone;
+  }
+  for (const auto& [key, value] : kept) EXPECT_EQ(Prefs::getInt(key, -1), value) << key;
+  EXPECT_TRUE(p.t.find("/Canvas/Notice")->activeSelf());
+}
+
+TEST(ParentalScreenTest, QuitEndsTheApp) {
+  Parents p;
+  p.t.click("/Canvas/BtnQuit");
+  EXPECT_TRUE(p.t.platform().quitRequested);
+  ASSERT_FALSE(playLog().empty());
+  EXPECT_EQ(playLog().back().clip, "click");
 }

@@ -83,6 +83,39 @@ TEST(WinScriptTest, WinAndLosePresentations) {
   }
 }
 
+TEST(WinScriptTest, ThePraiseIsSpokenInTheLanguageAfterTheFanfareAndTheButtonsPlacesPulseUntilTheyCome) {
+  const char* voices[] = {"praise_en", "praise_es", "praise_pt"};
+  for (int idioma = 0; idioma < 3; ++idioma) {
+    SCOPED_TRACE(idioma);
+    ResultFixture f;
+    game::GameHelper::IDIOMA = idioma;
+    f.switchOn();
+    EXPECT_TRUE(f.active("waitingPlaces"));
+    EXPECT_FALSE(f.active("menuExit"));
+    f.t.seconds(1.1);
+    ASSERT_EQ(playLog().size(), 1u) << "the fanfare first";
+    f.t.seconds(0.2);
+    ASSERT_EQ(playLog().size(), 2u);
+    EXPECT_EQ(playLog()[1].clip, voices[idioma]);
+    // The places breathe: their size changes while the child waits.
+    SceneObject* place = f.t.find("/Canvas/WinLayer/waitingPlaces/ContinuePlace");
+    const float before = place->transform().localScale().x;
+    f.t.seconds(0.3);
+    EXPECT_NE(place->transform().localScale().x, before);
+    f.t.seconds(3.45);  // 5 s: the buttons come when they always did, and the places go
+    EXPECT_TRUE(f.active("menuExit"));
+    EXPECT_FALSE(f.active("waitingPlaces"));
+    EXPECT_EQ(playLog().size(), 2u);
+  }
+  WinLayerOptions lose;
+  lose.winText = false;
+  ResultFixture f(lose);
+  f.switchOn();
+  f.t.seconds(5.0);
+  ASSERT_EQ(playLog().size(), 1u) << "a lose layer says no praise";
+  EXPECT_EQ(playLog()[0].clip, "lose");
+}
+
 TEST(WinScriptTest, CaptionsFollowTheLanguageAndOtherCodesKeepTheScenes) {
   struct Case {
     int idioma;
