@@ -193,6 +193,19 @@ void PaintStrokeFrame(benchmark::State& state, int width, int height) {
   app.frame();
 }
 
+// The character drums at the start of a level, all three spinning: one
+// drawing of the screen (the 3D drums under the canvas) at 1280×720 in software.
+void CharactersSpinning(benchmark::State& state) {
+  engine::App app(options());
+  if (!app.start("Game11_Characters")) {
+    state.SkipWithError("scene missing");
+    return;
+  }
+  app.frames(150);  // 2.5 s: every row spins
+  for (auto _ : state) app.draw();
+  state.counters["triangles"] = engine::lastView3DStats().triangles;
+}
+
 // One fixed step of a 2D world of 50 balls bouncing in a walled box, with
 // their contacts delivered.
 void Physics2DStep50Bodies(benchmark::State& state) {
@@ -313,6 +326,7 @@ int main(int argc, char** argv) {
   }
   benchmark::RegisterBenchmark("Pinball/PhysicsStep", PinballInPlay, true)->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("Pinball/Draw3D", PinballInPlay, false)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("Characters/Draw3D/spinning", CharactersSpinning)->Unit(benchmark::kMicrosecond);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/breakout/game6_breakout_scene.h"
+#include "game/characters/game11_characters_scene.h"
 #include "game/colors/game12_colors_scene.h"
 #include "game/guess/game8_guess_scene.h"
 #include "game/maze/game7_maze_scene.h"
@@ -44,7 +45,7 @@ constexpr GameEntry kGames[] = {
     // 10 · building a pizza in ten steps
     {10, "Game10_Pizza", "menu/game10", hex(0xe2574c), buildGame10Pizza},
     // 11 · turning rows of character parts into a shown character
-    {11, "Game11_Characters", "menu/game11", hex(0x3d7be0), nullptr},
+    {11, "Game11_Characters", "menu/game11", hex(0x3d7be0), buildGame11Characters},
     // 12 · coloured balls along conveyor lanes to the figure of their colour
     {12, "Game12_Colors", "menu/game12", hex(0xd9a400), buildGame12Colors},
 };

@@ -584,6 +584,10 @@ std::string ScriptRunner::dump(const SceneObject& o) const {
     j["fill"] = img->fillAmount();
   } else if (auto* raw = o.get<RawImage>()) {
     j["picture"] = raw->textureName();
+  } else if (auto* mesh = o.get<MeshRenderer3D>()) {
+    if (mesh->texture()) j["picture"] = mesh->texture()->name();
+    const Color c = mesh->color();
+    j["color"] = {c.r, c.g, c.b, c.a};
   }
   if (auto* g = o.get<Graphic>()) {
     const Color c = g->color();

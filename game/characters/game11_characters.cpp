@@ -1,0 +1,224 @@
+#include "game/characters/game11_characters.h"
+
+#include <cmath>
+#include <string>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "game/frame/game_helper.h"
+
+namespace game {
+
+using namespace engine;
+
+namespace {
+constexpr int kDrawn = 4;                  // characters of a visit: three targets and one that misleads
+constexpr float kStartDelay = 1.0f;        // seconds from a level's start to the first row's spin
+constexpr float kBetweenSpins = 0.5f;      // seconds between the rows' start spins
+constexpr float kSpinSeconds = 3.0f;       // a start spin
+constexpr float kTurnSeconds = 1.0f;       // a quarter turn after a swipe
+constexpr float kQuarter = 90.0f;          // degrees
+constexpr float kFaceTolerance = 1.0f;     // degrees, both bounds included
+constexpr float kTickVolume = 0.05f;       // the turning tick on every step
+constexpr float kMarkerStep = 0.34f;       // the marker's share of a complete character
+constexpr float kWinLayerAfter = 3.0f;     // seconds from the third character to the result screen
+constexpr float kBottomBand = 0.335f;      // fractions of the screen's height that split the rows
+constexpr float kMiddleBand = 0.659f;
+// Quarter turns of the start spins: 810°, 900°, 990° or 1170°.
+constexpr std::array<int, 4> kSpinQuarters{9, 10, 11, 13};
+}  // namespace
+
+void Game11_Characters::onEnable() {
+  TouchScript::OnTouchBegin.subscribe(this, &Game11_Characters::OnTouchBegin);
+  TouchScript::OnTouchMove.subscribe(this, &Game11_Characters::OnTouchMove);
+  TouchScript::OnTouchEnd.subscribe(this, &Game11_Characters::OnTouchEnd);
+}
+
+void Game11_Characters::onDisable() {
+  TouchScript::OnTouchBegin.unsubscribe(this, &Game11_Characters::OnTouchBegin);
+  TouchScript::OnTouchMove.unsubscribe(this, &Game11_Characters::OnTouchMove);
+  TouchScript::OnTouchEnd.unsubscribe(this, &Game11_Characters::OnTouchEnd);
+}
+
+void Game11_Characters::start() {
+  audioSrc = require<AudioSource>();
+  if (textureSprites.size() != static_cast<size_t>(kCharacters * kRows)) {
+    Log::error("Game11_Characters: ", textureSprites.size(), " part pictures, the game needs ", kCharacters * kRows);
+    textureSprites.resize(static_cast<size_t>(kCharacters * kRows));
+  }
+  GameHelper::RandomizeArray(ARRAY_LEVELS);
+  std::array<int, kDrawn> visit{};
+  for (int k = 0; k < kDrawn; ++k) visit[static_cast<size_t>(k)] = ARRAY_LEVELS[static_cast<size_t>(k)];
+
+  for (int r = 0; r < kRows; ++r) {
+    GameHelper::RandomizeArray(visit);
+    SceneObject* row = zones[static_cast<size_t>(r)].get();
+    if (!row || row->childCount() < static_cast<size_t>(kFaces)) {
+      Log::error("Game11_Characters: row ", r, " is missing or has fewer than ", kFaces, " faces");
+    }
+    for (int f = 0; f < kFaces; ++f) {
+      const int c = visit[static_cast<size_t>(f)];
+      listPositions[static_cast<size_t>(r)][static_cast<size_t>(f)] = c;
+      SceneObject* face = row && static_cast<size_t>(f) < row->childCount() ? row->child(static_cast<size_t>(f)) : nullptr;
+      SceneObject* picture = face && face->childCount() > 1 ? face->child(1) : nullptr;
+      if (!picture) continue;
+      const SpritePtr& part = textureSprites[static_cast<size_t>(3 * c + r)];
+      if (auto* mesh = picture->require<MeshRenderer3D>()) mesh->setTexture(part ? part->texture : nullptr);
+    }
+  }
+  run("Init", Init());
+}
+
+void Game11_Characters::OnTouchBegin(const TouchPayload& sendObject) {
+  if (_STOP_GAME) return;
+  posStart = sendObject.position;
+  fingerID = sendObject.fingerId;
+}
+
+void Game11_Characters::OnTouchMove(const TouchPayload&) {}
+
+void Game11_Characters::OnTouchEnd(const TouchPayload& sendObject) {
+  if (_STOP_GAME || sendObject.fingerId != fingerID) return;
+  const float h = static_cast<float>(Screen::height());
+  const int index = posStart.y < kBottomBand * h ? 2 : (posStart.y < kMiddleBand * h ? 1 : 0);
+  if (_STOP_ZONES[static_cast<size_t>(index)]) return;
+  SceneObject* row = zones[static_cast<size_t>(index)].get();
+  const float x = sendObject.position.x;
+  if (row && x > posStart.x + minDetectar) {
+    AnimationRotate(*row, index, -kQuarter);
+    play(soundChange);
+  } else if (row && x < posStart.x - minDetectar) {
+    AnimationRotate(*row, index, kQuarter);
+    play(soundChange);
+  }
+  fingerID = -1;
+}
+
+void Game11_Characters::ClickHelp() {
+  play(soundHelp);
+  for (int r = 0; r < kRows; ++r) {
+    SceneObject* row = zones[static_cast<size_t>(r)].get();
+    if (!row) continue;
+    for (int f = 0; f < kFaces && static_cast<size_t>(f) < row->childCount(); ++f) {
+      SceneObject* face = row->child(static_cast<size_t>(f));
+      SceneObject* frame = face->childCount() > 0 ? face->child(0) : nullptr;
+      auto* mesh = frame ? frame->require<MeshRenderer3D>() : nullptr;
+      if (!mesh) continue;
+      for (int k = 0; k < kDrawn; ++k) {
+        if (characterOn(r, f) == drawn(k)) mesh->setColor(listColors[static_cast<size_t>(k)]);
+      }
+    }
+  }
+}
+
+void Game11_Characters::ShowMostra() {
+  SceneObject* sample = mostra.get();
+  if (!sample) return;
+  sample->setActive(true);
+  for (int p = 0; p < kRows && static_cast<size_t>(p) < sample->childCount(); ++p) {
+    if (auto* img = sample->child(static_cast<size_t>(p))->require<Image>())
+      img->setSprite(textureSprites[static_cast<size_t>(3 * target() + p)]);
+  }
+}
+
+int Game11_Characters::restingFace(int row) const {
+  if (_STOP_ZONES[static_cast<size_t>(row)]) return -1;
+  const SceneObject* zone = zones[static_cast<size_t>(row)].get();
+  if (!zone) return -1;
+  const float a = rowAngle(*zone);
+  for (int f = 0; f < kFaces; ++f) {
+    if (std::abs(a - rotations1[static_cast<size_t>(f)]) <= kFaceTolerance) return f;
+  }
+  return 0;
+}
+
+void Game11_Characters::checkCombination() {
+  // A row still turning is on no face: a character is complete only when all
+  // three rows rest on its parts (that row's own end of turn checks again).
+  for (int r = 0; r < kRows; ++r) {
+    const int f = restingFace(r);
+    if (f < 0 || characterOn(r, f) != target()) return;
+  }
+  play(soundAcierto);
+  if (Image* marker = marcador.get()) marker->setFillAmount(std::min(1.0f, marker->fillAmount() + kMarkerStep));
+  _STOP_GAME = true;
+  if (LEVEL < kLevels - 1) {
+    ++LEVEL;
+    run("Init", Init());
+  } else {
+    run("openWinLayer", openWinLayer(kWinLayerAfter));
+  }
+}
+
+Sequence Game11_Characters::Init() {
+  if (SceneObject* sample = mostra.get()) sample->setActive(false);
+  co_await seconds(kStartDelay);
+  std::array<int, 4> quarters = kSpinQuarters;
+  GameHelper::RandomizeArray(quarters);
+  for (int r = 0; r < kRows; ++r) {
+    if (SceneObject* row = zones[static_cast<size_t>(r)].get())
+      AnimationInit(*row, r, static_cast<float>(quarters[static_cast<size_t>(r)]) * kQuarter);
+    co_await seconds(kBetweenSpins);
+  }
+  ShowMostra();
+}
+
+void Game11_Characters::AnimationInit(SceneObject& gobj, int pos, float angle) {
+  turn(gobj, pos, angle, "RotateCircle", kSpinSeconds, true);
+}
+
+void Game11_Characters::AnimationRotate(SceneObject& gobj, int pos, float angle) {
+  turn(gobj, pos, angle, "RotateZone", kTurnSeconds, false);
+}
+
+void Game11_Characters::turn(SceneObject& gobj, int pos, float angle, const char* key, float duration,
+                             bool unblocksTouches) {
+  _STOP_ZONES[static_cast<size_t>(pos)] = true;
+  const float from = rowAngle(gobj);
+  Ref<SceneObject> row(gobj);
+  Ref<Game11_Characters> self(this);
+  const glm::vec3 up = [] {
+    const Camera* cam = Camera::main();
+    return cam ? cam->up() : glm::vec3(0, 1, 0);
+  }();
+  tweens().start(
+      key + std::to_string(pos), from, from + angle, duration, Ease::CubicInOut,
+      [row, self, up](float degrees) {
+        SceneObject* r = row.get();
+        Game11_Characters* game = self.get();
+        if (!r || !game) return;
+        r->transform().setLocalRotation(glm::quat(1, 0, 0, 0));
+        r->transform().rotate(up, degrees);
+        game->play(game->soundGiro, kTickVolume);
+      },
+      [row, self, pos, unblocksTouches] {
+        Game11_Characters* game = self.get();
+        if (!row || !game) return;
+        if (unblocksTouches) game->_STOP_GAME = false;
+        game->play(game->soundFinalGiro);
+        // Free before the check, so that the row that has just stopped counts.
+        game->_STOP_ZONES[static_cast<size_t>(pos)] = false;
+        game->checkCombination();
+      },
+      &gobj);
+}
+
+Sequence Game11_Characters::openWinLayer(float time) {
+  play(soundComplet);
+  co_await seconds(time);
+  if (SceneObject* layer = WinLayer.get()) layer->setActive(true);
+}
+
+float Game11_Characters::rowAngle(const SceneObject& row) {
+  const glm::vec3 forward = row.transform().rotation() * glm::vec3(0, 0, 1);
+  float degrees = glm::degrees(std::atan2(forward.x, forward.z));
+  if (degrees < 0.0f) degrees += 360.0f;
+  if (degrees >= 360.0f) degrees -= 360.0f;
+  return degrees;
+}
+
+void Game11_Characters::play(const ClipPtr& clip, float volume) {
+  if (audioSrc && clip) audioSrc->playOneShot(clip, volume);
+}
+
+}  // namespace game

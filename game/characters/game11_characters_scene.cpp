@@ -1,0 +1,163 @@
+// The character game's scene. The drums stand in the world, one above the
+// other, seen from the front by a perspective camera whose vertical field of
+// view keeps each drum in its third of the screen's height on any screen (the
+// rows that touches choose are thirds of the height). The canvas over them
+// holds the sample on the left, the star and the help button on the right and
+// the back button; at 4:3 (the narrowest) they keep clear of the drums, and
+// wider screens only add room at the sides.
+
+#include "game/characters/game11_characters_scene.h"
+
+#include <array>
+#include <cmath>
+#include <string>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "game/characters/game11_characters.h"
+#include "game/frame/touch_script.h"
+#include "game/frame/ui_build.h"
+#include "game/frame/win_layer.h"
+
+namespace game {
+
+using namespace engine;
+
+namespace {
+
+// ---- the world, in world units ----
+constexpr float kFaceWidth = 1.3f;       // a face, and the side of its square drum
+constexpr float kFaceHeight = 1.0f;
+constexpr float kRowStep = 1.1f;         // from one drum's centre to the next
+constexpr float kCameraDistance = 6.0f;  // from the camera to the drums' axis
+// Half the screen's height seen at the front faces' depth is 1.5 rows, so the
+// drums' centres fall on the middles of the three thirds of the screen.
+const float kFieldOfView = glm::degrees(2.0f * std::atan(1.5f * kRowStep / (kCameraDistance - kFaceWidth / 2)));
+// A frame is a plain card (a picture would double the cost of a drawn frame in
+// software) a little smaller than its side, so that the wooden core shows
+// between the faces as their edges.
+constexpr float kFrameShare = 0.92f;
+constexpr float kPictureShare = 0.84f;   // the part's picture inside its frame
+constexpr float kPictureLift = 0.004f;   // the picture stands that far before its frame
+
+// ---- the canvas, in canvas units ----
+constexpr float kSideX = 690;            // the sample's and the star's distance from the centre
+constexpr glm::vec2 kPartSize{250, 192}; // a part in the sample (the faces' shape)
+constexpr float kStarSize = 190;
+constexpr float kHelpSize = 170;
+
+// The nine characters, in the order of their parts' pictures.
+constexpr std::array kCharacters = {"pirate", "astronaut", "knight", "chef", "clown",
+                                    "robot",  "princess",  "firefighter", "diver"};
+constexpr std::array kParts = {"head", "body", "legs"};
+
+// The help colours of the four characters drawn: red, blue, green, orange.
+constexpr std::array kHelpColours = {0xf25c54, 0x3d8bfd, 0x43c86b, 0xffa630};
+
+// One drum: a wooden core under four faces, each a frame (a white card that
+// the help tints) and a picture. Face f
+// looks at the camera when the drum is turned by f quarters.
+SceneObject& buildDrum(SceneObject& drums, int row, const MeshPtr& frameMesh, const MeshPtr& pictureMesh) {
+  SceneObject& drum = drums.createChild("Row" + std::to_string(row));
+  drum.transform().setLocalPosition({0, kRowStep * static_cast<float>(1 - row), 0});
+  for (int f = 0; f < Game11_Characters::kFaces; ++f) {
+    SceneObject& face = drum.createChild("Face" + std::to_string(f));
+    const glm::quat turn = glm::angleAxis(glm::radians(-90.0f * static_cast<float>(f)), glm::vec3(0, 1, 0));
+    face.transform().setLocalRotation(turn);
+    face.transform().setLocalPosition(turn * glm::vec3(0, 0, -kFaceWidth / 2));
+    SceneObject& frame = face.createChild("Frame");
+    auto& frameRenderer = frame.add<MeshRenderer3D>(frameMesh);
+    frameRenderer.layer = 1;
+    SceneObject& picture = face.createChild("Picture");
+    picture.transform().setLocalPosition({0, 0, -kPictureLift});
+    picture.add<MeshRenderer3D>(pictureMesh).layer = 2;
+  }
+  SceneObject& core = drum.createChild("Core");
+  core.add<MeshRenderer3D>(Mesh::box({kFaceWidth - 0.02f, kFaceHeight - 0.02f, kFaceWidth - 0.02f}), hex(0xb07a4a))
+      .layer = 0;
+  return drum;
+}
+
+void buildWorld(Scene& scene, Game11_Characters& game) {
+  SceneObject& camObject = scene.create("Main Camera");
+  camObject.setTag("MainCamera");
+  camObject.transform().setLocalPosition({0, 0, -kCameraDistance});
+  auto& cam = camObject.add<Camera>();
+  cam.orthographic = false;
+  cam.fieldOfView = kFieldOfView;
+  cam.background = hex(0xbfe8ff);
+
+  // The sun stands behind the camera: a face turned to the child is fully lit,
+  // a face turning away darkens.
+  SceneObject& sun = scene.create("Light");
+  sun.transform().setLocalRotation(glm::angleAxis(glm::radians(12.0f), glm::vec3(1, 0, 0)));
+  auto& light = sun.add<Light3D>();
+  light.ambient = 0.4f;
+  light.intensity = 0.6f;
+
+  SceneObject& drums = scene.create("Drums");
+  const MeshPtr frameMesh = Mesh::quad({kFaceWidth * kFrameShare, kFaceHeight * kFrameShare}, 4, 3);
+  const MeshPtr pictureMesh = Mesh::quad({kFaceWidth * kPictureShare, kFaceHeight * kPictureShare}, 4, 3);
+  for (int r = 0; r < Game11_Characters::kRows; ++r)
+    game.zones[static_cast<size_t>(r)] = buildDrum(drums, r, frameMesh, pictureMesh);
+}
+
+// The sample: a card with the target's three parts, one above the other.
+void buildSample(SceneObject& canvas, Game11_Characters& game) {
+  Image& card = ui::image(canvas, "mostra", "characters/card", {-kSideX, 0},
+                          {kPartSize.x + 60, 3 * kPartSize.y + 70});
+  card.raycastTarget = false;
+  for (int p = 0; p < 3; ++p) {
+    Image& part = ui::image(card.object(), "Part" + std::to_string(p), "", {0, kPartSize.y * static_cast<float>(1 - p)},
+                            kPartSize);
+    part.raycastTarget = false;
+  }
+  game.mostra = card.object();
+}
+
+// The star that fills from the bottom over its faint shape, and the help button under it.
+void buildSide(SceneObject& canvas, Game11_Characters& game) {
+  Image& empty = ui::image(canvas, "Progress", "ui/star", {kSideX, 170}, {kStarSize, kStarSize});
+  empty.setColor(hex(0x2a4a6b, 0.22f));
+  empty.raycastTarget = false;
+  Image& star = ui::image(empty.object(), "marcador", "ui/star", {0, 0}, {kStarSize, kStarSize});
+  star.setFilled(FillMethod::Vertical, 0);
+  star.setFillAmount(0);
+  star.raycastTarget = false;
+  game.marcador = star;
+
+  Ref<Game11_Characters> controller(game);
+  ui::button(canvas, "Help", "characters/help", {kSideX, -170}, {kHelpSize, kHelpSize}, [controller] {
+    if (Game11_Characters* g = controller.get()) g->ClickHelp();
+  });
+}
+
+}  // namespace
+
+void buildGame11Characters(Scene& scene) {
+  scene.create("TouchScript").add<TouchScript>();
+  SceneObject& canvas = ui::canvas(scene);
+  auto& game = canvas.add<Game11_Characters>();
+  canvas.add<AudioSource>();
+
+  buildWorld(scene, game);
+  buildSample(canvas, game);
+  buildSide(canvas, game);
+
+  for (const char* character : kCharacters)
+    for (const char* part : kParts)
+      game.textureSprites.push_back(Resources::sprite(std::string("characters/") + character + "_" + part));
+  for (size_t k = 0; k < kHelpColours.size(); ++k) game.listColors[k] = hex(kHelpColours[k]);
+
+  game.soundChange = ui::sound("characters/swipe");
+  game.soundGiro = ui::sound("characters/tick");
+  game.soundFinalGiro = ui::sound("characters/stop");
+  game.soundAcierto = ui::sound("characters/right");
+  game.soundComplet = ui::sound("characters/complete");
+  game.soundHelp = ui::sound("characters/colours");
+
+  ui::backButton(canvas);
+  game.WinLayer = buildWinLayer(canvas);
+}
+
+}  // namespace game
