@@ -14,7 +14,7 @@ namespace {
 
 constexpr double kDefaultDelay = 1.0;
 // The card's "AD" label, by language code.
-constexpr const char* kBadge[3] = {"AD", "ANUNCIO", "AN\xC3\x9A" "NCIO"};
+constexpr const char* kBadge[3] = {"AD", "ANUNCIO", "ANÚNCIO"};
 
 Ref<SceneObject>& cardSlot() {
   static Ref<SceneObject> card;

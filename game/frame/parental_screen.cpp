@@ -11,12 +11,12 @@ namespace {
 int language() { return GameHelper::IDIOMA >= 0 && GameHelper::IDIOMA < 3 ? GameHelper::IDIOMA : 0; }
 
 // What the buttons say about their state, by language code.
-constexpr const char* kSoundOn[3] = {"Sound: on", "Sonido: s\xC3\xAD", "Som: ligado"};
+constexpr const char* kSoundOn[3] = {"Sound: on", "Sonido: sí", "Som: ligado"};
 constexpr const char* kSoundOff[3] = {"Sound: off", "Sonido: no", "Som: desligado"};
-constexpr const char* kLanguage[3] = {"Language: English", "Idioma: espa\xC3\xB1ol", "Idioma: portugu\xC3\xAAs"};
+constexpr const char* kLanguage[3] = {"Language: English", "Idioma: español", "Idioma: português"};
 constexpr const char* kErased[3] = {"Progress erased: every game starts again from the beginning.",
                                     "Progreso borrado: cada juego empieza de nuevo desde el principio.",
-                                    "Progresso apagado: cada jogo come\xC3\xA7" "a de novo do in\xC3\xAD" "cio."};
+                                    "Progresso apagado: cada jogo começa de novo do início."};
 
 void setActive(const Ref<SceneObject>& o, bool on) {
   if (SceneObject* obj = o.get()) obj->setActive(on);

@@ -172,7 +172,7 @@ TEST(InterstitialTest, TouchesOnTheCardDoNotReachTheGameBelow) {
 }
 
 TEST(InterstitialTest, TheCardShowsTheGamesMenuPictureAndATapAfterTwoSecondsOpensThatGame) {
-  const char* badges[] = {"AD", "ANUNCIO", "AN\xC3\x9A" "NCIO"};
+  const char* badges[] = {"AD", "ANUNCIO", "ANÚNCIO"};
   for (int idioma = 0; idioma < 3; ++idioma) {
     SCOPED_TRACE(idioma);
     ResultFixture f;

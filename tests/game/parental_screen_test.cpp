@@ -77,7 +77,7 @@ TEST(ParentalScreenTest, ButtonsOpenTheWebPagesOnTheDesktopAndShareCopiesTheStor
 
 TEST(ParentalScreenTest, ALinkThatCannotOpenIsToldInTheLanguageOfTheRun) {
   const char* told[] = {"This link could not be opened.", "No se pudo abrir este enlace.",
-                        "N\xC3\xA3o foi poss\xC3\xAD" "vel abrir este link."};
+                        "Não foi possível abrir este link."};
   for (int idioma = 0; idioma < 3; ++idioma) {
     Parents p(idioma);
     p.t.platform().failLinks = true;
@@ -139,8 +139,8 @@ TEST(ParentalScreenTest, TheBackButtonReturnsToTheMenu) {
 }
 
 TEST(ParentalScreenTest, TheAboutPageShowsTheVersionWhatIsKeptAndThatNothingIsSent) {
-  const char* version[] = {"Version ", "Versi\xC3\xB3n ", "Vers\xC3\xA3o "};
-  const char* nothingSent[] = {"Nothing is sent", "No se env\xC3\xAD" "a nada", "Nada \xC3\xA9 enviado"};
+  const char* version[] = {"Version ", "Versión ", "Versão "};
+  const char* nothingSent[] = {"Nothing is sent", "No se envía nada", "Nada é enviado"};
   for (int idioma = 0; idioma < 3; ++idioma) {
     Parents p(idioma);
     EXPECT_FALSE(p.t.find("/Canvas/AboutLayer")->activeSelf());
@@ -188,7 +188,7 @@ TEST(ParentalScreenTest, TheLanguageButtonCyclesStoresAndWordsTheScreenAgain) {
   EXPECT_EQ(GameHelper::IDIOMA, 1);
   EXPECT_EQ(GameHelper::chosenLanguage(), 1);
   EXPECT_EQ(p.text("/Canvas/Title"), "Para adultos");
-  EXPECT_EQ(p.text("/Canvas/BtnLanguage/Text"), "Idioma: espa\xC3\xB1ol");
+  EXPECT_EQ(p.text("/Canvas/BtnLanguage/Text"), "Idioma: español");
   EXPECT_EQ(p.t.find("/Canvas/BtnLanguage/Icon")->get<Image>()->spriteName(), "flag_es");
   p.t.click("/Canvas/BtnLanguage");
   p.t.click("/Canvas/BtnLanguage");
