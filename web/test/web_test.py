@@ -302,7 +302,7 @@ def links_and_share(page, url):
     gate = page.wait_line(r"scene loaded: ParentalScreen", 10)
     b.pump(0.5)
     known = len(b.events)
-    page.click(640, 360 - 270 * s)  # Rate
+    page.click(640 - 410 * s, 360 - 270 * s)  # Rate, top of the left column
     b.pump(1.5)
     tabs = [e["params"]["targetInfo"]["url"] for e in b.events[known:]
             if e.get("method") in ("Target.targetCreated", "Target.targetInfoChanged")
@@ -314,7 +314,7 @@ def links_and_share(page, url):
     b.send("Target.setDiscoverTargets", {"discover": False}, session=False)
     b.send("Page.bringToFront")
     page.mark()
-    page.click(640, 360 + 30 * s)  # Share
+    page.click(640 - 410 * s, 360 + 30 * s)  # Share, third in the left column
     shared = page.wait_line(r"^share: ", 5)
     page.mark()
     page.click(*back_at(1280, 720))
