@@ -33,7 +33,7 @@
 #include "engine/store/prefs.h"
 #include "engine/store/resources.h"
 #include "engine/store/settings.h"
-#include "engine/ui/aspect_cover.h"
+#include "engine/ui/cover_fit.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/event_system.h"

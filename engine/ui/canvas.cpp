@@ -5,7 +5,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/screen.h"
 #include "engine/core/world.h"
-#include "engine/ui/aspect_cover.h"
+#include "engine/ui/cover_fit.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 

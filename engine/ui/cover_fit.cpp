@@ -1,4 +1,4 @@
-#include "engine/ui/aspect_cover.h"
+#include "engine/ui/cover_fit.h"
 
 #include <algorithm>
 
