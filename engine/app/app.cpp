@@ -4,7 +4,9 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 
 #include "engine/core/frame_pace.h"
@@ -58,6 +60,18 @@ void freshServices() {
   Services::reset();
 }
 }  // namespace
+
+std::string screenSideProblem(const std::string& text, int& side) {
+  char* end = nullptr;
+  errno = 0;
+  const double v = text.empty() ? 0.0 : std::strtod(text.c_str(), &end);
+  if (text.empty() || *end != '\0' || errno == ERANGE || !std::isfinite(v) || v != std::floor(v))
+    return "\"" + text + "\" is not a whole number";
+  if (v < kSmallestSide || v > kLargestSide)
+    return "size must be between " + std::to_string(kSmallestSide) + " and " + std::to_string(kLargestSide) + " pixels";
+  side = static_cast<int>(v);
+  return {};
+}
 
 App* App::current() { return g_current; }
 
@@ -130,6 +144,7 @@ App::App(AppOptions options) : options_(std::move(options)) {
       }
     }
   }
+  platform().finishLeftoverPictures();
   if (!sdlRenderer_) Log::error("no renderer: ", SDL_GetError());
   if (sdlRenderer_) renderer_ = std::make_unique<Renderer>(sdlRenderer_, options_.width, options_.height);
   if (options_.installServices) options_.installServices();

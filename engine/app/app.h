@@ -35,6 +35,14 @@ namespace engine {
 class Renderer;
 class Behaviour;
 
+// A window's or surface's side in pixels, the one rule of --size and of a
+// script's size: a whole number from 64 to 8192 (a bigger one would ask for
+// gigabytes of pixels). Empty when `text` is one, which goes into `side`;
+// otherwise the problem, in the same words for every caller.
+constexpr int kSmallestSide = 64;
+constexpr int kLargestSide = 8192;
+std::string screenSideProblem(const std::string& text, int& side);
+
 struct AppOptions {
   bool headless = true;
   int width = 1280;
