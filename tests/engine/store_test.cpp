@@ -299,6 +299,10 @@ TEST(ResourcesTest, PicturesDecodeAlongsideAndABrokenFileIsReportedNotFatal) {
     SDL_FreeSurface(s);
   }
   std::ofstream(dir.path / "set/broken.png") << "not a picture";
+  // Damaged bytes that look like another kind of picture (GIMP's, whose reader
+  // asked for exabytes here) are read only as the kind the name says.
+  std::ofstream(dir.path / "set/gimp.png", std::ios::binary)
+      << std::string("gimp xcf cx\0\0a\x10\0 \xdfQ=\"16\" r=\"12\" fie\"12\" fiewinfonts-wid@th=\"3\"/></svg>", 70);
   std::ofstream(dir.path / "settings.json") << "{}";
   AppOptions o;
   o.resources = dir.path;
@@ -310,6 +314,8 @@ TEST(ResourcesTest, PicturesDecodeAlongsideAndABrokenFileIsReportedNotFatal) {
   ASSERT_NE(broken, nullptr);  // the file is there; its pixels are not
   EXPECT_EQ(broken->texture->width(), 0);
   EXPECT_TRUE(Log::claim("cannot load picture broken"));
+  EXPECT_EQ(Resources::sprite("set/gimp")->texture->width(), 0);
+  EXPECT_TRUE(Log::claim("cannot load picture gimp"));
 }
 
 TEST(ResourcesTest, TheFolderIsFoundFromTheProgramsOwnFolderBuiltOrInstalled) {
