@@ -3,7 +3,8 @@
 #   make test           builds with AddressSanitizer and UBSan, warnings as errors, then runs every test
 #   make build-release  builds every target optimised, warnings as errors (CI does this too)
 #   make bench          builds optimised, runs the benchmarks, then the window probe
-#                       (tools/window-probe.sh) on the menu and every built game
+#                       (tools/window-probe.sh) on the menu and every built game, and the
+#                       memory probe (tools/memory-probe.sh: 50 loads of every scene in a window)
 #   make fuzz           builds the fuzz targets with clang's libFuzzer and runs each for
 #                       FUZZ_SECONDS (tools/fuzz.sh; their corpora are in fuzz/corpus)
 #   make package        builds optimised with Debian's hardening flags and makes
@@ -51,6 +52,7 @@ build-bench: setup
 bench: build-bench
 	./build-bench/nubaro_bench
 	tools/window-probe.sh build-bench/nubaro
+	tools/memory-probe.sh build-bench/nubaro
 
 # The fuzz targets read the test build's resources (a script plays the scenes).
 FUZZ_SECONDS ?= 30

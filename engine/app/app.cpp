@@ -8,6 +8,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "engine/core/frame_pace.h"
 #include "engine/app/window_target.h"
@@ -53,6 +56,18 @@ fs::path makeTempFolder() {
   return fs::temp_directory_path() / "nubaro-prefs";
 }
 
+// One allocator arena for every thread. Pictures are decoded on worker
+// threads; with an arena each (glibc's default), the pages of a picture freed
+// on the main thread stay with the worker's arena, and memory grew with every
+// visit of a scene (in a window, 82 MB on the first visits to 127 MB after 50
+// rounds of every scene). With one it stays at the first visits' peak; a
+// malloc_trim after each unload, or jemalloc, did not (tools/memory-probe.sh).
+void oneAllocatorArena() {
+#ifdef __GLIBC__
+  mallopt(M_ARENA_MAX, 1);
+#endif
+}
+
 // Every engine service fresh (see core/services.h). The objects go first,
 // through their lifecycle, while the services they use still stand.
 void freshServices() {
@@ -76,6 +91,7 @@ std::string screenSideProblem(const std::string& text, int& side) {
 App* App::current() { return g_current; }
 
 App::App(AppOptions options) : options_(std::move(options)) {
+  oneAllocatorArena();  // before any worker thread allocates
   if (g_current) Log::error("a second App was created while one exists");
   g_current = this;
   freshServices();
