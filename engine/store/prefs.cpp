@@ -77,9 +77,12 @@ fs::path freeCopyName(const fs::path& file) {
   return copy;
 }
 
+// The first few keys of a list, quoted, and how many more.
 std::string quotedList(const std::vector<std::string>& keys) {
+  constexpr size_t kShown = 10;
   std::string out;
-  for (const std::string& k : keys) out += (out.empty() ? "\"" : ", \"") + k + "\"";
+  for (size_t i = 0; i < keys.size() && i < kShown; ++i) out += (i == 0 ? "\"" : ", \"") + keys[i] + "\"";
+  if (keys.size() > kShown) out += " and " + std::to_string(keys.size() - kShown) + " more";
   return out;
 }
 
@@ -166,9 +169,13 @@ void Prefs::open(const fs::path& folder) {
     }
     return;
   }
+  size_t beyond = 0;
   for (auto& [key, value] : doc.items()) {
     const std::string why = unkeptBecause(key, value);
-    if (why.empty() && value.is_number_integer()) {
+    if (why.empty() && s.values.size() >= kMostKeys) {
+      s.dropped.push_back(key.substr(0, 40));
+      ++beyond;
+    } else if (why.empty() && value.is_number_integer()) {
       s.values[key] = value.get<int>();
     } else if (why.empty()) {
       s.values[key] = value.get<std::string>();
@@ -177,6 +184,7 @@ void Prefs::open(const fs::path& folder) {
       Log::error("preferences: ignoring \"", key.substr(0, 40), key.size() > 40 ? "...\"" : "\"", ", which is ", why);
     }
   }
+  if (beyond > 0) Log::error("preferences: ignoring ", beyond, " keys beyond the first ", kMostKeys);
 }
 
 const fs::path& Prefs::file() { return store().file; }
@@ -221,6 +229,12 @@ bool Prefs::hasKey(std::string_view key) { return store().values.find(key) != st
 
 namespace {
 bool fits(const std::string& key, size_t valueBytes) {
+  const Store& s = store();
+  if (s.values.size() >= Prefs::kMostKeys && !s.values.contains(key)) {
+    Log::error("preferences: refusing the new key \"", key.substr(0, 40), "\": the store holds ", Prefs::kMostKeys,
+               " keys, the most it keeps");
+    return false;
+  }
   if (key.size() <= Prefs::kLongestText && valueBytes <= Prefs::kLongestText) return true;
   Log::error("preferences: refusing \"", key.substr(0, 40), "\" (", key.size(), " bytes) with a value of ", valueBytes,
              " bytes: the longest kept is ", Prefs::kLongestText);

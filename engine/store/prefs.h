@@ -9,7 +9,8 @@
 // written over: the store runs on defaults in memory until the next open.
 //
 // Values the app never writes (arrays, objects, null, booleans, fractions,
-// numbers beyond an int, texts or keys longer than kLongestText bytes) are
+// numbers beyond an int, texts or keys longer than kLongestText bytes, keys
+// beyond kMostKeys) are
 // logged and left out when the file is read; before the first write that
 // would drop them, the file as it was is copied beside it, once, to
 // prefs.json.dropped (or prefs.json.dropped-2, ... when an older copy is
@@ -50,6 +51,10 @@ class Prefs {
   // app writes (a player's name is 12 letters), so that a damaged or hostile
   // file of huge texts is not rewritten, whole and synced, on every change.
   static constexpr size_t kLongestText = 256;
+  // The most keys the store holds: some four times what the app writes (the
+  // high-score tables of every game, the levels and a few counters); keys
+  // read beyond it are dropped as above, and a new key beyond it is refused.
+  static constexpr size_t kMostKeys = 1024;
 
   // Groups several changes into one write: while a Batch lives, changes stay
   // in memory; the last Batch to end writes them all at once (still

@@ -163,7 +163,7 @@ TEST(PrefsTest, AKeyReadAsTheOtherTypeIsReportedOnceAndReadsAsTheDefault) {
   EXPECT_EQ(Prefs::getInt("GAME5", -1), 4);
 }
 
-TEST(PrefsTest, TextsAndKeysLongerThanTheAppWritesAreRefused) {
+TEST(PrefsTest, TextsKeysAndKeyCountsBeyondWhatTheAppWritesAreRefused) {
   TempDir dir;
   Prefs::open(dir.path);
   const std::string longest(Prefs::kLongestText, 'a'), tooLong(Prefs::kLongestText + 1, 'a');
@@ -176,6 +176,20 @@ TEST(PrefsTest, TextsAndKeysLongerThanTheAppWritesAreRefused) {
   EXPECT_FALSE(Prefs::hasKey(tooLong));
   Prefs::open(dir.path);
   EXPECT_EQ(Prefs::getString("name"), longest);
+
+  // A file of more keys than the store keeps: the rest are dropped (the file
+  // is copied aside first) and no new key is taken beyond the limit.
+  nlohmann::json many = nlohmann::json::object();
+  for (size_t i = 0; i < Prefs::kMostKeys + 100; ++i) many["k" + std::to_string(i)] = 1;
+  std::ofstream(dir.path / "prefs.json", std::ios::trunc) << many.dump();
+  Prefs::open(dir.path);
+  EXPECT_EQ(Prefs::keys().size(), Prefs::kMostKeys);
+  EXPECT_TRUE(Log::claim("ignoring 100 keys beyond the first 1024"));
+  Prefs::setInt("k0", 2);  // a key it holds can change
+  EXPECT_TRUE(std::filesystem::exists(dir.path / "prefs.json.dropped"));
+  Prefs::setInt("GAME2", 1);
+  EXPECT_TRUE(Log::claim("refusing the new key \"GAME2\""));
+  EXPECT_FALSE(Prefs::hasKey("GAME2"));
 }
 
 // A writer killed at random instants must always leave a whole file behind:
