@@ -2,7 +2,7 @@
 
 #include "game/breakout/brick_particles.h"
 #include "game/breakout/game6_breakout.h"
-#include "game/frame/game_helper.h"
+#include "game/shared/game_helper.h"
 
 namespace game {
 

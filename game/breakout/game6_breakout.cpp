@@ -5,7 +5,7 @@
 
 #include "game/breakout/ball_script.h"
 #include "game/breakout/breakout_levels.h"
-#include "game/frame/game_helper.h"
+#include "game/shared/game_helper.h"
 
 namespace game {
 

@@ -15,10 +15,10 @@
 #include "game/breakout/brick_particles.h"
 #include "game/breakout/game6_breakout.h"
 #include "game/breakout/paddle_script.h"
-#include "game/frame/game_helper.h"
-#include "game/frame/touch_script.h"
-#include "game/frame/ui_build.h"
-#include "game/frame/win_layer.h"
+#include "game/shared/game_helper.h"
+#include "game/shared/touch_script.h"
+#include "game/shared/ui_build.h"
+#include "game/shared/win_layer.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #include "game/breakout/paddle_script.h"
 
-#include "game/frame/game_helper.h"
+#include "game/shared/game_helper.h"
 
 namespace game {
 

@@ -7,7 +7,7 @@
 // does not matter, and lifting it leaves the paddle where it is.
 
 #include "engine/engine.h"
-#include "game/frame/touch_script.h"
+#include "game/shared/touch_script.h"
 
 namespace game {
 

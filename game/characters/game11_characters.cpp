@@ -5,7 +5,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "game/frame/game_helper.h"
+#include "game/shared/game_helper.h"
 
 namespace game {
 

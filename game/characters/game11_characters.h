@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "game/frame/touch_script.h"
+#include "game/shared/touch_script.h"
 
 namespace game {
 

@@ -15,9 +15,9 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "game/characters/game11_characters.h"
-#include "game/frame/touch_script.h"
-#include "game/frame/ui_build.h"
-#include "game/frame/win_layer.h"
+#include "game/shared/touch_script.h"
+#include "game/shared/ui_build.h"
+#include "game/shared/win_layer.h"
 
 namespace game {
 

@@ -19,8 +19,8 @@
 #include "game/colors/figure_clips.h"
 #include "game/colors/game12_colors.h"
 #include "game/colors/lane_camera.h"
-#include "game/frame/ui_build.h"
-#include "game/frame/win_layer.h"
+#include "game/shared/ui_build.h"
+#include "game/shared/win_layer.h"
 
 namespace game {
 

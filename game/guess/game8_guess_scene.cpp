@@ -10,8 +10,8 @@
 #include <array>
 #include <string>
 
-#include "game/frame/ui_build.h"
-#include "game/frame/win_layer.h"
+#include "game/shared/ui_build.h"
+#include "game/shared/win_layer.h"
 #include "game/guess/game8_guess.h"
 
 namespace game {

@@ -6,9 +6,9 @@
 
 #include "game/maze/game7_maze_scene.h"
 
-#include "game/frame/touch_script.h"
-#include "game/frame/ui_build.h"
-#include "game/frame/win_layer.h"
+#include "game/shared/touch_script.h"
+#include "game/shared/ui_build.h"
+#include "game/shared/win_layer.h"
 #include "game/maze/ball_trigger.h"
 #include "game/maze/game7_maze.h"
 

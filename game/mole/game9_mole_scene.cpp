@@ -14,8 +14,8 @@
 
 #include <array>
 
-#include "game/frame/ui_build.h"
-#include "game/frame/win_layer.h"
+#include "game/shared/ui_build.h"
+#include "game/shared/win_layer.h"
 #include "game/mole/mole_clips.h"
 #include "game/mole/trigger_circle.h"
 #include "game/mole/wam_game_controller.h"

@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "game/frame/ui_build.h"
+#include "game/shared/ui_build.h"
 #include "game/paint/color_picker.h"
 #include "game/paint/fit_inside.h"
 #include "game/paint/game3_paint_numbers.h"

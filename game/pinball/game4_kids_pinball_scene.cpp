@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "game/frame/ui_build.h"
-#include "game/frame/win_layer.h"
+#include "game/shared/ui_build.h"
+#include "game/shared/win_layer.h"
 #include "game/pinball/detecta_saque.h"
 #include "game/pinball/generic_component.h"
 #include "game/pinball/kids_table.h"

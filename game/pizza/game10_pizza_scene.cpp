@@ -13,9 +13,9 @@
 #include <cmath>
 #include <string>
 
-#include "game/frame/touch_script.h"
-#include "game/frame/ui_build.h"
-#include "game/frame/win_layer.h"
+#include "game/shared/touch_script.h"
+#include "game/shared/ui_build.h"
+#include "game/shared/win_layer.h"
 #include "game/pizza/game10_pizza.h"
 #include "game/pizza/pizza_clips.h"
 #include "game/pizza/pizza_pieces.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/engine.h"
-#include "game/frame/touch_script.h"
+#include "game/shared/touch_script.h"
 
 namespace game {
 

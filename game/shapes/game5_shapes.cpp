@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <numeric>
 
-#include "game/frame/game_helper.h"
-#include "game/frame/wobble.h"
+#include "game/shared/game_helper.h"
+#include "game/shared/wobble.h"
 #include "game/shapes/shapes_levels.h"
 
 namespace game {

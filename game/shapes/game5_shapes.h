@@ -15,7 +15,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/engine.h"
-#include "game/frame/touch_script.h"
+#include "game/shared/touch_script.h"
 
 namespace game {
 

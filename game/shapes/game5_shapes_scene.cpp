@@ -8,9 +8,9 @@
 
 #include <string>
 
-#include "game/frame/touch_script.h"
-#include "game/frame/ui_build.h"
-#include "game/frame/win_layer.h"
+#include "game/shared/touch_script.h"
+#include "game/shared/ui_build.h"
+#include "game/shared/win_layer.h"
 #include "game/shapes/game5_shapes.h"
 #include "game/shapes/shapes_pieces.h"
 

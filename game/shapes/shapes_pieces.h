@@ -3,7 +3,7 @@
 // the look of an empty slot, and the opening help.
 
 #include "engine/engine.h"
-#include "game/frame/touch_script.h"
+#include "game/shared/touch_script.h"
 
 namespace game {
 

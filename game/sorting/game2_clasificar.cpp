@@ -3,8 +3,8 @@
 #include <numeric>
 #include <string>
 
-#include "game/frame/game_helper.h"
-#include "game/frame/wobble.h"
+#include "game/shared/game_helper.h"
+#include "game/shared/wobble.h"
 
 namespace game {
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "game/frame/touch_script.h"
-#include "game/frame/ui_build.h"
-#include "game/frame/win_layer.h"
+#include "game/shared/touch_script.h"
+#include "game/shared/ui_build.h"
+#include "game/shared/win_layer.h"
 #include "game/sorting/drag_hint.h"
 #include "game/sorting/game2_clasificar.h"
 

@@ -9,8 +9,8 @@
 #include <array>
 #include <tuple>
 
-#include "game/frame/game_helper.h"
-#include "game/frame/ui_build.h"
+#include "game/shared/game_helper.h"
+#include "game/shared/ui_build.h"
 #include "game/tablet/game1_tablet.h"
 
 namespace game {

@@ -15,7 +15,7 @@
 #include "game/breakout/game6_breakout.h"
 #include "game/breakout/game6_breakout_scene.h"
 #include "game/breakout/paddle_script.h"
-#include "game/frame/game_helper.h"
+#include "game/shared/game_helper.h"
 #include "game/scenes.h"
 #include "support/test_app.h"
 

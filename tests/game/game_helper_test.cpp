@@ -4,7 +4,7 @@
 
 #include <map>
 
-#include "game/frame/game_helper.h"
+#include "game/shared/game_helper.h"
 #include "support/test_app.h"
 
 using namespace engine;

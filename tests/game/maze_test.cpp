@@ -10,7 +10,7 @@
 #include <queue>
 #include <set>
 
-#include "game/frame/game_helper.h"
+#include "game/shared/game_helper.h"
 #include "game/maze/game7_maze.h"
 #include "game/maze/game7_maze_scene.h"
 #include "game/scenes.h"

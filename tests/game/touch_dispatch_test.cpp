@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/frame/touch_script.h"
+#include "game/shared/touch_script.h"
 #include "support/test_app.h"
 
 using namespace engine;

@@ -1,9 +1,9 @@
-#include "game/frame/win_script.h"
+#include "game/shared/win_script.h"
 
 #include <algorithm>
 
-#include "game/frame/game_helper.h"
-#include "game/frame/line_highlight.h"
+#include "game/shared/game_helper.h"
+#include "game/shared/line_highlight.h"
 
 namespace game {
 

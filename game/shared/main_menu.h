@@ -13,8 +13,8 @@
 #include <string>
 
 #include "engine/engine.h"
-#include "game/catalogue.h"
-#include "game/frame/notice.h"
+#include "game/shared/game_entry.h"
+#include "game/shared/notice.h"
 
 namespace game {
 

@@ -1,9 +1,9 @@
-#include "game/frame/game_helper.h"
+#include "game/shared/game_helper.h"
 
 #include <algorithm>
 
 #include "engine/platform/ads.h"
-#include "game/frame/notice.h"
+#include "game/shared/notice.h"
 
 namespace game {
 

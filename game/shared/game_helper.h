@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "engine/engine.h"
-#include "game/frame/notice.h"
+#include "game/shared/notice.h"
 
 namespace game {
 
