@@ -11,12 +11,6 @@ namespace game {
 
 using namespace engine;
 
-int Game6_Breakout::TOTAL_BRICKS = 0;
-int Game6_Breakout::BREAK_BRICKS = 0;
-bool Game6_Breakout::_STOP_GAME = false;
-int Game6_Breakout::TOTAL_LEVELS = 23;
-int Game6_Breakout::LEVEL = 0;
-
 namespace {
 
 // Brick places, local to the bricks' parent: columns 0.896 apart from x = −4,

@@ -6,18 +6,6 @@ namespace game {
 
 using namespace engine;
 
-void Paddle_script::onEnable() {
-  TouchScript::OnTouchBegin.subscribe(this, &Paddle_script::OnTouchBegin);
-  TouchScript::OnTouchMove.subscribe(this, &Paddle_script::OnTouchMove);
-  TouchScript::OnTouchEnd.subscribe(this, &Paddle_script::OnTouchEnd);
-}
-
-void Paddle_script::onDisable() {
-  TouchScript::OnTouchBegin.unsubscribe(this, &Paddle_script::OnTouchBegin);
-  TouchScript::OnTouchMove.unsubscribe(this, &Paddle_script::OnTouchMove);
-  TouchScript::OnTouchEnd.unsubscribe(this, &Paddle_script::OnTouchEnd);
-}
-
 void Paddle_script::start() {
   body = get<RigidBody2D>();
   measure();

@@ -28,18 +28,6 @@ constexpr float kMiddleBand = 0.659f;
 constexpr std::array<int, 4> kSpinQuarters{9, 10, 11, 13};
 }  // namespace
 
-void Game11_Characters::onEnable() {
-  TouchScript::OnTouchBegin.subscribe(this, &Game11_Characters::OnTouchBegin);
-  TouchScript::OnTouchMove.subscribe(this, &Game11_Characters::OnTouchMove);
-  TouchScript::OnTouchEnd.subscribe(this, &Game11_Characters::OnTouchEnd);
-}
-
-void Game11_Characters::onDisable() {
-  TouchScript::OnTouchBegin.unsubscribe(this, &Game11_Characters::OnTouchBegin);
-  TouchScript::OnTouchMove.unsubscribe(this, &Game11_Characters::OnTouchMove);
-  TouchScript::OnTouchEnd.unsubscribe(this, &Game11_Characters::OnTouchEnd);
-}
-
 void Game11_Characters::start() {
   audioSrc = require<AudioSource>();
   if (textureSprites.size() != static_cast<size_t>(kCharacters * kRows)) {

@@ -163,6 +163,7 @@ SceneObject& ball(SceneObject& balls, int index, Game12_Colors& game, AudioSourc
   judge.soundEat = ui::sound("colors/eat");
   judge.soundFallo = ui::sound("colors/fallo");
   judge.anim = game.anim;
+  judge.game = Ref<Game12_Colors>(&game);
   b.setActive(false);
   return b;
 }

@@ -46,6 +46,7 @@ SceneObject& cellTemplate(SceneObject& canvas, Game7_Maze& game, AudioSource& pl
   auto& eater = dot.object().add<BallTrigger>();
   eater.audioSrc = player;
   eater.soundEat = ui::sound("maze/eat");
+  eater.game = Ref<Game7_Maze>(&game);
   field.setActive(false);
   game.field2d = field;
   return field;

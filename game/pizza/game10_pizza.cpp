@@ -24,18 +24,6 @@ constexpr const char* kNumbersFolder = "sounds/1_numbers/";
 
 }  // namespace
 
-void Game10_Pizza::onEnable() {
-  TouchScript::OnTouchBegin.subscribe(this, &Game10_Pizza::OnTouchBegin);
-  TouchScript::OnTouchMove.subscribe(this, &Game10_Pizza::OnTouchMove);
-  TouchScript::OnTouchEnd.subscribe(this, &Game10_Pizza::OnTouchEnd);
-}
-
-void Game10_Pizza::onDisable() {
-  TouchScript::OnTouchBegin.unsubscribe(this, &Game10_Pizza::OnTouchBegin);
-  TouchScript::OnTouchMove.unsubscribe(this, &Game10_Pizza::OnTouchMove);
-  TouchScript::OnTouchEnd.unsubscribe(this, &Game10_Pizza::OnTouchEnd);
-}
-
 void Game10_Pizza::start() {
   audioSource = require<AudioSource>();
   if (const auto* canvas = require<Canvas>()) _SCALE_FACTOR = canvas->scaleFactor();

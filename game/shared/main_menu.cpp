@@ -9,7 +9,6 @@ namespace game {
 
 using namespace engine;
 
-bool MainMenu::parentalTouch = false;
 
 namespace {
 

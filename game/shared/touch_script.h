@@ -5,72 +5,40 @@
 // dispatcher. Subscribers subscribe when switched on and unsubscribe when
 // switched off. A scene that takes touches holds exactly one TouchScript.
 
-#include <array>
-#include <cstring>
-#include <functional>
-#include <vector>
-
-#include <glm/glm.hpp>
-
 #include "engine/engine.h"
+#include "game/shared/run_state.h"
+#include "game/shared/touch_handlers.h"
 
 namespace game {
 
-// The two values of a touch event. One object serves every touch of a frame,
-// overwritten for each: read it during the call, keep copies only.
-struct TouchPayload {
-  glm::vec2 position{0};  // screen pixels, origin bottom-left
-  int fingerId = 0;
-};
-
-using OnClickEvent = std::function<void(const TouchPayload& sendObject)>;
-
+// One of the three events: a name for its handler list in the run state.
 class TouchEvent {
  public:
-  // A handler is an object and one of its methods. Subscribing twice makes it
-  // run twice; unsubscribing removes the most recent subscription of that pair.
+  constexpr explicit TouchEvent(TouchHandlers RunState::*list) : list_(list) {}
+
   template <class T>
-  void subscribe(T* object, void (T::*method)(const TouchPayload&)) {
-    handlers_.push_back({object, key(method), [object, method](const TouchPayload& p) { (object->*method)(p); }});
+  void subscribe(T* object, void (T::*method)(const TouchPayload&)) const {
+    handlers().subscribe(object, method);
   }
   template <class T>
-  void unsubscribe(T* object, void (T::*method)(const TouchPayload&)) {
-    const auto k = key(method);
-    for (auto it = handlers_.rbegin(); it != handlers_.rend(); ++it) {
-      if (it->object == object && it->method == k) {
-        handlers_.erase(std::next(it).base());
-        return;
-      }
-    }
+  void unsubscribe(T* object, void (T::*method)(const TouchPayload&)) const {
+    handlers().unsubscribe(object, method);
   }
-  // Calls every handler in subscription order. Changes made by a handler
-  // take effect for the next event; this call runs the list it started with.
-  void raise(const TouchPayload& sendObject) const;
-  size_t count() const { return handlers_.size(); }
-  void clear() { handlers_.clear(); }
+  void raise(const TouchPayload& sendObject) const { handlers().raise(sendObject); }
+  size_t count() const { return handlers().count(); }
+  void clear() const { handlers().clear(); }
 
  private:
-  using MethodKey = std::array<unsigned char, 2 * sizeof(void*)>;
-  template <class M>
-  static MethodKey key(M method) {
-    static_assert(sizeof(M) <= sizeof(MethodKey), "member function pointer too large");
-    MethodKey k{};
-    std::memcpy(k.data(), &method, sizeof(M));
-    return k;
-  }
-  struct Handler {
-    const void* object;
-    MethodKey method;
-    OnClickEvent call;
-  };
-  std::vector<Handler> handlers_;
+  TouchHandlers& handlers() const { return RunState::get().*list_; }
+  TouchHandlers RunState::*list_;
 };
 
 class TouchScript : public engine::Behaviour {
  public:
-  static TouchEvent OnTouchBegin;
-  static TouchEvent OnTouchMove;
-  static TouchEvent OnTouchEnd;
+  // The handler lists live in the run state: empty when an App starts.
+  static constexpr TouchEvent OnTouchBegin{&RunState::onTouchBegin};
+  static constexpr TouchEvent OnTouchMove{&RunState::onTouchMove};
+  static constexpr TouchEvent OnTouchEnd{&RunState::onTouchEnd};
 
   // Raises the event of each touch's phase, in the platform's touch order:
   // began → OnTouchBegin, moved → OnTouchMove, ended or cancelled →

@@ -9,7 +9,6 @@ namespace game {
 
 using namespace engine;
 
-int WinScript::SCORE = 0;
 
 const std::array<const char*, 10> WinScript::kCpuNames{"Michael_CPU", "Olivia_CPU", "James_CPU", "Sofia_CPU",
                                                         "Lucas_CPU",   "Parker_CPU", "Taylor_CPU", "Liam_CPU",

@@ -25,18 +25,6 @@ glm::vec3 flat(const SceneObject& o) {
 }
 }  // namespace
 
-void Game2_Clasificar::onEnable() {
-  TouchScript::OnTouchBegin.subscribe(this, &Game2_Clasificar::OnTouchBegin);
-  TouchScript::OnTouchMove.subscribe(this, &Game2_Clasificar::OnTouchMove);
-  TouchScript::OnTouchEnd.subscribe(this, &Game2_Clasificar::OnTouchEnd);
-}
-
-void Game2_Clasificar::onDisable() {
-  TouchScript::OnTouchBegin.unsubscribe(this, &Game2_Clasificar::OnTouchBegin);
-  TouchScript::OnTouchMove.unsubscribe(this, &Game2_Clasificar::OnTouchMove);
-  TouchScript::OnTouchEnd.unsubscribe(this, &Game2_Clasificar::OnTouchEnd);
-}
-
 void Game2_Clasificar::start() {
   audio_ = require<AudioSource>();
   if (auto* canvas = require<Canvas>()) _SCALE_FACTOR = canvas->scaleFactor();

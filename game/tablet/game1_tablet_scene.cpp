@@ -131,7 +131,7 @@ void buildGame1Tablet(Scene& scene) {
   tablet.touchSound = ui::sound("ui/click");
   tablet.audioRingRing = ui::sound("sounds/ring");
   // Whoever answers the telephone speaks the language of this visit.
-  tablet.audioTone = ui::sound("sounds/hello/" + std::to_string(std::clamp(GameHelper::IDIOMA, 0, 2) + 1));
+  tablet.audioTone = ui::sound("sounds/hello/" + std::to_string(std::clamp<int>(GameHelper::IDIOMA, 0, 2) + 1));
 
   buildPad(body, "PadLeft", -kPadX, 0, tablet);
   buildPad(body, "PadRight", kPadX, Game1_Tablet::KEYS, tablet);
