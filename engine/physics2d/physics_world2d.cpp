@@ -83,7 +83,13 @@ PhysicsWorld2D::~PhysicsWorld2D() {
   world_->SetContactListener(nullptr);
 }
 
-PhysicsWorld2D* PhysicsWorld2D::of(const SceneObject& object) { return object.getInParents<PhysicsWorld2D>(); }
+PhysicsWorld2D* PhysicsWorld2D::of(const SceneObject& object) {
+  if (PhysicsWorld2D* nearest = object.getInParents<PhysicsWorld2D>()) return nearest;
+  for (const auto& root : world().scene().top().children()) {
+    if (auto* whole = root->get<PhysicsWorld2D>(); whole && whole->wholeScene) return whole;
+  }
+  return nullptr;
+}
 
 void PhysicsWorld2D::onEnable() {
   stepHook_ = world().addHook(WorldHook::FixedStep, [this] { simulate(Time::fixedDelta()); });

@@ -11,7 +11,6 @@
 
 #include "game/shared/ui_build.h"
 #include "game/paint/color_picker.h"
-#include "game/paint/fit_inside.h"
 #include "game/paint/game3_paint_numbers.h"
 
 namespace game {

@@ -252,3 +252,29 @@ TEST(Physics2DTest, NonFiniteValuesAndMissingPartsAreLoggedAndChangeNothing) {
   EXPECT_TRUE(Log::claim("/World/Lone: a target joint needs a rigid body on its object"));
   f.steps(1);
 }
+
+TEST(Physics2DTest, AWholeSceneWorldTakesTheBodiesUnderOtherRootsAndOnlyThose) {
+  for (const bool wholeScene : {true, false}) {
+    SCOPED_TRACE(wholeScene ? "whole scene" : "its own tree only");
+    TestApp t;
+    t.loadBuilt("Roots", [&](Scene& s) {
+      s.create("World").add<PhysicsWorld2D>().wholeScene = wholeScene;
+      SceneObject& zone = s.create("Holes").createChild("Zone");
+      zone.add<CircleCollider2D>().setTrigger(true);
+      zone.add<Ear>();
+      SceneObject& blow = s.create("Hammer");
+      blow.transform().setPosition({3, 0, 0});
+      blow.add<RigidBody2D>(BodyType2D::Kinematic);
+      blow.add<CircleCollider2D>().setTrigger(true);
+    });
+    if (!wholeScene) {
+      EXPECT_TRUE(Log::claim("a collider with no physics world above it stays out of play"));
+      EXPECT_TRUE(Log::claim("/Hammer: a rigid body with no physics world above it stays out of play"));
+      continue;
+    }
+    t.find("/Hammer")->transform().setPosition({0.2f, 0, 0});
+    t.find("/World")->get<PhysicsWorld2D>()->step(Time::fixedDelta());
+    EXPECT_EQ(t.find("/Holes/Zone")->get<Ear>()->triggers, 1);
+    EXPECT_EQ(t.find("/Holes/Zone")->get<Ear>()->lastOther.get(), t.find("/Hammer"));
+  }
+}
