@@ -21,6 +21,7 @@
 #include "engine/physics2d/physics2d.h"
 #include "engine/platform/ads.h"
 #include "engine/physics3d/collider3d.h"
+#include "engine/physics3d/contact3d.h"
 #include "engine/physics3d/hinge_joint3d.h"
 #include "engine/physics3d/physics_world3d.h"
 #include "engine/physics3d/rigid_body3d.h"

@@ -214,10 +214,10 @@ void PhysicsWorld2D::deliver() {
       tellSide(*c.a, [&](ContactReceiver2D& r) { r.onTriggerEnter2D(*c.b); });
       if (inPlay(c.a) && inPlay(c.b)) tellSide(*c.b, [&](ContactReceiver2D& r) { r.onTriggerEnter2D(*c.a); });
     } else {
-      const Collision2D seenByA{c.b, Ref<SceneObject>(c.b->object()), c.point, c.normal};
+      const Collision2D seenByA{c.b, Ref<SceneObject>(c.b->object()), c.point, -c.normal};
       tellSide(*c.a, [&](ContactReceiver2D& r) { r.onCollisionEnter2D(seenByA); });
       if (!inPlay(c.a) || !inPlay(c.b)) continue;
-      const Collision2D seenByB{c.a, Ref<SceneObject>(c.a->object()), c.point, -c.normal};
+      const Collision2D seenByB{c.a, Ref<SceneObject>(c.a->object()), c.point, c.normal};
       tellSide(*c.b, [&](ContactReceiver2D& r) { r.onCollisionEnter2D(seenByB); });
     }
   }
