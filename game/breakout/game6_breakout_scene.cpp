@@ -16,6 +16,7 @@
 #include "game/breakout/game6_breakout.h"
 #include "game/breakout/paddle_script.h"
 #include "game/shared/game_helper.h"
+#include "game/shared/room_build.h"
 #include "game/shared/touch_script.h"
 #include "game/shared/ui_build.h"
 #include "game/shared/win_layer.h"
@@ -170,8 +171,7 @@ void buildGame6Breakout(Scene& scene) {
              pick(1));
   game.INIT = help;
 
-  ui::backButton(canvas);
-  ballScript.WinLayer = buildWinLayer(canvas);
+  ballScript.WinLayer = room::close(canvas);
   game.LoseLayer = buildWinLayer(canvas, {.name = "LoseLayer", .winText = false, .winScore = false});
 }
 

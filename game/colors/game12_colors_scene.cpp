@@ -19,8 +19,8 @@
 #include "game/colors/figure_clips.h"
 #include "game/colors/game12_colors.h"
 #include "game/colors/lane_camera.h"
+#include "game/shared/room_build.h"
 #include "game/shared/ui_build.h"
-#include "game/shared/win_layer.h"
 
 namespace game {
 
@@ -259,8 +259,7 @@ void buildGame12Colors(Scene& scene) {
   SceneObject& canvas = ui::canvas(scene);
   progressBar(canvas, game);
   game.INIT_HELP = helpPanel(canvas);
-  ui::backButton(canvas);
-  game.WinLayer = buildWinLayer(canvas);
+  game.WinLayer = room::close(canvas);
 }
 
 }  // namespace game

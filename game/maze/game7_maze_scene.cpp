@@ -6,9 +6,9 @@
 
 #include "game/maze/game7_maze_scene.h"
 
+#include "game/shared/room_build.h"
 #include "game/shared/touch_script.h"
 #include "game/shared/ui_build.h"
-#include "game/shared/win_layer.h"
 #include "game/maze/ball_trigger.h"
 #include "game/maze/game7_maze.h"
 
@@ -159,8 +159,7 @@ void buildGame7Maze(Scene& scene) {
              },
              ui::kTopLeft);
   modeCard(canvas, game);
-  ui::backButton(canvas);
-  game.WinLayer = buildWinLayer(canvas);
+  game.WinLayer = room::close(canvas);
 
   game.soundTouch = ui::sound("maze/touch");
   game.soundExplosion = ui::sound("maze/explosion");

@@ -14,8 +14,8 @@
 
 #include <array>
 
+#include "game/shared/room_build.h"
 #include "game/shared/ui_build.h"
-#include "game/shared/win_layer.h"
 #include "game/mole/mole_clips.h"
 #include "game/mole/wam_game_controller.h"
 #include "game/mole/wam_helpers.h"
@@ -215,8 +215,7 @@ void buildGame9Mole(Scene& scene) {
   game.marcador = bar;
   game.soundVictory = ui::sound("mole/victory");
 
-  ui::backButton(canvas);
-  SceneObject& winLayer = buildWinLayer(canvas);
+  SceneObject& winLayer = room::close(canvas);
   game.WinLayer = winLayer;
   // Keys play on from the result screen: Return plays again.
   if (SceneObject* menu = winLayer.find("menuExit")) menu->add<WAMSelectButton>().selectedButton = menu->find("Continue");
