@@ -138,9 +138,11 @@ void buildGame6Breakout(Scene& scene) {
   circle.friction = 0.0f;
   ball.add<AudioSource>();
   auto& ballScript = ball.add<Ball_script>();
-  ballScript.sfxBrickHit = ui::sound("breakout/brick_hit");
-  ballScript.sfxPaddleBorderHit = ui::sound("breakout/border_hit");
-  ballScript.sfxPaddele = ui::sound("breakout/paddle_hit");
+  room::sounds({
+      {ballScript.sfxBrickHit, "breakout/brick_hit"},
+      {ballScript.sfxPaddleBorderHit, "breakout/border_hit"},
+      {ballScript.sfxPaddele, "breakout/paddle_hit"},
+  });
   ballScript.game = game;
   ball.setActive(false);
   game.ball = ball;

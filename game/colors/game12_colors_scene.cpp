@@ -160,8 +160,10 @@ SceneObject& ball(SceneObject& balls, int index, Game12_Colors& game, AudioSourc
   body.useGravity = false;
   auto& judge = b.add<BallTriggerColors>();
   judge.audioSrc = player;
-  judge.soundEat = ui::sound("colors/eat");
-  judge.soundFallo = ui::sound("colors/fallo");
+  room::sounds({
+      {judge.soundEat, "colors/eat"},
+      {judge.soundFallo, "colors/fallo"},
+  });
   judge.anim = game.anim;
   judge.game = Ref<Game12_Colors>(&game);
   b.setActive(false);
@@ -235,8 +237,10 @@ void buildGame12Colors(Scene& scene) {
   AudioSource& player = controller.add<AudioSource>();
   auto& game = controller.add<Game12_Colors>();
   game.audioSrc = player;
-  game.soundChange = ui::sound("colors/change");
-  game.soundComplet = ui::sound("colors/complete");
+  room::sounds({
+      {game.soundChange, "colors/change"},
+      {game.soundComplet, "colors/complete"},
+  });
 
   SceneObject& floor = scene.create("Floor");
   floor.transform().setLocalPosition({0, kBeltTop - 0.55f, 60.0f});

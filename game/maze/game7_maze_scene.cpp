@@ -161,9 +161,11 @@ void buildGame7Maze(Scene& scene) {
   modeCard(canvas, game);
   game.WinLayer = room::close(canvas);
 
-  game.soundTouch = ui::sound("maze/touch");
-  game.soundExplosion = ui::sound("maze/explosion");
-  game.soundComplete = ui::sound("maze/complete");
+  room::sounds({
+      {game.soundTouch, "maze/touch"},
+      {game.soundExplosion, "maze/explosion"},
+      {game.soundComplete, "maze/complete"},
+  });
 }
 
 }  // namespace game
