@@ -1,9 +1,9 @@
 #pragma once
 // GameHelper: the names of the state every scene shares for one run of the
 // app (language, help flag, first visit, consent, two game modes; kept in
-// RunState), the store links, the
-// array shuffles the games use, the interstitial ads, and, as a component on
-// the grown-ups' screen, the localised captions and the consent dialog.
+// RunState), the store links, the array shuffles the games use, the
+// interstitial ads, and, as a component on the grown-ups' screen, the
+// localised captions and the consent dialog.
 
 #include <random>
 #include <string>

@@ -1,9 +1,11 @@
 #pragma once
 // TouchScript turns the touches of each frame into three app-wide events,
 // OnTouchBegin, OnTouchMove and OnTouchEnd, so game controllers need not poll
-// touches. The events are static: a subscriber needs no reference to the
+// touches. The events are class-wide, their handler lists kept in the run
+// state (empty when an App starts): a subscriber needs no reference to the
 // dispatcher. Subscribers subscribe when switched on and unsubscribe when
-// switched off. A scene that takes touches holds exactly one TouchScript.
+// switched off, as TouchListener does for them. A scene that takes touches
+// holds exactly one TouchScript.
 
 #include "engine/engine.h"
 #include "game/shared/run_state.h"
