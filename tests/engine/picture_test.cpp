@@ -12,7 +12,7 @@
 #include <fstream>
 #include <random>
 
-#include "game/frame/ui_build.h"
+#include "game/shared/ui_build.h"
 #include "support/test_app.h"
 
 using namespace engine;
