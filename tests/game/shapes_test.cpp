@@ -304,10 +304,10 @@ TEST(ShapesTest, AFilledPlacesVeilShowsNoSquareEdgePastTheTile) {
   ASSERT_TRUE(veil->activeSelf());
   const Rect place = s.slot(s.slotOf(0))->get<RectTransform>()->screenRect();
   const int x = static_cast<int>(place.x) + 2, y = static_cast<int>(place.y + place.height) - 3;
-  s.t.frames(1);
+  s.t.app->draw();
   const SDL_Color veiled = testing_support::ScreenCopy(*s.t.app).at(x, y);
   veil->setActive(false);
-  s.t.frames(1);
+  s.t.app->draw();
   const SDL_Color bare = testing_support::ScreenCopy(*s.t.app).at(x, y);
   EXPECT_NEAR(veiled.r, bare.r, 3);
   EXPECT_NEAR(veiled.g, bare.g, 3);
