@@ -126,6 +126,7 @@ App::App(AppOptions options) : options_(std::move(options)) {
     for (int i = 0; i < SDL_NumSensors(); ++i) {
       if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) {
         accelerometer_ = SDL_SensorOpen(i);
+        Input::setTiltSensor(accelerometer_ != nullptr);
         break;
       }
     }
@@ -426,8 +427,9 @@ void App::pumpWindowEvents() {
         break;
       case SDL_SENSORUPDATE:
         if (accelerometer_ && e.sensor.which == SDL_SensorGetInstanceID(accelerometer_)) {
-          // m/s² to g, as games expect.
-          Input::setAcceleration({e.sensor.data[0] / 9.81f, e.sensor.data[1] / 9.81f, e.sensor.data[2] / 9.81f});
+          // The sensor reads what holds the device up (upright, +9.81 m/s² along y);
+          // games read the gravity that pulls, in g.
+          Input::setAcceleration({-e.sensor.data[0] / 9.81f, -e.sensor.data[1] / 9.81f, -e.sensor.data[2] / 9.81f});
         }
         break;
       default:
