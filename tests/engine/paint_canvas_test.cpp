@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "game/frame/ui_build.h"
+#include "game/shared/ui_build.h"
 #include "support/test_app.h"
 
 using namespace engine;
