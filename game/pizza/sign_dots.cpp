@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "game/frame/ui_build.h"
+#include "game/shared/ui_build.h"
 
 namespace game {
 
