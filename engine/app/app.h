@@ -47,6 +47,10 @@ struct AppOptions {
   bool drawEveryFrame = false;      // headless: draw each frame, not only for screenshots
   bool captureLog = false;          // keep log lines for scripts and tests
   bool fullscreen = false;          // window: start full screen (F11 toggles it)
+  // Settings files read, in order, over the resources' settings.json (Settings::overlay).
+  std::vector<std::filesystem::path> settingsOverrides;
+  // Folders a font missing from the resources is looked for in, by its file name.
+  std::vector<std::filesystem::path> fontFolders;
   // Installs the program's own services (its ads provider) once the engine's are fresh.
   std::function<void()> installServices;
 };
