@@ -19,8 +19,8 @@ namespace {
 
 void usage(std::ostream& out) {
   out << "usage: nubaro [--headless] [--script FILE|-] [--scene NAME] [--size W H] [--fullscreen]\n"
-               "              [--prefs DIR] [--resources DIR] [--seed N] [--language English|Spanish|Portuguese]\n"
-               "       nubaro --version | --scenes | --help\n";
+         "              [--prefs DIR] [--resources DIR] [--seed N] [--language English|Spanish|Portuguese]\n"
+         "       nubaro --version | --scenes | --help\n";
 }
 
 // The resource folder: the one given, else the one found from the program's

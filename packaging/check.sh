@@ -4,8 +4,8 @@
 # menu and a game, then in a window on a private Xvfb screen (its icon read
 # back from the window, a painting saved into the desktop's pictures folder);
 # validates the menu entry (no hint allowed), the AppStream metadata and the
-# local catalog; runs lintian (every tag it shows must be explained by an
-# override in packaging/lintian/); asks apt whether it would install them; and
+# local catalog; runs lintian (it must show no tag at all); asks apt whether
+# it would install them; and
 # in a scratch dpkg root installs them, changes the grown-ups' settings file,
 # upgrades them (the change must stay) and purges both, leaving no file.
 set -eu
@@ -77,7 +77,8 @@ wait "$child" || { cat "$tmp/window.log"; fail "the unpacked program failed its 
 [ "$icon" = "= 64, 64" ] || fail "the window has no 64×64 icon (_NET_WM_ICON: '${icon:-none}')"
 picture=$(ls "$home/Imágenes/Nubaro/"picture_*.png 2>/dev/null || true)
 [ -n "$picture" ] || fail "no picture saved into XDG_PICTURES_DIR: $(find "$home" -name '*.png')"
-file "$picture" | grep -q "PNG image data, 800 x 600" || fail "the saved picture is not an 800×600 PNG: $(file "$picture")"
+size=$(python3 -c 'import struct, sys; d = open(sys.argv[1], "rb").read(24); print("%dx%d" % struct.unpack(">II", d[16:24]) if d[:8] == b"\x89PNG\r\n\x1a\n" else "not a PNG")' "$picture")
+[ "$size" = 800x600 ] || fail "the saved picture $picture is not an 800×600 PNG: $size"
 
 # The menu entry, the store entry and its local catalog with the screenshots.
 desktop-file-validate "$tmp/unpacked/usr/share/applications/$app.desktop" >"$tmp/desktop.log" 2>&1 || true
@@ -100,9 +101,9 @@ for size in 64x64 128x128 256x256 512x512 scalable; do
   ls "$tmp/unpacked/usr/share/icons/hicolor/$size/apps/$app."* >/dev/null || fail "no $size icon"
 done
 
-# lintian: nothing it shows, error, warning or information, may be left
-# unexplained: a tag the packages must keep is overridden, with its reason,
-# in packaging/lintian/PACKAGE (installed where lintian reads it).
+# lintian shows no tag: no error, warning or information. (A tag the packages
+# had to keep would be explained where lintian reads it, in an override shipped
+# in /usr/share/lintian/overrides/PACKAGE with its reason, and shows as O:.)
 lintian --display-info --show-overrides "$deb" "$data" >"$tmp/lintian.log" 2>&1 || true
 grep '^O:' "$tmp/lintian.log" || true
 if grep -v '^O:\|^N:\|root privileges' "$tmp/lintian.log"; then fail "lintian has the tags above to explain"; fi

@@ -13,7 +13,7 @@ espeak-ng sox libsox-fmt-base
 fonts-comic-neue fonts-noto-color-emoji
 libgtest-dev libgmock-dev libbenchmark-dev
 xvfb xauth libx11-dev libxext-dev
-dpkg-dev lintian desktop-file-utils appstream x11-utils"
+dpkg-dev lintian desktop-file-utils appstream x11-utils python3"
 
 # make web: emscripten (with Debian's node helpers), the browser of the web
 # test, and what the dependency build and the page's tools use.

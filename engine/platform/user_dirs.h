@@ -26,7 +26,7 @@ struct UserDir {
 UserDir readUserDir(std::istream& dirsFile, std::string_view key, const std::filesystem::path& home);
 
 // The desktop's pictures folder from the user's user-dirs.dirs, when it names one.
-// A value it cannot take is logged once, naming the file.
+// A value it cannot take is logged, naming the file.
 std::optional<std::filesystem::path> userPicturesFolder();
 
 }  // namespace engine
