@@ -119,13 +119,7 @@ App::App(AppOptions options) : options_(std::move(options)) {
     window_ = SDL_CreateWindow("Nubaro", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width, options_.height,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
     if (!window_) Log::error("cannot open a window: ", SDL_GetError());
-    // The window's own icon, for the task bar and the window switcher (a
-    // desktop would otherwise show a generic one).
-    if (window_) {
-      if (TexturePtr icon = Resources::texture("window/icon"); icon && icon->surface()) {
-        SDL_SetWindowIcon(window_, icon->surface());
-      }
-    }
+    if (window_) setWindowIcon();
     if (window_ && options_.fullscreen) setFullscreen(true);
     if (window_) {
       const WindowTarget target = createWindowTarget(window_);

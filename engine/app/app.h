@@ -101,6 +101,9 @@ class App {
 
  private:
   void pumpWindowEvents();
+  // The window's own icon for the task bar and the window switcher (a desktop
+  // shows a generic one otherwise). Nothing in a web page, which has no window of its own.
+  void setWindowIcon();
   void cancelTouches();
   const std::vector<SDL_Rect>& drawFrame(bool all);
   // Draws the changed parts into the window's surface and sends only those to the display.
