@@ -142,7 +142,9 @@ dpkg --install "$tmp/$(basename "$deb")" "$tmp/$(basename "$data")"
 [ "$(cat "$settings")" = '{ "gallery_folder": "/srv/pictures/nubaro" }' ] ||
   fail "the upgrade did not keep the changed /etc/nubaro/settings.json: $(cat "$settings")"
 dpkg --purge nubaro nubaro-data
-[ -z "$(installed nubaro-data)" ] || [ "$(installed nubaro-data)" = "pn $next" ] || fail "nubaro-data is still there"
+for pkg in nubaro nubaro-data; do
+  case "$(installed $pkg)" in "" | ?n*) ;; *) fail "$pkg is still there after the purge: $(installed $pkg)" ;; esac
+done
 left=$(find "$root" -mindepth 1 -not -path "$root/var" -not -path "$root/var/lib" -not -path "$root/var/lib/dpkg*")
 [ -z "$left" ] || fail "purging left behind: $left"
 
