@@ -37,6 +37,8 @@ int wakeOnInput(void*, SDL_Event* e) {
 }
 }  // namespace
 
+void App::setWindowIcon() {}  // a page has no window of its own to give an icon to
+
 void App::runWindow() {
   g_loop.app = this;
   g_loop.last = SDL_GetPerformanceCounter();
