@@ -42,6 +42,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/grid_layout.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/flood_fill.h"
 #include "engine/ui/paint_canvas.h"
 #include "engine/ui/particles.h"
 #include "engine/ui/rect_transform.h"

@@ -97,6 +97,17 @@ void Game11_Characters::ClickHelp() {
       }
     }
   }
+  helpShown_ = true;
+  colourSampleFrame();
+}
+
+void Game11_Characters::colourSampleFrame() {
+  SceneObject* sample = mostra.get();
+  SceneObject* frame = sample ? sample->find("Frame") : nullptr;
+  Image* edge = frame ? frame->require<Image>() : nullptr;
+  if (!edge) return;
+  frame->setActive(helpShown_);
+  if (helpShown_) edge->setColor(listColors[static_cast<size_t>(LEVEL)]);
 }
 
 void Game11_Characters::ShowMostra() {
@@ -107,6 +118,7 @@ void Game11_Characters::ShowMostra() {
     if (auto* img = sample->child(static_cast<size_t>(p))->require<Image>())
       img->setSprite(textureSprites[static_cast<size_t>(3 * target() + p)]);
   }
+  colourSampleFrame();
 }
 
 int Game11_Characters::restingFace(int row) const {

@@ -101,7 +101,8 @@ void buildWorld(Scene& scene, Game11_Characters& game) {
     game.zones[static_cast<size_t>(r)] = buildDrum(drums, r, frameMesh, pictureMesh);
 }
 
-// The sample: a card with the target's three parts, one above the other.
+// The sample: a card with the target's three parts, one above the other, and
+// its edge for the help's colour.
 void buildSample(SceneObject& canvas, Game11_Characters& game) {
   Image& card = ui::image(canvas, "mostra", "characters/card", {-kSideX, 0},
                           {kPartSize.x + 60, 3 * kPartSize.y + 70});
@@ -111,6 +112,10 @@ void buildSample(SceneObject& canvas, Game11_Characters& game) {
                             kPartSize);
     part.raycastTarget = false;
   }
+  // The card's edge in white, tinted by the help with the colour of the character to build.
+  Image& frame = ui::image(card.object(), "Frame", "characters/card_frame", {0, 0}, card.object().get<RectTransform>()->size());
+  frame.raycastTarget = false;
+  frame.object().setActive(false);
   game.mostra = card.object();
 }
 

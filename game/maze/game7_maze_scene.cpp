@@ -11,6 +11,7 @@
 #include "game/shared/ui_build.h"
 #include "game/maze/ball_trigger.h"
 #include "game/maze/game7_maze.h"
+#include "game/maze/tilt_choice.h"
 
 namespace game {
 
@@ -110,7 +111,8 @@ void progressBar(SceneObject& canvas, Game7_Maze& game) {
   game.marcador = fill;
 }
 
-// The card with the two ways to steer; a choice starts play and puts it away.
+// The card with the two ways to steer (a finger; tilting, or the arrow keys
+// on a computer); a choice starts play and puts it away.
 void modeCard(SceneObject& canvas, Game7_Maze& game) {
   Image& card = ui::image(canvas, "Controls", "maze/card", {0, 0}, {2 * kModeButton + 160, kModeButton + 100});
   SceneObject& cardObject = card.object();
@@ -124,8 +126,11 @@ void modeCard(SceneObject& canvas, Game7_Maze& game) {
   };
   ui::button(cardObject, "TouchButton", "maze/mode_touch", {-(kModeButton / 2 + 30), 0},
              {kModeButton, kModeButton}, pick(0));
-  ui::button(cardObject, "TiltButton", "maze/mode_tilt", {kModeButton / 2 + 30, 0}, {kModeButton, kModeButton},
-             pick(1));
+  Button& tilt = ui::button(cardObject, "TiltButton", "maze/mode_tilt", {kModeButton / 2 + 30, 0},
+                            {kModeButton, kModeButton}, pick(1));
+  auto& picture = tilt.object().add<TiltChoice>();
+  picture.tiltPicture = Resources::sprite("maze/mode_tilt");
+  picture.keysPicture = Resources::sprite("maze/mode_keys");
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "game/pizza/game10_pizza.h"
 #include "game/pizza/pizza_clips.h"
 #include "game/pizza/pizza_pieces.h"
+#include "game/pizza/sign_dots.h"
 
 namespace game {
 
@@ -122,7 +123,7 @@ void buildPizza(SceneObject& canvas, Game10_Pizza& game) {
 }
 
 // A sign: its card, the step's picture faint with the same picture over it
-// filling from the bottom, and the number of drops wanted. A cover: a grey
+// filling from the bottom, the number of drops wanted and a dot for each. A cover: a grey
 // card with the picture and the number greyed.
 void buildSigns(SceneObject& canvas, Game10_Pizza& game) {
   SceneObject& signs = ui::node(canvas, "Signs", {0, kSignTop}, {4 * kSignStep, kSignSize.y}, ui::kTop);
@@ -142,6 +143,7 @@ void buildSigns(SceneObject& canvas, Game10_Pizza& game) {
     filling.setFillAmount(0);
     filling.preserveAspect = true;
     ui::text(sign.object(), "Text", "1", {0, -62}, {150, 62}, 56, hex(0x8a3b12));
+    sign.object().add<SignDots>();
     sign.object().setActive(i == 0);
     game.lletrero.emplace_back(sign.object());
 

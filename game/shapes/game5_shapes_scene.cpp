@@ -59,7 +59,9 @@ void buildGame5Shapes(Scene& scene) {
     SceneObject& mask = slot.object().createChild("Mask");
     mask.add<SlotMask>().cover = emptyCover;
     // A filled place stays gently faded until the whole picture is done.
-    Image& veil = ui::panel(slot.object(), "Veil", hex(0xffffff, Game5_Shapes::kVeilAlpha), {0, 0}, {0, 0}, ui::kStretch);
+    // Rounded like the tiles: a square veil would show a pale edge past their corners.
+    Image& veil = ui::image(slot.object(), "Veil", "shapes/veil", {0, 0}, {0, 0}, ui::kStretch);
+    veil.setColor(hex(0xffffff, Game5_Shapes::kVeilAlpha));
     veil.raycastTarget = false;
     veil.object().setActive(false);
   }

@@ -218,9 +218,18 @@ void buildParentalScreen(Scene& scene) {
   helper.txtMoreGames = &wideButton(canvas, "BtnMoreGames", "parents/more_games", {left, kRowY[1]}, "More games",
                                     call(&GameHelper::openLinkTolvimar));
   helper.txtShare = &wideButton(canvas, "BtnShare", "parents/share", {left, kRowY[2]}, "Share", call(&GameHelper::shareGame));
-  wideButton(canvas, "BtnPrivacy", "parents/privacy", {left, kRowY[3]}, w.privacy, clicking(self, [ref] {
-               if (GameHelper* h = ref.get()) h->openLink(Settings::text("privacy_link"));
-             }));
+  // The publisher's privacy page; a build without one (privacy_link empty)
+  // shows the about page, which says what is kept here and that nothing is sent.
+  auto privacyPage = clicking(self, [ref] {
+    if (GameHelper* h = ref.get()) h->openLink(Settings::text("privacy_link"));
+  });
+  wideButton(canvas, "BtnPrivacy", "parents/privacy", {left, kRowY[3]}, w.privacy, [self, privacyPage] {
+    if (!Settings::text("privacy_link").empty()) {
+      privacyPage();
+    } else if (ParentalScreen* p = self.get()) {
+      p->openAbout();
+    }
+  });
   wideButton(canvas, "BtnConsent", "parents/consent", {left, kRowY[4]}, w.consent, call(&GameHelper::openGDPRdialog));
 
   // The app's own settings, on the right.

@@ -295,6 +295,25 @@ TEST(ShapesTest, TheFourthRightDropBlocksTouchesUntilTheSecondBatchLands) {
   EXPECT_EQ(s.plays("in"), 1);
 }
 
+// The veil of a filled place follows the tile's rounded corners: just inside
+// the corner of the place's square, the screen looks the same veiled or not.
+TEST(ShapesTest, AFilledPlacesVeilShowsNoSquareEdgePastTheTile) {
+  Shapes s(0, 1280, 720, true);
+  s.placeRight(0);
+  SceneObject* veil = s.veil(s.slotOf(0));
+  ASSERT_TRUE(veil->activeSelf());
+  const Rect place = s.slot(s.slotOf(0))->get<RectTransform>()->screenRect();
+  const int x = static_cast<int>(place.x) + 2, y = static_cast<int>(place.y + place.height) - 3;
+  s.t.app->draw();
+  const SDL_Color veiled = testing_support::ScreenCopy(*s.t.app).at(x, y);
+  veil->setActive(false);
+  s.t.app->draw();
+  const SDL_Color bare = testing_support::ScreenCopy(*s.t.app).at(x, y);
+  EXPECT_NEAR(veiled.r, bare.r, 3);
+  EXPECT_NEAR(veiled.g, bare.g, 3);
+  EXPECT_NEAR(veiled.b, bare.b, 3);
+}
+
 TEST(ShapesTest, TheEighthWritesTheNextLevelAndBringsThePictureToLifeBeforeTheWinLayer) {
   for (int level : {0, 26}) {
     Shapes s(level, 1280, 720, true);
