@@ -8,6 +8,7 @@
 #include "engine/ui/cover_fit.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/shape_layout.h"
 
 namespace engine {
 
@@ -20,11 +21,12 @@ float Canvas::scaleFactorFor(int width, int height) const {
 
 namespace {
 void gather(SceneObject& obj, std::vector<std::pair<RectTransform*, glm::vec2>>& out,
-            std::vector<AspectCover*>& covers) {
+            std::vector<AspectCover*>& covers, std::vector<ShapeLayout*>& shapes) {
   for (const auto& ch : obj.children()) {
     if (auto* rt = ch->get<RectTransform>()) out.emplace_back(rt, rt->anchoredPosition());
     if (auto* cover = ch->get<AspectCover>()) covers.push_back(cover);
-    gather(*ch, out, covers);
+    if (auto* shape = ch->get<ShapeLayout>()) shapes.push_back(shape);
+    gather(*ch, out, covers, shapes);
   }
 }
 
@@ -43,7 +45,8 @@ void Canvas::fit() {
   const float s = scaleFactorFor(w, h);
   std::vector<std::pair<RectTransform*, glm::vec2>> placed;
   std::vector<AspectCover*> covers;
-  gather(object(), placed, covers);
+  std::vector<ShapeLayout*> shapes;
+  gather(object(), placed, covers, shapes);
   scale_ = s;
   Transform& t = object().transform();
   t.setLocalPosition({static_cast<float>(w) / 2.0f, static_cast<float>(h) / 2.0f, 0.0f});
@@ -57,6 +60,8 @@ void Canvas::fit() {
   // against its parent's new rectangle.
   for (auto& [child, ap] : placed) child->setAnchoredPosition(ap);
   for (AspectCover* cover : covers) cover->fit();
+  // Parts arranged for the screen's shape go last, over the kept positions.
+  for (ShapeLayout* shape : shapes) shape->fit();
 }
 
 void Canvas::graphicsInOrder(std::vector<Graphic*>& out) const { walk(object(), out); }

@@ -37,7 +37,9 @@ void buildGame4KidsPinball(Scene& scene) {
   auto& cam = camObject.add<Camera>();
   cam.orthographic = false;
   cam.background = hex(0x9fdcff);
-  auto& fit = camObject.add<TableCamera>();
+  auto& fit = camObject.add<CameraFit>();
+  fit.wide = {.top = 0.04f, .bottom = 0.02f, .left = 0.03f, .right = 0.03f};
+  fit.tall = fit.wide;
   for (float x : {kFieldLeft - 0.3f, kOuterRight + 0.3f})
     for (float z : {kBottom - 0.2f, kTopArcZ + kArcRadius + 0.3f})
       for (float y : {0.0f, kWallHeight}) fit.bounds.push_back({x, y, z});
