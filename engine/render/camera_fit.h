@@ -9,12 +9,13 @@
 // gets the smallest view that holds every point inside the screen less those
 // margins: the vertical field of view of a perspective camera, the
 // orthographic size of an orthographic one. The camera keeps its place and
-// direction; whatever the field leaves of the screen shows the scene's own
+// direction (but see `aim`); whatever the field leaves of the screen shows the scene's own
 // backdrop (the camera's background, or what the scene draws around it).
 
 #include <vector>
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/behaviour.h"
 
@@ -31,6 +32,11 @@ class CameraFit : public Behaviour {
 
   std::vector<glm::vec3> bounds;  // world points that must be seen
   Margins wide, tall;
+  // A perspective camera also turns about its own horizontal axis (from the
+  // rotation it was given) until the field is centred between its margins,
+  // so a field seen at a slant uses the whole height rather than leaving a
+  // band at its far end.
+  bool aim = false;
 
   // The eight corners of the box from `min` to `max` become the bounds.
   void setBox(glm::vec3 min, glm::vec3 max);
@@ -48,11 +54,18 @@ class CameraFit : public Behaviour {
   void fit();
 
  private:
+  struct Needs {
+    float up = 0, down = 0, side = 0;
+  };
+  Needs needs(float aspect, bool depthless, const glm::mat4& view) const;
+  void aimAtField(float aspect);
   // The largest share of half the screen's height any point needs, per unit
   // of view (the tangent of half the field for perspective, the height for
   // orthographic, where `depthless` ignores the distance).
   float needed(float aspect, bool depthless) const;
   int width_ = 0, height_ = 0;
+  bool aimed_ = false;
+  glm::quat baseRotation_{1, 0, 0, 0};
 };
 
 }  // namespace engine
