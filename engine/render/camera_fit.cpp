@@ -44,30 +44,41 @@ float CameraFit::needed(float aspect, bool depthless) const {
   return std::max({0.01f, n.up, n.down, n.side});
 }
 
-void CameraFit::aimAtField(float aspect) {
-  // The pitch, from the camera's own, at which the field's top and bottom
-  // need the same share of the screen: found by halving, since turning the
-  // camera down only ever raises what the top needs against the bottom.
-  if (!aimed_) {
+void CameraFit::centre(float aspect, bool depthless) {
+  // The turn or slide, from the camera's own place, at which the field's top
+  // and bottom need the same share of the screen, found by halving: turning
+  // the camera down raises every point on the screen, sliding it up lowers
+  // every point, so each moves the balance one way only.
+  if (!centred_) {
     baseRotation_ = transform().localRotation();
-    aimed_ = true;
+    basePosition_ = transform().localPosition();
+    centred_ = true;
   }
   const glm::mat4 parent = transform().worldMatrix() * glm::inverse(transform().localMatrix());
-  auto balance = [&](float degrees) {
-    const glm::quat turned = baseRotation_ * glm::angleAxis(glm::radians(degrees), glm::vec3(1, 0, 0));
-    const glm::mat4 local = glm::translate(glm::mat4(1.0f), transform().localPosition()) * glm::mat4_cast(turned) *
-                            glm::scale(glm::mat4(1.0f), transform().localScale());
-    const Needs n = needs(aspect, false, glm::inverse(parent * local));
+  const glm::vec3 scale = transform().localScale();
+  const glm::vec3 up = baseRotation_ * glm::vec3(0, 1, 0);
+  float reach = 1.0f;  // the slide's range: the field's size
+  for (const glm::vec3& p : bounds) reach = std::max(reach, glm::length(p - glm::vec3(parent * glm::vec4(basePosition_, 1.0f))));
+  auto local = [&](float t) {
+    const glm::quat turned = aim ? baseRotation_ * glm::angleAxis(glm::radians(t), glm::vec3(1, 0, 0)) : baseRotation_;
+    const glm::vec3 at = slide ? basePosition_ + up * t : basePosition_;
+    return std::pair{at, turned};
+  };
+  auto balance = [&](float t) {
+    const auto [at, turned] = local(t);
+    const glm::mat4 m = glm::translate(glm::mat4(1.0f), at) * glm::mat4_cast(turned) * glm::scale(glm::mat4(1.0f), scale);
+    const Needs n = needs(aspect, depthless, glm::inverse(parent * m));
     return n.up - n.down;
   };
-  float lo = -30.0f, hi = 30.0f;
-  for (int i = 0; i < 24; ++i) {
+  float lo = aim ? -30.0f : -reach, hi = aim ? 30.0f : reach;
+  for (int i = 0; i < 30; ++i) {
     const float mid = (lo + hi) / 2.0f;
-    // Turning down (a positive angle about x) raises every point on the screen.
-    if (balance(mid) > 0.0f) hi = mid;
+    if ((balance(mid) > 0.0f) == aim) hi = mid;
     else lo = mid;
   }
-  transform().setLocalRotation(baseRotation_ * glm::angleAxis(glm::radians((lo + hi) / 2.0f), glm::vec3(1, 0, 0)));
+  const auto [at, turned] = local((lo + hi) / 2.0f);
+  transform().setLocalPosition(at);
+  transform().setLocalRotation(turned);
 }
 
 float CameraFit::fittedFieldOfView(float aspect) const {
@@ -86,10 +97,10 @@ void CameraFit::fit() {
   auto* cam = get<Camera>();
   if (!cam || width_ <= 0 || height_ <= 0) return;
   const float aspect = static_cast<float>(width_) / static_cast<float>(height_);
+  if (aim || slide) centre(aspect, cam->orthographic);
   if (cam->orthographic) {
     cam->orthographicSize = fittedOrthographicSize(aspect);
   } else {
-    if (aim) aimAtField(aspect);
     cam->fieldOfView = fittedFieldOfView(aspect);
   }
   invalidate();

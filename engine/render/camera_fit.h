@@ -37,6 +37,10 @@ class CameraFit : public Behaviour {
   // so a field seen at a slant uses the whole height rather than leaving a
   // band at its far end.
   bool aim = false;
+  // Or the camera slides along its own up axis (from the place it was given)
+  // until the field is centred between its margins: a field seen face on,
+  // with a band for overlays on one side only.
+  bool slide = false;
 
   // The eight corners of the box from `min` to `max` become the bounds.
   void setBox(glm::vec3 min, glm::vec3 max);
@@ -58,14 +62,15 @@ class CameraFit : public Behaviour {
     float up = 0, down = 0, side = 0;
   };
   Needs needs(float aspect, bool depthless, const glm::mat4& view) const;
-  void aimAtField(float aspect);
+  void centre(float aspect, bool depthless);
   // The largest share of half the screen's height any point needs, per unit
   // of view (the tangent of half the field for perspective, the height for
   // orthographic, where `depthless` ignores the distance).
   float needed(float aspect, bool depthless) const;
   int width_ = 0, height_ = 0;
-  bool aimed_ = false;
+  bool centred_ = false;
   glm::quat baseRotation_{1, 0, 0, 0};
+  glm::vec3 basePosition_{0.0f};
 };
 
 }  // namespace engine

@@ -38,10 +38,11 @@ void buildGame4KidsPinball(Scene& scene) {
   cam.orthographic = false;
   cam.background = hex(0x9fdcff);
   auto& fit = camObject.add<CameraFit>();
-  // Wide, the screen's pieces stand beside the table; tall, the counter and
+  // Wide, the counter has a band above the table and the back and serve
+  // buttons stand beside it; tall, the counter and
   // the back button have a band above it, the serve button and the help one
   // below it.
-  fit.wide = {.top = 0.02f, .bottom = 0.01f, .left = 0.03f, .right = 0.03f};
+  fit.wide = {.top = 0.15f, .bottom = 0.01f, .left = 0.1f, .right = 0.19f};
   fit.tall = {.top = 0.07f, .bottom = 0.14f, .left = 0.02f, .right = 0.02f};
   fit.aim = true;
   for (float x : {kFieldLeft - 0.3f, kOuterRight + 0.3f})
