@@ -38,7 +38,7 @@ class CameraFit : public Behaviour {
   // band at its far end.
   bool aim = false;
   // Or the camera slides along its own up axis (from the place it was given)
-  // until the field is centred between its margins: a field seen face on,
+  // until the field needs the same share of its margins above and below: a field seen face on,
   // with a band for overlays on one side only.
   bool slide = false;
 
