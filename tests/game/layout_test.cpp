@@ -12,10 +12,13 @@
 //   lies wholly on screen, wherever it is drawn (a canvas, world sprites or
 //   the 3D view), and no control or named overlay (a bar, a sample, a star)
 //   lies over one of them;
-// - no two controls lie on top of each other.
+// - no two controls lie on top of each other;
+// - on an upright screen, the controls and the play field reach over most of
+//   the screen's height: no layout squeezed into a band across the middle.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -57,6 +60,9 @@ const std::vector<PlayField>& playFields() {
       {"Game9_Mole", {"Holes"}, {"Canvas/Progress"}},
       {"Game11_Characters", {"Drums", "Canvas/mostra"}, {"Canvas/Progress"}},
       {"Game12_Colors", {"Lanes"}, {"Canvas/Progress"}},
+      {"Game2_Clasificar", {"Canvas/listOptions"}, {"Canvas/Progress"}},
+      {"Game5_Shapes", {"Canvas/zonaObjectes"}, {}},
+      {"Game10_Pizza", {"Canvas/Pizza", "Canvas/Boards"}, {}},
   };
   return fields;
 }
@@ -121,6 +127,7 @@ class Layout {
       gatherDrawn(*o, played);
     }
     for (const auto& [path, r] : played) {
+      used_.push_back(r);
       EXPECT_TRUE(inside(r)) << where_ << ": " << path << " at " << describe(r) << " is not whole on screen";
     }
     std::vector<std::pair<std::string, Rect>> over = controls_;
@@ -136,6 +143,22 @@ class Layout {
                                     << " at " << describe(r);
       }
     }
+  }
+  // What the scene gives a child to see and touch reaches over at least this
+  // share of an upright screen's height.
+  void expectHeightUsed() const {
+    constexpr float kLeast = 0.6f;
+    float low = screen_.height, high = 0;
+    for (const auto& [path, r] : controls_) {
+      low = std::min(low, r.y);
+      high = std::max(high, r.max().y);
+    }
+    for (const Rect& r : used_) {
+      low = std::min(low, r.y);
+      high = std::max(high, r.max().y);
+    }
+    EXPECT_GE(high - low, kLeast * screen_.height)
+        << where_ << ": the controls and the play field only reach from " << low << " to " << high << " (a band)";
   }
   void expectCovered() const { EXPECT_TRUE(covered_) << where_ << ": no picture covers the whole screen (bands show)"; }
 
@@ -200,6 +223,7 @@ class Layout {
   Rect screen_;
   bool covered_ = false;
   std::vector<std::pair<std::string, Rect>> controls_;
+  std::vector<Rect> used_;  // the play field's pieces
 };
 
 // Checks the scene as it stands, then once more with each switched-off
@@ -210,6 +234,7 @@ void checkScene(TestApp& t, const std::string& where) {
   layout.check(top);
   layout.expectCovered();
   if (const PlayField* field = playFieldOf(Scenes::activeName())) layout.checkPlay(*field);
+  if (Screen::height() > Screen::width()) layout.expectHeightUsed();
   // The overlays as they stand now: a frame may add children to a canvas.
   std::vector<Ref<SceneObject>> overlays;
   for (Canvas* canvas : Canvas::inDrawOrder()) {
