@@ -163,9 +163,10 @@ void arrangeForShape(SceneObject& canvas, CameraFit& drumsFit) {
       return;
     }
     constexpr float kEdge = 40;
-    ui::place(*sample, ui::kTop, {0, -kEdge}, card);
-    const float middle = -kEdge - card.y / 2;
+    // Pivots stay at the centres, where the sample's parts are placed from.
     constexpr ui::Anchor kTopMiddle{{0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}};
+    const float middle = -kEdge - card.y / 2;
+    ui::place(*sample, kTopMiddle, {0, middle}, card);
     ui::place(*star, kTopMiddle, {card.x / 2 + 60 + kStarSize / 2, middle}, {kStarSize, kStarSize});
     ui::place(*help, kTopMiddle, {-(card.x / 2 + 60 + kHelpSize / 2), middle}, {kHelpSize, kHelpSize});
     if (CameraFit* f = fit.get()) {

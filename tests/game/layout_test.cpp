@@ -210,6 +210,15 @@ class Layout {
           if (!catcher(r)) controls_.emplace_back(o.path(), r);
         }
       }
+      if (drawn && graphic->color().a > 0.0f && r.width > 0 && r.height > 0 && !inside(r) && !outside(r)) {
+        // Cut by an edge: only a picture that reaches across the screen on the axis it leaves.
+        const bool leavesSideways = r.x < -kSlack || r.max().x > screen_.width + kSlack;
+        const bool leavesUpOrDown = r.y < -kSlack || r.max().y > screen_.height + kSlack;
+        const bool acrossWidth = r.x <= kSlack && r.max().x >= screen_.width - kSlack;
+        const bool acrossHeight = r.y <= kSlack && r.max().y >= screen_.height - kSlack;
+        EXPECT_TRUE((!leavesSideways || acrossHeight) && (!leavesUpOrDown || acrossWidth))
+            << where_ << ": picture " << o.path() << " at " << describe(r) << " is cut by an edge";
+      }
       if (drawn && graphic->color().a >= 0.99f && r.x <= kSlack && r.y <= kSlack && r.max().x >= screen_.width - kSlack &&
           r.max().y >= screen_.height - kSlack) {
         covered_ = true;
