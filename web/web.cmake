@@ -70,8 +70,9 @@ function(nubaro_web_page target)
     # not survive the quoting on the way).
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web}/sdl2_js_funcs.json
     -sMINIFY_HTML=0  # Debian's emcc 3.1.6 calls htmlmin wrongly
+    --js-library ${web}/display.js
     --shell-file ${web}/shell.html
     --pre-js ${web}/page.js)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
-    ${web}/shell.html ${web}/page.js ${web}/sdl2_js_funcs.json)
+    ${web}/shell.html ${web}/page.js ${web}/sdl2_js_funcs.json ${web}/display.js)
 endfunction()

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 
 #include "engine/core/frame_pace.h"
@@ -45,6 +46,10 @@ fs::path defaultResources() {
   return search.found;
 }
 
+int pixels(int screenPixels, float ratio) {
+  return std::max(1, static_cast<int>(std::lround(static_cast<float>(screenPixels) * (ratio > 0.0f ? ratio : 1.0f))));
+}
+
 fs::path makeTempFolder() {
   std::string pattern = (fs::temp_directory_path() / "nubaro-prefs-XXXXXX").string();
   if (char* made = mkdtemp(pattern.data())) return made;
@@ -60,6 +65,13 @@ void freshServices() {
 }  // namespace
 
 App* App::current() { return g_current; }
+
+float App::targetRatio() const {
+  if (surface_ || !sdlRenderer_) return options_.pixelRatio > 0.0f ? options_.pixelRatio : 1.0f;
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(sdlRenderer_, &w, &h) != 0 || w <= 0 || options_.width <= 0) return 1.0f;
+  return static_cast<float>(w) / static_cast<float>(options_.width);
+}
 
 App::App(AppOptions options) : options_(std::move(options)) {
   if (g_current) Log::error("a second App was created while one exists");
@@ -104,7 +116,8 @@ App::App(AppOptions options) : options_(std::move(options)) {
     rec->gallery = prefs / "gallery";
     setPlatform(std::move(rec));
     setAudioDevice(std::make_unique<RecordingAudio>());
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, options_.width, options_.height, 32, SDL_PIXELFORMAT_RGBA32);
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, pixels(options_.width, options_.pixelRatio),
+                                              pixels(options_.height, options_.pixelRatio), 32, SDL_PIXELFORMAT_RGBA32);
     sdlRenderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
   } else {
     setPlatform(makeDevicePlatform(options_.language));
@@ -115,7 +128,7 @@ App::App(AppOptions options) : options_(std::move(options)) {
       setAudioDevice(std::make_unique<RecordingAudio>());
     }
     window_ = SDL_CreateWindow("Nubaro", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width, options_.height,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) Log::error("cannot open a window: ", SDL_GetError());
     if (window_ && options_.fullscreen) setFullscreen(true);
     if (window_) {
@@ -131,7 +144,12 @@ App::App(AppOptions options) : options_(std::move(options)) {
     }
   }
   if (!sdlRenderer_) Log::error("no renderer: ", SDL_GetError());
-  if (sdlRenderer_) renderer_ = std::make_unique<Renderer>(sdlRenderer_, options_.width, options_.height);
+  if (sdlRenderer_) renderer_ = std::make_unique<Renderer>(sdlRenderer_, options_.width, options_.height, targetRatio());
+  if (renderer_ && renderer_->pixelRatio() != 1.0f) {
+    Log::info("drawing ", renderer_->pixelWidth(), "x", renderer_->pixelHeight(), " pixels for a screen of ",
+              options_.width, "x", options_.height);
+  }
+  Screen::setInsets(platform().screenInsets());
   if (options_.installServices) options_.installServices();
 }
 
@@ -260,14 +278,14 @@ void App::showChanges() {
   const std::vector<SDL_Rect>& parts = drawChanges();
   if (parts.empty() || !sdlRenderer_) return;
   SDL_RenderFlush(sdlRenderer_);
-  SDL_UpdateWindowSurfaceRects(window_, parts.data(), static_cast<int>(parts.size()));
+  showSurface(window_, parts.data(), static_cast<int>(parts.size()));
 }
 
 void App::present() {
   if (!window_ || !sdlRenderer_) return;
   if (onSurface_) {
     SDL_RenderFlush(sdlRenderer_);
-    SDL_UpdateWindowSurface(window_);
+    showSurface(window_, nullptr, 0);
   } else {
     SDL_RenderPresent(sdlRenderer_);
   }
@@ -280,7 +298,7 @@ TexturePtr App::readScreen() {
   }
   draw();
   // Read as RGB: a screen has no see-through pixels, whatever blending left in its alpha.
-  SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, renderer_->width(), renderer_->height(), 24, SDL_PIXELFORMAT_RGB24);
+  SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, renderer_->pixelWidth(), renderer_->pixelHeight(), 24, SDL_PIXELFORMAT_RGB24);
   if (!shot || SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch) != 0) {
     Log::error("cannot read the screen: ", SDL_GetError());
     if (shot) SDL_FreeSurface(shot);
@@ -308,17 +326,19 @@ void App::resize(int width, int height) {
   if (surface_) {
     SDL_DestroyRenderer(sdlRenderer_);
     SDL_FreeSurface(surface_);
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, pixels(width, options_.pixelRatio), pixels(height, options_.pixelRatio), 32,
+                                              SDL_PIXELFORMAT_RGBA32);
     sdlRenderer_ = SDL_CreateSoftwareRenderer(surface_);
-    renderer_ = std::make_unique<Renderer>(sdlRenderer_, width, height);
+    renderer_ = std::make_unique<Renderer>(sdlRenderer_, width, height, targetRatio());
   } else if (onSurface_) {
     // The window's surface is a new one at the new size.
     renderer_.reset();
     sdlRenderer_ = recreateSurfaceRenderer(window_, sdlRenderer_);
-    if (sdlRenderer_) renderer_ = std::make_unique<Renderer>(sdlRenderer_, width, height);
+    if (sdlRenderer_) renderer_ = std::make_unique<Renderer>(sdlRenderer_, width, height, targetRatio());
   } else if (renderer_) {
-    renderer_->setSize(width, height);
+    renderer_->setSize(width, height, targetRatio());
   }
+  Screen::setInsets(platform().screenInsets());
   for (Canvas* c : Canvas::inDrawOrder()) c->fit();
   invalidate();
 }

@@ -45,6 +45,7 @@ void Canvas::fit() {
   std::vector<AspectCover*> covers;
   gather(object(), placed, covers);
   scale_ = s;
+  insets_ = Screen::insets();
   Transform& t = object().transform();
   t.setLocalPosition({static_cast<float>(w) / 2.0f, static_cast<float>(h) / 2.0f, 0.0f});
   t.setLocalScale({s, s, 1.0f});
