@@ -70,6 +70,8 @@ function(nubaro_web_page target)
     # not survive the quoting on the way).
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web}/sdl2_js_funcs.json
     -sMINIFY_HTML=0  # Debian's emcc 3.1.6 calls htmlmin wrongly
+    # The page's text entry calls these (engine/app/page_text_web.cpp), which nothing else does.
+    -sEXPORTED_FUNCTIONS=_main,_nubaro_text_field,_nubaro_text_typed,_nubaro_text_done
     --js-library ${web}/display.js
     --shell-file ${web}/shell.html
     --pre-js ${web}/page.js)
