@@ -145,10 +145,6 @@ App::App(AppOptions options) : options_(std::move(options)) {
   }
   if (!sdlRenderer_) Log::error("no renderer: ", SDL_GetError());
   if (sdlRenderer_) renderer_ = std::make_unique<Renderer>(sdlRenderer_, options_.width, options_.height, targetRatio());
-  if (renderer_ && renderer_->pixelRatio() != 1.0f) {
-    Log::info("drawing ", renderer_->pixelWidth(), "x", renderer_->pixelHeight(), " pixels for a screen of ",
-              options_.width, "x", options_.height);
-  }
   Screen::setInsets(platform().screenInsets());
   if (options_.installServices) options_.installServices();
 }
@@ -341,6 +337,11 @@ void App::resize(int width, int height) {
   Screen::setInsets(platform().screenInsets());
   for (Canvas* c : Canvas::inDrawOrder()) c->fit();
   invalidate();
+  if (renderer_ && renderer_->pixelRatio() != loggedRatio_) {
+    loggedRatio_ = renderer_->pixelRatio();
+    Log::info("drawing ", renderer_->pixelWidth(), "x", renderer_->pixelHeight(), " pixels for a screen of ", width, "x",
+              height);
+  }
 }
 
 void App::setFullscreen(bool on) {

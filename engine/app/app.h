@@ -124,6 +124,7 @@ class App {
   int quietFrames_ = 0;  // frames in a row with nothing changing
   bool decorationPace_ = false;  // the last frame moved only decoration: 30 frames a second will do
   bool mouseHeld_ = false;
+  float loggedRatio_ = 1.0f;  // the pixel ratio last told in the log (a denser screen is told once)
 };
 
 }  // namespace engine
