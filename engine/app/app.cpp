@@ -66,13 +66,6 @@ void freshServices() {
 
 App* App::current() { return g_current; }
 
-float App::targetRatio() const {
-  if (surface_ || !sdlRenderer_) return options_.pixelRatio > 0.0f ? options_.pixelRatio : 1.0f;
-  int w = 0, h = 0;
-  if (SDL_GetRendererOutputSize(sdlRenderer_, &w, &h) != 0 || w <= 0 || options_.width <= 0) return 1.0f;
-  return static_cast<float>(w) / static_cast<float>(options_.width);
-}
-
 App::App(AppOptions options) : options_(std::move(options)) {
   if (g_current) Log::error("a second App was created while one exists");
   g_current = this;
@@ -144,7 +137,7 @@ App::App(AppOptions options) : options_(std::move(options)) {
     }
   }
   if (!sdlRenderer_) Log::error("no renderer: ", SDL_GetError());
-  if (sdlRenderer_) renderer_ = std::make_unique<Renderer>(sdlRenderer_, options_.width, options_.height, targetRatio());
+  if (sdlRenderer_) renderer_ = std::make_unique<Renderer>(sdlRenderer_, options_.width, options_.height);
   Screen::setInsets(platform().screenInsets());
   if (options_.installServices) options_.installServices();
 }
@@ -325,14 +318,14 @@ void App::resize(int width, int height) {
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, pixels(width, options_.pixelRatio), pixels(height, options_.pixelRatio), 32,
                                               SDL_PIXELFORMAT_RGBA32);
     sdlRenderer_ = SDL_CreateSoftwareRenderer(surface_);
-    renderer_ = std::make_unique<Renderer>(sdlRenderer_, width, height, targetRatio());
+    renderer_ = std::make_unique<Renderer>(sdlRenderer_, width, height);
   } else if (onSurface_) {
     // The window's surface is a new one at the new size.
     renderer_.reset();
     sdlRenderer_ = recreateSurfaceRenderer(window_, sdlRenderer_);
-    if (sdlRenderer_) renderer_ = std::make_unique<Renderer>(sdlRenderer_, width, height, targetRatio());
+    if (sdlRenderer_) renderer_ = std::make_unique<Renderer>(sdlRenderer_, width, height);
   } else if (renderer_) {
-    renderer_->setSize(width, height, targetRatio());
+    renderer_->setSize(width, height);
   }
   Screen::setInsets(platform().screenInsets());
   for (Canvas* c : Canvas::inDrawOrder()) c->fit();

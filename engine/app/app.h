@@ -47,8 +47,8 @@ struct AppOptions {
   bool drawEveryFrame = false;      // headless: draw each frame, not only for screenshots
   bool captureLog = false;          // keep log lines for scripts and tests
   bool fullscreen = false;          // window: start full screen (F11 toggles it)
-  // Headless: the screen's pixels to a screen pixel (a phone's screen is 2 or 3). A window
-  // takes its display's: the drawable size over the window's.
+  // Headless: the surface's pixels to a screen pixel (a phone's screen is 2 or 3). A window
+  // takes its display's (its drawable size over its size), as the renderer finds it.
   float pixelRatio = 1.0f;
   // Installs the program's own services (its ads provider) once the engine's are fresh.
   std::function<void()> installServices;
@@ -105,8 +105,6 @@ class App {
   // Draws the changed parts into the window's surface and sends only those to the display.
   void showChanges();
   void present();
-  // The target's pixels to a screen pixel: the option headless, the drawable over the window's size else.
-  float targetRatio() const;
   int fingerFor(SDL_FingerID id, bool allocate);
 
   AppOptions options_;

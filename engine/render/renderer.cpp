@@ -104,8 +104,8 @@ TexturePtr TextCache::render(const Request& r) {
 
 // ---- renderer ----
 
-Renderer::Renderer(SDL_Renderer* sdl, int width, int height, float pixelRatio) : sdl_(sdl) {
-  setSize(width, height, pixelRatio);
+Renderer::Renderer(SDL_Renderer* sdl, int width, int height) : sdl_(sdl) {
+  setSize(width, height);
   SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(sdl_, &info) == 0) software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -116,12 +116,17 @@ Renderer::~Renderer() {
   text_.clear();
 }
 
-void Renderer::setSize(int w, int h, float pixelRatio) {
+void Renderer::setSize(int w, int h) {
   width_ = w;
   height_ = h;
-  ratio_ = pixelRatio > 0.0f ? pixelRatio : 1.0f;
-  pixelWidth_ = static_cast<int>(std::lround(static_cast<float>(w) * ratio_));
-  pixelHeight_ = static_cast<int>(std::lround(static_cast<float>(h) * ratio_));
+  int tw = 0, th = 0;
+  if (SDL_GetRendererOutputSize(sdl_, &tw, &th) != 0 || tw <= 0 || th <= 0 || w <= 0) {
+    tw = w;
+    th = h;
+  }
+  pixelWidth_ = tw;
+  pixelHeight_ = th;
+  ratio_ = w > 0 ? static_cast<float>(tw) / static_cast<float>(w) : 1.0f;
   const auto area = static_cast<int64_t>(std::ceil(ratio_ * ratio_));
   scaledPixelLimit_ = kScaledPixelLimit * area;
   text_.setPixelLimit(kTextPixelLimit * area);

@@ -6,8 +6,9 @@
 // Screen pixels are the window's own units (a page's CSS pixels, a desktop's
 // points): what layout, touches and scripts speak. The target may hold more
 // pixels than that (a phone's screen at three device pixels a CSS pixel, a
-// high-density desktop display): `pixelRatio` of them to a screen pixel, so
-// everything is drawn at the target's own density and only the renderer knows.
+// high-density desktop display): `pixelRatio` of them to a screen pixel, the
+// target's width over the screen's, so everything is drawn at the target's
+// own density and only the renderer knows.
 //
 // Between beginFrame() and finishFrame() the draw calls are kept as a list
 // (DrawList) and drawn when the frame is finished: everywhere, or only in the
@@ -67,8 +68,8 @@ class TextCache {
 
 class Renderer {
  public:
-  // width × height screen pixels on a target of width·pixelRatio × height·pixelRatio pixels.
-  Renderer(SDL_Renderer* sdl, int width, int height, float pixelRatio = 1.0f);
+  // width × height screen pixels, on the SDL renderer's target of whatever size it has.
+  Renderer(SDL_Renderer* sdl, int width, int height);
   ~Renderer();
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
@@ -81,7 +82,8 @@ class Renderer {
   float pixelRatio() const { return ratio_; }
   int pixelWidth() const { return pixelWidth_; }
   int pixelHeight() const { return pixelHeight_; }
-  void setSize(int w, int h, float pixelRatio = 1.0f);
+  // A new screen size (the target's is read again).
+  void setSize(int w, int h);
   // The target no longer holds the last frame (a window uncovered): the next
   // frame is drawn everywhere.
   void forgetShown() { shownValid_ = false; }
