@@ -74,7 +74,9 @@ function(nubaro_web_page target)
     -sEXPORTED_FUNCTIONS=_main,_nubaro_text_field,_nubaro_text_typed,_nubaro_text_done
     --js-library ${web}/display.js
     --shell-file ${web}/shell.html
-    --pre-js ${web}/page.js)
+    # (SHELL: keeps the repeated flag: CMake folds repeated options into one)
+    "SHELL:--pre-js ${web}/page.js"
+    "SHELL:--pre-js ${web}/motion.js")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
-    ${web}/shell.html ${web}/page.js ${web}/sdl2_js_funcs.json ${web}/display.js)
+    ${web}/shell.html ${web}/page.js ${web}/motion.js ${web}/sdl2_js_funcs.json ${web}/display.js)
 endfunction()
