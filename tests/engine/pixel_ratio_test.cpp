@@ -8,7 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "game/frame/ui_build.h"
+#include "game/shared/ui_build.h"
 #include "game/scenes.h"
 #include "support/test_app.h"
 

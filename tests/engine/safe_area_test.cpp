@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/frame/ui_build.h"
+#include "game/shared/ui_build.h"
 #include "game/scenes.h"
 #include "support/test_app.h"
 
