@@ -321,7 +321,11 @@ const std::vector<ScriptRunner::Command>& ScriptRunner::commands() {
          }
          r.app_->draw();
          uint8_t px[4] = {0, 0, 0, 0};
-         const SDL_Rect one{x, renderer->height() - 1 - y, 1, 1};
+         // The middle of the screen pixel, on a target that may hold several pixels to one.
+         const float k = renderer->pixelRatio();
+         const int tx = std::min(renderer->pixelWidth() - 1, static_cast<int>((static_cast<float>(x) + 0.5f) * k));
+         const int ty = std::min(renderer->pixelHeight() - 1, static_cast<int>((static_cast<float>(y) + 0.5f) * k));
+         const SDL_Rect one{tx, renderer->pixelHeight() - 1 - ty, 1, 1};
          if (SDL_RenderReadPixels(renderer->sdl(), &one, SDL_PIXELFORMAT_RGBA32, px, 4) != 0) {
            r.expectation(false, what, std::string("an unreadable screen: ") + SDL_GetError());
            return;
@@ -351,7 +355,7 @@ const std::vector<ScriptRunner::Command>& ScriptRunner::commands() {
              continue;
            }
            const Renderer* screen = r.app_->renderer();
-           if (screen && (s->w != screen->width() || s->h != screen->height())) {
+           if (screen && (s->w != screen->pixelWidth() || s->h != screen->pixelHeight())) {
              problem = name + " of " + std::to_string(s->w) + "x" + std::to_string(s->h);
            }
            SDL_FreeSurface(s);
