@@ -33,19 +33,20 @@ Module.nubaroOffline = (function () {
     '<path d="M90 150 a45 45 0 0 1 20 -86 a62 62 0 0 1 116 -14 a52 52 0 0 1 82 40 a46 46 0 0 1 2 60 z"/></g>' +
     '<g fill="#23406b"><circle cx="165" cy="108" r="8"/><circle cx="235" cy="108" r="8"/></g>' +
     '<path d="M178 134 q22 -14 44 0" fill="none" stroke="#23406b" stroke-width="7" stroke-linecap="round"/>' +
-    // the cable down from the cloud, pulled apart, with a spark in the gap
-    '<path d="M200 150 v22 q0 14 -14 14 h-56" fill="none" stroke="#23406b" stroke-width="9" stroke-linecap="round"/>' +
-    '<rect x="106" y="176" width="26" height="20" rx="4" fill="#ffb703" stroke="#23406b" stroke-width="5"/>' +
-    '<path d="M106 181 h-12 M106 191 h-12" stroke="#23406b" stroke-width="5" stroke-linecap="round"/>' +
-    '<path d="M40 186 h20" stroke="#23406b" stroke-width="9" stroke-linecap="round"/>' +
-    '<rect x="58" y="176" width="22" height="20" rx="4" fill="#fff" stroke="#23406b" stroke-width="5"/>' +
-    '<path d="M86 166 l6 10 l-8 4 l8 12" fill="none" stroke="#ff4b4b" stroke-width="5" stroke-linecap="round" stroke-linejoin="round"/>' +
+    // the cable down from the cloud, its plug pulled out of the socket, a spark between
+    '<path d="M200 150 v30 q0 16 -16 16 h-28" fill="none" stroke="#23406b" stroke-width="10" stroke-linecap="round"/>' +
+    '<rect x="122" y="180" width="36" height="32" rx="6" fill="#ffb703" stroke="#23406b" stroke-width="6"/>' +
+    '<path d="M122 188 h-16 M122 204 h-16" stroke="#23406b" stroke-width="6" stroke-linecap="round"/>' +
+    '<path d="M96 170 l-8 14 l10 4 l-8 16" fill="none" stroke="#ff4b4b" stroke-width="6" stroke-linecap="round" stroke-linejoin="round"/>' +
+    '<rect x="40" y="180" width="36" height="32" rx="6" fill="#fff" stroke="#23406b" stroke-width="6"/>' +
+    '<circle cx="64" cy="189" r="3" fill="#23406b"/><circle cx="64" cy="203" r="3" fill="#23406b"/>' +
+    '<path d="M40 196 h-26" stroke="#23406b" stroke-width="10" stroke-linecap="round"/>' +
     '</svg>';
   var RETRY_SVG =
     '<svg viewBox="0 0 100 100" width="100%" height="100%" aria-hidden="true">' +
     '<circle cx="50" cy="50" r="46" fill="#ffb703" stroke="#23406b" stroke-width="5"/>' +
-    '<path d="M72 50 a22 22 0 1 1 -8 -17" fill="none" stroke="#fff" stroke-width="10" stroke-linecap="round"/>' +
-    '<path d="M56 22 l14 10 l-14 12 z" fill="#fff" stroke="#fff" stroke-width="6" stroke-linejoin="round"/>' +
+    '<path d="M73 50 a23 23 0 1 1 -9 -18" fill="none" stroke="#fff" stroke-width="10" stroke-linecap="round"/>' +
+    '<path d="M58 20 L76 30 L60 42 z" fill="#fff" stroke="#fff" stroke-width="5" stroke-linejoin="round"/>' +
     '</svg>';
   var HOUSE_SVG =
     '<svg viewBox="0 0 100 100" width="100%" height="100%" aria-hidden="true">' +

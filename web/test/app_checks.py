@@ -1,7 +1,7 @@
 """The web test's checks of the page as an installed app: the manifest and its
 icons, the service worker, the offline card, what is downloaded and when.
 web_test.py calls them in order; each returns what check() takes."""
-import json, pathlib, sys, threading, time
+import io, json, pathlib, re, sys, threading, time
 
 sys.path.insert(0, str(pathlib.Path(__file__).parent.parent))
 from serve import SiteHandler  # noqa: E402
@@ -16,6 +16,8 @@ class Network:
     drops every connection unanswered, as a phone without a signal does."""
     def __init__(self):
         self.offline = False
+        self.delay = 0.0         # seconds each pack waits before it is answered (a slow line)
+        self.next_version = None  # when set, sw.js names this version: a new build on the server
         self.sent = []           # (time, path, body bytes) of every answer
         self.refused = []        # (time, path) of every request dropped offline
         self.lock = threading.Lock()
@@ -30,10 +32,24 @@ class Network:
                         net.refused.append((time.time(), self.path))
                     self.close_connection = True
                     return None
+                if net.next_version and self.path.split("?")[0] == "/sw.js":
+                    return self.next_worker()
+                if net.delay and "/packs/" in self.path:
+                    time.sleep(net.delay)
                 f = super().send_head()
                 with net.lock:
                     net.sent.append((time.time(), self.path.split("?")[0], getattr(self, "body_bytes", 0)))
                 return f
+
+            def next_worker(self):
+                text = (pathlib.Path(self.directory) / "sw.js").read_text()
+                body = re.sub(r'"version":"[0-9a-f]+"', '"version":"%s"' % net.next_version, text, 1).encode()
+                self.send_response(200)
+                self.send_header("Content-Type", "text/javascript")
+                self.send_header("Content-Length", str(len(body)))
+                self.send_header("Cache-Control", "no-cache")
+                self.end_headers()
+                return io.BytesIO(body)
 
             def send_header(self, keyword, value):
                 if keyword == "Content-Length":
@@ -209,3 +225,93 @@ def offline(page, net, w, h, visited, unvisited, back_at, menu_drawn, decode_png
     finally:
         net.offline = False
     return results
+
+
+def phone(page, w, h, dpr=3):
+    page.b.send("Emulation.setDeviceMetricsOverride", {"width": w, "height": h, "deviceScaleFactor": dpr,
+                                                       "mobile": True})
+    page.b.pump(0.8)
+
+
+def loading_screen(page, net, game, shots):
+    """A game opening on a slow line: its menu picture over a bar that starts at its own first byte.
+    Shot at each phone size in `shots` (landscape first: the menu is touched there)."""
+    (w, h), results = shots[0], []
+    phone(page, w, h)
+    net.delay = 6.0
+    try:
+        page.mark()
+        page.touch(*game_at(game[0], w, h))
+        page.b.pump(1.0)
+        seen = page.js("""(() => { const l = document.getElementById('loading'), p = document.getElementById('loading-picture');
+          return {scene: l.classList.contains('scene') && !l.classList.contains('done'),
+                  picture: p ? p.naturalWidth : 0, bar: parseFloat(document.getElementById('fill').style.width) || 0}; })()""")
+        for sw, sh in shots:
+            phone(page, sw, sh)
+            page.shot(f"loading-{sw}x{sh}.png")
+        phone(page, w, h)
+    finally:
+        net.delay = 0.0
+    opened = page.wait_line(r"scene loaded: " + game[1], 20)
+    results.append((seen["scene"] and seen["picture"] > 0 and seen["bar"] < 20 and opened is not None,
+                    f"a game's loading screen shows its menu picture over a bar of its own bytes ({game[1]}: {seen}; "
+                    f"opened {opened is not None})"))
+    return results
+
+
+def card_shots(page, net, game, shots):
+    """The offline card at each phone size."""
+    w, h = shots[0]
+    phone(page, w, h)
+    net.offline = True
+    try:
+        page.touch(*game_at(game[0], w, h))
+        page.b.pump(2.0)
+        shown = []
+        for sw, sh in shots:
+            phone(page, sw, sh)
+            shown.append(card_state(page)["card"])
+            page.shot(f"offline-card-{sw}x{sh}.png")
+        x, y, _ = home_button_box(page)
+        page.touch(x, y)
+        page.b.pump(0.5)
+        gone = not card_state(page)["card"]
+    finally:
+        net.offline = False
+    return all(shown) and gone, f"the card at {', '.join(f'{a}x{b}' for a, b in shots)} (pixel ratio 3) and its home"
+
+
+
+NEXT_VERSION = "0123456789abcdef"
+CACHED_FILES = "caches.open(%s).then(c => c.keys()).then(r => r.map(x => new URL(x.url).pathname))"
+
+
+def new_version(page, net, url):
+    """A new build on the server: its worker waits while a page of the old one is open (that
+    page keeps the old files), then takes over with one cache, the old one gone, keeping the
+    packs the old one had that it still lists."""
+    old = page.js("caches.keys()")
+    before = page.js(CACHED_FILES % json.dumps(old[0])) if len(old) == 1 else []
+    net.next_version = NEXT_VERSION
+    try:
+        waiting = page.js("""navigator.serviceWorker.getRegistration().then(r => r.update().then(() =>
+          new Promise(done => { const t0 = Date.now(); (function look() {
+            if (r.waiting) return done(true);
+            if (Date.now() - t0 > 15000) return done(false);
+            setTimeout(look, 100); })(); })))""")
+        during = page.js("caches.keys()")
+        page.goto("about:blank")  # the last page of the old version closes
+        page.b.pump(1.5)
+        page.goto(url)
+        drawn = page.wait_line(r"^first frame drawn after", 30)
+        page.b.pump(1.0)
+        after = page.js("caches.keys()")
+        files = page.js(CACHED_FILES % json.dumps("nubaro-" + NEXT_VERSION))
+    finally:
+        net.next_version = None
+    carried = [f for f in before if f.startswith("/packs/phone.")]
+    ok = (waiting and len(during) == 2 and after == ["nubaro-" + NEXT_VERSION] and drawn is not None
+          and "/nubaro.wasm" in files and carried and all(f in files for f in carried))
+    return ok, (f"a new version waits while a page of the old one is open ({waiting}, caches {during}), then "
+                f"replaces the old cache {old} with its own ({after}), the menu drawn from it "
+                f"({drawn is not None}), the tablet's pack carried over ({carried})")

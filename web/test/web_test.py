@@ -212,10 +212,16 @@ def wait_stored(page, predicate, timeout=5):
 
 
 def open_game_and_back(page, w, h, use_touch):
-    page.mark()
-    x, y = game1_at(w, h)
-    (page.touch if use_touch else page.click)(x, y)
-    opened = page.wait_line(r"scene loaded: Game1_Tablet", 20)
+    opened = None
+    for attempt in range(2):
+        page.mark()
+        x, y = game1_at(w, h)
+        (page.touch if use_touch else page.click)(x, y)
+        opened = page.wait_line(r"scene loaded: Game1_Tablet", 10)
+        if opened:
+            break
+        (page.touch if use_touch else page.click)(*app_checks.rate_dialog_no(w, h))  # a dialog over the menu
+        page.b.pump(0.5)
     page.b.pump(0.5)
     page.mark()
     page.click(*back_at(w, h))
@@ -386,6 +392,16 @@ def main():
         for result in app_checks.offline(page, net, 1280, 720, (0, "Game1_Tablet"), (11, "Game12_Colors"),
                                          back_at, menu_drawn, decode_png):
             check(*result)
+        phones = [(844, 390), (390, 844)]
+        for result in app_checks.loading_screen(page, net, (10, "Game11_Characters"), phones):
+            check(*result)
+        for _ in range(3):
+            page.mark()
+            page.click(*back_at(*phones[0]))
+            if page.wait_line(r"scene loaded: MainMenu", 2):
+                break
+        check(*app_checks.card_shots(page, net, (11, "Game12_Colors"), phones))
+        page.size(1280, 720)
         page.reload()
         page.wait_line(r"^first frame drawn after", 30)
         browser.pump(0.5)
@@ -399,6 +415,8 @@ def main():
         check(len(opened_games) == 12 and not faults, f"all twelve games open from the menu by a touch, each with "
               f"its resources and no other game's packs ({len(opened_games)} opened"
               f"{'; ' + '; '.join(faults[:3]) if faults else ''})")
+
+        check(*app_checks.new_version(page, net, url))
 
         # A preference (the count of menu visits) survives a reload.
         visits = page.js("0") or 0
@@ -443,7 +461,8 @@ def main():
     finally:
         browser.close()
         server.shutdown()
-    print(f"screenshots: {OUT}/menu-1280x720.png, {OUT}/menu-2400x1080.png")
+    print(f"screenshots: {OUT}/menu-1280x720.png, {OUT}/menu-2400x1080.png, {OUT}/offline-card-*.png, "
+          f"{OUT}/loading-*.png")
     print(f"{passed} passed, {failed} failed")
     return 1 if failed else 0
 
