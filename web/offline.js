@@ -3,8 +3,10 @@
 // - The service worker (sw.js, web/sw.js) is registered once the first scene
 //   has drawn, so that its downloads never delay the first one.
 // - A scene whose packs cannot be downloaded shows a card that needs no words:
-//   a cloud with its cable pulled apart, a big retry arrow, and the home button
-//   where the program draws its own, which goes back to the first scene.
+//   a cloud with its cable pulled apart and a big retry arrow. Over the card,
+//   and over the loading screen while a scene's packs come, the home button
+//   sits where the program draws its own: it drops the wait and goes back to
+//   the first scene.
 // - While a scene's packs download, the loading screen shows the game's
 //   picture from the menu (menu/gameN for the scene GameN_...).
 // - The packs of the games a child is likely to open next (the most opened
@@ -23,7 +25,7 @@ Module.nubaroOffline = (function () {
   var OPENED_KEY = 'nubaro-opened';   // localStorage: scene -> times opened
 
   var active = null, waitingFor = null, lastInput = performance.now(), aheadBusy = false;
-  var card = null, picture = null, pictureUrl = null;
+  var card = null, home = null, picture = null, pictureUrl = null;
 
   // ---- the card ----
   var CARD_SVG =
@@ -66,8 +68,10 @@ Module.nubaroOffline = (function () {
       '#offline-retry { width: min(22vw, 22vh); height: min(22vw, 22vh); }' +
       '#offline-retry.trying svg { animation: offline-turn 1s linear infinite; }' +
       '@keyframes offline-turn { to { transform: rotate(360deg); } }' +
-      '#offline-home { position: absolute; }' +
-      '#offline-home img, #offline-home svg { width: 100%; height: 100%; display: block; }' +
+      '#page-home { position: fixed; display: none; z-index: 11; border: 0; padding: 0; background: none;' +
+      '  cursor: pointer; touch-action: none; }' +
+      '#page-home.shown { display: block; }' +
+      '#page-home img, #page-home svg { width: 100%; height: 100%; display: block; }' +
       '#loading-picture { display: none; height: 38vmin; border-radius: 4vmin; }' +
       '#loading.scene #loading-picture { display: block; }' +
       '#loading.scene #title { display: none; }';
@@ -75,17 +79,26 @@ Module.nubaroOffline = (function () {
     card = document.createElement('div');
     card.id = 'offline';
     card.innerHTML = '<div id="offline-picture">' + CARD_SVG + '</div>' +
-      '<button id="offline-retry">' + RETRY_SVG + '</button>' +
-      '<button id="offline-home">' + HOUSE_SVG + '</button>';
+      '<button id="offline-retry">' + RETRY_SVG + '</button>';
     document.body.appendChild(card);
     card.querySelector('#offline-retry').addEventListener('click', retry);
-    card.querySelector('#offline-home').addEventListener('click', goHome);
+    home = document.createElement('button');
+    home.id = 'page-home';
+    home.innerHTML = HOUSE_SVG;
+    document.body.appendChild(home);
+    home.addEventListener('click', goHome);
     window.addEventListener('resize', placeHome);
+  }
+
+  // Shown while a scene waits for its packs, on the loading screen or the card.
+  function showHome(on) {
+    if (!card) buildCard();
+    placeHome();
+    home.classList.toggle('shown', on);
   }
 
   // The home button where the program draws its own, the same size.
   function placeHome() {
-    var home = card.querySelector('#offline-home');
     var s = Math.min(innerWidth / REFERENCE[0], innerHeight / REFERENCE[1]);
     home.style.left = 'calc(' + HOME.x * s + 'px + env(safe-area-inset-left, 0px))';
     home.style.top = 'calc(' + HOME.y * s + 'px + env(safe-area-inset-top, 0px))';
@@ -101,9 +114,8 @@ Module.nubaroOffline = (function () {
 
   function showCard(scene) {
     if (!card) buildCard();
-    placeHome();
     // Without the program (its first download failed) there is no home to go to: retry reloads.
-    card.querySelector('#offline-home').style.display = scene === null ? 'none' : '';
+    showHome(scene !== null);
     card.querySelector('#offline-retry').classList.remove('trying');
     card.dataset.scene = scene === null ? '' : scene;
     card.classList.add('shown');
@@ -121,6 +133,7 @@ Module.nubaroOffline = (function () {
 
   function goHome() {
     hideCard();
+    showHome(false);
     waitingFor = null;
     Module.nubaro.giveUp();
     ccall('nubaro_show_scene', null, ['string'], [FIRST_SCENE]);
@@ -217,7 +230,7 @@ Module.nubaroOffline = (function () {
   var shellFrame = Module.postMainLoop, registered = false;
   Module.postMainLoop = function () {
     if (shellFrame) shellFrame();
-    if (!registered) { registered = true; registerWorker(); }
+    if (!registered) { registered = true; Module.nubaro.firstSceneDrawn(); registerWorker(); }
   };
   ['pointerdown', 'touchstart', 'keydown'].forEach(function (type) {
     window.addEventListener(type, function () { lastInput = performance.now(); }, { capture: true, passive: true });
@@ -227,8 +240,8 @@ Module.nubaroOffline = (function () {
 
   return {
     // Module.nubaro tells: a scene waits for packs, got them, or waits on one that failed.
-    waiting: function (scene) { waitingFor = scene; showPicture(scene); },
-    ready: function (scene) { waitingFor = null; hideCard(); hidePicture(); },
+    waiting: function (scene) { waitingFor = scene; showPicture(scene); showHome(true); },
+    ready: function (scene) { waitingFor = null; hideCard(); hidePicture(); showHome(false); },
     unreachable: function (scene) {
       if (scene !== null && scene !== waitingFor) return;
       if (!card || !card.classList.contains('shown') || card.querySelector('.trying')) showCard(scene);

@@ -25,7 +25,8 @@ Module.nubaro = (function () {
   var failed = {};        // pack name -> {failures, retryAt (ms)} after a download failed
   var progress = Module.nubaroProgress || function () {};
   var bytes = {};         // download name (a pack's, or 'wasm') -> [received, expected]
-  var watched = null;     // the downloads the bar counts; null: every one (before the first scene)
+  var watched = null;     // the downloads the bar counts: null, every one (before the first scene); then
+                          // the packs of the scene that waits for them
   var waitingScene = null;
   var RETRY_FIRST_MS = 1000, RETRY_LAST_MS = 30000;
 
@@ -144,7 +145,11 @@ Module.nubaro = (function () {
     sceneReady: function (scene) {
       var missing = packsOf(scene).filter(function (n) { return !loaded[n]; });
       if (missing.length === 0) {
-        if (waitingScene === scene) { waitingScene = null; watched = null; if (Module.nubaroOffline) Module.nubaroOffline.ready(scene); }
+        if (waitingScene === scene) {
+          waitingScene = null;
+          watched = [];  // the bar waits for the next scene that waits
+          if (Module.nubaroOffline) Module.nubaroOffline.ready(scene);
+        }
         return 1;
       }
       if (waitingScene !== scene) {  // a new tap on the scene: a new try at once
@@ -159,6 +164,11 @@ Module.nubaro = (function () {
         Module.nubaroOffline.unreachable(scene);
       }
       return 0;
+    },
+
+    // The first scene is drawn: from now on the bar counts only what a scene waits for.
+    firstSceneDrawn: function () {
+      if (watched === null) watched = [];
     },
 
     // The family gave up waiting (the card's home button): the bar stops

@@ -133,11 +133,11 @@ def card_state(page):
     return page.js("""(() => { const c = document.getElementById('offline');
       const l = document.getElementById('loading');
       return {card: !!c && c.classList.contains('shown'), loading: !l.classList.contains('done'),
-              home: !!c && getComputedStyle(c.querySelector('#offline-home')).display !== 'none'}; })()""")
+              home: !!document.querySelector('#page-home.shown')}; })()""")
 
 
 def home_button_box(page):
-    return page.js("""(() => { const r = document.getElementById('offline-home').getBoundingClientRect();
+    return page.js("""(() => { const r = document.getElementById('page-home').getBoundingClientRect();
       return [r.x + r.width / 2, r.y + r.height / 2, r.width]; })()""")
 
 
@@ -245,7 +245,8 @@ def loading_screen(page, net, game, shots):
         page.b.pump(1.0)
         seen = page.js("""(() => { const l = document.getElementById('loading'), p = document.getElementById('loading-picture');
           return {scene: l.classList.contains('scene') && !l.classList.contains('done'),
-                  picture: p ? p.naturalWidth : 0, bar: parseFloat(document.getElementById('fill').style.width) || 0}; })()""")
+                  picture: p ? p.naturalWidth : 0, bar: parseFloat(document.getElementById('fill').style.width) || 0,
+                  home: !!document.querySelector('#page-home.shown')}; })()""")
         for sw, sh in shots:
             phone(page, sw, sh)
             page.shot(f"loading-{sw}x{sh}.png")
@@ -253,8 +254,11 @@ def loading_screen(page, net, game, shots):
     finally:
         net.delay = 0.0
     opened = page.wait_line(r"scene loaded: " + game[1], 20)
-    results.append((seen["scene"] and seen["picture"] > 0 and seen["bar"] < 20 and opened is not None,
-                    f"a game's loading screen shows its menu picture over a bar of its own bytes ({game[1]}: {seen}; "
+    gone = page.js("!document.querySelector('#page-home.shown')")
+    results.append((seen["scene"] and seen["picture"] > 0 and seen["bar"] < 20 and seen["home"] and opened is not None
+                    and gone,
+                    f"a game's loading screen shows its menu picture over a bar of its own bytes, and the home "
+                    f"button until the game opens ({game[1]}: {seen}; opened {opened is not None}, home gone {gone}; "
                     f"opened {opened is not None})"))
     return results
 
