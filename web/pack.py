@@ -7,7 +7,8 @@ Sounds are re-encoded from WAV to Ogg Vorbis (sox), a tenth of the size;
 pictures are recompressed losslessly (optipng), about a quarter smaller.
 Files are grouped by the first part of their path ("animals/1/01.png" is in
 "animals"; "game5_level1.png" at the top is in "game5"); each group becomes
-OUT/packs/GROUP.HASH.pack, the files one after the other, and OUT/packs.json
+OUT/packs/GROUP.HASH.pack, the files one after the other (a folder the table splits goes by its subfolders:
+"sounds/1_numbers/1" is in "sounds-1_numbers"), and OUT/packs.json
 lists every pack's files with their place in it, the groups to download
 before the first scene, and the groups of each scene (from the table). The
 hash in a pack's name changes with its content, so a browser may cache it
@@ -17,8 +18,12 @@ import argparse, concurrent.futures, hashlib, json, os, pathlib, subprocess, sys
 OGG_QUALITY = "2"  # sox -C for Vorbis: about 64 kbit/s for these mono sounds
 
 
-def group_of(rel: str) -> str:
+def group_of(rel: str, split=()) -> str:
+    """The pack of a resource path: its first folder, or for a folder in `split` (one whose parts
+    different games use) its first two ("sounds/1_numbers/1" is in "sounds-1_numbers")."""
     parts = rel.split("/")
+    if len(parts) > 2 and parts[0] in split:
+        return parts[0] + "-" + parts[1]
     if len(parts) > 1:
         return parts[0]
     stem = parts[0].rsplit(".", 1)[0]
@@ -78,7 +83,7 @@ def main() -> int:
 
     groups: dict[str, list] = {}
     for rel, data in entries:
-        groups.setdefault(group_of(rel), []).append((rel, data))
+        groups.setdefault(group_of(rel, table.get("split", ())), []).append((rel, data))
     known = set(groups)
     for name in table["start"] + [g for gs in table["scenes"].values() for g in gs]:
         if name not in known:

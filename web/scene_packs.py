@@ -15,9 +15,10 @@ defines its builder, build + the scene's name without "_") that names a pack
 is added to its scene too. And what the shared frame gives one game (the
 result screen, the house ads: asked for in two games or more, quoted in no
 room) it may give any game: every game gets it. A path's folder is its pack (web/pack.py: "animals/1/01" is in
-"animals", "game5_level1" in "game5"). OUT.json gets what web/pack.py reads:
+"animals", "game5_level1" in "game5"; a folder the table splits goes by its
+subfolders). OUT.json gets what web/pack.py reads:
 
-  {"start": [packs before the first scene draws], "scenes": {scene: [its other packs]}}
+  {"split": [the table's], "start": [packs before the first scene draws], "scenes": {scene: [its other packs]}}
 
 "start" is what the first scene asks for, what is asked before any scene, and
 the table's "start" (files the program reads itself, such as settings.json).
@@ -100,11 +101,12 @@ def main() -> int:
                 for scene, paths in found.items():
                     asked.setdefault(scene, set()).update(paths)
 
-    known = {group_of(p.relative_to(args.resources).as_posix())
+    split = table.get("split", [])
+    known = {group_of(p.relative_to(args.resources).as_posix(), split)
              for p in args.resources.rglob("*") if p.is_file()}
 
     def packs(paths) -> set[str]:
-        return {g for g in (group_of(p) for p in paths) if g in known}
+        return {g for g in (group_of(p, split) for p in paths) if g in known}
 
     quoted = {scene: quoted_in_room(args.rooms, scene) for scene in scenes}
     for scene in scenes:
@@ -122,7 +124,7 @@ def main() -> int:
     if missing:
         print(f"scene_packs: no resources recorded for {', '.join(missing)}", file=sys.stderr)
         return 1
-    result = {"start": sorted(start),
+    result = {"split": split, "start": sorted(start),
               "scenes": {s: sorted(packs(asked[s]) - start) for s in scenes}}
     args.out.write_text(json.dumps(result, indent=1) + "\n")
     print(f"scene_packs: {len(scenes)} scenes recorded; before the first: {', '.join(result['start'])}")
