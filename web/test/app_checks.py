@@ -67,7 +67,7 @@ class Network:
             return [s for s in self.sent if s[0] >= t0]
 
 
-def before_menu(page, site, first_ms):
+def before_menu(page, first_ms):
     """Compressed bytes fetched before the menu drew, per file (as the browser counted them)."""
     entries = page.js("performance.getEntriesByType('resource').map(e => [e.name, e.responseEnd, e.encodedBodySize])"
                       ".concat(performance.getEntriesByType('navigation').map(e => [e.name, 0, e.encodedBodySize]))")
@@ -209,14 +209,16 @@ def offline(page, net, w, h, visited, unvisited, back_at, menu_drawn, decode_png
         x, y, size = home_button_box(page)
         page.mark()
         page.touch(x, y)
-        page.b.pump(1.0)
+        t1 = time.time()
+        page.b.pump(3.0)
         after = card_state(page)
+        retried = [p for t, p in net.refused if t >= t1 and p in refused]
         page.mark()
         page.touch(*game_at(visited[0], w, h))
         again = page.wait_line(r"scene loaded: " + visited[1], 10)
-        results.append((not after["card"] and not after["loading"] and again is not None,
-                        f"the card's home button ({size:.0f} px) leaves the menu working ({after}; "
-                        f"then {visited[1]} opens: {again is not None})"))
+        results.append((not after["card"] and not after["loading"] and not retried and again is not None,
+                        f"the card's home button ({size:.0f} px) drops the wait ({len(retried)} tries after it) and "
+                        f"leaves the menu working ({after}; then {visited[1]} opens: {again is not None})"))
         for _ in range(3):
             page.mark()
             page.click(*back_at(w, h))

@@ -372,7 +372,7 @@ def main():
         page.shot("menu-1280x720.png")
         check(ok and page.js("document.getElementById('loading').classList.contains('done')"),
               f"the menu is drawn at 1280x720 and the loading screen gone ({how})")
-        check(*app_checks.before_menu(page, SITE, first_ms))
+        check(*app_checks.before_menu(page, first_ms))
         print(f"budget: the still menu costs {idle_cost(page):.1f} ms of script a second")
 
         # One touch alone starts the sound, and opens a game; back returns.
