@@ -12,7 +12,7 @@ result screens, and adds what they asked for. A game's later levels may ask
 for folders neither reaches ("llocs" in the sorting game's third level): every
 quoted path in the sources of the game's room (the folder under game/ that
 defines its builder, build + the scene's name without "_") that names a pack
-is added to its scene too. And what the shared frame gives one game (the
+is added to its scene too. And what the shared game layer gives one game (the
 result screen, the house ads: asked for in two games or more, quoted in no
 room) it may give any game: every game gets it. A path's folder is its pack (web/pack.py: "animals/1/01" is in
 "animals", "game5_level1" in "game5"; a folder the table splits goes by its
@@ -56,11 +56,11 @@ QUOTED = re.compile(r'"([A-Za-z0-9_./-]+)"')
 
 
 def quoted_in_room(rooms: pathlib.Path, scene: str):
-    """The quoted texts of the sources of the room that builds `scene`; None when the shared frame builds it."""
+    """The quoted texts of the sources of the room that builds `scene`; None when the shared game layer builds it."""
     builder = re.compile(r"\bvoid\s+build" + re.escape(scene.replace("_", "")) + r"\s*\(")
     sources = [f for f in rooms.glob("*/*") if f.suffix in (".cpp", ".h")]
     room = next((f.parent for f in sources if builder.search(f.read_text(errors="replace"))), None)
-    if room is None or room.name == "frame":
+    if room is None or room.name == "shared":
         return None
     return {m for f in room.iterdir() if f.suffix in (".cpp", ".h")
             for m in QUOTED.findall(f.read_text(errors="replace"))}

@@ -5,7 +5,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "game/frame/game_helper.h"
+#include "game/shared/game_helper.h"
 
 namespace game {
 
@@ -27,18 +27,6 @@ constexpr float kMiddleBand = 0.659f;
 // Quarter turns of the start spins: 810°, 900°, 990° or 1170°.
 constexpr std::array<int, 4> kSpinQuarters{9, 10, 11, 13};
 }  // namespace
-
-void Game11_Characters::onEnable() {
-  TouchScript::OnTouchBegin.subscribe(this, &Game11_Characters::OnTouchBegin);
-  TouchScript::OnTouchMove.subscribe(this, &Game11_Characters::OnTouchMove);
-  TouchScript::OnTouchEnd.subscribe(this, &Game11_Characters::OnTouchEnd);
-}
-
-void Game11_Characters::onDisable() {
-  TouchScript::OnTouchBegin.unsubscribe(this, &Game11_Characters::OnTouchBegin);
-  TouchScript::OnTouchMove.unsubscribe(this, &Game11_Characters::OnTouchMove);
-  TouchScript::OnTouchEnd.unsubscribe(this, &Game11_Characters::OnTouchEnd);
-}
 
 void Game11_Characters::start() {
   audioSrc = require<AudioSource>();
@@ -109,6 +97,17 @@ void Game11_Characters::ClickHelp() {
       }
     }
   }
+  helpShown_ = true;
+  colourSampleFrame();
+}
+
+void Game11_Characters::colourSampleFrame() {
+  SceneObject* sample = mostra.get();
+  SceneObject* frame = sample ? sample->find("Frame") : nullptr;
+  Image* edge = frame ? frame->require<Image>() : nullptr;
+  if (!edge) return;
+  frame->setActive(helpShown_);
+  if (helpShown_) edge->setColor(listColors[static_cast<size_t>(LEVEL)]);
 }
 
 void Game11_Characters::ShowMostra() {
@@ -119,6 +118,7 @@ void Game11_Characters::ShowMostra() {
     if (auto* img = sample->child(static_cast<size_t>(p))->require<Image>())
       img->setSprite(textureSprites[static_cast<size_t>(3 * target() + p)]);
   }
+  colourSampleFrame();
 }
 
 int Game11_Characters::restingFace(int row) const {

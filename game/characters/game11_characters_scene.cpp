@@ -15,9 +15,8 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "game/characters/game11_characters.h"
-#include "game/frame/touch_script.h"
-#include "game/frame/ui_build.h"
-#include "game/frame/win_layer.h"
+#include "game/shared/room_build.h"
+#include "game/shared/ui_build.h"
 
 namespace game {
 
@@ -102,7 +101,8 @@ void buildWorld(Scene& scene, Game11_Characters& game) {
     game.zones[static_cast<size_t>(r)] = buildDrum(drums, r, frameMesh, pictureMesh);
 }
 
-// The sample: a card with the target's three parts, one above the other.
+// The sample: a card with the target's three parts, one above the other, and
+// its edge for the help's colour.
 void buildSample(SceneObject& canvas, Game11_Characters& game) {
   Image& card = ui::image(canvas, "mostra", "characters/card", {-kSideX, 0},
                           {kPartSize.x + 60, 3 * kPartSize.y + 70});
@@ -112,6 +112,10 @@ void buildSample(SceneObject& canvas, Game11_Characters& game) {
                             kPartSize);
     part.raycastTarget = false;
   }
+  // The card's edge in white, tinted by the help with the colour of the character to build.
+  Image& frame = ui::image(card.object(), "Frame", "characters/card_frame", {0, 0}, card.object().get<RectTransform>()->size());
+  frame.raycastTarget = false;
+  frame.object().setActive(false);
   game.mostra = card.object();
 }
 
@@ -135,10 +139,8 @@ void buildSide(SceneObject& canvas, Game11_Characters& game) {
 }  // namespace
 
 void buildGame11Characters(Scene& scene) {
-  scene.create("TouchScript").add<TouchScript>();
-  SceneObject& canvas = ui::canvas(scene);
-  auto& game = canvas.add<Game11_Characters>();
-  canvas.add<AudioSource>();
+  auto& game = room::open<Game11_Characters>(scene);
+  SceneObject& canvas = game.object();
 
   buildWorld(scene, game);
   buildSample(canvas, game);
@@ -149,15 +151,16 @@ void buildGame11Characters(Scene& scene) {
       game.textureSprites.push_back(Resources::sprite(std::string("characters/") + character + "_" + part));
   for (size_t k = 0; k < kHelpColours.size(); ++k) game.listColors[k] = hex(kHelpColours[k]);
 
-  game.soundChange = ui::sound("characters/swipe");
-  game.soundGiro = ui::sound("characters/tick");
-  game.soundFinalGiro = ui::sound("characters/stop");
-  game.soundAcierto = ui::sound("characters/right");
-  game.soundComplet = ui::sound("characters/complete");
-  game.soundHelp = ui::sound("characters/colours");
+  room::sounds({
+      {game.soundChange, "characters/swipe"},
+      {game.soundGiro, "characters/tick"},
+      {game.soundFinalGiro, "characters/stop"},
+      {game.soundAcierto, "characters/right"},
+      {game.soundComplet, "characters/complete"},
+      {game.soundHelp, "characters/colours"},
+  });
 
-  ui::backButton(canvas);
-  game.WinLayer = buildWinLayer(canvas);
+  game.WinLayer = room::close(canvas);
 }
 
 }  // namespace game

@@ -6,11 +6,12 @@
 
 #include "game/maze/game7_maze_scene.h"
 
-#include "game/frame/touch_script.h"
-#include "game/frame/ui_build.h"
-#include "game/frame/win_layer.h"
+#include "game/shared/room_build.h"
+#include "game/shared/touch_script.h"
+#include "game/shared/ui_build.h"
 #include "game/maze/ball_trigger.h"
 #include "game/maze/game7_maze.h"
+#include "game/maze/tilt_choice.h"
 
 namespace game {
 
@@ -46,6 +47,7 @@ SceneObject& cellTemplate(SceneObject& canvas, Game7_Maze& game, AudioSource& pl
   auto& eater = dot.object().add<BallTrigger>();
   eater.audioSrc = player;
   eater.soundEat = ui::sound("maze/eat");
+  eater.game = Ref<Game7_Maze>(&game);
   field.setActive(false);
   game.field2d = field;
   return field;
@@ -109,7 +111,8 @@ void progressBar(SceneObject& canvas, Game7_Maze& game) {
   game.marcador = fill;
 }
 
-// The card with the two ways to steer; a choice starts play and puts it away.
+// The card with the two ways to steer (a finger; tilting, or the arrow keys
+// on a computer); a choice starts play and puts it away.
 void modeCard(SceneObject& canvas, Game7_Maze& game) {
   Image& card = ui::image(canvas, "Controls", "maze/card", {0, 0}, {2 * kModeButton + 160, kModeButton + 100});
   SceneObject& cardObject = card.object();
@@ -123,8 +126,11 @@ void modeCard(SceneObject& canvas, Game7_Maze& game) {
   };
   ui::button(cardObject, "TouchButton", "maze/mode_touch", {-(kModeButton / 2 + 30), 0},
              {kModeButton, kModeButton}, pick(0));
-  ui::button(cardObject, "TiltButton", "maze/mode_tilt", {kModeButton / 2 + 30, 0}, {kModeButton, kModeButton},
-             pick(1));
+  Button& tilt = ui::button(cardObject, "TiltButton", "maze/mode_tilt", {kModeButton / 2 + 30, 0},
+                            {kModeButton, kModeButton}, pick(1));
+  auto& picture = tilt.object().add<TiltChoice>();
+  picture.tiltPicture = Resources::sprite("maze/mode_tilt");
+  picture.keysPicture = Resources::sprite("maze/mode_keys");
 }
 
 }  // namespace
@@ -158,12 +164,13 @@ void buildGame7Maze(Scene& scene) {
              },
              ui::kTopLeft);
   modeCard(canvas, game);
-  ui::backButton(canvas);
-  game.WinLayer = buildWinLayer(canvas);
+  game.WinLayer = room::close(canvas);
 
-  game.soundTouch = ui::sound("maze/touch");
-  game.soundExplosion = ui::sound("maze/explosion");
-  game.soundComplete = ui::sound("maze/complete");
+  room::sounds({
+      {game.soundTouch, "maze/touch"},
+      {game.soundExplosion, "maze/explosion"},
+      {game.soundComplete, "maze/complete"},
+  });
 }
 
 }  // namespace game

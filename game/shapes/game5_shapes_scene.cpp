@@ -8,9 +8,8 @@
 
 #include <string>
 
-#include "game/frame/touch_script.h"
-#include "game/frame/ui_build.h"
-#include "game/frame/win_layer.h"
+#include "game/shared/room_build.h"
+#include "game/shared/ui_build.h"
 #include "game/shapes/game5_shapes.h"
 #include "game/shapes/shapes_pieces.h"
 
@@ -35,10 +34,9 @@ RawImage& rawImage(SceneObject& parent, const std::string& name, glm::vec2 pos, 
 }  // namespace
 
 void buildGame5Shapes(Scene& scene) {
-  scene.create("TouchScript").add<TouchScript>();
-  SceneObject& canvas = ui::canvas(scene);
-  auto& game = canvas.add<Game5_Shapes>();
-  game.audioSource = canvas.add<AudioSource>();
+  auto& game = room::open<Game5_Shapes>(scene);
+  SceneObject& canvas = game.object();
+  game.audioSource = canvas.get<AudioSource>();
 
   // The level picture covers the whole screen whatever its shape, cut at the
   // sides or the top and bottom; the slots lie in its middle 1920×1080, which
@@ -61,7 +59,9 @@ void buildGame5Shapes(Scene& scene) {
     SceneObject& mask = slot.object().createChild("Mask");
     mask.add<SlotMask>().cover = emptyCover;
     // A filled place stays gently faded until the whole picture is done.
-    Image& veil = ui::panel(slot.object(), "Veil", hex(0xffffff, Game5_Shapes::kVeilAlpha), {0, 0}, {0, 0}, ui::kStretch);
+    // Rounded like the tiles: a square veil would show a pale edge past their corners.
+    Image& veil = ui::image(slot.object(), "Veil", "shapes/veil", {0, 0}, {0, 0}, ui::kStretch);
+    veil.setColor(hex(0xffffff, Game5_Shapes::kVeilAlpha));
     veil.raycastTarget = false;
     veil.object().setActive(false);
   }
@@ -85,21 +85,20 @@ void buildGame5Shapes(Scene& scene) {
   RawImage& ghost = rawImage(help, "Ghost", {0, 0}, {kPieceSize, kPieceSize});
   ghost.raycastTarget = false;
   helper.ghost = ghost;
-  Image& hand = ui::image(help, "Hand", "shapes/hand", {0, 0}, {150, 150});
-  hand.raycastTarget = false;
-  hand.object().get<RectTransform>()->setPivot({0.42f, 0.92f});
+  Image& hand = room::helpHand(help, "shapes/hand", {0, 0}, {150, 150});
   helper.hand = hand.object();
   game.INIT_HELP = help;
 
-  ui::backButton(canvas);
-  game.WinLayer = buildWinLayer(canvas);
+  game.WinLayer = room::close(canvas);
 
-  game.soundTouch = ui::sound("shapes/touch");
-  game.soundIn = ui::sound("shapes/in");
-  game.soundError = ui::sound("shapes/error");
-  game.soundAcierto = ui::sound("shapes/right");
-  game.soundComplete = ui::sound("shapes/complete");
-  game.soundPop = ui::sound("shapes/pop");
+  room::sounds({
+      {game.soundTouch, "shapes/touch"},
+      {game.soundIn, "shapes/in"},
+      {game.soundError, "shapes/error"},
+      {game.soundAcierto, "shapes/right"},
+      {game.soundComplete, "shapes/complete"},
+      {game.soundPop, "shapes/pop"},
+  });
 }
 
 }  // namespace game

@@ -9,8 +9,9 @@
 #include <array>
 #include <tuple>
 
-#include "game/frame/game_helper.h"
-#include "game/frame/ui_build.h"
+#include "game/shared/game_helper.h"
+#include "game/shared/room_build.h"
+#include "game/shared/ui_build.h"
 #include "game/tablet/game1_tablet.h"
 
 namespace game {
@@ -32,6 +33,10 @@ constexpr glm::vec2 kDisplayPos{0, 100};
 constexpr std::array<uint32_t, 9> kNoteColors{0xe53935, 0xfb8c00, 0xfdd835, 0x43a047, 0x00acc1,
                                               0x1e88e5, 0x8e24aa, 0xec407a, 0xc0ca33};
 
+// A held key sinks to this share of its size, beside its darker picture: a
+// press a child cannot miss.
+constexpr float kKeyPressedScale = 0.84f;
+
 // Nine keys in three rows of three, numbered from `first` row by row.
 void buildPad(SceneObject& body, const std::string& name, float x, int first, Game1_Tablet& tablet) {
   SceneObject& pad = ui::node(body, name, {x, kPadY}, {3 * kKeyStep + 20, 3 * kKeyStep + 20});
@@ -43,6 +48,7 @@ void buildPad(SceneObject& body, const std::string& name, float x, int first, Ga
     Button& key = ui::button(pad, "Tecla" + std::to_string(tecla), "", pos, {kKey, kKey}, [controller, tecla] {
       if (controller) controller->onTouchTecla(tecla);
     });
+    key.pressedScale = kKeyPressedScale;
     tablet.phoneBtns.emplace_back(key.object());
   }
 }
@@ -128,10 +134,12 @@ void buildGame1Tablet(Scene& scene) {
   body.add<Image>(Resources::sprite("tablet/body"));
   auto& tablet = body.add<Game1_Tablet>();
   body.add<AudioSource>();
-  tablet.touchSound = ui::sound("ui/click");
-  tablet.audioRingRing = ui::sound("sounds/ring");
+  room::sounds({
+      {tablet.touchSound, "ui/click"},
+      {tablet.audioRingRing, "sounds/ring"},
+  });
   // Whoever answers the telephone speaks the language of this visit.
-  tablet.audioTone = ui::sound("sounds/hello/" + std::to_string(std::clamp(GameHelper::IDIOMA, 0, 2) + 1));
+  tablet.audioTone = ui::sound("sounds/hello/" + std::to_string(std::clamp<int>(GameHelper::IDIOMA, 0, 2) + 1));
 
   buildPad(body, "PadLeft", -kPadX, 0, tablet);
   buildPad(body, "PadRight", kPadX, Game1_Tablet::KEYS, tablet);

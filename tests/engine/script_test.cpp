@@ -9,7 +9,7 @@
 
 #include "engine/app/script.h"
 #include "engine/store/resources.h"
-#include "game/frame/ui_build.h"
+#include "game/shared/ui_build.h"
 #include "support/test_app.h"
 
 using namespace engine;

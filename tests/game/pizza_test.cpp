@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "game/frame/game_helper.h"
+#include "game/shared/game_helper.h"
 #include "game/pizza/game10_pizza.h"
 #include "game/pizza/game10_pizza_scene.h"
 #include "game/scenes.h"
@@ -288,6 +288,46 @@ TEST(PizzaTest, ARightToppingComesBackAtOnceAndTheVoiceCountsInEachLanguage) {
     EXPECT_FLOAT_EQ(p.signFill(0), 1.0f);
     EXPECT_TRUE(p.sign(0)->activeSelf());
   }
+}
+
+// Under each sign a dot for every drop wanted, filled as the drops are made: a
+// child who cannot read the number sees how many are left. The cutting sign has one.
+TEST(PizzaTest, TheDotsUnderASignCountTheDropsLeft) {
+  Pizza p;
+  auto dots = [&](int sign, const std::string& picture) {
+    int n = 0;
+    for (int i = 1; i <= 9; ++i) {
+      SceneObject* dot = p.sign(sign)->find("Dot" + std::to_string(i));
+      if (dot && dot->activeInHierarchy() && Pizza::picture(dot) == picture) ++n;
+    }
+    return n;
+  };
+  p.t.frames(1);
+  EXPECT_EQ(dots(0, "dot"), 1);
+  p.playUntil(4);
+  p.t.frames(1);
+  const int wanted = p.game->wantedDrops(4);
+  EXPECT_EQ(dots(0, "dot"), wanted);
+  EXPECT_EQ(dots(0, "dot_done"), 0);
+  const int k = p.pieceNamed(p.game->wantedName(4));
+  for (int n = 1; n <= wanted; ++n) {
+    p.dropOnPizza(k);
+    p.t.frames(1);
+    EXPECT_EQ(dots(0, "dot_done"), n);
+    EXPECT_EQ(dots(0, "dot"), wanted - n);
+  }
+  // Each dot whole under its own sign, never over the next one.
+  const Rect signRect = p.sign(0)->get<RectTransform>()->screenRect();
+  for (int i = 1; i <= wanted; ++i) {
+    const Rect dot = p.sign(0)->find("Dot" + std::to_string(i))->get<RectTransform>()->screenRect();
+    EXPECT_GE(dot.x, signRect.x);
+    EXPECT_LE(dot.x + dot.width, signRect.x + signRect.width);
+    EXPECT_LT(dot.y + dot.height, signRect.y);
+    EXPECT_GT(dot.y, 0);
+  }
+  p.playUntil(8);
+  p.t.frames(1);
+  EXPECT_EQ(dots(1, "dot"), 1);
 }
 
 TEST(PizzaTest, AfterTheFourthKindTheCutterAndMouthSlideToPlacesOneAndTwo) {

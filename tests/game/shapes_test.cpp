@@ -8,7 +8,7 @@
 #include <optional>
 #include <set>
 
-#include "game/frame/game_helper.h"
+#include "game/shared/game_helper.h"
 #include "game/scenes.h"
 #include "game/shapes/game5_shapes.h"
 #include "game/shapes/game5_shapes_scene.h"
@@ -293,6 +293,25 @@ TEST(ShapesTest, TheFourthRightDropBlocksTouchesUntilTheSecondBatchLands) {
   s.dragTo(5, s.emptySpot());
   EXPECT_EQ(s.anchored(s.piece(5)), glm::vec2(s.game->startingPlace(1)));
   EXPECT_EQ(s.plays("in"), 1);
+}
+
+// The veil of a filled place follows the tile's rounded corners: just inside
+// the corner of the place's square, the screen looks the same veiled or not.
+TEST(ShapesTest, AFilledPlacesVeilShowsNoSquareEdgePastTheTile) {
+  Shapes s(0, 1280, 720, true);
+  s.placeRight(0);
+  SceneObject* veil = s.veil(s.slotOf(0));
+  ASSERT_TRUE(veil->activeSelf());
+  const Rect place = s.slot(s.slotOf(0))->get<RectTransform>()->screenRect();
+  const int x = static_cast<int>(place.x) + 2, y = static_cast<int>(place.y + place.height) - 3;
+  s.t.app->draw();
+  const SDL_Color veiled = testing_support::ScreenCopy(*s.t.app).at(x, y);
+  veil->setActive(false);
+  s.t.app->draw();
+  const SDL_Color bare = testing_support::ScreenCopy(*s.t.app).at(x, y);
+  EXPECT_NEAR(veiled.r, bare.r, 3);
+  EXPECT_NEAR(veiled.g, bare.g, 3);
+  EXPECT_NEAR(veiled.b, bare.b, 3);
 }
 
 TEST(ShapesTest, TheEighthWritesTheNextLevelAndBringsThePictureToLifeBeforeTheWinLayer) {
