@@ -27,6 +27,8 @@
 #include "engine/physics3d/rigid_body3d.h"
 #include "engine/platform/platform.h"
 #include "engine/render/camera.h"
+#include "engine/render/camera_fit.h"
+#include "engine/app/screen_rect.h"
 #include "engine/render/texture.h"
 #include "engine/render3d/mesh.h"
 #include "engine/render3d/mesh_renderer3d.h"
@@ -46,3 +48,4 @@
 #include "engine/ui/paint_canvas.h"
 #include "engine/ui/particles.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/shape_layout.h"

@@ -36,6 +36,9 @@ class Game11_Characters : public TouchListener {
 
   // ---- settings ----
   std::array<engine::Ref<engine::SceneObject>, kRows> zones;
+  // From a drum's axis to its front face, toward the camera (world units):
+  // the rows' bands are measured on the front faces as the camera sees them.
+  float faceDepth = 0.0f;
   std::vector<engine::SpritePtr> textureSprites;  // part p of character c at 3c + p
   engine::Ref<engine::SceneObject> mostra;
   engine::Ref<engine::Image> marcador;
@@ -101,6 +104,9 @@ class Game11_Characters : public TouchListener {
   glm::vec2 posStart{0.0f};
   int fingerID = -1;
   float minDetectar = 0.0f;
+  // The screen heights (pixels) of the bottom of the bottom drum's face and
+  // the top of the top one's: the whole screen's height when the drums fill it.
+  glm::vec2 drumsSpan() const;
   std::array<float, kFaces> rotations1{0.0f, 90.0f, 180.0f, 270.0f};
   std::array<std::array<int, kFaces>, kRows> listPositions{};
   std::array<int, kCharacters> ARRAY_LEVELS{0, 1, 2, 3, 4, 5, 6, 7, 8};

@@ -109,6 +109,21 @@ void progressBar(SceneObject& canvas, Game7_Maze& game) {
   Image& seed = ui::image(bar, "Dot", "maze/dot", {0, -20}, {60, 60}, ui::kTop);
   seed.raycastTarget = false;
   game.marcador = fill;
+  // Tall, the maze and its goal are a band across the middle of the screen:
+  // the bar runs from under the help button down to the goal's row of that
+  // band, not to the screen's bottom, where it would cross the goal.
+  Ref<SceneObject> self(bar);
+  ui::onShape(bar, [self](bool tall, glm::vec2) {
+    if (!self) return;
+    constexpr float kBandHalf = 540.0f;  // half the reference height: the maze's band
+    if (tall) {
+      const float bottom = -kBandHalf + kBarBottomRoom;  // from the middle
+      ui::place(*self, {{0, 0.5f}, {0, 1}, {0.5f, 0.5f}}, {115, (bottom - kBarTop) / 2.0f}, {70, -bottom - kBarTop});
+    } else {
+      ui::place(*self, {{0, 0}, {0, 1}, {0.5f, 0.5f}}, {115, (kBarBottomRoom - kBarTop) / 2.0f},
+                {70, -(kBarTop + kBarBottomRoom)});
+    }
+  });
 }
 
 // The card with the two ways to steer (a finger; tilting, or the arrow keys

@@ -6,6 +6,7 @@
 
 #include "game/paint/game3_paint_numbers_scene.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -151,6 +152,29 @@ void buildChooser(SceneObject& canvas, Game3_PaintNumbers& game) {
   ui::button(chooser, "btnClose", "paint/tools/close", {-40, -40}, {150, 150}, call(game, &Game3_PaintNumbers::onClickCloseMasks),
              ui::kTopRight);
   game.masksLayout = chooser;
+  // Wide, four pictures to a row in three rows; tall, three to a row in four
+  // rows, grown with the height (up to 1.6 times).
+  Ref<SceneObject> gridRef(grid);
+  ui::onShape(grid, [gridRef](bool tall, glm::vec2 canvasSize) {
+    if (!gridRef) return;
+    constexpr int kChoices = 12;
+    const int columns = tall ? 3 : 4, rows = kChoices / columns;
+    const float grow =
+        tall ? std::clamp(std::min((canvasSize.y - 400.0f) / (static_cast<float>(rows) * kCell.y),
+                                   (canvasSize.x - 80.0f) / (static_cast<float>(columns) * kCell.x)),
+                          1.0f, 1.6f)
+             : 1.0f;
+    const glm::vec2 cell = kCell * grow;
+    ui::place(*gridRef, ui::kCentre, {0, 0}, {static_cast<float>(columns) * cell.x, static_cast<float>(rows) * cell.y});
+    for (int index = 0; index < kChoices; ++index) {
+      const glm::vec2 at{(static_cast<float>(index % columns) - (static_cast<float>(columns) - 1) / 2.0f) * cell.x,
+                         ((static_cast<float>(rows) - 1) / 2.0f - static_cast<float>(index / columns)) * cell.y};
+      if (SceneObject* frame = gridRef->find("Frame" + std::to_string(index + 1)))
+        ui::place(*frame, ui::kCentre, at, (kThumb + glm::vec2(16)) * grow);
+      if (SceneObject* choice = gridRef->find("Choice" + std::to_string(index + 1)))
+        ui::place(*choice, ui::kCentre, at, kThumb * grow);
+    }
+  });
 }
 
 void buildSavingOverlay(SceneObject& canvas, Game3_PaintNumbers& game) {

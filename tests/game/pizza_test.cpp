@@ -521,3 +521,27 @@ TEST(PizzaTest, FitsEveryLandscapeScreenAndAResize) {
     check(w, h);
   }
 }
+
+TEST(PizzaTest, TurnedUprightInPlayThePlacesMoveUnderTheGrownPizzaAndItsEdgeStillTakesADrop) {
+  Pizza p;
+  p.dropWanted();
+  ASSERT_EQ(p.game->step(), 1);
+  p.t.app->resize(1080, 1920);
+  p.t.frames(2);
+  const Rect plate = p.t.find("/Canvas/Pizza")->get<RectTransform>()->screenRect();
+  for (int k = 0; k < 4; ++k) {
+    // Every base piece still to play rests at one of the moved homes, under the pizza and on screen.
+    if (!p.piece(k)->activeSelf()) continue;
+    bool home = false;
+    for (int place = 0; place < 4; ++place)
+      home = home || glm::length(glm::vec2(p.localAt(k)) - glm::vec2(p.game->startingPlace(place))) < 1.0f;
+    EXPECT_TRUE(home) << "piece " << k << " at its home";
+    const glm::vec2 at = Pizza::at(p.piece(k));
+    EXPECT_LT(at.y, plate.y) << "piece " << k << " under the pizza";
+    EXPECT_GT(at.y, 0.0f);
+  }
+  // Near the grown plate's edge, inside the drop zone's share of it.
+  const std::string wanted = p.game->wantedName(1);
+  p.dragTo(p.pieceNamed(wanted), {plate.center().x + plate.width * 0.4f, plate.center().y});
+  EXPECT_EQ(p.game->step(), 2) << "the drop at the grown pizza's edge counted";
+}

@@ -352,7 +352,7 @@ TEST(ShapesTest, TheEighthWritesTheNextLevelAndBringsThePictureToLifeBeforeTheWi
 // Every screen shape, fresh or after a live resize: the picture covers the
 // screen, the tray and the waiting pieces stand whole inside it, and a piece
 // sent back after the resize lands in its place in the tray.
-TEST(ShapesTest, EveryScreenShapeShowsTheWholeBoardAndAResizeLaysItOutAgain) {
+TEST(ShapesTest, EveryScreenShapeShowsTheWholeBoardAndAResizeOrATurnLaysItOutAgain) {
   auto within = [](const Rect& inner, const Rect& outer) {
     return inner.x >= outer.x - 0.5f && inner.y >= outer.y - 0.5f && inner.max().x <= outer.max().x + 0.5f &&
            inner.max().y <= outer.max().y + 0.5f;
@@ -360,7 +360,7 @@ TEST(ShapesTest, EveryScreenShapeShowsTheWholeBoardAndAResizeLaysItOutAgain) {
   struct Size {
     int w, h;
   };
-  const Size sizes[] = {{1024, 768}, {1280, 720}, {2400, 1080}, {1280, 420}, {2560, 1080}};
+  const Size sizes[] = {{1024, 768}, {1280, 720}, {2400, 1080}, {1280, 420}, {2560, 1080}, {1080, 1920}, {768, 1024}, {1080, 1350}};
   auto check = [&](Shapes& s, const std::string& at) {
     const Rect screen{0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
     const Rect picture = s.t.find("/Canvas/levelImage")->get<RectTransform>()->screenRect();
