@@ -14,6 +14,9 @@ for good. Only what changed is encoded again (OUT/.ogg-cache)."""
 import argparse, concurrent.futures, hashlib, json, os, pathlib, shutil, subprocess, sys
 
 OGG_QUALITY = "2"  # sox -C for Vorbis: about 64 kbit/s for these mono sounds
+# -R: sox's repeatable mode. Without it each Ogg stream gets a random serial
+# number, so two builds of the same sounds would give different bytes.
+OGG_COMMAND = ["sox", "-R", "-q"]
 
 
 def group_of(rel: str) -> str:
@@ -27,11 +30,11 @@ def group_of(rel: str) -> str:
 def encode_ogg(wav: pathlib.Path, cache: pathlib.Path) -> bytes:
     """The Ogg Vorbis form of a WAV, from the cache when the WAV is unchanged."""
     data = wav.read_bytes()
-    key = hashlib.sha256(data + OGG_QUALITY.encode()).hexdigest()[:24]
+    key = hashlib.sha256(data + " ".join(OGG_COMMAND + [OGG_QUALITY]).encode()).hexdigest()[:24]
     cached = cache / (key + ".ogg")
     if not cached.exists():
         tmp = cache / (key + ".tmp.ogg")
-        subprocess.run(["sox", "-q", str(wav), "-C", OGG_QUALITY, str(tmp)], check=True)
+        subprocess.run(OGG_COMMAND + [str(wav), "-C", OGG_QUALITY, str(tmp)], check=True)
         tmp.replace(cached)
     return cached.read_bytes()
 
