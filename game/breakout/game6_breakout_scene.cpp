@@ -19,6 +19,7 @@
 #include "game/frame/touch_script.h"
 #include "game/frame/ui_build.h"
 #include "game/frame/win_layer.h"
+#include "game/frame/spoken_help.h"
 
 namespace game {
 
@@ -168,6 +169,7 @@ void buildGame6Breakout(Scene& scene) {
              {kModeButton, kModeButton}, pick(0));
   ui::button(card.object(), "HardButton", "breakout/mode_hard", {kModeButton / 2 + 35, 0}, {kModeButton, kModeButton},
              pick(1));
+  ui::spokenHelp(help, "help/breakout", true);
   game.INIT = help;
 
   ui::backButton(canvas);

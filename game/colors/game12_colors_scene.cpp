@@ -21,6 +21,7 @@
 #include "game/colors/lane_camera.h"
 #include "game/frame/ui_build.h"
 #include "game/frame/win_layer.h"
+#include "game/frame/spoken_help.h"
 
 namespace game {
 
@@ -220,6 +221,7 @@ SceneObject& helpPanel(SceneObject& canvas) {
                                        {2.7f, glm::vec3(0, 120, 0), Ease::CubicInOut},
                                        {3.0f, middle}}}}}));
   anim.defaultState = "swipe";
+  ui::spokenHelp(help, "help/colors");
   return help;
 }
 

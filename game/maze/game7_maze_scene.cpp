@@ -9,6 +9,7 @@
 #include "game/frame/touch_script.h"
 #include "game/frame/ui_build.h"
 #include "game/frame/win_layer.h"
+#include "game/frame/spoken_help.h"
 #include "game/maze/ball_trigger.h"
 #include "game/maze/game7_maze.h"
 
@@ -125,6 +126,7 @@ void modeCard(SceneObject& canvas, Game7_Maze& game) {
              {kModeButton, kModeButton}, pick(0));
   ui::button(cardObject, "TiltButton", "maze/mode_tilt", {kModeButton / 2 + 30, 0}, {kModeButton, kModeButton},
              pick(1));
+  ui::spokenHelp(cardObject, "help/maze");
 }
 
 }  // namespace

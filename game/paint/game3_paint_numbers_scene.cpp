@@ -10,6 +10,7 @@
 #include <string>
 
 #include "game/frame/ui_build.h"
+#include "game/frame/spoken_help.h"
 #include "game/paint/color_picker.h"
 #include "game/paint/fit_inside.h"
 #include "game/paint/game3_paint_numbers.h"
@@ -143,6 +144,7 @@ void buildChooser(SceneObject& canvas, Game3_PaintNumbers& game) {
   choice(11, 9, "paint/card_random");
   ui::button(chooser, "btnClose", "paint/tools/close", {-40, -40}, {150, 150}, call(game, &Game3_PaintNumbers::onClickCloseMasks),
              ui::kTopRight);
+  ui::spokenHelp(chooser, "help/paint");
   game.masksLayout = chooser;
 }
 

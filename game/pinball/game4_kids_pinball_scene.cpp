@@ -10,6 +10,7 @@
 
 #include "game/frame/ui_build.h"
 #include "game/frame/win_layer.h"
+#include "game/frame/spoken_help.h"
 #include "game/pinball/detecta_saque.h"
 #include "game/pinball/generic_component.h"
 #include "game/pinball/kids_table.h"
@@ -217,6 +218,7 @@ void buildGame4KidsPinball(Scene& scene) {
       .raycastTarget = false;
   ui::image(help, "RightHand", "pinball/hand", {-220, -220}, {150, 150}, {{1, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}})
       .raycastTarget = false;
+  ui::spokenHelp(help, "help/pinball", true);
   out.INIT_HELP = help;
 
   buildKidsElements(t, scene, {popup, ball, canvas, out});

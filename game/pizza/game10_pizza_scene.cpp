@@ -16,6 +16,7 @@
 #include "game/frame/touch_script.h"
 #include "game/frame/ui_build.h"
 #include "game/frame/win_layer.h"
+#include "game/frame/spoken_help.h"
 #include "game/pizza/game10_pizza.h"
 #include "game/pizza/pizza_clips.h"
 #include "game/pizza/pizza_pieces.h"
@@ -192,6 +193,7 @@ SceneObject& buildHelp(SceneObject& canvas, const Game10_Pizza& game) {
   hand.raycastTarget = false;
   hand.object().get<RectTransform>()->setPivot({0.42f, 0.92f});
   helper.hand = hand.object();
+  ui::spokenHelp(help, "help/pizza", true);
   return help;
 }
 

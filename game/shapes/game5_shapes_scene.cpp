@@ -11,6 +11,7 @@
 #include "game/frame/touch_script.h"
 #include "game/frame/ui_build.h"
 #include "game/frame/win_layer.h"
+#include "game/frame/spoken_help.h"
 #include "game/shapes/game5_shapes.h"
 #include "game/shapes/shapes_pieces.h"
 
@@ -89,6 +90,7 @@ void buildGame5Shapes(Scene& scene) {
   hand.raycastTarget = false;
   hand.object().get<RectTransform>()->setPivot({0.42f, 0.92f});
   helper.hand = hand.object();
+  ui::spokenHelp(help, "help/shapes", true);
   game.INIT_HELP = help;
 
   ui::backButton(canvas);

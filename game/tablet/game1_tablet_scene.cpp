@@ -11,6 +11,7 @@
 
 #include "game/frame/game_helper.h"
 #include "game/frame/ui_build.h"
+#include "game/frame/spoken_help.h"
 #include "game/tablet/game1_tablet.h"
 
 namespace game {
@@ -159,6 +160,7 @@ void buildGame1Tablet(Scene& scene) {
   Image& speaker = ui::image(body, "Speaker", "tablet/speaker", {kPadX, -330}, {300, 120});
   speaker.raycastTarget = false;
 
+  ui::spokenHelp(canvas, "help/tablet");
   ui::backButton(canvas);
 }
 
