@@ -144,8 +144,11 @@ SceneObject& HouseAdCard::open(const GameEntry& game) {
   // child reads a card with a game's picture as a button, and nothing a child
   // taps may take them somewhere they did not choose. Only the close button leaves.
   ui::panel(root, "Backdrop", game.adColour, {0, 0}, {0, 0}, ui::kStretch);
-  // The same picture as the game's button on the menu, so the child knows it.
-  Image& picture = ui::image(root, "Picture", game.picture, {0, -10}, {720, 720});
+  // The same picture as the game's button on the menu, so the child knows it,
+  // made at the card's size: "menu/game3" is drawn from "ads/game3".
+  const std::string menuPicture = game.picture;
+  const std::string picturePath = "ads/" + menuPicture.substr(menuPicture.rfind('/') + 1);
+  Image& picture = ui::image(root, "Picture", picturePath, {0, -10}, {720, 720});
   picture.preserveAspect = true;
   picture.raycastTarget = false;
   const int lang = GameHelper::IDIOMA >= 0 && GameHelper::IDIOMA < 3 ? GameHelper::IDIOMA : 0;

@@ -29,8 +29,9 @@ using namespace engine;
 namespace {
 
 constexpr float kViewHalfHeight = 5.0f;  // world units from the centre to the top of the screen
-constexpr float kPixelsPerUnit = 100.0f;
-constexpr float kFieldPixelsPerUnit = 50.0f;
+// A 1080-pixel-high screen shows 10 units: the pictures are made at 108
+// pixels a unit, so that none is drawn larger than it is on a 2400×1080 screen.
+constexpr float kPixelsPerUnit = 108.0f;
 constexpr std::array<glm::vec2, 8> kHoles{{{-4.0f, 1.3f}, {0.0f, 1.3f}, {4.0f, 1.3f},
                                            {-2.0f, -0.9f}, {2.0f, -0.9f},
                                            {-4.0f, -3.1f}, {0.0f, -3.1f}, {4.0f, -3.1f}}};
@@ -67,7 +68,7 @@ void buildField(Scene& scene) {
   cam.background = hex(0x79c94f);
 
   SceneObject& field = scene.create("Field");
-  sprite(field, "Sky", "mole/sky", {0.0f, 3.3f, 0.0f}, -3, kFieldPixelsPerUnit);
+  sprite(field, "Sky", "mole/sky", {0.0f, 3.3f, 0.0f}, -3);
   sprite(field, "Sun", "mole/sun", {6.0f, 3.8f, 0.0f}, -2);
   sprite(field, "CloudLeft", "mole/cloud", {-6.5f, 3.9f, 0.0f}, -2);
   sprite(field, "CloudRight", "mole/cloud", {9.5f, 3.4f, 0.0f}, -2);
@@ -138,8 +139,12 @@ void buildHammer(Scene& scene) {
   hammer.transform().setLocalScale(glm::vec3(kHammerScale));
   SceneObject& arm = hammer.createChild("Arm");
   arm.transform().setLocalPosition({kGrip, 0.0f});
-  sprite(arm, "Sprite", "mole/hammer", {-0.85f, 0.85f, 0.0f}, 20);
-  sprite(arm, "Impact", "mole/impact", {-kGrip.x, -kGrip.y - 0.1f, 0.0f}, 19).object().setActive(false);
+  // The hammer is drawn kHammerScale times larger: its pictures are made so.
+  constexpr float kHammerPixelsPerUnit = kPixelsPerUnit * kHammerScale;
+  sprite(arm, "Sprite", "mole/hammer", {-0.85f, 0.85f, 0.0f}, 20, kHammerPixelsPerUnit);
+  sprite(arm, "Impact", "mole/impact", {-kGrip.x, -kGrip.y - 0.1f, 0.0f}, 19, kHammerPixelsPerUnit)
+      .object()
+      .setActive(false);
   SceneObject& strike = hammer.createChild("Strike");
   strike.setTag("Player");
   strike.add<TriggerCircle>().radius = kBlowReach;
