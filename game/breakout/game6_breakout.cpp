@@ -5,17 +5,11 @@
 
 #include "game/breakout/ball_script.h"
 #include "game/breakout/breakout_levels.h"
-#include "game/frame/game_helper.h"
+#include "game/shared/game_helper.h"
 
 namespace game {
 
 using namespace engine;
-
-int Game6_Breakout::TOTAL_BRICKS = 0;
-int Game6_Breakout::BREAK_BRICKS = 0;
-bool Game6_Breakout::_STOP_GAME = false;
-int Game6_Breakout::TOTAL_LEVELS = 23;
-int Game6_Breakout::LEVEL = 0;
 
 namespace {
 

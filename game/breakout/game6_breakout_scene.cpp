@@ -15,11 +15,12 @@
 #include "game/breakout/brick_particles.h"
 #include "game/breakout/game6_breakout.h"
 #include "game/breakout/paddle_script.h"
-#include "game/frame/game_helper.h"
-#include "game/frame/touch_script.h"
-#include "game/frame/ui_build.h"
-#include "game/frame/win_layer.h"
-#include "game/frame/spoken_help.h"
+#include "game/shared/game_helper.h"
+#include "game/shared/room_build.h"
+#include "game/shared/spoken_help.h"
+#include "game/shared/touch_script.h"
+#include "game/shared/ui_build.h"
+#include "game/shared/win_layer.h"
 
 namespace game {
 
@@ -138,9 +139,11 @@ void buildGame6Breakout(Scene& scene) {
   circle.friction = 0.0f;
   ball.add<AudioSource>();
   auto& ballScript = ball.add<Ball_script>();
-  ballScript.sfxBrickHit = ui::sound("breakout/brick_hit");
-  ballScript.sfxPaddleBorderHit = ui::sound("breakout/border_hit");
-  ballScript.sfxPaddele = ui::sound("breakout/paddle_hit");
+  room::sounds({
+      {ballScript.sfxBrickHit, "breakout/brick_hit"},
+      {ballScript.sfxPaddleBorderHit, "breakout/border_hit"},
+      {ballScript.sfxPaddele, "breakout/paddle_hit"},
+  });
   ballScript.game = game;
   ball.setActive(false);
   game.ball = ball;
@@ -172,8 +175,7 @@ void buildGame6Breakout(Scene& scene) {
   ui::spokenHelp(help, "help/breakout", true);
   game.INIT = help;
 
-  ui::backButton(canvas);
-  ballScript.WinLayer = buildWinLayer(canvas);
+  ballScript.WinLayer = room::close(canvas);
   game.LoseLayer = buildWinLayer(canvas, {.name = "LoseLayer", .winText = false, .winScore = false});
 }
 

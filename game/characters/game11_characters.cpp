@@ -5,7 +5,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "game/frame/game_helper.h"
+#include "game/shared/game_helper.h"
 
 namespace game {
 
@@ -27,18 +27,6 @@ constexpr float kMiddleBand = 0.659f;
 // Quarter turns of the start spins: 810°, 900°, 990° or 1170°.
 constexpr std::array<int, 4> kSpinQuarters{9, 10, 11, 13};
 }  // namespace
-
-void Game11_Characters::onEnable() {
-  TouchScript::OnTouchBegin.subscribe(this, &Game11_Characters::OnTouchBegin);
-  TouchScript::OnTouchMove.subscribe(this, &Game11_Characters::OnTouchMove);
-  TouchScript::OnTouchEnd.subscribe(this, &Game11_Characters::OnTouchEnd);
-}
-
-void Game11_Characters::onDisable() {
-  TouchScript::OnTouchBegin.unsubscribe(this, &Game11_Characters::OnTouchBegin);
-  TouchScript::OnTouchMove.unsubscribe(this, &Game11_Characters::OnTouchMove);
-  TouchScript::OnTouchEnd.unsubscribe(this, &Game11_Characters::OnTouchEnd);
-}
 
 void Game11_Characters::start() {
   audioSrc = require<AudioSource>();

@@ -22,11 +22,11 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "game/frame/touch_script.h"
+#include "game/shared/touch_listener.h"
 
 namespace game {
 
-class Game11_Characters : public engine::Behaviour {
+class Game11_Characters : public TouchListener {
  public:
   static constexpr int kRows = 3;
   static constexpr int kFaces = 4;
@@ -43,15 +43,13 @@ class Game11_Characters : public engine::Behaviour {
   engine::ClipPtr soundHelp;  // the help button's answer: a little sparkle
   engine::Ref<engine::SceneObject> WinLayer;
 
-  void onEnable() override;
-  void onDisable() override;
   // Draws the visit's characters, deals their parts onto the faces and starts the first level.
   void start() override;
 
-  void OnTouchBegin(const TouchPayload& sendObject);
-  void OnTouchMove(const TouchPayload& sendObject);
+  void OnTouchBegin(const TouchPayload& sendObject) override;
+  void OnTouchMove(const TouchPayload& sendObject) override;
   // A swipe on the row its press chose: right turns it −90°, left +90°.
-  void OnTouchEnd(const TouchPayload& sendObject);
+  void OnTouchEnd(const TouchPayload& sendObject) override;
 
   // The help button: every face's frame takes the colour of its character.
   void ClickHelp();

@@ -15,9 +15,8 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "game/characters/game11_characters.h"
-#include "game/frame/touch_script.h"
-#include "game/frame/ui_build.h"
-#include "game/frame/win_layer.h"
+#include "game/shared/room_build.h"
+#include "game/shared/ui_build.h"
 
 namespace game {
 
@@ -135,10 +134,8 @@ void buildSide(SceneObject& canvas, Game11_Characters& game) {
 }  // namespace
 
 void buildGame11Characters(Scene& scene) {
-  scene.create("TouchScript").add<TouchScript>();
-  SceneObject& canvas = ui::canvas(scene);
-  auto& game = canvas.add<Game11_Characters>();
-  canvas.add<AudioSource>();
+  auto& game = room::open<Game11_Characters>(scene);
+  SceneObject& canvas = game.object();
 
   buildWorld(scene, game);
   buildSample(canvas, game);
@@ -149,15 +146,16 @@ void buildGame11Characters(Scene& scene) {
       game.textureSprites.push_back(Resources::sprite(std::string("characters/") + character + "_" + part));
   for (size_t k = 0; k < kHelpColours.size(); ++k) game.listColors[k] = hex(kHelpColours[k]);
 
-  game.soundChange = ui::sound("characters/swipe");
-  game.soundGiro = ui::sound("characters/tick");
-  game.soundFinalGiro = ui::sound("characters/stop");
-  game.soundAcierto = ui::sound("characters/right");
-  game.soundComplet = ui::sound("characters/complete");
-  game.soundHelp = ui::sound("characters/colours");
+  room::sounds({
+      {game.soundChange, "characters/swipe"},
+      {game.soundGiro, "characters/tick"},
+      {game.soundFinalGiro, "characters/stop"},
+      {game.soundAcierto, "characters/right"},
+      {game.soundComplet, "characters/complete"},
+      {game.soundHelp, "characters/colours"},
+  });
 
-  ui::backButton(canvas);
-  game.WinLayer = buildWinLayer(canvas);
+  game.WinLayer = room::close(canvas);
 }
 
 }  // namespace game

@@ -19,9 +19,9 @@
 #include "game/colors/figure_clips.h"
 #include "game/colors/game12_colors.h"
 #include "game/colors/lane_camera.h"
-#include "game/frame/ui_build.h"
-#include "game/frame/win_layer.h"
-#include "game/frame/spoken_help.h"
+#include "game/shared/room_build.h"
+#include "game/shared/spoken_help.h"
+#include "game/shared/ui_build.h"
 
 namespace game {
 
@@ -161,9 +161,12 @@ SceneObject& ball(SceneObject& balls, int index, Game12_Colors& game, AudioSourc
   body.useGravity = false;
   auto& judge = b.add<BallTriggerColors>();
   judge.audioSrc = player;
-  judge.soundEat = ui::sound("colors/eat");
-  judge.soundFallo = ui::sound("colors/fallo");
+  room::sounds({
+      {judge.soundEat, "colors/eat"},
+      {judge.soundFallo, "colors/fallo"},
+  });
   judge.anim = game.anim;
+  judge.game = Ref<Game12_Colors>(&game);
   b.setActive(false);
   return b;
 }
@@ -236,8 +239,10 @@ void buildGame12Colors(Scene& scene) {
   AudioSource& player = controller.add<AudioSource>();
   auto& game = controller.add<Game12_Colors>();
   game.audioSrc = player;
-  game.soundChange = ui::sound("colors/change");
-  game.soundComplet = ui::sound("colors/complete");
+  room::sounds({
+      {game.soundChange, "colors/change"},
+      {game.soundComplet, "colors/complete"},
+  });
 
   SceneObject& floor = scene.create("Floor");
   floor.transform().setLocalPosition({0, kBeltTop - 0.55f, 60.0f});
@@ -260,8 +265,7 @@ void buildGame12Colors(Scene& scene) {
   SceneObject& canvas = ui::canvas(scene);
   progressBar(canvas, game);
   game.INIT_HELP = helpPanel(canvas);
-  ui::backButton(canvas);
-  game.WinLayer = buildWinLayer(canvas);
+  game.WinLayer = room::close(canvas);
 }
 
 }  // namespace game

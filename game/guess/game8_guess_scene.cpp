@@ -10,8 +10,8 @@
 #include <array>
 #include <string>
 
-#include "game/frame/ui_build.h"
-#include "game/frame/win_layer.h"
+#include "game/shared/room_build.h"
+#include "game/shared/ui_build.h"
 #include "game/guess/game8_guess.h"
 
 namespace game {
@@ -133,9 +133,8 @@ void buildProgress(SceneObject& canvas, Game8_Guess& game) {
 }  // namespace
 
 void buildGame8Guess(Scene& scene) {
-  SceneObject& canvas = ui::canvas(scene);
-  auto& game = canvas.add<Game8_Guess>();
-  canvas.add<AudioSource>();
+  auto& game = room::open<Game8_Guess>(scene, room::Touches::None);
+  SceneObject& canvas = game.object();
 
   // A soft lilac sky stretched over any screen.
   ui::image(canvas, "Background", "guess/background", {0, 0}, {0, 0}, ui::kStretch).raycastTarget = false;
@@ -145,13 +144,14 @@ void buildGame8Guess(Scene& scene) {
   buildProgress(canvas, game);
   for (const char* path : kPictures) game.arrayImages.push_back(Resources::texture(path));
 
-  game.soundAcierto = ui::sound("guess/right");
-  game.soundFallo = ui::sound("guess/wrong");
-  game.soundWinIni = ui::sound("guess/win");
-  game.soundCorrectStep = ui::sound("guess/tick");
+  room::sounds({
+      {game.soundAcierto, "guess/right"},
+      {game.soundFallo, "guess/wrong"},
+      {game.soundWinIni, "guess/win"},
+      {game.soundCorrectStep, "guess/tick"},
+  });
 
-  ui::backButton(canvas);
-  game.WinLayer = buildWinLayer(canvas);
+  game.WinLayer = room::close(canvas);
 }
 
 }  // namespace game

@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <array>
 
-#include "game/frame/game_helper.h"
+#include "game/shared/game_helper.h"
 
 namespace game {
 
 using namespace engine;
 
-int Game7_Maze::POINTS = 0;
 
 namespace {
 
@@ -50,18 +49,6 @@ void show(SceneObject* cell, const char* child, bool on) {
 void Game7_Maze::awake() {
   audioSrc = get<AudioSource>();
   goalTrigger = get<BoxCollider2D>();
-}
-
-void Game7_Maze::onEnable() {
-  TouchScript::OnTouchBegin.subscribe(this, &Game7_Maze::OnTouchBegin);
-  TouchScript::OnTouchMove.subscribe(this, &Game7_Maze::OnTouchMove);
-  TouchScript::OnTouchEnd.subscribe(this, &Game7_Maze::OnTouchEnd);
-}
-
-void Game7_Maze::onDisable() {
-  TouchScript::OnTouchBegin.unsubscribe(this, &Game7_Maze::OnTouchBegin);
-  TouchScript::OnTouchMove.unsubscribe(this, &Game7_Maze::OnTouchMove);
-  TouchScript::OnTouchEnd.unsubscribe(this, &Game7_Maze::OnTouchEnd);
 }
 
 void Game7_Maze::start() {

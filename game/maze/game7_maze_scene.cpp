@@ -6,10 +6,10 @@
 
 #include "game/maze/game7_maze_scene.h"
 
-#include "game/frame/touch_script.h"
-#include "game/frame/ui_build.h"
-#include "game/frame/win_layer.h"
-#include "game/frame/spoken_help.h"
+#include "game/shared/room_build.h"
+#include "game/shared/spoken_help.h"
+#include "game/shared/touch_script.h"
+#include "game/shared/ui_build.h"
 #include "game/maze/ball_trigger.h"
 #include "game/maze/game7_maze.h"
 
@@ -47,6 +47,7 @@ SceneObject& cellTemplate(SceneObject& canvas, Game7_Maze& game, AudioSource& pl
   auto& eater = dot.object().add<BallTrigger>();
   eater.audioSrc = player;
   eater.soundEat = ui::sound("maze/eat");
+  eater.game = Ref<Game7_Maze>(&game);
   field.setActive(false);
   game.field2d = field;
   return field;
@@ -160,12 +161,13 @@ void buildGame7Maze(Scene& scene) {
              },
              ui::kTopLeft);
   modeCard(canvas, game);
-  ui::backButton(canvas);
-  game.WinLayer = buildWinLayer(canvas);
+  game.WinLayer = room::close(canvas);
 
-  game.soundTouch = ui::sound("maze/touch");
-  game.soundExplosion = ui::sound("maze/explosion");
-  game.soundComplete = ui::sound("maze/complete");
+  room::sounds({
+      {game.soundTouch, "maze/touch"},
+      {game.soundExplosion, "maze/explosion"},
+      {game.soundComplete, "maze/complete"},
+  });
 }
 
 }  // namespace game

@@ -14,10 +14,9 @@
 
 #include <array>
 
-#include "game/frame/ui_build.h"
-#include "game/frame/win_layer.h"
+#include "game/shared/room_build.h"
+#include "game/shared/ui_build.h"
 #include "game/mole/mole_clips.h"
-#include "game/mole/trigger_circle.h"
 #include "game/mole/wam_game_controller.h"
 #include "game/mole/wam_helpers.h"
 #include "game/mole/wam_mole.h"
@@ -68,6 +67,8 @@ void buildField(Scene& scene) {
   cam.background = hex(0x79c94f);
 
   SceneObject& field = scene.create("Field");
+  // The 2D world of the moles' and the hammer's triggers, under their two roots.
+  field.add<PhysicsWorld2D>().wholeScene = true;
   sprite(field, "Sky", "mole/sky", {0.0f, 3.3f, 0.0f}, -3);
   sprite(field, "Sun", "mole/sun", {6.0f, 3.8f, 0.0f}, -2);
   sprite(field, "CloudLeft", "mole/cloud", {-6.5f, 3.9f, 0.0f}, -2);
@@ -101,10 +102,10 @@ SceneObject& buildMoleTemplate(SceneObject& templates, SceneObject& brokenHelmet
                         mole_clips::smack(), mole_clips::whack(), mole_clips::thud()}) {
     anim.addState(std::move(clip));
   }
-  auto& reach = mole.add<TriggerCircle>();
-  reach.radius = kMoleReach;
-  reach.offset = kMoleReachCentre;
-  reach.reportEntries = true;
+  auto& reach = mole.add<CircleCollider2D>();
+  reach.setRadius(kMoleReach);
+  reach.setOffset(kMoleReachCentre);
+  reach.setTrigger(true);
 
   auto& m = mole.add<WAMMole>();
   m.brokenHelmet = brokenHelmet;
@@ -147,7 +148,11 @@ void buildHammer(Scene& scene) {
       .setActive(false);
   SceneObject& strike = hammer.createChild("Strike");
   strike.setTag("Player");
-  strike.add<TriggerCircle>().radius = kBlowReach;
+  // A kinematic trigger, so that the still moles' triggers find it.
+  strike.add<RigidBody2D>(BodyType2D::Kinematic);
+  auto& blow = strike.add<CircleCollider2D>();
+  blow.setRadius(kBlowReach / kHammerScale);  // the collider grows with the hammer's scale
+  blow.setTrigger(true);
   strike.setActive(false);
 
   auto& anim = hammer.add<Animator>();
@@ -215,8 +220,7 @@ void buildGame9Mole(Scene& scene) {
   game.marcador = bar;
   game.soundVictory = ui::sound("mole/victory");
 
-  ui::backButton(canvas);
-  SceneObject& winLayer = buildWinLayer(canvas);
+  SceneObject& winLayer = room::close(canvas);
   game.WinLayer = winLayer;
   // Keys play on from the result screen: Return plays again.
   if (SceneObject* menu = winLayer.find("menuExit")) menu->add<WAMSelectButton>().selectedButton = menu->find("Continue");

@@ -9,9 +9,9 @@
 // Scene contract: the controller sits on the object tagged "GameController",
 // which also carries the scene's shared AudioSource. The hammer is the object
 // tagged "Player" with an Animator holding the state "HammerDown", which
-// switches on a child tagged "Player" with a TriggerCircle (the blow). The
+// switches on a child tagged "Player" with a kinematic trigger (the blow). The
 // holes are `spawnPositions`; `moles` are switched-off templates, each with a
-// WAMMole, an Animator and a reporting TriggerCircle. `bonusEffect` and
+// WAMMole, an Animator and a trigger CircleCollider2D. `bonusEffect` and
 // `readyGoEffect` are switched-off templates on the canvas; the popup has a
 // child "Text" with a Text. The world is seen through the main camera.
 

@@ -32,30 +32,28 @@ void WAMRemoveAfterTime::start() { destroy(&object(), removeAfterTime); }
 
 // ---- WAMAnimateUI ----
 
+Animator* WAMAnimateUI::player() {
+  if (!introAnimation) return nullptr;
+  Animator* animator = get<Animator>();
+  if (!animator) {
+    animator = &object().add<Animator>();
+    animator->realTime = true;
+  }
+  if (!animator->hasState(introAnimation->name)) animator->addState(introAnimation);
+  return animator;
+}
+
 void WAMAnimateUI::PlayAnimation() {
-  if (!introAnimation) return;
-  pose_ = ClipPose(introAnimation, object());
-  clipTime_ = 0.0f;
-  lastRealtime_ = Time::realtime();
-  animating_ = true;
-  pose_.apply(0.0f);
+  if (Animator* animator = player()) animator->play(introAnimation->name);
+}
+
+bool WAMAnimateUI::animating() const {
+  const Animator* animator = get<Animator>();
+  return animator && introAnimation && animator->isPlaying(introAnimation->name);
 }
 
 void WAMAnimateUI::onEnable() {
   if (playOnEnabled) PlayAnimation();
-}
-
-void WAMAnimateUI::update() {
-  if (!animating_) return;
-  const double now = Time::realtime();
-  clipTime_ += static_cast<float>(now - lastRealtime_);
-  lastRealtime_ = now;
-  const float length = introAnimation->duration();
-  if (clipTime_ >= length) {
-    clipTime_ = length;
-    animating_ = false;
-  }
-  pose_.apply(clipTime_);
 }
 
 // ---- WAMLoadLevel ----

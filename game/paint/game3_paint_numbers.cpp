@@ -5,7 +5,7 @@
 #include <ctime>
 
 #include "engine/app/app.h"
-#include "game/frame/game_helper.h"
+#include "game/shared/game_helper.h"
 
 namespace game {
 

@@ -9,10 +9,10 @@
 #include <functional>
 #include <string>
 
-#include "game/frame/ui_build.h"
-#include "game/frame/spoken_help.h"
+#include "game/shared/room_build.h"
+#include "game/shared/spoken_help.h"
+#include "game/shared/ui_build.h"
 #include "game/paint/color_picker.h"
-#include "game/paint/fit_inside.h"
 #include "game/paint/game3_paint_numbers.h"
 
 namespace game {
@@ -161,17 +161,18 @@ void buildSavingOverlay(SceneObject& canvas, Game3_PaintNumbers& game) {
 }  // namespace
 
 void buildGame3PaintNumbers(Scene& scene) {
-  SceneObject& canvas = ui::canvas(scene);
-  auto& game = canvas.add<Game3_PaintNumbers>();
-  canvas.add<AudioSource>();
+  auto& game = room::open<Game3_PaintNumbers>(scene, room::Touches::None);
+  SceneObject& canvas = game.object();
   for (int k = 0; k < Game3_PaintNumbers::PAGES; ++k) game.masksList[static_cast<size_t>(k)] = "paint/numbers/" + std::to_string(k + 1);
-  game.soundClick = ui::sound("ui/click");
-  game.soundTool = ui::sound("paint/tool");
-  game.soundNew = ui::sound("paint/new");
-  game.soundUndo = ui::sound("paint/undo");
-  game.soundShutter = ui::sound("paint/shutter");
-  game.soundSaved = ui::sound("paint/saved");
-  game.soundFailed = ui::sound("paint/failed");
+  room::sounds({
+      {game.soundClick, "ui/click"},
+      {game.soundTool, "paint/tool"},
+      {game.soundNew, "paint/new"},
+      {game.soundUndo, "paint/undo"},
+      {game.soundShutter, "paint/shutter"},
+      {game.soundSaved, "paint/saved"},
+      {game.soundFailed, "paint/failed"},
+  });
 
   // Behind the painting, seen where the painting's shape leaves room (after a resize).
   Image& back = ui::fill(canvas, "Background").add<Image>();

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "game/frame/ui_build.h"
-#include "game/frame/win_layer.h"
-#include "game/frame/spoken_help.h"
+#include "game/shared/room_build.h"
+#include "game/shared/spoken_help.h"
+#include "game/shared/ui_build.h"
 #include "game/pinball/detecta_saque.h"
 #include "game/pinball/generic_component.h"
 #include "game/pinball/kids_table.h"
@@ -223,8 +223,7 @@ void buildGame4KidsPinball(Scene& scene) {
 
   buildKidsElements(t, scene, {popup, ball, canvas, out});
 
-  ui::backButton(canvas);
-  out._winLayer = buildWinLayer(canvas);
+  out._winLayer = room::close(canvas);
 
   // ---- the lane's detector ----
   SceneObject& detector = scene.create("DetectaSaque");

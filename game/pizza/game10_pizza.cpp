@@ -2,8 +2,8 @@
 
 #include <numeric>
 
-#include "game/frame/game_helper.h"
-#include "game/frame/wobble.h"
+#include "game/shared/game_helper.h"
+#include "game/shared/wobble.h"
 
 namespace game {
 
@@ -23,18 +23,6 @@ constexpr float kBiteTime = 1.5f;
 constexpr const char* kNumbersFolder = "sounds/1_numbers/";
 
 }  // namespace
-
-void Game10_Pizza::onEnable() {
-  TouchScript::OnTouchBegin.subscribe(this, &Game10_Pizza::OnTouchBegin);
-  TouchScript::OnTouchMove.subscribe(this, &Game10_Pizza::OnTouchMove);
-  TouchScript::OnTouchEnd.subscribe(this, &Game10_Pizza::OnTouchEnd);
-}
-
-void Game10_Pizza::onDisable() {
-  TouchScript::OnTouchBegin.unsubscribe(this, &Game10_Pizza::OnTouchBegin);
-  TouchScript::OnTouchMove.unsubscribe(this, &Game10_Pizza::OnTouchMove);
-  TouchScript::OnTouchEnd.unsubscribe(this, &Game10_Pizza::OnTouchEnd);
-}
 
 void Game10_Pizza::start() {
   audioSource = require<AudioSource>();

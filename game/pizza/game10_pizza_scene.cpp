@@ -13,10 +13,9 @@
 #include <cmath>
 #include <string>
 
-#include "game/frame/touch_script.h"
-#include "game/frame/ui_build.h"
-#include "game/frame/win_layer.h"
-#include "game/frame/spoken_help.h"
+#include "game/shared/room_build.h"
+#include "game/shared/spoken_help.h"
+#include "game/shared/ui_build.h"
 #include "game/pizza/game10_pizza.h"
 #include "game/pizza/pizza_clips.h"
 #include "game/pizza/pizza_pieces.h"
@@ -189,9 +188,7 @@ SceneObject& buildHelp(SceneObject& canvas, const Game10_Pizza& game) {
   ghost.raycastTarget = false;
   ghost.preserveAspect = true;
   helper.ghost = ghost;
-  Image& hand = ui::image(help, "Hand", "pizza/hand", {0, 0}, {kHelpHandSide, kHelpHandSide});
-  hand.raycastTarget = false;
-  hand.object().get<RectTransform>()->setPivot({0.42f, 0.92f});
+  Image& hand = room::helpHand(help, "pizza/hand", {0, 0}, {kHelpHandSide, kHelpHandSide});
   helper.hand = hand.object();
   ui::spokenHelp(help, "help/pizza", true);
   return help;
@@ -200,10 +197,8 @@ SceneObject& buildHelp(SceneObject& canvas, const Game10_Pizza& game) {
 }  // namespace
 
 void buildGame10Pizza(Scene& scene) {
-  scene.create("TouchScript").add<TouchScript>();
-  SceneObject& canvas = ui::canvas(scene);
-  auto& game = canvas.add<Game10_Pizza>();
-  canvas.add<AudioSource>();
+  auto& game = room::open<Game10_Pizza>(scene);
+  SceneObject& canvas = game.object();
 
   // A checked tablecloth covering the screen, cut at its sides or top and bottom.
   Image& background = ui::image(canvas, "Background", "pizza/background", {0, 0}, {2600, 1300});
@@ -218,16 +213,17 @@ void buildGame10Pizza(Scene& scene) {
   for (const char* path : kToppings) game.spriteIngredients.push_back(Resources::sprite(path));
 
   game.INIT_HELP = buildHelp(canvas, game);
-  ui::backButton(canvas);
-  game.WinLayer = buildWinLayer(canvas);
+  game.WinLayer = room::close(canvas);
 
-  game.soundTouch = ui::sound("pizza/touch");
-  game.soundIn = ui::sound("pizza/in");
-  game.soundError = ui::sound("pizza/error");
-  game.soundAcierto = ui::sound("pizza/right");
-  game.soundFaseCompleta = ui::sound("pizza/phase");
-  game.soundEat = ui::sound("pizza/eat");
-  game.soundComplete = ui::sound("pizza/complete");
+  room::sounds({
+      {game.soundTouch, "pizza/touch"},
+      {game.soundIn, "pizza/in"},
+      {game.soundError, "pizza/error"},
+      {game.soundAcierto, "pizza/right"},
+      {game.soundFaseCompleta, "pizza/phase"},
+      {game.soundEat, "pizza/eat"},
+      {game.soundComplete, "pizza/complete"},
+  });
 }
 
 }  // namespace game

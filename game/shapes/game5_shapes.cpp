@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <numeric>
 
-#include "game/frame/game_helper.h"
-#include "game/frame/wobble.h"
+#include "game/shared/game_helper.h"
+#include "game/shared/wobble.h"
 #include "game/shapes/shapes_levels.h"
 
 namespace game {
@@ -50,18 +50,6 @@ bool boundsContain(const SceneObject& o, glm::vec2 p) {
 }
 
 }  // namespace
-
-void Game5_Shapes::onEnable() {
-  TouchScript::OnTouchBegin.subscribe(this, &Game5_Shapes::OnTouchBegin);
-  TouchScript::OnTouchMove.subscribe(this, &Game5_Shapes::OnTouchMove);
-  TouchScript::OnTouchEnd.subscribe(this, &Game5_Shapes::OnTouchEnd);
-}
-
-void Game5_Shapes::onDisable() {
-  TouchScript::OnTouchBegin.unsubscribe(this, &Game5_Shapes::OnTouchBegin);
-  TouchScript::OnTouchMove.unsubscribe(this, &Game5_Shapes::OnTouchMove);
-  TouchScript::OnTouchEnd.unsubscribe(this, &Game5_Shapes::OnTouchEnd);
-}
 
 SceneObject* Game5_Shapes::piece(int index) const {
   return listTouch ? listTouch->child(static_cast<size_t>(index)) : nullptr;

@@ -8,10 +8,9 @@
 
 #include <string>
 
-#include "game/frame/touch_script.h"
-#include "game/frame/ui_build.h"
-#include "game/frame/win_layer.h"
-#include "game/frame/spoken_help.h"
+#include "game/shared/room_build.h"
+#include "game/shared/spoken_help.h"
+#include "game/shared/ui_build.h"
 #include "game/shapes/game5_shapes.h"
 #include "game/shapes/shapes_pieces.h"
 
@@ -36,10 +35,9 @@ RawImage& rawImage(SceneObject& parent, const std::string& name, glm::vec2 pos, 
 }  // namespace
 
 void buildGame5Shapes(Scene& scene) {
-  scene.create("TouchScript").add<TouchScript>();
-  SceneObject& canvas = ui::canvas(scene);
-  auto& game = canvas.add<Game5_Shapes>();
-  game.audioSource = canvas.add<AudioSource>();
+  auto& game = room::open<Game5_Shapes>(scene);
+  SceneObject& canvas = game.object();
+  game.audioSource = canvas.get<AudioSource>();
 
   // The level picture covers the whole screen whatever its shape, cut at the
   // sides or the top and bottom; the slots lie in its middle 1920×1080, which
@@ -86,22 +84,21 @@ void buildGame5Shapes(Scene& scene) {
   RawImage& ghost = rawImage(help, "Ghost", {0, 0}, {kPieceSize, kPieceSize});
   ghost.raycastTarget = false;
   helper.ghost = ghost;
-  Image& hand = ui::image(help, "Hand", "shapes/hand", {0, 0}, {150, 150});
-  hand.raycastTarget = false;
-  hand.object().get<RectTransform>()->setPivot({0.42f, 0.92f});
+  Image& hand = room::helpHand(help, "shapes/hand", {0, 0}, {150, 150});
   helper.hand = hand.object();
   ui::spokenHelp(help, "help/shapes", true);
   game.INIT_HELP = help;
 
-  ui::backButton(canvas);
-  game.WinLayer = buildWinLayer(canvas);
+  game.WinLayer = room::close(canvas);
 
-  game.soundTouch = ui::sound("shapes/touch");
-  game.soundIn = ui::sound("shapes/in");
-  game.soundError = ui::sound("shapes/error");
-  game.soundAcierto = ui::sound("shapes/right");
-  game.soundComplete = ui::sound("shapes/complete");
-  game.soundPop = ui::sound("shapes/pop");
+  room::sounds({
+      {game.soundTouch, "shapes/touch"},
+      {game.soundIn, "shapes/in"},
+      {game.soundError, "shapes/error"},
+      {game.soundAcierto, "shapes/right"},
+      {game.soundComplete, "shapes/complete"},
+      {game.soundPop, "shapes/pop"},
+  });
 }
 
 }  // namespace game

@@ -3,8 +3,8 @@
 #include <numeric>
 #include <string>
 
-#include "game/frame/game_helper.h"
-#include "game/frame/wobble.h"
+#include "game/shared/game_helper.h"
+#include "game/shared/wobble.h"
 
 namespace game {
 
@@ -24,18 +24,6 @@ glm::vec3 flat(const SceneObject& o) {
   return {p.x, p.y, 0.0f};
 }
 }  // namespace
-
-void Game2_Clasificar::onEnable() {
-  TouchScript::OnTouchBegin.subscribe(this, &Game2_Clasificar::OnTouchBegin);
-  TouchScript::OnTouchMove.subscribe(this, &Game2_Clasificar::OnTouchMove);
-  TouchScript::OnTouchEnd.subscribe(this, &Game2_Clasificar::OnTouchEnd);
-}
-
-void Game2_Clasificar::onDisable() {
-  TouchScript::OnTouchBegin.unsubscribe(this, &Game2_Clasificar::OnTouchBegin);
-  TouchScript::OnTouchMove.unsubscribe(this, &Game2_Clasificar::OnTouchMove);
-  TouchScript::OnTouchEnd.unsubscribe(this, &Game2_Clasificar::OnTouchEnd);
-}
 
 void Game2_Clasificar::start() {
   audio_ = require<AudioSource>();

@@ -2,10 +2,9 @@
 
 #include <string>
 
-#include "game/frame/touch_script.h"
-#include "game/frame/ui_build.h"
-#include "game/frame/win_layer.h"
-#include "game/frame/spoken_help.h"
+#include "game/shared/room_build.h"
+#include "game/shared/spoken_help.h"
+#include "game/shared/ui_build.h"
 #include "game/sorting/drag_hint.h"
 #include "game/sorting/game2_clasificar.h"
 
@@ -76,17 +75,16 @@ SceneObject& buildOpeningHelp(SceneObject& canvas, Game2_Clasificar& game) {
 }  // namespace
 
 void buildGame2Clasificar(Scene& scene) {
-  scene.create("TouchScript").add<TouchScript>();
-
-  SceneObject& canvas = ui::canvas(scene);
-  auto& game = canvas.add<Game2_Clasificar>();
-  canvas.add<AudioSource>();
-  game.soundTouch = ui::sound("sorting/touch");
-  game.soundAcierto = ui::sound("sorting/right");
-  game.soundError = ui::sound("sorting/wrong");
-  game.soundIn = ui::sound("sorting/in");
-  game.soundComplete = ui::sound("sorting/complete");
-  game.soundHelp = ui::sound("sorting/hint");
+  auto& game = room::open<Game2_Clasificar>(scene);
+  SceneObject& canvas = game.object();
+  room::sounds({
+      {game.soundTouch, "sorting/touch"},
+      {game.soundAcierto, "sorting/right"},
+      {game.soundError, "sorting/wrong"},
+      {game.soundIn, "sorting/in"},
+      {game.soundComplete, "sorting/complete"},
+      {game.soundHelp, "sorting/hint"},
+  });
 
   // 16:9, covering the screen whatever its shape (its edges cut where the screen is narrower or wider).
   Image& background = ui::image(canvas, "Background", "sorting/background", {0, 0}, {1920, 1080});
@@ -127,8 +125,7 @@ void buildGame2Clasificar(Scene& scene) {
   // The back button stands above the opening help's dimmed screen, so that it
   // works at once (any other touch only takes the help away).
   game.INIT_HELP = buildOpeningHelp(canvas, game);
-  ui::backButton(canvas);
-  game.WinLayer = buildWinLayer(canvas);
+  game.WinLayer = room::close(canvas);
 }
 
 }  // namespace game

@@ -9,9 +9,10 @@
 #include <array>
 #include <tuple>
 
-#include "game/frame/game_helper.h"
-#include "game/frame/ui_build.h"
-#include "game/frame/spoken_help.h"
+#include "game/shared/game_helper.h"
+#include "game/shared/room_build.h"
+#include "game/shared/spoken_help.h"
+#include "game/shared/ui_build.h"
 #include "game/tablet/game1_tablet.h"
 
 namespace game {
@@ -129,10 +130,12 @@ void buildGame1Tablet(Scene& scene) {
   body.add<Image>(Resources::sprite("tablet/body"));
   auto& tablet = body.add<Game1_Tablet>();
   body.add<AudioSource>();
-  tablet.touchSound = ui::sound("ui/click");
-  tablet.audioRingRing = ui::sound("sounds/ring");
+  room::sounds({
+      {tablet.touchSound, "ui/click"},
+      {tablet.audioRingRing, "sounds/ring"},
+  });
   // Whoever answers the telephone speaks the language of this visit.
-  tablet.audioTone = ui::sound("sounds/hello/" + std::to_string(std::clamp(GameHelper::IDIOMA, 0, 2) + 1));
+  tablet.audioTone = ui::sound("sounds/hello/" + std::to_string(std::clamp<int>(GameHelper::IDIOMA, 0, 2) + 1));
 
   buildPad(body, "PadLeft", -kPadX, 0, tablet);
   buildPad(body, "PadRight", kPadX, Game1_Tablet::KEYS, tablet);

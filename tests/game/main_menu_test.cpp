@@ -6,12 +6,12 @@
 #include <climits>
 
 #include "game/catalogue.h"
-#include "game/frame/exit.h"
-#include "game/frame/frame_scenes.h"
-#include "game/frame/game_helper.h"
-#include "game/frame/main_menu.h"
-#include "game/frame/ui_build.h"
-#include "game/frame/wobble.h"
+#include "game/shared/exit.h"
+#include "game/shared/shared_scenes.h"
+#include "game/shared/game_helper.h"
+#include "game/shared/main_menu.h"
+#include "game/shared/ui_build.h"
+#include "game/shared/wobble.h"
 #include "game/scenes.h"
 #include "support/test_app.h"
 

@@ -10,7 +10,7 @@
 #include <queue>
 #include <set>
 
-#include "game/frame/game_helper.h"
+#include "game/shared/game_helper.h"
 #include "game/maze/game7_maze.h"
 #include "game/maze/game7_maze_scene.h"
 #include "game/scenes.h"
@@ -283,7 +283,7 @@ TEST(MazeTest, AChildClearsTheMazeByDraggingTheBall) {
   m.t.seconds(0.5);
   EXPECT_FALSE(m.game->goalOpen());
   EXPECT_TRUE(m.fenceUp());
-  EXPECT_EQ(Game7_Maze::POINTS, 58);
+  EXPECT_EQ(m.game->POINTS, 58);
   EXPECT_NEAR(m.t.find("/Canvas/Progress/marcador")->get<Image>()->fillAmount(), 58.0f / 59.0f, 1e-4f);
   // The fence holds the ball back from the star.
   const Cell here = m.cellUnder(m.ballAt());
@@ -302,7 +302,7 @@ TEST(MazeTest, AChildClearsTheMazeByDraggingTheBall) {
   std::vector<Cell> back = way(maze, {9, 1}, last);
   m.dragThrough(back);
   m.t.frames(2);
-  EXPECT_EQ(Game7_Maze::POINTS, 59);
+  EXPECT_EQ(m.game->POINTS, 59);
   EXPECT_TRUE(m.game->goalOpen());
   EXPECT_EQ(m.plays("explosion"), 1);
   EXPECT_FLOAT_EQ(m.t.find("/Canvas/Progress/marcador")->get<Image>()->fillAmount(), 1.0f);

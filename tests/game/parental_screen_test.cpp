@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "game/frame/game_helper.h"
-#include "game/frame/parental_screen.h"
+#include "game/shared/game_helper.h"
+#include "game/shared/parental_screen.h"
 #include "game/scenes.h"
 #include "support/test_app.h"
 

@@ -9,8 +9,8 @@
 #include <set>
 
 #include "game/catalogue.h"
-#include "game/frame/game_helper.h"
-#include "game/frame/house_ads.h"
+#include "game/shared/game_helper.h"
+#include "game/shared/house_ads.h"
 #include "game/scenes.h"
 #include "support/test_app.h"
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/frame/game_helper.h"
+#include "game/shared/game_helper.h"
 #include "game/pinball/detecta_saque.h"
 #include "game/pinball/game4_kids_pinball_scene.h"
 #include "game/pinball/out.h"

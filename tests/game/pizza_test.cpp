@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "game/frame/game_helper.h"
+#include "game/shared/game_helper.h"
 #include "game/pizza/game10_pizza.h"
 #include "game/pizza/game10_pizza_scene.h"
 #include "game/scenes.h"

@@ -8,7 +8,7 @@
 #include <optional>
 #include <set>
 
-#include "game/frame/game_helper.h"
+#include "game/shared/game_helper.h"
 #include "game/scenes.h"
 #include "game/shapes/game5_shapes.h"
 #include "game/shapes/game5_shapes_scene.h"

@@ -9,9 +9,9 @@
 #include <optional>
 #include <set>
 
-#include "game/frame/game_helper.h"
-#include "game/frame/touch_script.h"
-#include "game/frame/wobble.h"
+#include "game/shared/game_helper.h"
+#include "game/shared/touch_script.h"
+#include "game/shared/wobble.h"
 #include "game/scenes.h"
 #include "game/sorting/game2_clasificar.h"
 #include "support/test_app.h"

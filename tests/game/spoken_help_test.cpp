@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "game/frame/game_helper.h"
-#include "game/frame/spoken_help.h"
+#include "game/shared/game_helper.h"
+#include "game/shared/spoken_help.h"
 #include "game/scenes.h"
 #include "support/test_app.h"
 

@@ -9,7 +9,7 @@
 #include <array>
 
 #include "engine/engine.h"
-#include "game/frame/notice.h"
+#include "game/shared/notice.h"
 
 namespace game {
 

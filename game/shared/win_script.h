@@ -19,6 +19,7 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "game/shared/run_state.h"
 
 namespace game {
 
@@ -50,8 +51,8 @@ class WinScript : public engine::Behaviour {
   engine::Ref<engine::AudioSource> audioSource;
 
   // The score shown and entered in the table; games leave it at 0. Back to 0
-  // once an entry is saved.
-  static int SCORE;
+  // once an entry is saved. Lives in the run state.
+  static constexpr RunField<int, &RunState::score> SCORE{};
 
   void onEnable() override;
 

@@ -7,9 +7,9 @@
 
 #include <string>
 
-#include "game/frame/frame_scenes.h"
-#include "game/frame/main_menu.h"
-#include "game/frame/ui_build.h"
+#include "game/shared/shared_scenes.h"
+#include "game/shared/main_menu.h"
+#include "game/shared/ui_build.h"
 
 namespace game {
 

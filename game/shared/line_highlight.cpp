@@ -1,4 +1,4 @@
-#include "game/frame/line_highlight.h"
+#include "game/shared/line_highlight.h"
 
 #include <cmath>
 

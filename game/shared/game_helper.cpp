@@ -1,20 +1,13 @@
-#include "game/frame/game_helper.h"
+#include "game/shared/game_helper.h"
 
 #include <algorithm>
 
 #include "engine/platform/ads.h"
-#include "game/frame/notice.h"
+#include "game/shared/notice.h"
 
 namespace game {
 
 using namespace engine;
-
-int GameHelper::IDIOMA = 0;
-int GameHelper::DIFICULTAD = 0;
-int GameHelper::GAME_CONTROL = 0;
-bool GameHelper::GDPR_ACCEPTED = true;
-bool GameHelper::FIRST_TIME = true;
-bool GameHelper::SHOW_HELP = true;
 
 namespace {
 // Opens a link, or says why not: an empty one means a missing deployment setting.
@@ -46,10 +39,7 @@ constexpr const char* kKeptByReset[] = {"RATE_COUNT", "GDPR_ACCEPTED", GameHelpe
                                         GameHelper::LANGUAGE_KEY};
 
 // The interstitial last loaded successfully, or none.
-ads::AdPtr& interstitial() {
-  static ads::AdPtr ad;
-  return ad;
-}
+ads::AdPtr& interstitial() { return RunState::get().interstitial; }
 }  // namespace
 
 std::string GameHelper::URL_ANDROID_MARKET_GAME() { return Settings::text("store_app_link"); }
@@ -57,13 +47,16 @@ std::string GameHelper::URL_ANDROID_MARKET_TOLVIMAR() { return Settings::text("p
 std::string GameHelper::URL_ANDROID_PLAYSTORE_GAME() { return Settings::text("store_web_page"); }
 
 void GameHelper::resetForNewRun() {
-  IDIOMA = 0;
-  DIFICULTAD = 0;
-  GAME_CONTROL = 0;
-  GDPR_ACCEPTED = true;
-  FIRST_TIME = true;
-  SHOW_HELP = true;
-  interstitial().reset();
+  // GameHelper's own fields only: the touch listeners of a scene still up keep their subscriptions.
+  RunState& run = RunState::get();
+  const RunState fresh;
+  run.idioma = fresh.idioma;
+  run.dificultad = fresh.dificultad;
+  run.gameControl = fresh.gameControl;
+  run.gdprAccepted = fresh.gdprAccepted;
+  run.firstTime = fresh.firstTime;
+  run.showHelp = fresh.showHelp;
+  run.interstitial.reset();
 }
 
 std::string GameHelper::storeLink(const std::string& storeAppLink, const std::string& webPage) {

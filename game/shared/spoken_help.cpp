@@ -1,9 +1,9 @@
-#include "game/frame/spoken_help.h"
+#include "game/shared/spoken_help.h"
 
 #include <algorithm>
 
-#include "game/frame/game_helper.h"
-#include "game/frame/ui_build.h"
+#include "game/shared/game_helper.h"
+#include "game/shared/ui_build.h"
 
 namespace game {
 

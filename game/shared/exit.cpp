@@ -1,6 +1,6 @@
-#include "game/frame/exit.h"
+#include "game/shared/exit.h"
 
-#include "game/frame/game_helper.h"
+#include "game/shared/game_helper.h"
 
 namespace game {
 

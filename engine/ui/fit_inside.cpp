@@ -1,10 +1,11 @@
-#include "game/paint/fit_inside.h"
+#include "engine/ui/fit_inside.h"
 
 #include <algorithm>
 
-namespace game {
+#include "engine/core/scene_object.h"
+#include "engine/ui/rect_transform.h"
 
-using namespace engine;
+namespace engine {
 
 void FitInside::fit() {
   auto* rt = get<RectTransform>();
@@ -17,4 +18,4 @@ void FitInside::fit() {
   if (transform().localScale().x != s) transform().setLocalScale({s, s, 1.0f});
 }
 
-}  // namespace game
+}  // namespace engine

@@ -1,4 +1,4 @@
-#include "game/frame/wobble.h"
+#include "game/shared/wobble.h"
 
 #include <cmath>
 

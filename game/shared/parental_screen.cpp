@@ -1,6 +1,6 @@
-#include "game/frame/parental_screen.h"
+#include "game/shared/parental_screen.h"
 
-#include "game/frame/game_helper.h"
+#include "game/shared/game_helper.h"
 
 namespace game {
 

@@ -1,15 +1,14 @@
-#include "game/frame/win_script.h"
+#include "game/shared/win_script.h"
 
 #include <algorithm>
 
-#include "game/frame/game_helper.h"
-#include "game/frame/line_highlight.h"
+#include "game/shared/game_helper.h"
+#include "game/shared/line_highlight.h"
 
 namespace game {
 
 using namespace engine;
 
-int WinScript::SCORE = 0;
 
 const std::array<const char*, 10> WinScript::kCpuNames{"Michael_CPU", "Olivia_CPU", "James_CPU", "Sofia_CPU",
                                                         "Lucas_CPU",   "Parker_CPU", "Taylor_CPU", "Liam_CPU",

@@ -1,4 +1,4 @@
-#include "game/frame/win_layer.h"
+#include "game/shared/win_layer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,10 +6,10 @@
 #include <tuple>
 
 #include "engine/core/frame_pace.h"
-#include "game/frame/game_helper.h"
-#include "game/frame/line_highlight.h"
-#include "game/frame/ui_build.h"
-#include "game/frame/win_script.h"
+#include "game/shared/game_helper.h"
+#include "game/shared/line_highlight.h"
+#include "game/shared/ui_build.h"
+#include "game/shared/win_script.h"
 
 namespace game {
 

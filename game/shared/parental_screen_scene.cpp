@@ -9,10 +9,10 @@
 
 #include <string>
 
-#include "game/frame/frame_scenes.h"
-#include "game/frame/game_helper.h"
-#include "game/frame/parental_screen.h"
-#include "game/frame/ui_build.h"
+#include "game/shared/shared_scenes.h"
+#include "game/shared/game_helper.h"
+#include "game/shared/parental_screen.h"
+#include "game/shared/ui_build.h"
 
 namespace game {
 

@@ -1,27 +1,30 @@
 #pragma once
-// GameHelper: the state every scene shares for one run of the app (language,
-// help flag, first visit, consent, two game modes), the store links, the
-// array shuffles the games use, the interstitial ads, and, as a component on
-// the grown-ups' screen, the localised captions and the consent dialog.
+// GameHelper: the names of the state every scene shares for one run of the
+// app (language, help flag, first visit, consent, two game modes; kept in
+// RunState), the store links, the array shuffles the games use, the
+// interstitial ads, and, as a component on the grown-ups' screen, the
+// localised captions and the consent dialog.
 
 #include <random>
 #include <string>
 #include <utility>
 
 #include "engine/engine.h"
-#include "game/frame/notice.h"
+#include "game/shared/notice.h"
+#include "game/shared/run_state.h"
 
 namespace game {
 
 class GameHelper : public engine::Behaviour {
  public:
-  // ---- app-wide state, reset only when the process starts ----
-  static int IDIOMA;          // 0 English, 1 Spanish, 2 Portuguese
-  static int DIFICULTAD;      // the breakout game's mode, 0 or 1
-  static int GAME_CONTROL;    // the maze's control: 0 touch, 1 tilt
-  static bool GDPR_ACCEPTED;  // the last consent choice of this run
-  static bool FIRST_TIME;     // true until the main menu first starts
-  static bool SHOW_HELP;      // games show their opening help while true
+  // ---- app-wide state, fresh with each App: the fields of RunState, where
+  // each says who writes it ----
+  static constexpr RunField<int, &RunState::idioma> IDIOMA{};             // 0 English, 1 Spanish, 2 Portuguese
+  static constexpr RunField<int, &RunState::dificultad> DIFICULTAD{};     // the breakout game's mode, 0 or 1
+  static constexpr RunField<int, &RunState::gameControl> GAME_CONTROL{};  // the maze's control: 0 touch, 1 tilt
+  static constexpr RunField<bool, &RunState::gdprAccepted> GDPR_ACCEPTED{};  // the last consent choice of this run
+  static constexpr RunField<bool, &RunState::firstTime> FIRST_TIME{};     // true until the main menu first starts
+  static constexpr RunField<bool, &RunState::showHelp> SHOW_HELP{};       // games show their opening help while true
 
   // Grown-up settings in the preferences store, kept when progress is reset.
   static constexpr const char* SOUND_ON_KEY = "SOUND_ON";  // 1 sound on (absent too), 0 off
@@ -34,7 +37,7 @@ class GameHelper : public engine::Behaviour {
   static std::string URL_ANDROID_MARKET_TOLVIMAR();
   static std::string URL_ANDROID_PLAYSTORE_GAME();
 
-  // The defaults of a fresh process (the held ad is dropped too).
+  // The defaults of a fresh run (the held ad is dropped too), as a new App has them.
   static void resetForNewRun();
 
   // Forward Fisher–Yates with the engine's random generator: for i from 0 to

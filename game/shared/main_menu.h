@@ -13,8 +13,9 @@
 #include <string>
 
 #include "engine/engine.h"
-#include "game/catalogue.h"
-#include "game/frame/notice.h"
+#include "game/shared/run_state.h"
+#include "game/shared/game_entry.h"
+#include "game/shared/notice.h"
 
 namespace game {
 
@@ -42,8 +43,8 @@ class MainMenu : public engine::Behaviour {
   // Seconds the parental button must be held; the gate opens on release after more than this.
   float parentalTimeToOpen = 2.5f;
 
-  // True while the parental button is pressed.
-  static bool parentalTouch;
+  // True while the parental button is pressed (in the run state).
+  static constexpr RunField<bool, &RunState::parentalTouch> parentalTouch{};
 
   void start() override;
   void update() override;

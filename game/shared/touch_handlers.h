@@ -1,18 +1,15 @@
 #pragma once
-// TouchScript turns the touches of each frame into three app-wide events,
-// OnTouchBegin, OnTouchMove and OnTouchEnd, so game controllers need not poll
-// touches. The events are static: a subscriber needs no reference to the
-// dispatcher. Subscribers subscribe when switched on and unsubscribe when
-// switched off. A scene that takes touches holds exactly one TouchScript.
+// The handler list behind each of the touch dispatcher's three events
+// (TouchScript::OnTouchBegin, OnTouchMove, OnTouchEnd), and the two values a
+// touch event carries.
 
 #include <array>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <vector>
 
 #include <glm/glm.hpp>
-
-#include "engine/engine.h"
 
 namespace game {
 
@@ -25,7 +22,7 @@ struct TouchPayload {
 
 using OnClickEvent = std::function<void(const TouchPayload& sendObject)>;
 
-class TouchEvent {
+class TouchHandlers {
  public:
   // A handler is an object and one of its methods. Subscribing twice makes it
   // run twice; unsubscribing removes the most recent subscription of that pair.
@@ -64,18 +61,6 @@ class TouchEvent {
     OnClickEvent call;
   };
   std::vector<Handler> handlers_;
-};
-
-class TouchScript : public engine::Behaviour {
- public:
-  static TouchEvent OnTouchBegin;
-  static TouchEvent OnTouchMove;
-  static TouchEvent OnTouchEnd;
-
-  // Raises the event of each touch's phase, in the platform's touch order:
-  // began → OnTouchBegin, moved → OnTouchMove, ended or cancelled →
-  // OnTouchEnd; a finger held still raises nothing.
-  void update() override;
 };
 
 }  // namespace game

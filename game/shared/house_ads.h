@@ -21,14 +21,14 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "game/catalogue.h"
+#include "game/shared/game_entry.h"
 
 namespace game {
 
 class HouseAds final : public engine::ads::Sdk {
  public:
   // Advertises the built games of `catalogue`.
-  explicit HouseAds(std::span<const GameEntry> catalogue = games()) : catalogue_(catalogue) {}
+  explicit HouseAds(std::span<const GameEntry> catalogue) : catalogue_(catalogue) {}
 
   // Every load fails with an error (for tests of the no-ad road).
   bool failLoads = false;

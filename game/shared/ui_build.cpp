@@ -1,7 +1,7 @@
-#include "game/frame/ui_build.h"
+#include "game/shared/ui_build.h"
 
-#include "game/frame/exit.h"
-#include "game/frame/touch_script.h"
+#include "game/shared/exit.h"
+#include "game/shared/touch_script.h"
 
 namespace game::ui {
 

@@ -1,6 +1,6 @@
-#include "game/frame/notice.h"
+#include "game/shared/notice.h"
 
-#include "game/frame/ui_build.h"
+#include "game/shared/ui_build.h"
 
 namespace game {
 

@@ -1,14 +1,10 @@
-#include "game/frame/touch_script.h"
+#include "game/shared/touch_script.h"
 
 namespace game {
 
 using namespace engine;
 
-TouchEvent TouchScript::OnTouchBegin;
-TouchEvent TouchScript::OnTouchMove;
-TouchEvent TouchScript::OnTouchEnd;
-
-void TouchEvent::raise(const TouchPayload& sendObject) const {
+void TouchHandlers::raise(const TouchPayload& sendObject) const {
   if (handlers_.empty()) return;
   const std::vector<Handler> running = handlers_;
   for (const Handler& h : running) h.call(sendObject);

@@ -1,10 +1,10 @@
-#include "game/frame/house_ads.h"
+#include "game/shared/house_ads.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "game/frame/game_helper.h"
-#include "game/frame/ui_build.h"
+#include "game/shared/game_helper.h"
+#include "game/shared/ui_build.h"
 
 namespace game {
 

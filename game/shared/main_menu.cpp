@@ -1,15 +1,14 @@
-#include "game/frame/main_menu.h"
+#include "game/shared/main_menu.h"
 
 #include <climits>
 
-#include "game/frame/game_helper.h"
-#include "game/frame/wobble.h"
+#include "game/shared/game_helper.h"
+#include "game/shared/wobble.h"
 
 namespace game {
 
 using namespace engine;
 
-bool MainMenu::parentalTouch = false;
 
 namespace {
 
