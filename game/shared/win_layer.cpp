@@ -56,18 +56,26 @@ class ComingButton : public Behaviour {
   bool settled_ = false;
 };
 
-// Bobs its object gently up and down, about once every two seconds.
+// Bobs its object gently up and down, about once every two seconds, for the
+// five seconds the child waits for the buttons; then it rests, and a still
+// screen costs nothing to draw.
 class GentleBob : public Behaviour {
  public:
   static constexpr float kPeriod = 1.8f;   // seconds
   static constexpr float kHeight = 18.0f;  // canvas units
+  static constexpr int kBobs = 3;
 
   void onEnable() override {
     startedAt_ = Time::time();
     rest_ = object().transform().localPosition();
   }
+  void onDisable() override { object().transform().setLocalPosition(rest_); }
   void update() override {
     const auto t = static_cast<float>(Time::time() - startedAt_);
+    if (t >= kPeriod * kBobs) {
+      if (object().transform().localPosition() != rest_) object().transform().setLocalPosition(rest_);
+      return;
+    }
     const float lift = kHeight * 0.5f * (1.0f - std::cos(t * 6.2831853f / kPeriod));
     object().transform().setLocalPosition(rest_ + glm::vec3(0, lift, 0));
     FramePace::decoration();  // a friendly bob reads as well at 30 frames a second

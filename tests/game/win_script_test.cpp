@@ -130,6 +130,11 @@ TEST(WinScriptTest, ThePraiseIsSpokenInTheLanguageAfterTheFanfareAndTheButtonsCo
   f.t.seconds(5.0);
   ASSERT_EQ(playLog().size(), 1u) << "a lose layer says no praise";
   EXPECT_TRUE(f.active("loseFriend"));
+  // It bobs while the child waits, then rests: the screen left alone is still.
+  f.t.seconds(0.5);
+  const glm::vec3 rest = f.t.find("/Canvas/WinLayer/loseFriend")->transform().localPosition();
+  f.t.seconds(0.5);
+  EXPECT_EQ(f.t.find("/Canvas/WinLayer/loseFriend")->transform().localPosition(), rest);
   EXPECT_EQ(playLog()[0].clip, "lose");
 }
 
