@@ -1,5 +1,6 @@
 # The two entry points of the README. Both install what is missing first.
-#   make play           builds the app and its resources, then starts it in a window
+#   make play           builds the app and its resources (nothing else), then starts it in a window
+#   make build          builds every target of build/ (tests and benchmarks too)
 #   make test           builds with AddressSanitizer and UBSan, warnings as errors, then runs every test
 #   make build-release  builds every target optimised, warnings as errors (CI does this too)
 #   make bench          builds optimised, runs the benchmarks, then the window probe
@@ -16,16 +17,20 @@ ifneq ($(origin CXX),default)
 COMPILER := -DCMAKE_CXX_COMPILER=$(CXX)
 endif
 
-.PHONY: play test bench package setup build build-test build-release build-bench build-package web web-play web-test
+.PHONY: play test bench package setup configure build build-test build-release build-bench build-package web web-play web-test
 
 setup:
 	@./tools/setup.sh
 
-build: setup
+configure: setup
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo $(COMPILER)
+
+build: configure
 	cmake --build build -j $(JOBS)
 
-play: build
+# Only the program and its resources: no tests, benchmarks or package files.
+play: configure
+	cmake --build build -j $(JOBS) --target nubaro
 	./build/nubaro
 
 build-test: setup

@@ -1,5 +1,5 @@
 # The program's own command line, run as a user would: `--version` prints the
-# version, `--scenes` the menu and the built games, and a program without its resources says in one line where it looked
+# version, an unknown option is told with the usage on standard error, `--scenes` the menu and the built games, and a program without its resources says in one line where it looked
 # and exits 1, whether the folder was given or searched for.
 # Run as: cmake -DPROGRAM=... -DVERSION=... -DWORK=... -P program_test.cmake
 
@@ -17,6 +17,12 @@ function(run_program expected_code expected_out expected_err)
 endfunction()
 
 run_program(0 "nubaro ${VERSION}\n" "" ${PROGRAM} --version)
+
+# A mistyped option is told on standard error, with the usage, and nothing on standard output.
+execute_process(COMMAND ${PROGRAM} --sise 800 600 RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT code EQUAL 2 OR NOT out STREQUAL "" OR NOT err MATCHES "^nubaro: unknown option --sise\nusage: nubaro ")
+  message(FATAL_ERROR "an unknown option: exit code ${code}, printed [${out}], said [${err}]")
+endif()
 
 # --scenes: the menu, then the games this build has, one a line.
 execute_process(COMMAND ${PROGRAM} --scenes RESULT_VARIABLE code OUTPUT_VARIABLE scenes)

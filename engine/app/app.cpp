@@ -82,7 +82,9 @@ App::App(AppOptions options) : options_(std::move(options)) {
   IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
 
   Resources::setRoot(options_.resources.empty() ? defaultResources() : options_.resources);
+  Resources::setFontFolders(options_.fontFolders);
   Settings::load(Resources::root() / "settings.json");
+  for (const fs::path& file : options_.settingsOverrides) Settings::overlay(file);
 
   fs::path prefs = options_.prefsDir;
   if (prefs.empty()) {
@@ -117,6 +119,7 @@ App::App(AppOptions options) : options_(std::move(options)) {
     window_ = SDL_CreateWindow("Nubaro", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width, options_.height,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
     if (!window_) Log::error("cannot open a window: ", SDL_GetError());
+    if (window_) setWindowIcon();
     if (window_ && options_.fullscreen) setFullscreen(true);
     if (window_) {
       const WindowTarget target = createWindowTarget(window_);
@@ -126,6 +129,7 @@ App::App(AppOptions options) : options_(std::move(options)) {
     for (int i = 0; i < SDL_NumSensors(); ++i) {
       if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) {
         accelerometer_ = SDL_SensorOpen(i);
+        Input::setTiltSensor(accelerometer_ != nullptr);
         break;
       }
     }
@@ -426,8 +430,9 @@ void App::pumpWindowEvents() {
         break;
       case SDL_SENSORUPDATE:
         if (accelerometer_ && e.sensor.which == SDL_SensorGetInstanceID(accelerometer_)) {
-          // m/s² to g, as games expect.
-          Input::setAcceleration({e.sensor.data[0] / 9.81f, e.sensor.data[1] / 9.81f, e.sensor.data[2] / 9.81f});
+          // The sensor reads what holds the device up (upright, +9.81 m/s² along y);
+          // games read the gravity that pulls, in g.
+          Input::setAcceleration({-e.sensor.data[0] / 9.81f, -e.sensor.data[1] / 9.81f, -e.sensor.data[2] / 9.81f});
         }
         break;
       default:

@@ -1,4 +1,5 @@
 #include "engine/app/script.h"
+#include "engine/app/screen_rect.h"
 
 #include <SDL_image.h>
 
@@ -157,6 +158,13 @@ const std::vector<ScriptRunner::Command>& ScriptRunner::commands() {
            return;
          }
          Scenes::load(a.word(0));
+         r.step();
+       }},
+
+      {"resize", {{"W", Kind::Pixels}, {"H", Kind::Pixels}}, Stage::Run,
+       "the screen changes size in the middle of play (a phone turned), then a frame",
+       [](R& r, const Args& a) {
+         r.app_->resize(a.whole(0), a.whole(1));
          r.step();
        }},
 
@@ -574,10 +582,7 @@ std::string ScriptRunner::dump(const SceneObject& o) const {
   j["rotation"] = {turn.x, turn.y, turn.z};
   const glm::vec3 scale = o.transform().lossyScale();
   j["scale"] = {scale.x, scale.y, scale.z};
-  if (auto* rt = o.get<RectTransform>()) {
-    const Rect r = rt->screenRect();
-    j["rect"] = {r.x, r.y, r.width, r.height};
-  }
+  if (const std::optional<Rect> r = screenRectOf(o)) j["rect"] = {r->x, r->y, r->width, r->height};
   if (auto* t = o.get<Text>()) j["text"] = t->text();
   if (auto* img = o.get<Image>()) {
     j["picture"] = img->spriteName();

@@ -10,6 +10,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/services.h"
+#include "engine/platform/user_dirs.h"
 #include "engine/store/settings.h"
 
 namespace engine {
@@ -145,8 +146,11 @@ void DesktopPlatform::share(const std::string& title, const std::string&, const 
   Log::info("share \"", title, "\": no share action on this platform");
 }
 
+// The deployment's gallery_folder when set; else Nubaro in the desktop's
+// pictures folder (user-dirs.dirs), else ~/Pictures/Nubaro.
 std::filesystem::path DesktopPlatform::galleryFolder() {
   if (Settings::has("gallery_folder")) return Settings::text("gallery_folder");
+  if (const auto pictures = userPicturesFolder()) return *pictures / "Nubaro";
   const char* home = std::getenv("HOME");
   return std::filesystem::path(home ? home : ".") / "Pictures" / "Nubaro";
 }

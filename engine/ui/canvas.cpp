@@ -8,6 +8,7 @@
 #include "engine/ui/canvas_fit.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/shape_layout.h"
 
 namespace engine {
 
@@ -20,11 +21,12 @@ float Canvas::scaleFactorFor(int width, int height) const {
 
 namespace {
 void gather(SceneObject& obj, std::vector<std::pair<RectTransform*, glm::vec2>>& out,
-            std::vector<CanvasFit*>& fits) {
+            std::vector<CanvasFit*>& fits, std::vector<ShapeLayout*>& shapes) {
   for (const auto& ch : obj.children()) {
     if (auto* rt = ch->get<RectTransform>()) out.emplace_back(rt, rt->anchoredPosition());
     if (auto* fit = ch->get<CanvasFit>()) fits.push_back(fit);
-    gather(*ch, out, fits);
+    if (auto* shape = ch->get<ShapeLayout>()) shapes.push_back(shape);
+    gather(*ch, out, fits, shapes);
   }
 }
 
@@ -43,7 +45,8 @@ void Canvas::fit() {
   const float s = scaleFactorFor(w, h);
   std::vector<std::pair<RectTransform*, glm::vec2>> placed;
   std::vector<CanvasFit*> fits;
-  gather(object(), placed, fits);
+  std::vector<ShapeLayout*> shapes;
+  gather(object(), placed, fits, shapes);
   scale_ = s;
   Transform& t = object().transform();
   t.setLocalPosition({static_cast<float>(w) / 2.0f, static_cast<float>(h) / 2.0f, 0.0f});
@@ -56,6 +59,9 @@ void Canvas::fit() {
   // Parents come before their children in the list, so each child is placed
   // against its parent's new rectangle.
   for (auto& [child, ap] : placed) child->setAnchoredPosition(ap);
+  // Parts arranged for the screen's shape first, over the kept positions,
+  // then the fits, which fit what the arrangements made.
+  for (ShapeLayout* shape : shapes) shape->fit();
   for (CanvasFit* fit : fits) fit->fit();
 }
 

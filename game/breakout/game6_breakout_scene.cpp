@@ -75,8 +75,14 @@ void buildGame6Breakout(Scene& scene) {
   cameraObject.setTag("MainCamera");
   cameraObject.transform().setPosition({0.0f, 0.0f, -10.0f});
   auto& camera = cameraObject.add<Camera>();
-  camera.orthographicSize = 5.0f;
   camera.background = hex(0x1b2a52);
+  // The walls, the floor and the paddle whole on every screen, clear of the
+  // back button: beside the field when wide, above it when tall.
+  auto& fit = cameraObject.add<CameraFit>();
+  fit.setBox({-kWallX - kWallThickness, kFloorY - 0.35f, 0.0f}, {kWallX + kWallThickness, kWallTop + kWallThickness, 0.0f});
+  fit.wide = {.top = 0.02f, .bottom = 0.02f, .left = 0.1f, .right = 0.1f};
+  fit.tall = {.top = 0.08f, .bottom = 0.03f, .left = 0.02f, .right = 0.02f};
+  fit.fit();
   // An evening sky: the camera's deep blue with a scatter of soft stars (small
   // sprites cost little to draw, where one picture over the screen costs a lot).
   SceneObject& sky = scene.create("Sky");

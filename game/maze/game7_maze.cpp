@@ -93,7 +93,8 @@ void Game7_Maze::relayoutIfResized() {
 
 void Game7_Maze::fixedUpdate() {
   relayoutIfResized();  // before the step, so no body moves on the old layout
-  if (!platform().isAndroid()) {
+  // A device that reports no tilt (a computer) steers with the arrow keys.
+  if (!Input::tiltSensor()) {
     dirX = Input::axis("Horizontal") * moveSpeedModifierX;
     dirY = Input::axis("Vertical") * moveSpeedModifierY;
   }

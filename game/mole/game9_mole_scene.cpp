@@ -1,8 +1,8 @@
-// The scene "Game9_Mole": a sunny field seen by an orthographic camera (ten
-// world units from the bottom of the screen to the top, so a 4:3 screen shows
-// 13.3 units across and a 16:9 one 17.8), eight holes in three staggered rows
-// within ±5.2 units of the centre, and the canvas over it with the back
-// button, the bar, the popups, the "ready, go" sign and the win layer.
+// The scene "Game9_Mole": a sunny field seen by an orthographic camera fitted
+// to the eight holes (three staggered rows within ±5.2 units of the centre)
+// on every screen shape, with room above them for the bar and beside them
+// for the back button; and the canvas over it with the back button, the bar,
+// the popups, the "ready, go" sign and the win layer.
 //
 // Drawing order (sortingOrder): a hole's back 0, the mole 2, its helmet 3,
 // the hole's front rim 4 (with a skirt of grass below it that hides a mole
@@ -27,9 +27,11 @@ using namespace engine;
 
 namespace {
 
-constexpr float kViewHalfHeight = 5.0f;  // world units from the centre to the top of the screen
-// A 1080-pixel-high screen shows 10 units: the pictures are made at 108
-// pixels a unit, so that none is drawn larger than it is on a 2400×1080 screen.
+// The field every hole and mole of which must be seen: the holes' outer
+// edges, the top row's mole standing up, the bottom row's grass skirt.
+constexpr glm::vec3 kFieldMin{-5.3f, -4.65f, 0.0f}, kFieldMax{5.3f, 2.9f, 0.0f};
+// The pictures are made at 108 pixels a unit, as many as the camera gives a
+// unit on a 2400×1080 screen, so that none is drawn larger than it is.
 constexpr float kPixelsPerUnit = 108.0f;
 constexpr std::array<glm::vec2, 8> kHoles{{{-4.0f, 1.3f}, {0.0f, 1.3f}, {4.0f, 1.3f},
                                            {-2.0f, -0.9f}, {2.0f, -0.9f},
@@ -62,14 +64,19 @@ void buildField(Scene& scene) {
   camera.setTag("MainCamera");
   camera.transform().setLocalPosition({0.0f, 0.0f, -10.0f});
   auto& cam = camera.add<Camera>();
-  cam.orthographicSize = kViewHalfHeight;
   // The grass is the background: a plain colour costs nothing to draw.
   cam.background = hex(0x79c94f);
+  auto& fit = camera.add<CameraFit>();
+  fit.setBox(kFieldMin, kFieldMax);
+  fit.wide = {.top = 0.16f, .bottom = 0.03f, .left = 0.1f, .right = 0.1f};
+  fit.tall = {.top = 0.1f, .bottom = 0.05f, .left = 0.03f, .right = 0.03f};
+  fit.fit();
 
   SceneObject& field = scene.create("Field");
   // The 2D world of the moles' and the hammer's triggers, under their two roots.
   field.add<PhysicsWorld2D>().wholeScene = true;
-  sprite(field, "Sky", "mole/sky", {0.0f, 3.3f, 0.0f}, -3);
+  SpriteRenderer& sky = sprite(field, "Sky", "mole/sky", {0.0f, 3.3f, 0.0f}, -3);
+  sky.object().add<SkyToTop>().camera = cam;
   sprite(field, "Sun", "mole/sun", {6.0f, 3.8f, 0.0f}, -2);
   sprite(field, "CloudLeft", "mole/cloud", {-6.5f, 3.9f, 0.0f}, -2);
   sprite(field, "CloudRight", "mole/cloud", {9.5f, 3.4f, 0.0f}, -2);

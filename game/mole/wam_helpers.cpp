@@ -1,5 +1,7 @@
 #include "game/mole/wam_helpers.h"
 
+#include <algorithm>
+
 namespace game {
 
 using namespace engine;
@@ -108,5 +110,27 @@ void WAMGlobalMusic::start() {
 // ---- WAMSelectButton ----
 
 void WAMSelectButton::onEnable() { EventSystem::setSelected(selectedButton.get()); }
+
+void SkyToTop::start() {
+  const auto* sky = get<SpriteRenderer>();
+  if (!sky || !sky->sprite()) return;
+  height_ = sky->sprite()->size().y / sky->pixelsPerUnit;
+  lowerEdge_ = transform().localPosition().y - height_ / 2.0f;
+  lateUpdate();
+}
+
+void SkyToTop::lateUpdate() {
+  const Camera* cam = camera.get();
+  if (!cam || height_ <= 0.0f) return;
+  const float top = cam->transform().position().y + cam->orthographicSize;
+  if (top == shownTop_) return;
+  shownTop_ = top;
+  const float height = std::max(height_, top - lowerEdge_ + 0.1f);
+  glm::vec3 at = transform().localPosition();
+  at.y = lowerEdge_ + height / 2.0f;
+  transform().setLocalPosition(at);
+  transform().setLocalScale({1.0f, height / height_, 1.0f});
+  invalidate();
+}
 
 }  // namespace game

@@ -9,6 +9,7 @@
 //                      each after a delay (the back button, Exit, goes at once)
 //   WAMGlobalMusic     keeps one music object playing across scene loads
 //   WAMSelectButton    selects a button for key navigation when switched on
+//   SkyToTop           stretches the sky up to the top of the camera's view
 
 #include <string>
 
@@ -96,6 +97,20 @@ class WAMSelectButton : public engine::Behaviour {
   engine::Ref<engine::SceneObject> selectedButton;
 
   void onEnable() override;
+};
+
+// The sky's picture reaches from the far edge of the field up; on a screen
+// taller than the picture (an upright phone) it is stretched upward from its
+// lower edge to the top of the camera's view, so sky, not grass, shows there.
+class SkyToTop : public engine::Behaviour {
+ public:
+  engine::Ref<engine::Camera> camera;
+
+  void start() override;
+  void lateUpdate() override;
+
+ private:
+  float lowerEdge_ = 0.0f, height_ = 0.0f, shownTop_ = 0.0f;
 };
 
 }  // namespace game

@@ -75,6 +75,11 @@ class Game10_Pizza : public TouchListener {
   // Four bites 1.5 s apart, then the win layer `time` seconds after the last.
   engine::Sequence OpenWinLayer(float time);
 
+  // The starting places moved (the screen turned): the pieces resting at a
+  // place and the places the pieces come back to follow, from `from[i]` to
+  // `to[i]` (local positions under listTouch).
+  void movePlaces(const std::array<glm::vec2, 4>& from, const std::array<glm::vec2, 4>& to);
+
   // Read-outs of the working state, for tests and tools.
   int step() const { return POS; }
   const std::string& wantedName(int step) const { return ARRAY_NAMES[static_cast<size_t>(step)]; }

@@ -1,5 +1,7 @@
 #include "game/shapes/game5_shapes.h"
 
+#include <optional>
+
 #include <cstdio>
 #include <numeric>
 
@@ -71,6 +73,24 @@ SceneObject* Game5_Shapes::veilOf(int slotIndex) const {
 
 void Game5_Shapes::play(const ClipPtr& clip) {
   if (audioSource) audioSource->playOneShot(clip);
+}
+
+void Game5_Shapes::movePlaces(const std::array<glm::vec2, 4>& from, const std::array<glm::vec2, 4>& to) {
+  auto moved = [&](glm::vec2 at) -> std::optional<glm::vec2> {
+    for (size_t i = 0; i < from.size(); ++i) {
+      if (glm::length(at - from[i]) < 1.0f) return to[i];
+    }
+    return std::nullopt;
+  };
+  for (glm::vec3& home : posIniObject) {
+    if (const auto at = moved(glm::vec2(home))) home = {*at, home.z};
+  }
+  SceneObject* pieces = listTouch.get();
+  if (!pieces) return;
+  for (size_t k = 0; k < pieces->childCount(); ++k) {
+    SceneObject& p = *pieces->child(k);
+    if (const auto at = moved(anchoredAt(p))) placeAnchored(p, *at);
+  }
 }
 
 float Game5_Shapes::scaleFactor() const {

@@ -61,6 +61,10 @@ class Game5_Shapes : public TouchListener {
   // Canvas units to pixels, as the canvas has it now (it changes on a resize).
   float scaleFactor() const;
   glm::vec3 startingPlace(int k) const { return posIniObject[static_cast<size_t>(k)]; }
+  // The starting places moved (the screen turned): the pieces resting at a
+  // place and the places the pieces come back to follow, from `from[i]` to
+  // `to[i]` (anchored positions).
+  void movePlaces(const std::array<glm::vec2, 4>& from, const std::array<glm::vec2, 4>& to);
 
  private:
   engine::SceneObject* piece(int index) const;

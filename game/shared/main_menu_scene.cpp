@@ -5,6 +5,7 @@
 // canvas's 1920×1080 reference rectangle around the centre, which every
 // screen shape shows whole (the canvas only grows past it).
 
+#include <algorithm>
 #include <string>
 
 #include "game/shared/shared_scenes.h"
@@ -180,6 +181,36 @@ void buildRateDialog(SceneObject& canvas, MainMenu& menu) {
   dialog.setActive(false);
 }
 
+// Wide, the games are four to a row under the title across the middle; tall,
+// three to a row in more rows, as big as the screen's height lets them be,
+// with the title above them.
+void arrangeGames(SceneObject& canvas) {
+  Ref<SceneObject> games(*canvas.find("Games")), title(*canvas.find("Title"));
+  ui::onShape(*canvas.find("Games"), [games, title](bool tall, glm::vec2 canvasSize) {
+    if (!games || !title) return;
+    constexpr int kTallColumns = 3;
+    const int count = static_cast<int>(games->childCount());
+    const int rows = (count + kTallColumns - 1) / kTallColumns;
+    // Room between the corner buttons at the top and the hills at the bottom.
+    const float room = canvasSize.y - 340.0f - 420.0f;
+    const float grow = tall ? std::clamp(room / (static_cast<float>(rows) * kGameStep.y), 1.0f, 1.75f) : 1.0f;
+    const glm::vec2 step = kGameStep * grow;
+    const float gridMiddle = tall ? -40.0f : kGridTop - kGameStep.y;
+    for (int i = 0; i < count; ++i) {
+      glm::vec2 at = gamePosition(i);
+      if (tall) {
+        const int row = i / kTallColumns, col = i % kTallColumns;
+        at = {(static_cast<float>(col) - (kTallColumns - 1) / 2.0f) * step.x,
+              gridMiddle + ((static_cast<float>(rows) - 1) / 2.0f - static_cast<float>(row)) * step.y};
+      }
+      ui::place(*games->child(static_cast<size_t>(i)), ui::kCentre, at, glm::vec2(kGameSize * grow));
+    }
+    const float titleY =
+        tall ? gridMiddle + (static_cast<float>(rows) - 1) / 2.0f * step.y + kGameSize * grow / 2 + 110.0f : 448.0f;
+    ui::place(*title, ui::kCentre, {0, titleY}, {900, 130});
+  });
+}
+
 }  // namespace
 
 void buildMainMenu(Scene& scene, std::span<const GameEntry> games) {
@@ -195,6 +226,7 @@ void buildMainMenu(Scene& scene, std::span<const GameEntry> games) {
   title.setOutline(7, hex(0x1f6fc0));
 
   buildGames(canvas, menu);
+  arrangeGames(canvas);
   buildLanguageButton(canvas, menu);
   buildParentalButton(canvas, menu);
   buildRateDialog(canvas, menu);

@@ -7,7 +7,10 @@
 // translates the first three captions when the screen starts; the rest is
 // worded here in the language of the run. Every button clicks.
 
+#include <algorithm>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "game/shared/shared_scenes.h"
 #include "game/shared/game_helper.h"
@@ -106,6 +109,35 @@ Text& wideButton(SceneObject& parent, const std::string& name, const std::string
   t.setAlignment(TextAlign::MiddleLeft);
   t.setBestFit(true, 26);
   return t;
+}
+
+// Wide, the buttons stand in two columns of five under the title; tall, in
+// one column of ten (the links first), grown as far as the screen's height
+// and width let them.
+void arrangeForShape(SceneObject& canvas) {
+  static constexpr const char* kOrder[] = {"BtnRate",  "BtnMoreGames", "BtnShare", "BtnPrivacy", "BtnConsent",
+                                           "BtnSound", "BtnLanguage",  "BtnReset", "BtnAbout",   "BtnQuit"};
+  std::vector<Ref<SceneObject>> buttons;
+  for (const char* name : kOrder) buttons.emplace_back(*canvas.find(name));
+  Ref<SceneObject> title(*canvas.find("Title"));
+  ui::onShape(*canvas.find("Title"), [buttons, title](bool tall, glm::vec2 canvasSize) {
+    if (!title) return;
+    constexpr float kStep = 150.0f;  // a row, at the wide size
+    const float rows = static_cast<float>(std::size(kOrder));
+    const float grow =
+        tall ? std::clamp(std::min((canvasSize.y - 560.0f) / (rows * kStep), 1800.0f / kWideSize.x), 1.0f, 2.0f) : 1.0f;
+    const float top = tall ? (rows - 1) / 2.0f * kStep * grow - 60.0f : 0.0f;
+    for (size_t i = 0; i < buttons.size(); ++i) {
+      SceneObject* b = buttons[i].get();
+      if (!b) continue;
+      const int column = i < 5 ? 0 : 1, row = static_cast<int>(i % 5);
+      const glm::vec2 at = tall ? glm::vec2(0, top - static_cast<float>(i) * kStep * grow)
+                                : glm::vec2(column == 0 ? -kColumnX : kColumnX, kRowY[row]);
+      ui::place(*b, ui::kCentre, at, kWideSize);
+      b->transform().setLocalScale({grow, grow, 1.0f});
+    }
+    ui::place(*title, ui::kCentre, {0, tall ? top + kStep * grow / 2 + 110.0f : 420.0f}, {1200, 120});
+  });
 }
 
 // A dialog's answer button with its caption.
@@ -218,9 +250,18 @@ void buildParentalScreen(Scene& scene) {
   helper.txtMoreGames = &wideButton(canvas, "BtnMoreGames", "parents/more_games", {left, kRowY[1]}, "More games",
                                     call(&GameHelper::openLinkTolvimar));
   helper.txtShare = &wideButton(canvas, "BtnShare", "parents/share", {left, kRowY[2]}, "Share", call(&GameHelper::shareGame));
-  wideButton(canvas, "BtnPrivacy", "parents/privacy", {left, kRowY[3]}, w.privacy, clicking(self, [ref] {
-               if (GameHelper* h = ref.get()) h->openLink(Settings::text("privacy_link"));
-             }));
+  // The publisher's privacy page; a build without one (privacy_link empty)
+  // shows the about page, which says what is kept here and that nothing is sent.
+  auto privacyPage = clicking(self, [ref] {
+    if (GameHelper* h = ref.get()) h->openLink(Settings::text("privacy_link"));
+  });
+  wideButton(canvas, "BtnPrivacy", "parents/privacy", {left, kRowY[3]}, w.privacy, [self, privacyPage] {
+    if (!Settings::text("privacy_link").empty()) {
+      privacyPage();
+    } else if (ParentalScreen* p = self.get()) {
+      p->openAbout();
+    }
+  });
   wideButton(canvas, "BtnConsent", "parents/consent", {left, kRowY[4]}, w.consent, call(&GameHelper::openGDPRdialog));
 
   // The app's own settings, on the right.
@@ -237,6 +278,8 @@ void buildParentalScreen(Scene& scene) {
   wideButton(canvas, "BtnReset", "parents/reset", {right, kRowY[2]}, w.reset, own(&ParentalScreen::openResetDialog));
   wideButton(canvas, "BtnAbout", "parents/about", {right, kRowY[3]}, w.about, own(&ParentalScreen::openAbout));
   wideButton(canvas, "BtnQuit", "parents/quit", {right, kRowY[4]}, w.quit, own(&ParentalScreen::quitApp));
+
+  arrangeForShape(canvas);
 
   SceneObject& back = ui::backButton(canvas);
   back.get<Button>()->addOnClick(own(&ParentalScreen::click));

@@ -22,6 +22,18 @@ SceneObject& node(SceneObject& parent, const std::string& name, glm::vec2 pos, g
   return o;
 }
 
+void place(SceneObject& o, Anchor anchor, glm::vec2 pos, glm::vec2 size) {
+  RectTransform* rt = o.get<RectTransform>();
+  if (!rt) rt = &o.add<RectTransform>();
+  rt->place(anchor.min, anchor.max, anchor.pivot, pos, size);
+}
+
+ShapeLayout& onShape(SceneObject& o, std::function<void(bool tall, glm::vec2 canvasSize)> arrange) {
+  auto& shape = o.add<ShapeLayout>();
+  shape.arrange = std::move(arrange);
+  return shape;
+}
+
 SceneObject& fill(SceneObject& parent, const std::string& name, glm::vec2 grow) {
   return node(parent, name, {0, 0}, grow, kStretch);
 }

@@ -46,6 +46,12 @@ engine::Text& text(engine::SceneObject& parent, const std::string& name, const s
 engine::Button& button(engine::SceneObject& parent, const std::string& name, const std::string& picture, glm::vec2 pos,
                        glm::vec2 size, std::function<void()> onClick = {}, Anchor anchor = kCentre);
 
+// Places an object again: anchor, position and size as the builders take them.
+void place(engine::SceneObject& o, Anchor anchor, glm::vec2 pos, glm::vec2 size);
+// Arranges `o`'s part of the screen for the screen's shape, now and on each
+// resize: `arrange(tall, canvasSize)`, tall meaning taller than wide.
+engine::ShapeLayout& onShape(engine::SceneObject& o, std::function<void(bool tall, glm::vec2 canvasSize)> arrange);
+
 // The back button every game screen has: top-left, round, made of an Exit to
 // the main menu. showInterstitial: show an ad on the way (one is preloaded).
 engine::SceneObject& backButton(engine::SceneObject& canvas, bool showInterstitial = false);

@@ -1,5 +1,8 @@
 #include "game/sorting/game2_clasificar_scene.h"
 
+#include <algorithm>
+#include <cmath>
+#include <memory>
 #include <string>
 
 #include "game/shared/room_build.h"
@@ -19,7 +22,7 @@ constexpr float kBinsUp = 280;                        // bin centres above the b
 constexpr float kBinAnchorX[3] = {0.18f, 0.5f, 0.82f};  // fractions of the width: fits 16:9 and 4:3
 constexpr float kPictureSize = 320;
 constexpr glm::vec2 kPresentation{0, 250};
-constexpr glm::vec2 kWaiting{0, 1000};  // above the top edge: pictures drop in from the sky
+constexpr glm::vec2 kWaiting{0, 1000};  // above the reference's top edge: pictures drop in from the sky
 constexpr int kPictures = 8;
 constexpr int kSlots = 8;
 constexpr float kSlotSize = 96;  // a picture shrunk to 0.3
@@ -101,6 +104,20 @@ void buildGame2Clasificar(Scene& scene) {
   for (int p = 1; p <= kPictures; ++p)
     ui::image(pictures, "Picture" + std::to_string(p), "", kWaiting, {kPictureSize, kPictureSize});
   game.listTouch = pictures;
+  // The pile waits above the canvas's top edge at every shape: a tall canvas
+  // reaches past the reference, so the pile is moved up with it on each fit.
+  // A picture still at the pile's place is one still waiting.
+  auto pileAt = std::make_shared<float>(kWaiting.y);
+  Ref<SceneObject> pile(pictures);
+  ui::onShape(pictures, [pile, pileAt](bool, glm::vec2 canvasSize) {
+    if (!pile) return;
+    const float above = std::max(kWaiting.y, canvasSize.y / 2 + kPictureSize);
+    for (size_t i = 0; i < pile->childCount(); ++i) {
+      auto* rect = pile->child(i)->get<RectTransform>();
+      if (rect && std::abs(rect->anchoredPosition().y - *pileAt) < 1.0f) rect->setAnchoredPosition({kWaiting.x, above});
+    }
+    *pileAt = above;
+  });
 
   SceneObject& progress = ui::image(canvas, "Progress", "sorting/bar_frame", {0, -30}, {800, 90}, ui::kTop).object();
   Image& bar = ui::image(progress, "marcador", "sorting/bar_fill", {0, 0}, {760, 54});

@@ -224,6 +224,54 @@ TEST(ResourcesTest, LoadsByPathNamesByLastPartAndReportsMissingOnes) {
   EXPECT_EQ(Settings::list("ids"), (std::vector<std::string>{"a", "b"}));
 }
 
+TEST(ResourcesTest, AFontTheResourcesDoNotHoldIsTakenFromTheFontFoldersByName) {
+  TempDir dir;
+  std::filesystem::create_directories(dir.path / "res/fonts");
+  std::filesystem::create_directories(dir.path / "system");
+  std::ofstream(dir.path / "res/settings.json") << "{}";
+  std::ofstream(dir.path / "res/fonts/Own.ttf") << "own";
+  std::ofstream(dir.path / "system/Own.ttf") << "system";
+  std::ofstream(dir.path / "system/ComicNeue-Bold.otf") << "system";
+  AppOptions o;
+  o.resources = dir.path / "res";
+  o.fontFolders = {dir.path / "elsewhere", dir.path / "system"};
+  TestApp t(o);
+  EXPECT_EQ(Resources::fontFile("fonts/Own"), (dir.path / "res/fonts/Own.ttf").string());  // the resources' first
+  EXPECT_EQ(Resources::fontFile("fonts/ComicNeue-Bold"), (dir.path / "system/ComicNeue-Bold.otf").string());
+  EXPECT_EQ(Resources::fontFile("fonts/ComicNeue-Regular"), "");
+  EXPECT_TRUE(Log::claim("resource not found: fonts/ComicNeue-Regular"));
+}
+
+TEST(SettingsTest, FilesReadOverTheShippedOnesReplaceOnlyTheKeysTheyHold) {
+  TempDir dir;
+  std::ofstream(dir.path / "settings.json") << R"({"privacy_link": "https://shipped", "ad_load_delay_seconds": 1.0})";
+  std::filesystem::create_directories(dir.path / "etc");
+  std::ofstream(dir.path / "etc/school.json") << R"({"gallery_folder": "/srv/pictures", "privacy_link": "https://school"})";
+  std::ofstream(dir.path / "etc/user.json") << R"({"gallery_folder": "/home/ana/Art"})";
+  std::ofstream(dir.path / "etc/broken.json") << R"({"gallery_folder": )";
+  AppOptions o;
+  o.resources = dir.path;
+  o.settingsOverrides = {dir.path / "etc/none.json", dir.path / "etc/school.json", dir.path / "etc/broken.json",
+                         dir.path / "etc/user.json"};
+  TestApp t(o);
+  EXPECT_TRUE(Log::claim("settings file " + (dir.path / "etc/broken.json").string() + " is not a JSON object"));
+  EXPECT_EQ(Settings::text("gallery_folder"), "/home/ana/Art");    // the last file wins
+  EXPECT_EQ(Settings::text("privacy_link"), "https://school");     // an earlier one still counts for its keys
+  EXPECT_EQ(Settings::number("ad_load_delay_seconds", 0), 1.0);    // and the shipped value where none is set
+  EXPECT_TRUE(Log::contains("settings read from " + (dir.path / "etc/school.json").string()));
+  EXPECT_FALSE(Log::contains("none.json"));  // a file nobody wrote is no news
+
+  const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+  setenv("XDG_CONFIG_HOME", "/cfg", 1);
+  EXPECT_EQ(Settings::desktopOverrides("/etc"),
+            (std::vector<std::filesystem::path>{"/etc/nubaro/settings.json", "/cfg/nubaro/settings.json"}));
+  setenv("XDG_CONFIG_HOME", "relative", 1);
+  setenv("HOME", "/home/ana", 1);
+  EXPECT_EQ(Settings::desktopOverrides("/etc").back(), "/home/ana/.config/nubaro/settings.json");
+  setenv("HOME", home.c_str(), 1);
+  unsetenv("XDG_CONFIG_HOME");
+}
+
 TEST(ResourcesTest, PicturesDecodeAlongsideAndABrokenFileIsReportedNotFatal) {
   TempDir dir;
   std::filesystem::create_directories(dir.path / "set");

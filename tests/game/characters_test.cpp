@@ -292,6 +292,24 @@ TEST(Characters, HelpColoursEachCharacterOnAllItsParts) {
   }
 }
 
+// The sample's frame is plain until the help is asked for; then it wears the
+// colour of the character to build, and the next level's colour after a match.
+TEST(Characters, HelpColoursTheSampleFrameWithTheTargetsColour) {
+  Characters c;
+  c.waitForSpins();
+  SceneObject* frame = c.t.find("/Canvas/mostra/Frame");
+  ASSERT_NE(frame, nullptr);
+  EXPECT_FALSE(frame->activeSelf());
+  c.t.click("/Canvas/Help");
+  EXPECT_TRUE(frame->activeSelf());
+  EXPECT_EQ(frame->get<Image>()->color(), c.game->listColors[0]);
+  c.solveLevel();
+  c.waitForSpins();
+  ASSERT_EQ(c.game->level(), 1);
+  EXPECT_TRUE(frame->activeInHierarchy());
+  EXPECT_EQ(frame->get<Image>()->color(), c.game->listColors[1]);
+}
+
 TEST(Characters, ThreeCharactersOpenTheResultScreenAndTheFourthIsNeverATarget) {
   Characters c;
   std::set<int> targets;

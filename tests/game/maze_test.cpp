@@ -220,6 +220,26 @@ TEST(MazeTest, InTiltModeTouchesAreIgnoredAndTheSpringIsOff) {
   EXPECT_LT(m.ballAt().x, before.x - 10.0f);  // the ball rolls left along the top row
 }
 
+// The second way to steer shows what steers on this device: the arrow keys
+// where there is no tilt sensor, a tilted tablet once one reports; with a
+// sensor, tilting rolls the ball and the keys no longer override it.
+TEST(MazeTest, TheTiltChoiceShowsTheKeysWithoutASensorAndTiltSteersWithOne) {
+  Maze m;
+  Image* choice = m.t.find("/Canvas/Controls/TiltButton")->get<Image>();
+  m.t.frames(1);
+  EXPECT_EQ(choice->spriteName(), "mode_keys");
+  Input::setTiltSensor(true);
+  m.t.frames(1);
+  EXPECT_EQ(choice->spriteName(), "mode_tilt");
+  m.pick(1);
+  const glm::vec2 before = m.ballAt();
+  Input::setAcceleration({-0.8f, 0.0f, -0.6f});  // the left edge down
+  m.t.seconds(0.5);
+  EXPECT_LT(m.ballAt().x, before.x - 10.0f);
+  EXPECT_NEAR(m.game->direction().x, -0.4f, 1e-5f) << "the keys, untouched, leave the tilt alone";
+  Input::setAcceleration({0, 0, 0});
+}
+
 TEST(MazeTest, InTouchModeOneFingerSteersAndASecondIsIgnored) {
   Maze m;
   m.pick(0);

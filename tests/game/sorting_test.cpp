@@ -414,3 +414,24 @@ TEST(SortingTest, TheBackButtonWorksAtOnceUnderTheOpeningHelp) {
   s.t.frames(2);
   EXPECT_EQ(Scenes::activeName(), "MainMenu");
 }
+
+TEST(SortingTest, ThePileWaitsAboveTheScreenAtEveryShapeAndAfterATurnInPlay) {
+  for (const AppOptions& options : {sized(1080, 1920), sized(1280, 720)}) {
+    Sorting s(false, {}, options);
+    s.presented();
+    s.sortOne();
+    // Turned in the middle of play: the waiting pictures stay out of sight.
+    s.t.app->resize(options.height, options.width);
+    s.t.frames(2);
+    for (int turn = 0; turn < 2; ++turn) {
+      const SceneObject& pile = *s.t.find("/Canvas/listTouch");
+      for (size_t i = 1; i < pile.childCount(); ++i) {
+        const Rect r = pile.child(i)->get<RectTransform>()->screenRect();
+        EXPECT_GE(r.y, static_cast<float>(Screen::height())) << pile.child(i)->path() << " waits in sight at "
+                                                             << Screen::width() << "x" << Screen::height();
+      }
+      s.t.app->resize(options.width, options.height);
+      s.t.frames(2);
+    }
+  }
+}
