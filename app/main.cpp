@@ -95,8 +95,10 @@ int main(int argc, char** argv) {
       int w = 0, h = 0;
       const char* ws = value("a width and a height");
       const char* hs = value("a height");
-      if (!parseInt(ws, w) || !parseInt(hs, h) || w < 64 || h < 64) {
-        std::cerr << "nubaro: --size needs a width and a height of at least 64\n";
+      std::string problem = engine::screenSideProblem(ws, w);
+      if (problem.empty()) problem = engine::screenSideProblem(hs, h);
+      if (!problem.empty()) {
+        std::cerr << "nubaro: --size: " << problem << "\n";
         return 2;
       }
       options.width = w;

@@ -12,6 +12,7 @@ libbox2d-dev libbullet-dev libglm-dev nlohmann-json3-dev librsvg2-dev
 espeak-ng sox libsox-fmt-base
 fonts-comic-neue fonts-noto-color-emoji
 libgtest-dev libgmock-dev libbenchmark-dev
+libclang-rt-14-dev
 xvfb xauth libx11-dev libxext-dev
 dpkg-dev lintian desktop-file-utils appstream x11-utils python3"
 

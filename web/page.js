@@ -216,3 +216,103 @@ document.addEventListener('visibilitychange', function () {
     window.addEventListener(type, unlockSound, { capture: true });
   });
 })();
+
+// ---- A phone's habits: its own keyboard, its notch, full screen, a hidden page's silence ----
+(function () {
+  // A phone's keyboard comes up only for an input of the page: while a field
+  // of the program is focused, this one is, and its text goes to the field.
+  // Its key presses stop here (SDL listens on the window), so nothing is typed twice.
+  var input = null;
+  function textEntry() {
+    if (input) return input;
+    input = document.createElement('input');
+    input.id = 'text-entry';
+    input.type = 'text';
+    input.autocomplete = 'off';
+    input.spellcheck = false;
+    input.maxLength = 12;
+    input.setAttribute('autocapitalize', 'words');
+    input.setAttribute('enterkeyhint', 'done');
+    input.setAttribute('aria-label', 'name');
+    // Out of sight but focusable; 16 px text so that a phone does not zoom to it.
+    input.style.cssText = 'position:fixed;left:0;bottom:0;width:1px;height:1px;opacity:0;border:0;padding:0;' +
+                          'font-size:16px;pointer-events:none';
+    ['keydown', 'keypress', 'keyup'].forEach(function (type) {
+      input.addEventListener(type, function (e) {
+        e.stopPropagation();
+        if (type === 'keydown' && (e.key === 'Enter' || e.key === 'Escape')) {
+          e.preventDefault();
+          _nubaro_text_done();
+        }
+      });
+    });
+    input.addEventListener('input', function () {
+      var top = stackSave();
+      var kept = UTF8ToString(_nubaro_text_typed(allocateUTF8OnStack(input.value)));
+      stackRestore(top);
+      if (kept !== input.value) input.value = kept;  // what a name may hold, and no more
+    });
+    document.body.appendChild(input);
+    return input;
+  }
+  Module.nubaro.startTextInput = function () {
+    var entry = textEntry();
+    entry.value = UTF8ToString(_nubaro_text_field());
+    entry.focus({ preventScroll: true });
+  };
+  Module.nubaro.stopTextInput = function () {
+    if (input && document.activeElement === input) input.blur();
+  };
+
+  // The strips a notch or rounded corners cover: env(safe-area-inset-*), read
+  // off an invisible element padded by them. Side 0 left, 1 top, 2 right, 3 bottom.
+  var probe = null;
+  Module.nubaro.safeInset = function (side) {
+    if (!probe) {
+      probe = document.createElement('div');
+      probe.style.cssText = 'position:fixed;left:0;top:0;width:0;height:0;visibility:hidden;pointer-events:none;' +
+        'padding:env(safe-area-inset-top) env(safe-area-inset-right) env(safe-area-inset-bottom) env(safe-area-inset-left)';
+      document.body.appendChild(probe);
+    }
+    var style = getComputedStyle(probe);
+    return parseFloat([style.paddingLeft, style.paddingTop, style.paddingRight, style.paddingBottom][side]) || 0;
+  };
+
+  // No sound from a hidden page: paused when it is hidden, back when it shows again.
+  var pausedWhileHidden = false;
+  document.addEventListener('visibilitychange', function () {
+    var context = Module.SDL2 && Module.SDL2.audioContext;
+    if (!context) return;
+    if (document.visibilityState === 'hidden' && context.state === 'running') {
+      pausedWhileHidden = true;
+      context.suspend();
+      console.log('sound paused: the page is hidden');
+    } else if (document.visibilityState === 'visible' && pausedWhileHidden) {
+      pausedWhileHidden = false;
+      context.resume();
+      console.log('sound resumed');
+    }
+  });
+
+  // On a phone the first tap asks for full screen and, where the browser lets
+  // a page, turns it landscape (an installed app opened full screen only turns).
+  var phone = matchMedia('(pointer: coarse)').matches && Math.min(screen.width, screen.height) <= 600;
+  function fullScreen() {
+    var standalone = matchMedia('(display-mode: fullscreen)').matches;
+    var root = document.documentElement;
+    var asked = standalone || document.fullscreenElement || !root.requestFullscreen
+      ? Promise.resolve()
+      : root.requestFullscreen({ navigationUI: 'hide' });
+    asked.then(function () {
+      console.log('full screen: ' + (document.fullscreenElement || standalone ? 'on' : 'not offered'));
+      if (screen.orientation && screen.orientation.lock) return screen.orientation.lock('landscape');
+      throw new Error('no orientation lock');
+    }).then(function () { console.log('full screen: landscape locked'); },
+            function (e) { console.log('full screen: ' + e.message); });
+  }
+  if (phone) window.addEventListener('touchend', fullScreen, { capture: true, once: true });
+
+  // What WebGL the browser offers (web/display.js) is found while the program
+  // and its first packs download, not after.
+  setTimeout(function () { _nubaro_webgl_offered(); }, 0);
+})();

@@ -70,10 +70,13 @@ function(nubaro_web_page target)
     # not survive the quoting on the way).
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web}/sdl2_js_funcs.json
     -sMINIFY_HTML=0  # Debian's emcc 3.1.6 calls htmlmin wrongly
+    # The page's text entry calls these (engine/app/page_text_web.cpp), which nothing else does.
+    -sEXPORTED_FUNCTIONS=_main,_nubaro_text_field,_nubaro_text_typed,_nubaro_text_done
+    --js-library ${web}/display.js
     --shell-file ${web}/shell.html
     # (SHELL: keeps the repeated flag: CMake folds repeated options into one)
     "SHELL:--pre-js ${web}/page.js"
     "SHELL:--pre-js ${web}/motion.js")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
-    ${web}/shell.html ${web}/page.js ${web}/motion.js ${web}/sdl2_js_funcs.json)
+    ${web}/shell.html ${web}/page.js ${web}/motion.js ${web}/sdl2_js_funcs.json ${web}/display.js)
 endfunction()

@@ -4,8 +4,13 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "engine/core/frame_pace.h"
 #include "engine/app/window_target.h"
@@ -45,10 +50,26 @@ fs::path defaultResources() {
   return search.found;
 }
 
+int pixels(int screenPixels, float ratio) {
+  return std::max(1, static_cast<int>(std::lround(static_cast<float>(screenPixels) * (ratio > 0.0f ? ratio : 1.0f))));
+}
+
 fs::path makeTempFolder() {
   std::string pattern = (fs::temp_directory_path() / "nubaro-prefs-XXXXXX").string();
   if (char* made = mkdtemp(pattern.data())) return made;
   return fs::temp_directory_path() / "nubaro-prefs";
+}
+
+// One allocator arena for every thread. Pictures are decoded on worker
+// threads; with an arena each (glibc's default), the pages of a picture freed
+// on the main thread stay with the worker's arena, and memory grew with every
+// visit of a scene (in a window, 82 MB on the first visits to 127 MB after 50
+// rounds of every scene). With one it stays at the first visits' peak; a
+// malloc_trim after each unload, or jemalloc, did not (tools/memory-probe.sh).
+void oneAllocatorArena() {
+#ifdef __GLIBC__
+  mallopt(M_ARENA_MAX, 1);
+#endif
 }
 
 // Every engine service fresh (see core/services.h). The objects go first,
@@ -59,9 +80,22 @@ void freshServices() {
 }
 }  // namespace
 
+std::string screenSideProblem(const std::string& text, int& side) {
+  char* end = nullptr;
+  errno = 0;
+  const double v = text.empty() ? 0.0 : std::strtod(text.c_str(), &end);
+  if (text.empty() || *end != '\0' || errno == ERANGE || !std::isfinite(v) || v != std::floor(v))
+    return "\"" + text + "\" is not a whole number";
+  if (v < kSmallestSide || v > kLargestSide)
+    return "size must be between " + std::to_string(kSmallestSide) + " and " + std::to_string(kLargestSide) + " pixels";
+  side = static_cast<int>(v);
+  return {};
+}
+
 App* App::current() { return g_current; }
 
 App::App(AppOptions options) : options_(std::move(options)) {
+  oneAllocatorArena();  // before any worker thread allocates
   if (g_current) Log::error("a second App was created while one exists");
   g_current = this;
   freshServices();
@@ -106,7 +140,8 @@ App::App(AppOptions options) : options_(std::move(options)) {
     rec->gallery = prefs / "gallery";
     setPlatform(std::move(rec));
     setAudioDevice(std::make_unique<RecordingAudio>());
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, options_.width, options_.height, 32, SDL_PIXELFORMAT_RGBA32);
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, pixels(options_.width, options_.pixelRatio),
+                                              pixels(options_.height, options_.pixelRatio), 32, SDL_PIXELFORMAT_RGBA32);
     sdlRenderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
   } else {
     setPlatform(makeDevicePlatform(options_.language));
@@ -117,7 +152,7 @@ App::App(AppOptions options) : options_(std::move(options)) {
       setAudioDevice(std::make_unique<RecordingAudio>());
     }
     window_ = SDL_CreateWindow("Nubaro", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width, options_.height,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) Log::error("cannot open a window: ", SDL_GetError());
     if (window_) setWindowIcon();
     if (window_ && options_.fullscreen) setFullscreen(true);
@@ -134,8 +169,10 @@ App::App(AppOptions options) : options_(std::move(options)) {
       }
     }
   }
+  platform().finishLeftoverPictures();
   if (!sdlRenderer_) Log::error("no renderer: ", SDL_GetError());
   if (sdlRenderer_) renderer_ = std::make_unique<Renderer>(sdlRenderer_, options_.width, options_.height);
+  Screen::setInsets(platform().screenInsets());
   if (options_.installServices) options_.installServices();
 }
 
@@ -264,14 +301,14 @@ void App::showChanges() {
   const std::vector<SDL_Rect>& parts = drawChanges();
   if (parts.empty() || !sdlRenderer_) return;
   SDL_RenderFlush(sdlRenderer_);
-  SDL_UpdateWindowSurfaceRects(window_, parts.data(), static_cast<int>(parts.size()));
+  showSurface(window_, parts.data(), static_cast<int>(parts.size()));
 }
 
 void App::present() {
   if (!window_ || !sdlRenderer_) return;
   if (onSurface_) {
     SDL_RenderFlush(sdlRenderer_);
-    SDL_UpdateWindowSurface(window_);
+    showSurface(window_, nullptr, 0);
   } else {
     SDL_RenderPresent(sdlRenderer_);
   }
@@ -284,7 +321,7 @@ TexturePtr App::readScreen() {
   }
   draw();
   // Read as RGB: a screen has no see-through pixels, whatever blending left in its alpha.
-  SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, renderer_->width(), renderer_->height(), 24, SDL_PIXELFORMAT_RGB24);
+  SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, renderer_->pixelWidth(), renderer_->pixelHeight(), 24, SDL_PIXELFORMAT_RGB24);
   if (!shot || SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch) != 0) {
     Log::error("cannot read the screen: ", SDL_GetError());
     if (shot) SDL_FreeSurface(shot);
@@ -312,7 +349,8 @@ void App::resize(int width, int height) {
   if (surface_) {
     SDL_DestroyRenderer(sdlRenderer_);
     SDL_FreeSurface(surface_);
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, pixels(width, options_.pixelRatio), pixels(height, options_.pixelRatio), 32,
+                                              SDL_PIXELFORMAT_RGBA32);
     sdlRenderer_ = SDL_CreateSoftwareRenderer(surface_);
     renderer_ = std::make_unique<Renderer>(sdlRenderer_, width, height);
   } else if (onSurface_) {
@@ -323,8 +361,14 @@ void App::resize(int width, int height) {
   } else if (renderer_) {
     renderer_->setSize(width, height);
   }
+  Screen::setInsets(platform().screenInsets());
   for (Canvas* c : Canvas::inDrawOrder()) c->fit();
   invalidate();
+  if (renderer_ && renderer_->pixelRatio() != loggedRatio_) {
+    loggedRatio_ = renderer_->pixelRatio();
+    Log::info("drawing ", renderer_->pixelWidth(), "x", renderer_->pixelHeight(), " pixels for a screen of ", width, "x",
+              height);
+  }
 }
 
 void App::setFullscreen(bool on) {

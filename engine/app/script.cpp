@@ -74,10 +74,12 @@ std::string parseArgument(const Param& p, const std::string& text, double& value
       if (!parseNumber(text, value) || value != std::floor(value) || std::abs(value) > 1e9)
         return "\"" + text + "\" is not a whole number";
       return {};
-    case Kind::Pixels:
-      if (!parseNumber(text, value) || value != std::floor(value)) return "\"" + text + "\" is not a whole number";
-      if (value < 64 || value > 8192) return "size must be between 64 and 8192 pixels";
-      return {};
+    case Kind::Pixels: {
+      int side = 0;
+      std::string problem = screenSideProblem(text, side);
+      value = side;
+      return problem;
+    }
     case Kind::Colour: {
       const bool hex = text.size() == 6 && std::all_of(text.begin(), text.end(), [](char c) {
                          return std::isxdigit(static_cast<unsigned char>(c)) != 0;
@@ -319,7 +321,11 @@ const std::vector<ScriptRunner::Command>& ScriptRunner::commands() {
          }
          r.app_->draw();
          uint8_t px[4] = {0, 0, 0, 0};
-         const SDL_Rect one{x, renderer->height() - 1 - y, 1, 1};
+         // The middle of the screen pixel, on a target that may hold several pixels to one.
+         const float k = renderer->pixelRatio();
+         const int tx = std::min(renderer->pixelWidth() - 1, static_cast<int>((static_cast<float>(x) + 0.5f) * k));
+         const int ty = std::min(renderer->pixelHeight() - 1, static_cast<int>((static_cast<float>(y) + 0.5f) * k));
+         const SDL_Rect one{tx, renderer->pixelHeight() - 1 - ty, 1, 1};
          if (SDL_RenderReadPixels(renderer->sdl(), &one, SDL_PIXELFORMAT_RGBA32, px, 4) != 0) {
            r.expectation(false, what, std::string("an unreadable screen: ") + SDL_GetError());
            return;
@@ -349,7 +355,7 @@ const std::vector<ScriptRunner::Command>& ScriptRunner::commands() {
              continue;
            }
            const Renderer* screen = r.app_->renderer();
-           if (screen && (s->w != screen->width() || s->h != screen->height())) {
+           if (screen && (s->w != screen->pixelWidth() || s->h != screen->pixelHeight())) {
              problem = name + " of " + std::to_string(s->w) + "x" + std::to_string(s->h);
            }
            SDL_FreeSurface(s);
@@ -360,14 +366,8 @@ const std::vector<ScriptRunner::Command>& ScriptRunner::commands() {
        }},
       {"expect pref", {word("KEY"), word("VALUE")}, Stage::Run, "the preferences store holds VALUE under KEY",
        [](R& r, const Args& a) {
-         std::string has;
-         if (!Prefs::hasKey(a.word(0))) {
-           has = "no such key";
-         } else {
-           // A key holds either an int or a text; both compare as written.
-           const std::string text = Prefs::getString(a.word(0), "\x01");
-           has = text == "\x01" ? std::to_string(Prefs::getInt(a.word(0))) : text;
-         }
+         // A key holds either an int or a text; both compare as written.
+         const std::string has = Prefs::valueAsText(a.word(0)).value_or("no such key");
          r.expectation(has == a.word(1), "pref " + a.word(0) + " = " + a.word(1), has);
        }},
       {"expect nopref", {word("KEY")}, Stage::Run, "the preferences store has no KEY",

@@ -1,7 +1,8 @@
-// The platform of a web page. Links (in a new tab), the language and text
-// entry are SDL's, as on the desktop; sharing, the gallery, keeping awake and the resources of
-// a scene go through the page's script (web/page.js, Module.nubaro), and the
-// preferences folder is copied to the browser's storage after each write.
+// The platform of a web page. Links (in a new tab) and the language are
+// SDL's, as on the desktop; sharing, the gallery, keeping awake, text entry,
+// the screen's safe area and the resources of a scene go through the page's
+// script (web/page.js, Module.nubaro), and the preferences folder is copied
+// to the browser's storage after each write.
 #include <emscripten.h>
 
 #include <cstring>
@@ -57,6 +58,19 @@ class WebPlatform final : public DesktopPlatform {
 
   // A page cannot close itself; the family closes the tab.
   void quit() override { Log::info("quit: a web page stays open"); }
+
+  // A phone's keyboard comes up for an input of the page, which the page
+  // focuses and whose text it hands to the focused field (engine/app/page_text_web.cpp).
+  void startTextInput() override { EM_ASM(Module.nubaro.startTextInput()); }
+  void stopTextInput() override { EM_ASM(Module.nubaro.stopTextInput()); }
+
+  // The page's env(safe-area-inset-*), in CSS pixels.
+  Screen::Insets screenInsets() override {
+    return {static_cast<float>(EM_ASM_DOUBLE({ return Module.nubaro.safeInset(0); })),
+            static_cast<float>(EM_ASM_DOUBLE({ return Module.nubaro.safeInset(1); })),
+            static_cast<float>(EM_ASM_DOUBLE({ return Module.nubaro.safeInset(2); })),
+            static_cast<float>(EM_ASM_DOUBLE({ return Module.nubaro.safeInset(3); }))};
+  }
 };
 }  // namespace
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/screen.h"
+
 namespace engine {
 
 class Platform {
@@ -40,11 +42,19 @@ class Platform {
     std::string error;           // why not, when not ok
   };
   virtual SavedPicture saveToGallery(const std::string& fileName, const std::vector<uint8_t>& png);
+  // A save cut short (the power went, the program was killed) leaves a
+  // "NAME.png.part" in the gallery. At start each one is finished when it
+  // holds a whole picture (renamed to a free final name and announced, as a
+  // save is) and removed otherwise, with a line either way.
+  void finishLeftoverPictures();
   virtual void keepAwake(bool on) = 0;
   virtual void quit() = 0;
   // The platform's text entry (the on-screen keyboard on touch devices).
   virtual void startTextInput() = 0;
   virtual void stopTextInput() = 0;
+  // The strips of the screen a notch or rounded corners may cover, in screen
+  // pixels (none on a desktop).
+  virtual Screen::Insets screenInsets() { return {}; }
   // Whether the resources a scene opens with are on hand. On a device they
   // all are; a web page downloads a scene's the first time it is asked, and
   // answers false until they have arrived.
@@ -99,6 +109,7 @@ class RecordingPlatform final : public Platform {
   bool awake = false;
   bool quitRequested = false;
   bool textInput = false;
+  Screen::Insets insets;  // as a phone with a notch would report
   // Scenes whose resources are "still downloading", as in a web page.
   std::set<std::string, std::less<>> scenesDownloading;
 
@@ -117,6 +128,7 @@ class RecordingPlatform final : public Platform {
   void quit() override;
   void startTextInput() override { textInput = true; }
   void stopTextInput() override { textInput = false; }
+  Screen::Insets screenInsets() override { return insets; }
 };
 
 RecordingPlatform* recordingPlatform();

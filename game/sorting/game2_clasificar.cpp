@@ -35,11 +35,8 @@ void Game2_Clasificar::start() {
   }
 
   TOTAL_LEVELS = 3;
-  LEVEL = Prefs::getInt("GAME2", 0);
-  // A text under the key reads as each caller's fallback: two fallbacks tell it apart.
-  if (Prefs::hasKey("GAME2") && Prefs::getInt("GAME2", -1) != LEVEL) {
-    Log::error("Game2_Clasificar: stored GAME2 is not a number; playing set 0");
-  } else if (LEVEL < 0 || LEVEL >= TOTAL_LEVELS) {
+  LEVEL = Prefs::getInt("GAME2", 0);  // a text there is reported by the store and reads as 0
+  if (LEVEL < 0 || LEVEL >= TOTAL_LEVELS) {
     Log::error("Game2_Clasificar: stored GAME2 = ", LEVEL, " is not a picture set (0 to ", TOTAL_LEVELS - 1,
                "); playing set 0");
     LEVEL = 0;

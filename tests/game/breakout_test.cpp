@@ -131,11 +131,13 @@ TEST(BreakoutTest, EveryLayoutHoldsTheBricksItIsMeantToAndBuildsThem) {
 }
 
 TEST(BreakoutTest, AStoredLayoutOutOfRangeOrNotANumberPlaysLayoutZeroWithALogLine) {
-  for (const Stored& bad : {Stored{23}, Stored{-1}, Stored{std::string("x")}}) {
+  const std::pair<Stored, const char*> cases[] = {
+      {23, "; playing layout 0"}, {-1, "; playing layout 0"}, {std::string("x"), "\"GAME6\" holds the text \"x\""}};
+  for (const auto& [bad, line] : cases) {
     Breakout b(bad, 0);
     EXPECT_EQ(b.game->level(), 0);
     EXPECT_EQ(b.game->TOTAL_BRICKS, 72);
-    EXPECT_TRUE(Log::claim("; playing layout 0")) << "no log line";
+    EXPECT_TRUE(Log::claim(line)) << "no log line: " << line;
   }
   Breakout good(22, 0);
   EXPECT_EQ(good.game->level(), 22);

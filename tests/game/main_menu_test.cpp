@@ -110,6 +110,7 @@ TEST(MainMenuRateTest, StoredCountsAskOnMultiplesOfFifteenAndBadOnesStartAgain) 
     EXPECT_EQ(m.asksForRating(), cases[i].asks) << "case " << i;
     EXPECT_EQ(Prefs::getInt("RATE_COUNT"), cases[i].stored) << "case " << i;
     EXPECT_EQ(Log::claim("RATE_COUNT does not hold a visit count"), cases[i].complaint) << "case " << i;
+    Log::claim("\"RATE_COUNT\" holds the text");  // the store's own line for the text
   }
 }
 
@@ -223,6 +224,7 @@ TEST(MainMenuLanguageTest, ALanguageChosenOnTheGrownUpsScreenWinsOverTheDeviceOn
     Menu m("Spanish", cases[i].store);
     EXPECT_EQ(GameHelper::IDIOMA, cases[i].idioma) << "case " << i;
     EXPECT_EQ(Log::claim("LANGUAGE does not hold a language code"), cases[i].complaint) << "case " << i;
+    Log::claim("\"LANGUAGE\" holds the text");  // the store's own line for the text
     // The flag changes the visit's language, and stores nothing.
     m.t.click("/Canvas/BtnLanguage");
     EXPECT_EQ(GameHelper::chosenLanguage(), cases[i].complaint || i == 2 ? -1 : cases[i].idioma) << "case " << i;

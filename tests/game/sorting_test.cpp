@@ -323,7 +323,7 @@ TEST(SortingTest, AStoredSetOutsideZeroToTwoOrNotANumberPlaysTheFirstSetAndIsLog
       {[] { Prefs::setInt("GAME2", -1); }, "GAME2 = -1"},
       {[] { Prefs::setInt("GAME2", 3); }, "GAME2 = 3"},
       {[] { Prefs::setInt("GAME2", 1000); }, "GAME2 = 1000"},
-      {[] { Prefs::setString("GAME2", "casa"); }, "GAME2 is not a number"},
+      {[] { Prefs::setString("GAME2", "casa"); }, "\"GAME2\" holds the text \"casa\", not a whole number"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.logged);
