@@ -7,7 +7,12 @@
 //   mounted there and read back before the program starts, and copied to it
 //   after each write of the preferences file and when the page is hidden.
 // - Resources come in packs (web/pack.py): the start packs are downloaded
-//   before the program starts; a scene's packs the first time it is opened.
+//   before the program starts; a scene's packs the first time it is opened
+//   (or ahead of it, web/offline.js). A pack that cannot be downloaded is
+//   asked again after a pause that doubles each time (1 s to 30 s), not each
+//   frame; web/offline.js shows the card of a scene that waits on one.
+// - The loading bar counts what is waited for: before the first scene the
+//   program and the first packs, later only the packs of the scene opening.
 // - Sound starts on the first tap, click or key: a browser lets a page sound
 //   only from a user's gesture, and counts touchend and pointerdown as one
 //   (touchstart it does not).
@@ -17,35 +22,45 @@ Module.nubaro = (function () {
   var manifest = null;    // packs.json
   var loaded = {};        // pack name -> true once its files are in /resources
   var loading = {};       // pack name -> its download, while it runs
+  var failed = {};        // pack name -> {failures, retryAt (ms)} after a download failed
   var progress = Module.nubaroProgress || function () {};
-  var bytes = {};         // download name -> [received, expected]
+  var bytes = {};         // download name (a pack's, or 'wasm') -> [received, expected]
+  var watched = null;     // the downloads the bar counts: null, every one (before the first scene); then
+                          // the packs of the scene that waits for them
+  var waitingScene = null;
+  var RETRY_FIRST_MS = 1000, RETRY_LAST_MS = 30000;
 
   function report() {
     var got = 0, want = 0;
-    for (var k in bytes) { got += bytes[k][0]; want += bytes[k][1]; }
+    for (var k in bytes) {
+      if (watched && watched.indexOf(k) < 0) continue;
+      got += bytes[k][0]; want += bytes[k][1];
+    }
     progress(got, want);
   }
 
   // fetch() of an ArrayBuffer, telling the progress bar as bytes arrive.
-  function download(url, expected) {
-    bytes[url] = [0, expected || 0];
+  // `expected` is the size as unpacked: a host may send it compressed, when
+  // Content-Length counts the compressed bytes.
+  function download(key, url, expected) {
+    bytes[key] = [0, expected || 0];
     report();
     return fetch(url).then(function (response) {
       if (!response.ok) throw new Error(url + ': HTTP ' + response.status);
-      var length = Number(response.headers.get('Content-Length')) || expected || 0;
-      bytes[url][1] = length;
+      var length = expected || Number(response.headers.get('Content-Length')) || 0;
+      bytes[key][1] = length;
       var reader = response.body.getReader(), parts = [], got = 0;
       function next() {
         return reader.read().then(function (r) {
           if (r.done) {
             var all = new Uint8Array(got), at = 0;
             parts.forEach(function (p) { all.set(p, at); at += p.length; });
-            bytes[url] = [got, got];
+            bytes[key] = [got, got];
             report();
             return all;
           }
           parts.push(r.value); got += r.value.length;
-          bytes[url][0] = got;
+          bytes[key][0] = Math.min(got, bytes[key][1] || got);
           report();
           return next();
         });
@@ -64,17 +79,29 @@ Module.nubaro = (function () {
     delete loading[name];
   }
 
+  // The pack's download: the one running, else a new one unless the last
+  // failed too recently (null then).
   function loadPack(name) {
     if (loaded[name]) return Promise.resolve();
-    if (!loading[name]) {
-      var pack = manifest.packs[name];
-      loading[name] = download(pack.file, pack.size).then(function (blob) { writeFiles(name, blob); });
-      loading[name].catch(function (e) {
-        delete loading[name];  // asked again on the next frame: a dropped connection retries
-        console.warn('cannot download ' + name + ': ' + e.message);
-      });
-    }
+    if (loading[name]) return loading[name];
+    if (failed[name] && performance.now() < failed[name].retryAt) return null;
+    var pack = manifest.packs[name];
+    loading[name] = download(name, pack.file, pack.size).then(function (blob) {
+      writeFiles(name, blob);
+      delete failed[name];
+    }, function (e) {
+      delete loading[name];
+      bytes[name] = [0, pack.size];
+      var n = failed[name] ? failed[name].failures + 1 : 1;
+      failed[name] = { failures: n, retryAt: performance.now() + Math.min(RETRY_LAST_MS, RETRY_FIRST_MS << (n - 1)) };
+      console.warn('cannot download ' + name + ' (' + n + (n === 1 ? ' time' : ' times') + '): ' + e.message);
+      throw e;
+    });
     return loading[name];
+  }
+
+  function packsOf(scene) {
+    return manifest.scenes[scene] || Object.keys(manifest.packs);
   }
 
   var persisting = false, again = false;
@@ -97,23 +124,64 @@ Module.nubaro = (function () {
     return r.json();
   }).then(function (m) {
     manifest = m;
+    if (m.program && bytes.wasm) bytes.wasm[1] = m.program['nubaro.wasm'];
     return Promise.all(m.start.map(function (name) {
-      return download(m.packs[name].file, m.packs[name].size).then(function (blob) { return [name, blob]; });
+      return download(name, m.packs[name].file, m.packs[name].size).then(function (blob) { return [name, blob]; });
     }));
   });
 
   return {
     manifest: function () { return manifest; },
     loaded: loaded,
+    failed: failed,
     persist: persist,
+    packsOf: packsOf,
+    // Downloads a pack ahead of need, off the loading bar (web/offline.js).
+    fetchAhead: function (name) { return loadPack(name) || Promise.reject(new Error('waiting to retry')); },
 
     // 1 when every pack of the scene is in /resources; else starts downloading
-    // what is missing and answers 0 (the program asks again next frame).
+    // what is missing (what may be tried again) and answers 0: the program
+    // asks again next frame.
     sceneReady: function (scene) {
-      var names = manifest.scenes[scene] || Object.keys(manifest.packs);
-      var missing = names.filter(function (n) { return !loaded[n]; });
-      missing.forEach(loadPack);
-      return missing.length === 0 ? 1 : 0;
+      var missing = packsOf(scene).filter(function (n) { return !loaded[n]; });
+      if (missing.length === 0) {
+        if (waitingScene === scene) {
+          waitingScene = null;
+          watched = [];  // the bar waits for the next scene that waits
+          if (Module.nubaroOffline) Module.nubaroOffline.ready(scene);
+        }
+        return 1;
+      }
+      if (waitingScene !== scene) {  // a new tap on the scene: a new try at once
+        waitingScene = scene;
+        watched = missing;
+        missing.forEach(function (n) { if (failed[n]) failed[n].retryAt = 0; });
+        if (Module.nubaroOffline) Module.nubaroOffline.waiting(scene);
+      }
+      missing.forEach(function (n) { var d = loadPack(n); if (d) d.catch(function () {}); });
+      report();
+      if (missing.some(function (n) { return failed[n] && !loading[n]; }) && Module.nubaroOffline) {
+        Module.nubaroOffline.unreachable(scene);
+      }
+      return 0;
+    },
+
+    // The first scene is drawn: from now on the bar counts only what a scene waits for.
+    firstSceneDrawn: function () {
+      if (watched === null) watched = [];
+    },
+
+    // The family gave up waiting (the card's home button): the bar stops
+    // counting the scene's packs; their retries wait for the next time.
+    giveUp: function () {
+      waitingScene = null;
+      watched = [];
+      report();
+    },
+
+    // Tries the failed packs of the scene waited for at once (the card's retry, a connection back).
+    retryNow: function () {
+      for (var n in failed) failed[n].retryAt = 0;
     },
 
     share: function (title, text) {
@@ -174,13 +242,14 @@ Module.nubaro = (function () {
       var response = fetch('nubaro.wasm').then(function (r) {
         if (!r.ok) throw new Error('nubaro.wasm: HTTP ' + r.status);
         var reader = r.body.getReader(), got = 0;
-        bytes.wasm = [0, Number(r.headers.get('Content-Length')) || 0];
+        var size = manifest && manifest.program ? manifest.program['nubaro.wasm'] : 0;
+        bytes.wasm = [0, size || (r.headers.get('Content-Encoding') ? 0 : Number(r.headers.get('Content-Length')) || 0)];
         var counted = new ReadableStream({
           pull: function (controller) {
             return reader.read().then(function (chunk) {
               if (chunk.done) { controller.close(); return; }
               got += chunk.value.length;
-              bytes.wasm[0] = got;
+              bytes.wasm[0] = bytes.wasm[1] ? Math.min(got, bytes.wasm[1]) : got;
               report();
               controller.enqueue(chunk.value);
             });
@@ -188,6 +257,7 @@ Module.nubaro = (function () {
         });
         return new Response(counted, { headers: { 'Content-Type': 'application/wasm' } });
       });
+      response.catch(function () {});  // reported below, by the compiler that reads it
       WebAssembly.instantiateStreaming(response, imports).then(function (result) {
         done(result.instance, result.module);
       }, function (e) {

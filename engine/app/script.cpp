@@ -250,6 +250,11 @@ const std::vector<ScriptRunner::Command>& ScriptRunner::commands() {
            r.expectation(false, "an object to dump at " + a.word(0), "no such object");
          }
        }},
+      {"scenes", {}, Stage::Run, "one JSON line: the names of the scenes there are",
+       [](R& r, const Args&) { *r.out_ << nlohmann::json(Scenes::names()).dump() << "\n"; }},
+      {"resources", {}, Stage::Run,
+       "one JSON line: the resource paths asked for since the last resources, by the scene that asked",
+       [](R& r, const Args&) { *r.out_ << nlohmann::json(Resources::takeAsked()).dump() << "\n"; }},
       {"log", {}, Stage::Run, "prints the log lines since the last log",
        [](R& r, const Args&) {
          for (const LogLine& l : Log::takeNew()) *r.out_ << (l.level == LogLevel::Error ? "[error] " : "[info] ") << l.text << "\n";

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "engine/core/log.h"
+#include "engine/core/world.h"
 #include "engine/platform/platform.h"
 #include "engine/store/prefs.h"
 
@@ -73,6 +74,13 @@ class WebPlatform final : public DesktopPlatform {
   }
 };
 }  // namespace
+
+// The page's way out of a scene that cannot come (its resources cannot be
+// downloaded): the load waiting for them is dropped and `scene` is shown.
+extern "C" EMSCRIPTEN_KEEPALIVE void nubaro_show_scene(const char* scene) {
+  world().cancelPendingLoad();
+  if (Scenes::activeName() != scene) Scenes::load(scene);
+}
 
 std::unique_ptr<Platform> makeDevicePlatform(const std::string& languageOverride) {
   auto web = std::make_unique<WebPlatform>();
