@@ -7,7 +7,8 @@
 // between frames instead of 1/60 s. Each frame shows the same picture it would
 // at 60; there are only half as many. Headless runs are not paced.
 //
-// Used by the sorting game's and the shapes puzzle's opening help.
+// Used by the sorting game's and the shapes puzzle's opening help, and by the
+// result screen's coming buttons and the lose screen's smiling ball.
 
 namespace engine::FramePace {
 
