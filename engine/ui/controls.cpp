@@ -22,7 +22,7 @@ void Button::setInteractable(bool on) {
 }
 
 void Button::applyTint() {
-  if (auto* img = object().get<Image>()) img->setTint(interactable_ ? kWhite : disabledTint);
+  if (auto* img = object().get<Image>()) img->setTint(!interactable_ ? disabledTint : pressed_ ? pressedTint : kWhite);
 }
 
 void Button::showPressed(bool on) {
@@ -37,6 +37,7 @@ void Button::showPressed(bool on) {
       t.setLocalScale(normalScale_);
     }
   }
+  if (pressedTint != kWhite) applyTint();
   Image* img = object().get<Image>();
   if (!img || !pressedSprite) return;
   if (on) {

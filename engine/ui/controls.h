@@ -33,6 +33,9 @@ class Button : public Behaviour {
   // The local scale's factor while pressed, so a press shows as a key pushed
   // in (default 1: the button keeps its size).
   float pressedScale = 1.0f;
+  // The picture's tint while pressed (default white: unchanged), so a held
+  // button can look darker without a second picture.
+  Color pressedTint = kWhite;
 
   bool interactable() const { return interactable_; }
   void setInteractable(bool on);

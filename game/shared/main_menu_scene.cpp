@@ -39,6 +39,16 @@ Button& pressable(SceneObject& parent, const std::string& name, const std::strin
   return b;
 }
 
+// A game's button: held, it sinks a little and darkens, drawn rather than a
+// second picture for each game (the menu's download stays small).
+Button& pushable(SceneObject& parent, const std::string& name, const std::string& picture, glm::vec2 pos,
+                 glm::vec2 size, std::function<void()> onClick) {
+  Button& b = ui::button(parent, name, picture, pos, size, std::move(onClick));
+  b.pressedScale = 0.92f;
+  b.pressedTint = hex(0xc4c4c4);
+  return b;
+}
+
 Image& decoration(SceneObject& parent, const std::string& name, const std::string& picture, glm::vec2 pos, glm::vec2 size) {
   Image& img = ui::image(parent, name, picture, pos, size);
   img.raycastTarget = false;
@@ -74,7 +84,7 @@ void buildGames(SceneObject& canvas, MainMenu& menu) {
       if (MainMenu* m = ref.get()) m->loadGame(number);
     };
     if (game.built()) {
-      pressable(buttons, name, game.picture, at, glm::vec2(kGameSize), onClick);
+      pushable(buttons, name, game.picture, at, glm::vec2(kGameSize), onClick);
     } else {
       Button& soon = ui::button(buttons, name, game.picture, at, glm::vec2(kGameSize), onClick);
       soon.object().require<Image>()->setColor(kComingSoon);

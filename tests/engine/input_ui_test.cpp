@@ -235,24 +235,28 @@ TEST(EventSystemTest, ADisabledButtonCatchesThePointerButDoesNotClick) {
   EXPECT_EQ(clicks, 1);
 }
 
-// A button with a pressed scale sinks while a finger holds it and comes back to
-// the size it had, whether the finger lifts or the button is switched off.
+// A button with a pressed scale and tint sinks and darkens while a finger holds
+// it and comes back as it was, whether the finger lifts or the button is switched off.
 TEST(EventSystemTest, APressedButtonSinksToItsPressedScaleAndComesBack) {
   TestApp t;
   t.loadBuilt("Sinking", [&](Scene& s) {
     SceneObject& c = canvasRoot(s);
     SceneObject& key = uiBox(c, "Key", {0, 0}, {300, 300});
     key.transform().setLocalScale(glm::vec3(1.5f));
-    key.add<Button>().pressedScale = 0.8f;
+    Button& b = key.add<Button>();
+    b.pressedScale = 0.8f;
+    b.pressedTint = hex(0x808080);
   });
   SceneObject* key = t.find("/Canvas/Key");
   const glm::vec2 at = key->get<RectTransform>()->screenRect().center();
   Input::touchDown(0, at);
   t.frames(1);
   EXPECT_NEAR(key->transform().localScale().x, 1.2f, 1e-5);
+  EXPECT_EQ(key->get<Image>()->drawnColor(), hex(0x808080)) << "and darkens";
   Input::touchUp(0, at);
   t.frames(1);
   EXPECT_NEAR(key->transform().localScale().x, 1.5f, 1e-5);
+  EXPECT_EQ(key->get<Image>()->drawnColor(), kWhite);
   Input::touchDown(0, at);
   t.frames(1);
   key->get<Button>()->setInteractable(false);

@@ -297,7 +297,12 @@ TEST(MainMenuGamesTest, AGameNotBuiltYetIsFadedAnswersSoftlyAndSwaysBackUpright)
   ASSERT_NE(soon, nullptr);
   EXPECT_LT(soon->get<Image>()->drawnColor().a, 0.6f);
   EXPECT_EQ(m.t.find("/Canvas/Games/Game1")->get<Image>()->drawnColor(), kWhite);
-  EXPECT_EQ(soon->get<Button>()->pressedSprite, nullptr) << "no pressed look for a button that opens nothing";
+  EXPECT_EQ(soon->get<Button>()->pressedScale, 1.0f) << "no pressed look for a button that opens nothing";
+  EXPECT_EQ(soon->get<Button>()->pressedTint, kWhite);
+  // A built game's button, held, sinks and darkens.
+  const Button* built = m.t.find("/Canvas/Games/Game1")->get<Button>();
+  EXPECT_LT(built->pressedScale, 1.0f);
+  EXPECT_LT(built->pressedTint.r, 1.0f);
 
   m.t.click("/Canvas/Games/Game2");
   EXPECT_EQ(m.soons(), 1);
@@ -326,9 +331,6 @@ TEST(MainMenuGamesTest, TheCatalogueListsTheTwelveGamesInMenuOrderWithTheirPictu
     EXPECT_STREQ(g.scene, scenes[i]);
     EXPECT_EQ(game::findGame(game::games(), g.scene), &g);
     EXPECT_TRUE(Resources::exists(g.picture));
-    if (g.built()) {
-      EXPECT_TRUE(Resources::exists(std::string(g.picture) + "_pressed"));
-    }
     const Image* button = m.t.find("/Canvas/Games/Game" + std::to_string(g.number))->get<Image>();
     EXPECT_EQ(button->spriteName(), Resources::sprite(g.picture)->name);
     EXPECT_EQ(button->drawnColor() == kWhite, g.built());
