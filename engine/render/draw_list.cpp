@@ -52,6 +52,75 @@ void merge(std::vector<SDL_Rect>& parts) {
   }
 }
 
+// The screen rectangle (SDL pixels) that points (y up) can touch.
+class Extent {
+ public:
+  void add(glm::vec2 p) {
+    x0_ = std::min(x0_, p.x);
+    x1_ = std::max(x1_, p.x);
+    y0_ = std::min(y0_, p.y);
+    y1_ = std::max(y1_, p.y);
+  }
+  SDL_Rect on(int width, int height) const {
+    if (x0_ > x1_ || !std::isfinite(x0_) || !std::isfinite(x1_) || !std::isfinite(y0_) || !std::isfinite(y1_)) {
+      return {0, 0, 0, 0};
+    }
+    // y up to y down; a pixel more on each side for rounded edges and smoothing.
+    const float h = static_cast<float>(height);
+    const int left = std::max(0, static_cast<int>(std::floor(std::max(x0_, -1.0f))) - 1);
+    const int right = std::min(width, static_cast<int>(std::ceil(std::min(x1_, static_cast<float>(width) + 1.0f))) + 1);
+    const int top = std::max(0, static_cast<int>(std::floor(std::max(h - y1_, -1.0f))) - 1);
+    const int bottom = std::min(height, static_cast<int>(std::ceil(std::min(h - y0_, h + 1.0f))) + 1);
+    return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
+  }
+
+ private:
+  float x0_ = std::numeric_limits<float>::max(), y0_ = x0_, x1_ = -x0_, y1_ = -x0_;
+};
+
+// Shaded triangles of the same picture, as many in both frames, where only
+// some triangles differ (a light that blinks, a piece that moves): only those
+// triangles' places changed, gathered into a few rectangles.
+bool addChangedTriangles(const DrawCommand& shown, const DrawCommand& next, int width, int height,
+                         std::vector<SDL_Rect>& parts) {
+  if (shown.kind != DrawCommand::Kind::ShadedTriangles || next.kind != DrawCommand::Kind::ShadedTriangles ||
+      shown.textureId != next.textureId || shown.textureVersion != next.textureVersion || shown.opaque != next.opaque ||
+      shown.colour != next.colour || shown.shadedVertices.size() != next.shadedVertices.size()) {
+    return false;
+  }
+  std::vector<SDL_Rect> local;
+  auto add = [&](const SDL_Rect& r) {
+    if (empty(r)) return;
+    size_t best = local.size();
+    int64_t growth = std::numeric_limits<int64_t>::max();
+    for (size_t i = 0; i < local.size(); ++i) {
+      const int64_t g = area(around(local[i], r)) - area(local[i]);
+      if (near(local[i], r)) {
+        best = i;
+        break;
+      }
+      if (g < growth) growth = g, best = i;
+    }
+    if (best < local.size() && (near(local[best], r) || local.size() >= kMaxParts)) {
+      local[best] = around(local[best], r);
+    } else {
+      local.push_back(r);
+    }
+  };
+  const auto& a = shown.shadedVertices;
+  const auto& b = next.shadedVertices;
+  for (size_t t = 0; t + 2 < a.size(); t += 3) {
+    if (a[t] == b[t] && a[t + 1] == b[t + 1] && a[t + 2] == b[t + 2]) continue;
+    for (const auto* v : {&a, &b}) {
+      Extent e;
+      for (size_t k = 0; k < 3; ++k) e.add((*v)[t + k].position);
+      add(e.on(width, height));
+    }
+  }
+  parts.insert(parts.end(), local.begin(), local.end());
+  return true;
+}
+
 }  // namespace
 
 bool DrawCommand::samePicture(const DrawCommand& o) const {
@@ -79,33 +148,17 @@ void DrawCommand::computeBounds(int width, int height) {
     bounds = {0, 0, width, height};
     return;
   }
-  float x0 = std::numeric_limits<float>::max(), y0 = x0, x1 = -x0, y1 = -x0;
-  auto add = [&](glm::vec2 p) {
-    x0 = std::min(x0, p.x);
-    x1 = std::max(x1, p.x);
-    y0 = std::min(y0, p.y);
-    y1 = std::max(y1, p.y);
-  };
+  Extent e;
   if (kind == Kind::Quad) {
-    for (const glm::vec2& c : corners) add(c);
+    for (const glm::vec2& c : corners) e.add(c);
   } else if (kind == Kind::Triangles) {
-    for (const Vertex& v : vertices) add(v.position);
+    for (const Vertex& v : vertices) e.add(v.position);
   } else if (kind == Kind::ColoredTriangles) {
-    for (const ColoredVertex& v : colouredVertices) add(v.position);
+    for (const ColoredVertex& v : colouredVertices) e.add(v.position);
   } else {
-    for (const ShadedVertex& v : shadedVertices) add(v.position);
+    for (const ShadedVertex& v : shadedVertices) e.add(v.position);
   }
-  if (x0 > x1 || !std::isfinite(x0) || !std::isfinite(x1) || !std::isfinite(y0) || !std::isfinite(y1)) {
-    bounds = {0, 0, 0, 0};
-    return;
-  }
-  // y up to y down; a pixel more on each side for rounded edges and smoothing.
-  const float h = static_cast<float>(height);
-  const int left = std::max(0, static_cast<int>(std::floor(std::max(x0, -1.0f))) - 1);
-  const int right = std::min(width, static_cast<int>(std::ceil(std::min(x1, static_cast<float>(width) + 1.0f))) + 1);
-  const int top = std::max(0, static_cast<int>(std::floor(std::max(h - y1, -1.0f))) - 1);
-  const int bottom = std::min(height, static_cast<int>(std::ceil(std::min(h - y0, h + 1.0f))) + 1);
-  bounds = {left, top, std::max(0, right - left), std::max(0, bottom - top)};
+  bounds = e.on(width, height);
 }
 
 DrawCommand& DrawList::add(DrawCommand::Kind kind, Texture* texture, glm::vec4 colour) {
@@ -146,6 +199,7 @@ std::vector<SDL_Rect> DrawList::changes(const DrawList& shown, const DrawList& n
     // The same number of things: compare them one by one (things moved or changed).
     for (size_t i = 0; i < a; ++i) {
       if (shown[i].samePicture(next[i])) continue;
+      if (addChangedTriangles(shown[i], next[i], width, height, parts)) continue;
       if (!changed(shown[i]) || !changed(next[i])) return parts;
     }
   } else {

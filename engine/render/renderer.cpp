@@ -102,10 +102,12 @@ TexturePtr TextCache::render(const Request& r) {
 
 // ---- renderer ----
 
-Renderer::Renderer(SDL_Renderer* sdl, int width, int height) : sdl_(sdl), width_(width), height_(height) {
+Renderer::Renderer(SDL_Renderer* sdl, int width, int height, SDL_Surface* pixels)
+    : sdl_(sdl), width_(width), height_(height) {
   SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(sdl_, &info) == 0) software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  if (software_ && TriangleFiller::supports(pixels)) filler_ = std::make_unique<TriangleFiller>(pixels);
 }
 
 Renderer::~Renderer() {
@@ -205,12 +207,14 @@ const std::vector<SDL_Rect>& Renderer::finishFrame(bool all) {
   const bool whole = parts_.size() == 1 && parts_[0].x == 0 && parts_[0].y == 0 && parts_[0].w == width_ && parts_[0].h == height_;
   for (const SDL_Rect& part : parts_) {
     if (!whole) SDL_RenderSetClipRect(sdl_, &part);
+    part_ = whole ? nullptr : &part;
     for (size_t i = 0; i < frame_.size(); ++i) {
       const DrawCommand& c = frame_[i];
       if (whole || SDL_HasIntersection(&c.bounds, &part)) run(c, whole ? nullptr : &part);
     }
   }
   if (!whole) SDL_RenderSetClipRect(sdl_, nullptr);
+  part_ = nullptr;
   drawCalls_ = calls;
   frame_.releasePictures();
   std::swap(frame_, shown_);
@@ -374,6 +378,10 @@ void Renderer::drawShadedTriangles(const std::vector<ShadedVertex>& vertices, Te
 }
 
 void Renderer::drawShadedTrianglesNow(const std::vector<ShadedVertex>& vertices, Texture* texture, bool opaque) {
+  if (filler_) {
+    fillShadedTriangles(vertices, texture, opaque);
+    return;
+  }
   SDL_Texture* tex = texture ? texture->forRenderer(sdl_) : nullptr;
   if (texture && !tex) return;
   scratch_.resize(vertices.size());
@@ -406,6 +414,23 @@ void Renderer::drawShadedTrianglesNow(const std::vector<ShadedVertex>& vertices,
   ++drawCalls_;
 }
 
+void Renderer::fillShadedTriangles(const std::vector<ShadedVertex>& vertices, Texture* texture, bool opaque) {
+  SDL_Surface* picture = texture ? texture->surface() : nullptr;
+  if (texture && !picture) return;
+  scratch_.resize(vertices.size());
+  const float h = static_cast<float>(height_);
+  for (size_t i = 0; i < vertices.size(); ++i) {
+    scratch_[i].position = {vertices[i].position.x, h - vertices[i].position.y};
+    scratch_[i].color = toColor(vertices[i].colour);
+    scratch_[i].tex_coord = {vertices[i].uv.x, 1.0f - vertices[i].uv.y};
+  }
+  // What SDL still holds for the surface lands first, so that the order of drawing stays.
+  SDL_RenderFlush(sdl_);
+  filler_->setClip(part_);
+  filler_->fill(scratch_.data(), static_cast<int>(scratch_.size()), picture, !(opaque && (!texture || texture->opaque())));
+  ++drawCalls_;
+}
+
 bool Renderer::copyRectangle(const glm::vec2 corners[4], glm::vec2 uvMin, glm::vec2 uvMax, Texture* texture,
                              glm::vec4 colour) {
   const glm::vec2 e1 = corners[1] - corners[0], e2 = corners[3] - corners[0];
@@ -428,6 +453,12 @@ bool Renderer::copyRectangle(const glm::vec2 corners[4], glm::vec2 uvMin, glm::v
       const int x0 = static_cast<int>(std::lround(box.x)), y0 = static_cast<int>(std::lround(box.y));
       const SDL_Rect whole{x0, y0, static_cast<int>(std::lround(box.x + box.w)) - x0, static_cast<int>(std::lround(box.y + box.h)) - y0};
       if (whole.w <= 0 || whole.h <= 0) return true;
+      if (filler_) {
+        SDL_RenderFlush(sdl_);
+        filler_->setClip(part_);
+        filler_->blendRect(whole, c);
+        return true;
+      }
       if (SDL_Texture* solid = preparedCopy(nullptr, {0, 0, 0, 0}, whole.w, whole.h, c)) {
         SDL_RenderCopy(sdl_, solid, nullptr, &whole);
         return true;

@@ -24,6 +24,7 @@
 
 #include "engine/render/draw_list.h"
 #include "engine/render/texture.h"
+#include "engine/render/triangle_filler.h"
 
 namespace engine {
 
@@ -58,7 +59,9 @@ class TextCache {
 
 class Renderer {
  public:
-  Renderer(SDL_Renderer* sdl, int width, int height);
+  // `pixels`: the surface a software renderer draws into, when there is one;
+  // the 3D view's triangles are then filled straight into it (TriangleFiller).
+  Renderer(SDL_Renderer* sdl, int width, int height, SDL_Surface* pixels = nullptr);
   ~Renderer();
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
@@ -107,6 +110,8 @@ class Renderer {
                         glm::vec4 colour);
   void drawColoredTrianglesNow(const std::vector<ColoredVertex>& vertices, const std::vector<int>& indices);
   void drawShadedTrianglesNow(const std::vector<ShadedVertex>& vertices, Texture* texture, bool opaque);
+  // The same, by our own filler straight into the surface.
+  void fillShadedTriangles(const std::vector<ShadedVertex>& vertices, Texture* texture, bool opaque);
   void drawQuadNow(const glm::vec2 corners[4], glm::vec2 uvMin, glm::vec2 uvMax, Texture* texture, glm::vec4 colour);
 
   bool recording_ = false;
@@ -144,6 +149,8 @@ class Renderer {
   SDL_Renderer* sdl_;
   int width_, height_;
   bool software_ = false;
+  std::unique_ptr<TriangleFiller> filler_;  // software, on a surface of 32-bit pixels
+  const SDL_Rect* part_ = nullptr;          // the part being drawn by finishFrame, null: all
   std::vector<SDL_Vertex> split_;
   TextCache text_;
   std::vector<SDL_Vertex> scratch_;
