@@ -7,7 +7,9 @@
 // between frames instead of 1/60 s. Each frame shows the same picture it would
 // at 60; there are only half as many. Headless runs are not paced.
 //
-// Used by the sorting game's and the shapes puzzle's opening help.
+// Used by the opening helps of the sorting game, the shapes puzzle and the
+// pizza builder, and by animations marked as decoration (Animator::decoration:
+// the colours game's swiping hand).
 
 namespace engine::FramePace {
 

@@ -145,6 +145,14 @@ class Renderer {
   std::map<ScaledKey, ScaledEntry> scaled_;
   std::list<ScaledKey> scaledRecent_;
   int64_t scaledPixels_ = 0;
+  // The prepared copy of an older version of the picture, made up to date
+  // where the picture changed since (a painting's last strokes); null when
+  // there is none or too much changed.
+  SDL_Texture* refreshPrepared(Texture& texture, const ScaledKey& key);
+  // The pixels `part` of the picture's `src` stretched to w×h, into `out` (part's size).
+  static void stretchLinear(const SDL_Surface& from, const SDL_Rect& src, int w, int h, const SDL_Rect& part,
+                            SDL_Surface& out);
+  static void applyTint(SDL_Surface& out, SDL_Color tint);
 
   SDL_Renderer* sdl_;
   int width_, height_;

@@ -59,6 +59,7 @@ inline uint32_t pack(const Layout& l, uint32_t r, uint32_t g, uint32_t b, uint32
 // s over d by alpha sa (SDL's blend: colour mixed, alpha added).
 inline uint32_t blendOver(const Layout& l, uint32_t d, uint32_t r, uint32_t g, uint32_t b, uint32_t sa) {
   if (sa == 255) return pack(l, r, g, b, 255);
+  if (sa == 0) return d;
   const uint32_t keep = 255 - sa;
   const uint32_t dr = (d >> l.rs) & 0xff, dg = (d >> l.gs) & 0xff, db = (d >> l.bs) & 0xff;
   const uint32_t nr = mul255(r, sa) + mul255(dr, keep), ng = mul255(g, sa) + mul255(dg, keep),
@@ -69,6 +70,78 @@ inline uint32_t blendOver(const Layout& l, uint32_t d, uint32_t r, uint32_t g, u
 }
 
 inline uint32_t channel(int64_t v) { return static_cast<uint32_t>(std::clamp<int64_t>(v >> kFrac, 0, 255)); }
+
+// One row's run of pixels and the values at its first pixel, in 1/65536 steps.
+struct Span {
+  uint32_t* out;
+  int n;
+  Layout layout;
+  int64_t colour[4];      // r, g, b, a (shaded), else the flat colour in whole steps
+  int64_t colourStep[4];
+  int64_t u, v, uStep, vStep;  // picture pixels
+  const SDL_Surface* picture;
+  int tw, th;
+
+  bool inRange() const {
+    const int64_t last = n - 1;
+    auto within = [last](int64_t start, int64_t step, int64_t limit) {
+      const int64_t end = start + step * last;
+      return start >= 0 && end >= 0 && (start >> kFrac) < limit && (end >> kFrac) < limit;
+    };
+    for (int k = 0; k < 4; ++k) {
+      if (!within(colour[k], colourStep[k], 256)) return false;
+    }
+    return !picture || (within(u, uStep, tw) && within(v, vStep, th));
+  }
+};
+
+// The span's pixels: colours shaded across it or flat, times the picture's
+// or not, blended or copied. Unless `inRange`, values may stray out of range
+// (at a triangle's very edge) and are held in it.
+template <bool Shaded, bool Textured, bool Mixes>
+void fillSpan(Span& s, bool inRange) {
+  int64_t c[4] = {s.colour[0], s.colour[1], s.colour[2], s.colour[3]};
+  int64_t u = s.u, v = s.v;
+  const auto* pixels = Textured ? static_cast<const uint8_t*>(s.picture->pixels) : nullptr;
+  const int pitch = Textured ? s.picture->pitch : 0;
+  for (int i = 0; i < s.n; ++i) {
+    uint32_t cr, cg, cb, ca;
+    if constexpr (Shaded) {
+      if (inRange) {
+        cr = static_cast<uint32_t>(c[0] >> kFrac);
+        cg = static_cast<uint32_t>(c[1] >> kFrac);
+        cb = static_cast<uint32_t>(c[2] >> kFrac);
+        ca = static_cast<uint32_t>(c[3] >> kFrac);
+      } else {
+        cr = channel(c[0]);
+        cg = channel(c[1]);
+        cb = channel(c[2]);
+        ca = channel(c[3]);
+      }
+      for (int k = 0; k < 4; ++k) c[k] += s.colourStep[k];
+    } else {
+      cr = static_cast<uint32_t>(c[0]);
+      cg = static_cast<uint32_t>(c[1]);
+      cb = static_cast<uint32_t>(c[2]);
+      ca = static_cast<uint32_t>(c[3]);
+    }
+    if constexpr (Textured) {
+      int64_t tx = u >> kFrac, ty = v >> kFrac;
+      if (!inRange) {
+        tx = std::clamp<int64_t>(tx, 0, s.tw - 1);
+        ty = std::clamp<int64_t>(ty, 0, s.th - 1);
+      }
+      const uint8_t* t = pixels + ty * pitch + tx * 4;
+      cr = mul255(t[0], cr);
+      cg = mul255(t[1], cg);
+      cb = mul255(t[2], cb);
+      ca = mul255(t[3], ca);
+      u += s.uStep;
+      v += s.vStep;
+    }
+    s.out[i] = Mixes ? blendOver(s.layout, s.out[i], cr, cg, cb, ca) : pack(s.layout, cr, cg, cb, ca);
+  }
+}
 
 }  // namespace
 
@@ -213,41 +286,30 @@ void TriangleFiller::fillOne(const SDL_Vertex& a, const SDL_Vertex& b, const SDL
       continue;
     }
     const int64_t dx = left - ox, dy = row - oy;
-    int64_t r = 0, g = 0, bl = 0, al = 0, u = 0, w = 0;
+    Span sp{out, n, layout, {c0.r, c0.g, c0.b, c0.a}, {}, 0, 0, 0, 0, picture, tw, th};
     if (!flat) {
-      r = pr.at(dx, dy);
-      g = pg.at(dx, dy);
-      bl = pb.at(dx, dy);
-      al = pa.at(dx, dy);
+      const Plane* ch[4] = {&pr, &pg, &pb, &pa};
+      for (int k = 0; k < 4; ++k) {
+        sp.colour[k] = ch[k]->at(dx, dy);
+        sp.colourStep[k] = ch[k]->dx;
+      }
     }
     if (picture) {
-      u = pu.at(dx, dy);
-      w = pv.at(dx, dy);
+      sp.u = pu.at(dx, dy);
+      sp.v = pv.at(dx, dy);
+      sp.uStep = pu.dx;
+      sp.vStep = pv.dx;
     }
-    for (int i = 0; i < n; ++i) {
-      uint32_t cr = c0.r, cg = c0.g, cb = c0.b, ca = c0.a;
-      if (!flat) {
-        cr = channel(r);
-        cg = channel(g);
-        cb = channel(bl);
-        ca = channel(al);
-        r += pr.dx;
-        g += pg.dx;
-        bl += pb.dx;
-        al += pa.dx;
+    // Values change linearly along the span: when both ends are in range, so is every pixel.
+    const bool inRange = sp.inRange();
+    if (picture) {
+      if (flat) {
+        mixes ? fillSpan<false, true, true>(sp, inRange) : fillSpan<false, true, false>(sp, inRange);
+      } else {
+        mixes ? fillSpan<true, true, true>(sp, inRange) : fillSpan<true, true, false>(sp, inRange);
       }
-      if (picture) {
-        const int tx = static_cast<int>(std::clamp<int64_t>(u >> kFrac, 0, tw - 1));
-        const int ty = static_cast<int>(std::clamp<int64_t>(w >> kFrac, 0, th - 1));
-        const uint8_t* t = static_cast<const uint8_t*>(picture->pixels) + ty * picture->pitch + tx * 4;
-        cr = mul255(t[0], cr);
-        cg = mul255(t[1], cg);
-        cb = mul255(t[2], cb);
-        ca = mul255(t[3], ca);
-        u += pu.dx;
-        w += pv.dx;
-      }
-      out[i] = mixes ? blendOver(layout, out[i], cr, cg, cb, ca) : pack(layout, cr, cg, cb, ca);
+    } else {
+      mixes ? fillSpan<true, false, true>(sp, inRange) : fillSpan<true, false, false>(sp, inRange);
     }
   }
 }
