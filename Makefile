@@ -3,7 +3,8 @@
 #   make test           builds with AddressSanitizer and UBSan, warnings as errors, then runs every test
 #   make build-release  builds every target optimised, warnings as errors (CI does this too)
 #   make bench          builds optimised, runs the benchmarks, then the window probe
-#                       (tools/window-probe.sh) on the menu and every built game
+#                       (tools/window-probe.sh) on the menu and every built game, left
+#                       alone and played; the painting and the pinball again at 1080p and 4K
 #   make package        builds optimised with Debian's hardening flags and makes
 #                       build-package/nubaro_VERSION_amd64.deb and the store's screenshots
 #   make web            builds the page into build-web/; make web-play serves it, make web-test tests it
@@ -49,6 +50,8 @@ build-bench: setup
 bench: build-bench
 	./build-bench/nubaro_bench
 	tools/window-probe.sh build-bench/nubaro
+	tools/window-probe.sh -g 1920x1080 build-bench/nubaro Game3_PaintNumbers
+	tools/window-probe.sh -g 3840x2160 build-bench/nubaro Game4_KidsPinball Game3_PaintNumbers
 
 HARDENING = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
 

@@ -57,13 +57,18 @@ cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 # A script of input for a scene: its start once, its round over and over.
+# The scripts' places are for 1280×720, moved to the same places on the screen used.
 play_script() {
   file="$here/window-probe/play/$1.txt"
   [ -f "$file" ] || file="$here/window-probe/play/any.txt"
-  sed '/^# each round:/,$d' "$file"
-  sed -n '/^# each round:/,$p' "$file" >"$work/round"
-  i=0
-  while [ $i -lt 300 ]; do cat "$work/round"; i=$((i + 1)); done
+  {
+    sed '/^# each round:/,$d' "$file"
+    i=0
+    while [ $i -lt 300 ]; do sed -n '/^# each round:/,$p' "$file"; i=$((i + 1)); done
+  } | awk -v w="$width" -v h="$height" 'BEGIN { kx = w / 1280; ky = h / 720 }
+    $1 ~ /^(down|move|up|cancel|tap)$/ { $2 = int($2 * kx); $3 = int($3 * ky) }
+    $1 == "drag" { $2 = int($2 * kx); $3 = int($3 * ky); $4 = int($4 * kx); $5 = int($5 * ky) }
+    { print }'
 }
 
 # One run: the program on a scene (with a script of input when given), its
