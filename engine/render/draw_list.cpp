@@ -121,6 +121,40 @@ bool addChangedTriangles(const DrawCommand& shown, const DrawCommand& next, int 
   return true;
 }
 
+// The same quad over a picture whose pixels changed only in an area since
+// (a painting's strokes): only that area's place on the screen changed.
+bool addChangedPictureArea(const DrawCommand& shown, const DrawCommand& next, int width, int height,
+                           std::vector<SDL_Rect>& parts) {
+  if (shown.kind != DrawCommand::Kind::Quad || next.kind != DrawCommand::Kind::Quad || !next.texture ||
+      shown.textureId != next.textureId || shown.colour != next.colour || shown.uvMin != next.uvMin ||
+      shown.uvMax != next.uvMax || !std::equal(shown.corners, shown.corners + 4, next.corners)) {
+    return false;
+  }
+  const glm::vec2* c = next.corners;
+  const glm::vec2 across = c[1] - c[0], up = c[3] - c[0];
+  const glm::vec2 uvSpan = next.uvMax - next.uvMin;
+  if (glm::length(c[0] + across + up - c[2]) > 0.05f || std::abs(uvSpan.x) < 1e-6f || std::abs(uvSpan.y) < 1e-6f) {
+    return false;  // not a parallelogram: its picture is not laid on it evenly
+  }
+  SDL_Rect rows;
+  if (!next.texture->changedSince(shown.textureVersion, rows)) return false;
+  if (SDL_RectEmpty(&rows)) return true;
+  const float tw = static_cast<float>(next.texture->width()), th = static_cast<float>(next.texture->height());
+  // A pixel more of the picture each way for smoothing between its pixels.
+  const float u0 = static_cast<float>(rows.x - 1) / tw, u1 = static_cast<float>(rows.x + rows.w + 1) / tw;
+  const float v0 = 1.0f - static_cast<float>(rows.y + rows.h + 1) / th, v1 = 1.0f - static_cast<float>(rows.y - 1) / th;
+  Extent e;
+  for (float u : {u0, u1}) {
+    for (float v : {v0, v1}) {
+      e.add(c[0] + across * ((u - next.uvMin.x) / uvSpan.x) + up * ((v - next.uvMin.y) / uvSpan.y));
+    }
+  }
+  SDL_Rect r = e.on(width, height);
+  SDL_Rect cut;
+  if (SDL_IntersectRect(&r, &next.bounds, &cut)) parts.push_back(cut);
+  return true;
+}
+
 }  // namespace
 
 bool DrawCommand::samePicture(const DrawCommand& o) const {
@@ -200,6 +234,7 @@ std::vector<SDL_Rect> DrawList::changes(const DrawList& shown, const DrawList& n
     for (size_t i = 0; i < a; ++i) {
       if (shown[i].samePicture(next[i])) continue;
       if (addChangedTriangles(shown[i], next[i], width, height, parts)) continue;
+      if (addChangedPictureArea(shown[i], next[i], width, height, parts)) continue;
       if (!changed(shown[i]) || !changed(next[i])) return parts;
     }
   } else {

@@ -124,6 +124,31 @@ TEST(DrawListTest, InOneCallOfShadedTrianglesOnlyTheTrianglesThatChangedAreRedra
   }
 }
 
+TEST(DrawListTest, APicturePaintedOnInOneAreaRedrawsOnlyThatAreaOfItsQuad) {
+  // A 100×50 picture stretched over 200×100 pixels at (100, 100), y up.
+  TexturePtr page = Texture::blank("page", 100, 50, {255, 255, 255, 255});
+  auto frame = [&] {
+    DrawList list;
+    DrawCommand& c = list.add(DrawCommand::Kind::Quad, page.get(), glm::vec4(1.0f));
+    const glm::vec2 at{100, 100};
+    c.corners[0] = at;
+    c.corners[1] = at + glm::vec2(200, 0);
+    c.corners[2] = at + glm::vec2(200, 100);
+    c.corners[3] = at + glm::vec2(0, 100);
+    c.computeBounds(kW, kH);
+    return list;
+  };
+  const DrawList shown = frame();
+  page->pixelsChanged({10, 40, 5, 5});  // picture pixels, y up: x 10..15, y 40..45
+  const auto stroke = DrawList::changes(shown, frame(), kW, kH);
+  // On the screen x 120..130, y up 180..190: SDL rows 110..120.
+  EXPECT_TRUE(covers(stroke, {120, 110, 10, 10}));
+  EXPECT_LE(area(stroke), 20 * 20);
+  page->pixelsChanged();  // all of it
+  const auto all = DrawList::changes(shown, frame(), kW, kH);
+  EXPECT_TRUE(covers(all, {100, 100, 200, 100}));
+}
+
 // Every scene, played with random taps and drags: each frame is drawn only
 // where it changed, and every few frames that picture is compared with the
 // same frame drawn whole.
