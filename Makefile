@@ -1,10 +1,14 @@
 # The two entry points of the README. Both install what is missing first.
-#   make play           builds the app and its resources, then starts it in a window
+#   make play           builds the app and its resources (nothing else), then starts it in a window
+#   make build          builds every target of build/ (tests and benchmarks too)
 #   make test           builds with AddressSanitizer and UBSan, warnings as errors, then runs every test
 #   make build-release  builds every target optimised, warnings as errors (CI does this too)
 #   make bench          builds optimised, runs the benchmarks, then the window probe
 #                       (tools/window-probe.sh) on the menu and every built game, left
-#                       alone and played; the painting and the pinball again at 1080p and 4K
+#                       alone and played, the painting and the pinball again at 1080p and 4K,
+#                       and the memory probe (tools/memory-probe.sh: 50 loads of every scene in a window)
+#   make fuzz           builds the fuzz targets with clang's libFuzzer and runs each for
+#                       FUZZ_SECONDS (tools/fuzz.sh; their corpora are in fuzz/corpus)
 #   make package        builds optimised with Debian's hardening flags and makes
 #                       build-package/nubaro_VERSION_amd64.deb and the store's screenshots
 #   make web            builds the page into build-web/; make web-play serves it, make web-test tests it
@@ -17,16 +21,20 @@ ifneq ($(origin CXX),default)
 COMPILER := -DCMAKE_CXX_COMPILER=$(CXX)
 endif
 
-.PHONY: play test bench package setup build build-test build-release build-bench build-package web web-play web-test
+.PHONY: play test bench fuzz package setup configure build build-test build-release build-bench build-package web web-play web-test
 
 setup:
 	@./tools/setup.sh
 
-build: setup
+configure: setup
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo $(COMPILER)
+
+build: configure
 	cmake --build build -j $(JOBS)
 
-play: build
+# Only the program and its resources: no tests, benchmarks or package files.
+play: configure
+	cmake --build build -j $(JOBS) --target nubaro
 	./build/nubaro
 
 build-test: setup
@@ -52,6 +60,17 @@ bench: build-bench
 	tools/window-probe.sh build-bench/nubaro
 	tools/window-probe.sh -g 1920x1080 build-bench/nubaro Game3_PaintNumbers
 	tools/window-probe.sh -g 3840x2160 build-bench/nubaro Game4_KidsPinball Game3_PaintNumbers
+	tools/memory-probe.sh build-bench/nubaro
+
+# The fuzz targets read the test build's resources (a script plays the scenes).
+FUZZ_SECONDS ?= 30
+FUZZ_TARGETS = fuzz_prefs fuzz_settings fuzz_script fuzz_resources
+
+fuzz: build-test
+	cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DNUBARO_SANITIZE=ON -DNUBARO_FUZZ=ON
+	cmake --build build-fuzz -j $(JOBS) --target $(FUZZ_TARGETS)
+	ln -sfn $(CURDIR)/build-test/resources build-fuzz/fuzz/resources
+	tools/fuzz.sh build-fuzz/fuzz $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 HARDENING = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
 

@@ -11,15 +11,16 @@
 #include "engine/app/script.h"
 #include "engine/core/log.h"
 #include "engine/store/resources.h"
+#include "engine/store/settings.h"
 #include "game/catalogue.h"
 #include "game/scenes.h"
 
 namespace {
 
-void usage() {
-  std::cout << "usage: nubaro [--headless] [--script FILE|-] [--scene NAME] [--size W H] [--fullscreen]\n"
-               "              [--prefs DIR] [--resources DIR] [--seed N] [--language English|Spanish|Portuguese]\n"
-               "       nubaro --version | --scenes\n";
+void usage(std::ostream& out) {
+  out << "usage: nubaro [--headless] [--script FILE|-] [--scene NAME] [--size W H] [--fullscreen]\n"
+         "              [--prefs DIR] [--resources DIR] [--seed N] [--language English|Spanish|Portuguese]\n"
+         "       nubaro --version | --scenes | --help\n";
 }
 
 // The resource folder: the one given, else the one found from the program's
@@ -37,7 +38,9 @@ std::filesystem::path resourceFolder(const std::filesystem::path& given) {
 }
 
 void help() {
-  usage();
+  usage(std::cout);
+  std::cout << "\n--headless without --script starts the scene without a window, plays 60 frames\n"
+               "(one second) and exits 0: a check that the program and its resources start.\n";
   std::cout << "\nA script has one command a line (positions in screen pixels, origin bottom-left):\n";
   engine::ScriptRunner::printCommands(std::cout);
 }
@@ -92,8 +95,10 @@ int main(int argc, char** argv) {
       int w = 0, h = 0;
       const char* ws = value("a width and a height");
       const char* hs = value("a height");
-      if (!parseInt(ws, w) || !parseInt(hs, h) || w < 64 || h < 64) {
-        std::cerr << "nubaro: --size needs a width and a height of at least 64\n";
+      std::string problem = engine::screenSideProblem(ws, w);
+      if (problem.empty()) problem = engine::screenSideProblem(hs, h);
+      if (!problem.empty()) {
+        std::cerr << "nubaro: --size: " << problem << "\n";
         return 2;
       }
       options.width = w;
@@ -113,13 +118,18 @@ int main(int argc, char** argv) {
       return 0;
     } else {
       std::cerr << "nubaro: unknown option " << a << "\n";
-      usage();
+      usage(std::cerr);
       return 2;
     }
   }
 
   options.resources = resourceFolder(options.resources);
   if (options.resources.empty()) return 1;
+  // An installed package leaves its fonts to Debian's font packages.
+  options.fontFolders = {NUBARO_SYSTEM_FONTS};
+  // A window reads what grown-ups set over the shipped settings; headless runs
+  // (tests, automation) stay with the resources' own.
+  if (!options.headless) options.settingsOverrides = engine::Settings::desktopOverrides(NUBARO_SYSCONFDIR);
 
   options.installServices = game::installServices;
   game::registerScenes();
@@ -137,7 +147,7 @@ int main(int argc, char** argv) {
 
   engine::App app(options);
   if (!app.start(scene)) return 1;
-  if (app.headless()) {
+  if (app.headless()) {  // a start-up check: one second of play, then exit
     app.frames(60);
     return 0;
   }

@@ -270,7 +270,7 @@ void BreakoutPlaying(benchmark::State& state, bool draw) {
   game::Game6_Breakout* game = begin();
   for (auto _ : state) {
     engine::SceneObject* ball = game->ball.get();
-    if (!ball->activeSelf() || game::Game6_Breakout::_STOP_GAME) {
+    if (!ball->activeSelf() || game->_STOP_GAME) {
       state.PauseTiming();
       game = begin();
       state.ResumeTiming();

@@ -1,7 +1,5 @@
 #include "game/catalogue.h"
 
-#include <algorithm>
-
 #include "game/breakout/game6_breakout_scene.h"
 #include "game/characters/game11_characters_scene.h"
 #include "game/colors/game12_colors_scene.h"
@@ -53,15 +51,5 @@ constexpr GameEntry kGames[] = {
 }  // namespace
 
 std::span<const GameEntry> games() { return kGames; }
-
-const GameEntry* findGame(std::span<const GameEntry> catalogue, int number) {
-  const auto it = std::find_if(catalogue.begin(), catalogue.end(), [&](const GameEntry& g) { return g.number == number; });
-  return it == catalogue.end() ? nullptr : &*it;
-}
-
-const GameEntry* findGame(std::span<const GameEntry> catalogue, std::string_view scene) {
-  const auto it = std::find_if(catalogue.begin(), catalogue.end(), [&](const GameEntry& g) { return g.scene == scene; });
-  return it == catalogue.end() ? nullptr : &*it;
-}
 
 }  // namespace game

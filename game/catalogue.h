@@ -9,33 +9,17 @@
 // builder; nothing else lists the games.
 //
 // The catalogue sits at the top of game/, beside the registry, because its
-// rows name the rooms' builders; the frame reads it through this header,
-// which knows no room.
+// rows name the rooms' builders: it is the one file that includes rooms. The
+// shared layer knows only the row's type (game/shared/game_entry.h) and is
+// handed the rows.
 
 #include <span>
-#include <string_view>
 
-#include "engine/core/color.h"
-#include "engine/core/world.h"
+#include "game/shared/game_entry.h"
 
 namespace game {
 
-struct GameEntry {
-  int number;                      // its place on the menu and in the ads, 1 to 12
-  const char* scene;               // the scene's name, as the result screen reloads it
-  const char* picture;             // the menu button and the house ad's card; "_pressed" is added for the held look
-  engine::Color adColour;          // the house ad card's background
-  void (*build)(engine::Scene&);   // the scene builder; null while the game is not built
-
-  bool built() const { return build != nullptr; }
-};
-
 // The collection, in menu order.
 std::span<const GameEntry> games();
-
-// The row of game `number`, or null.
-const GameEntry* findGame(std::span<const GameEntry> catalogue, int number);
-// The row whose scene is `scene`, or null.
-const GameEntry* findGame(std::span<const GameEntry> catalogue, std::string_view scene);
 
 }  // namespace game

@@ -4,20 +4,20 @@
 
 #include "engine/platform/ads.h"
 #include "game/catalogue.h"
-#include "game/frame/frame_scenes.h"
-#include "game/frame/game_helper.h"
-#include "game/frame/house_ads.h"
+#include "game/shared/shared_scenes.h"
+#include "game/shared/game_helper.h"
+#include "game/shared/house_ads.h"
 
 namespace game {
 
 void installServices() {
-  engine::ads::setSdk(std::make_unique<HouseAds>());
+  engine::ads::setSdk(std::make_unique<HouseAds>(games()));
   // The grown-ups' sound switch holds from the first scene on, in every scene.
   GameHelper::applySoundPreference();
 }
 
 void registerScenes() {
-  engine::Scenes::add("MainMenu", [](engine::Scene& scene) { buildMainMenu(scene); });
+  engine::Scenes::add("MainMenu", [](engine::Scene& scene) { buildMainMenu(scene, games()); });
   engine::Scenes::add("ParentalScreen", buildParentalScreen);
   for (const GameEntry& game : games()) {
     if (game.built()) engine::Scenes::add(game.scene, game.build);

@@ -7,7 +7,7 @@ namespace game {
 // preferences are open and before the first scene.
 void installServices();
 
-// Registers the builders of the frame's scenes and of every built game of the catalogue.
+// Registers the builders of the shared layer's scenes and of every built game of the catalogue.
 void registerScenes();
 
 }  // namespace game

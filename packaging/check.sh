@@ -1,10 +1,13 @@
 #!/bin/sh
-# The packaging check: builds the Debian package (make package), unpacks it
-# into a temporary folder and plays the unpacked program headless on the menu
-# and a game, validates the menu entry and the AppStream metadata, runs
-# lintian (no errors allowed), asks apt whether it would install the package
-# here, and installs and purges it in a scratch dpkg root to see that it puts
-# nubaro in bin/ and its entry in the menu, and takes every file away again.
+# The packaging check: builds the two Debian packages (make package), unpacks
+# them into a temporary folder and plays the unpacked program headless on the
+# menu and a game, then in a window on a private Xvfb screen (its icon read
+# back from the window, a painting saved into the desktop's pictures folder);
+# validates the menu entry (no hint allowed), the AppStream metadata and the
+# local catalog; runs lintian (it must show no tag at all); asks apt whether
+# it would install them; and
+# in a scratch dpkg root installs them, changes the grown-ups' settings file,
+# upgrades them (the change must stay) and purges both, leaving no file.
 set -eu
 cd "$(dirname "$0")/.."
 
@@ -15,15 +18,33 @@ fail() {
 
 make package ${JOBS:+JOBS="$JOBS"}
 deb=$(ls build-package/nubaro_*_amd64.deb)
-[ "$(echo "$deb" | wc -l)" -eq 1 ] || fail "more than one package in build-package/: $deb"
+data=$(ls build-package/nubaro-data_*_all.deb)
+[ "$(echo "$deb" | wc -l)" -eq 1 ] || fail "more than one program package in build-package/: $deb"
+[ "$(echo "$data" | wc -l)" -eq 1 ] || fail "more than one data package in build-package/: $data"
 version=$(dpkg-deb -f "$deb" Version)
+[ "$(dpkg-deb -f "$data" Version)" = "$version" ] || fail "$data is not version $version"
 app=com.tolvimar.nubaro
 
 tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+xpid=""
+cleanup() {
+  [ -z "$xpid" ] || kill "$xpid" 2>/dev/null || true
+  rm -rf "$tmp"
+}
+trap cleanup EXIT INT TERM
 
-# Unpacked anywhere, the program finds its resources beside itself.
+# What goes where: the program is the only architecture-dependent file, and
+# the fonts come from fonts-comic-neue.
+dpkg-deb -f "$deb" Depends | grep -q "nubaro-data (= $version)" || fail "nubaro does not depend on nubaro-data $version"
+dpkg-deb -f "$deb" Depends | grep -q "fonts-comic-neue" || fail "nubaro does not depend on fonts-comic-neue"
+[ "$(dpkg-deb -f "$data" Architecture)" = all ] || fail "nubaro-data is not Architecture: all"
+dpkg-deb -c "$deb" | grep -q "/usr/share/nubaro/" && fail "the program package holds resources"
+dpkg-deb -c "$data" | grep -E '\.(otf|ttf)$' && fail "the data package bundles fonts"
+
+# Unpacked anywhere, the program finds its resources beside itself, and its
+# font in the system's.
 dpkg-deb -x "$deb" "$tmp/unpacked"
+dpkg-deb -x "$data" "$tmp/unpacked"
 program="$tmp/unpacked/usr/bin/nubaro"
 [ "$("$program" --version)" = "nubaro $version" ] || fail "nubaro --version does not say $version"
 HOME="$tmp/home" "$program" --headless --script packaging/smoke.txt >"$tmp/smoke.log" 2>&1 ||
@@ -31,33 +52,102 @@ HOME="$tmp/home" "$program" --headless --script packaging/smoke.txt >"$tmp/smoke
 if grep '^\[error\]' "$tmp/smoke.log"; then fail "the unpacked program logged errors"; fi
 [ ! -e "$tmp/home" ] || fail "a headless run wrote into HOME: $(find "$tmp/home")"
 
-desktop-file-validate "$tmp/unpacked/usr/share/applications/$app.desktop"
+# In a window, on a screen of our own, with a Spanish desktop's pictures folder.
+n=$(( 300 + $$ % 100 ))
+while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
+Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xpid=$!
+i=0
+while [ ! -e "/tmp/.X11-unix/X$n" ] && [ $i -lt 100 ]; do sleep 0.05; i=$((i + 1)); done
+home="$tmp/window-home"
+mkdir -p "$home/.config"
+echo 'XDG_PICTURES_DIR="$HOME/Imágenes"' >"$home/.config/user-dirs.dirs"
+DISPLAY=":$n" HOME="$home" XDG_CONFIG_HOME="" SDL_AUDIODRIVER=dummy \
+  "$program" --script packaging/window.txt >"$tmp/window.log" 2>&1 &
+child=$!
+icon=""
+i=0
+while [ -z "$icon" ] && [ $i -lt 50 ] && kill -0 "$child" 2>/dev/null; do
+  sleep 0.1
+  icon=$(DISPLAY=":$n" xprop -name Nubaro -f _NET_WM_ICON 32c ' = $0, $1\n' _NET_WM_ICON 2>/dev/null |
+    grep -o '= [0-9]*, [0-9]*' || true)
+  i=$((i + 1))
+done
+wait "$child" || { cat "$tmp/window.log"; fail "the unpacked program failed its script in a window"; }
+[ "$icon" = "= 64, 64" ] || fail "the window has no 64×64 icon (_NET_WM_ICON: '${icon:-none}')"
+picture=$(ls "$home/Imágenes/Nubaro/"picture_*.png 2>/dev/null || true)
+[ -n "$picture" ] || fail "no picture saved into XDG_PICTURES_DIR: $(find "$home" -name '*.png')"
+size=$(python3 -c 'import struct, sys; d = open(sys.argv[1], "rb").read(24); print("%dx%d" % struct.unpack(">II", d[16:24]) if d[:8] == b"\x89PNG\r\n\x1a\n" else "not a PNG")' "$picture")
+[ "$size" = 800x600 ] || fail "the saved picture $picture is not an 800×600 PNG: $size"
+
+# The menu entry, the store entry and its local catalog with the screenshots.
+desktop-file-validate "$tmp/unpacked/usr/share/applications/$app.desktop" >"$tmp/desktop.log" 2>&1 || true
+[ ! -s "$tmp/desktop.log" ] || { cat "$tmp/desktop.log"; fail "desktop-file-validate has something to say"; }
 appstreamcli validate --no-net "$tmp/unpacked/usr/share/metainfo/$app.metainfo.xml"
+catalog="$tmp/unpacked/usr/share/swcatalog/xml/nubaro.xml"
+python3 - "$catalog" "$tmp/unpacked" <<'EOF' || fail "the local catalog does not hold its screenshots"
+import sys, xml.etree.ElementTree as ET
+root = ET.parse(sys.argv[1]).getroot()
+base = root.get("media_baseurl")
+assert base.startswith("file:///usr/"), base
+images = [i.text for i in root.iter("image")]
+assert len(images) == 4, images
+for image in images:
+    path = sys.argv[2] + base[len("file://"):] + "/" + image
+    with open(path, "rb") as f:
+        assert f.read(8) == b"\x89PNG\r\n\x1a\n", path
+EOF
 for size in 64x64 128x128 256x256 512x512 scalable; do
   ls "$tmp/unpacked/usr/share/icons/hicolor/$size/apps/$app."* >/dev/null || fail "no $size icon"
 done
-for shot in menu tablet sorting shapes; do
-  [ -s "build-package/screenshots/$shot.png" ] || fail "no screenshot $shot.png"
-done
-lintian --fail-on error "$deb"
 
-# apt would install it here as it is (its dependencies are all Debian's).
-apt-get install --simulate "./$deb" >"$tmp/apt.log" 2>&1 || { cat "$tmp/apt.log"; fail "apt cannot install $deb"; }
+# lintian shows no tag: no error, warning or information. (A tag the packages
+# had to keep would be explained where lintian reads it, in an override shipped
+# in /usr/share/lintian/overrides/PACKAGE with its reason, and shows as O:.)
+lintian --display-info --show-overrides "$deb" "$data" >"$tmp/lintian.log" 2>&1 || true
+grep '^O:' "$tmp/lintian.log" || true
+if grep -v '^O:\|^N:\|root privileges' "$tmp/lintian.log"; then fail "lintian has the tags above to explain"; fi
 
-# Installed and purged in a scratch root: on the path, in the menu, and gone
-# afterwards without a file left (the family's preferences and pictures are in
-# their home, which a package never touches).
+# apt would install them here as they are (their dependencies are all Debian's).
+apt-get install --simulate "./$deb" "./$data" >"$tmp/apt.log" 2>&1 || { cat "$tmp/apt.log"; fail "apt cannot install them"; }
+
+# Installed, changed, upgraded and purged in a scratch root: on the path, in
+# the menu, the grown-ups' settings kept across the upgrade, and gone with the
+# data afterwards without a file left (the family's preferences and pictures
+# are in their home, which a package never touches).
 root="$tmp/root"
 mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates" "$root/var/lib/dpkg/triggers"
 touch "$root/var/lib/dpkg/status"
 dpkg() { command dpkg --root="$root" --log=/dev/null --force-depends --force-script-chrootless "$@" >"$tmp/dpkg.log" 2>&1 ||
   { cat "$tmp/dpkg.log"; fail "dpkg $* failed"; }; }
-dpkg --install "$deb"
+installed() { command dpkg-query --admindir="$root/var/lib/dpkg" -W -f='${db:Status-Abbrev}${Version}' "$1" 2>/dev/null || true; }
+dpkg --install "$deb" "$data"
 [ -x "$root/usr/bin/nubaro" ] || fail "installing puts no /usr/bin/nubaro"
 [ -f "$root/usr/share/applications/$app.desktop" ] || fail "installing puts no menu entry"
-[ -d "$root/usr/share/nubaro" ] || fail "installing puts no /usr/share/nubaro"
-dpkg --purge nubaro
+[ -f "$root/usr/share/nubaro/settings.json" ] || fail "installing puts no /usr/share/nubaro"
+[ "$(installed nubaro-data)" = "ii $version" ] || fail "nubaro-data is not installed: $(installed nubaro-data)"
+settings="$root/etc/nubaro/settings.json"
+grep -q 'gallery_folder' "$settings" || fail "no grown-ups' settings file at /etc/nubaro/settings.json"
+echo '{ "gallery_folder": "/srv/pictures/nubaro" }' >"$settings"
+# The next version: the same packages under a higher version number.
+next="$version+check"
+for pkg in "$deb" "$data"; do
+  rm -rf "$tmp/repack"
+  command dpkg-deb -R "$pkg" "$tmp/repack"
+  sed -i "s/^Version: .*/Version: $next/; s/(= $version)/(= $next)/" "$tmp/repack/DEBIAN/control"
+  command dpkg-deb -b --root-owner-group "$tmp/repack" "$tmp/$(basename "$pkg")" >/dev/null
+done
+dpkg --install "$tmp/$(basename "$deb")" "$tmp/$(basename "$data")"
+[ "$(installed nubaro)" = "ii $next" ] || fail "the upgrade did not happen: $(installed nubaro)"
+[ "$(cat "$settings")" = '{ "gallery_folder": "/srv/pictures/nubaro" }' ] ||
+  fail "the upgrade did not keep the changed /etc/nubaro/settings.json: $(cat "$settings")"
+dpkg --purge nubaro nubaro-data
+for pkg in nubaro nubaro-data; do
+  case "$(installed $pkg)" in "" | ?n*) ;; *) fail "$pkg is still there after the purge: $(installed $pkg)" ;; esac
+done
 left=$(find "$root" -mindepth 1 -not -path "$root/var" -not -path "$root/var/lib" -not -path "$root/var/lib/dpkg*")
 [ -z "$left" ] || fail "purging left behind: $left"
 
-echo "packaging check: $deb ($(du -k "$deb" | cut -f1) kB, $(dpkg-deb -c "$deb" | grep -vc '/$') files) passed"
+for pkg in "$deb" "$data"; do
+  echo "packaging check: $pkg ($(du -k "$pkg" | cut -f1) kB, $(dpkg-deb -c "$pkg" | grep -vc '/$') files) passed"
+done

@@ -1,5 +1,6 @@
 # The program's own command line, run as a user would: `--version` prints the
-# version, `--scenes` the menu and the built games, and a program without its resources says in one line where it looked
+# version, an unknown option is told with the usage on standard error, `--scenes` the menu and the
+# built games, a size out of bounds is refused, and a program without its resources says in one line where it looked
 # and exits 1, whether the folder was given or searched for.
 # Run as: cmake -DPROGRAM=... -DVERSION=... -DWORK=... -P program_test.cmake
 
@@ -18,11 +19,27 @@ endfunction()
 
 run_program(0 "nubaro ${VERSION}\n" "" ${PROGRAM} --version)
 
+# A mistyped option is told on standard error, with the usage, and nothing on standard output.
+execute_process(COMMAND ${PROGRAM} --sise 800 600 RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT code EQUAL 2 OR NOT out STREQUAL "" OR NOT err MATCHES "^nubaro: unknown option --sise\nusage: nubaro ")
+  message(FATAL_ERROR "an unknown option: exit code ${code}, printed [${out}], said [${err}]")
+endif()
+
 # --scenes: the menu, then the games this build has, one a line.
 execute_process(COMMAND ${PROGRAM} --scenes RESULT_VARIABLE code OUTPUT_VARIABLE scenes)
 if(NOT code EQUAL 0 OR NOT scenes MATCHES "^MainMenu\n(Game[0-9]+_[A-Za-z]+\n)+$")
   message(FATAL_ERROR "--scenes: exit code ${code}, printed [${scenes}]")
 endif()
+
+# A size: one bound and one message for --size and a script's size, far below
+# what would ask for gigabytes of pixels (or overflow an int).
+set(bound "size must be between 64 and 8192 pixels")
+foreach(size "8193;720" "50000;50000" "2147483647;2147483647" "1280;63" "-1280;720")
+  run_program(2 "" "nubaro: --size: ${bound}\n" ${PROGRAM} --headless --size ${size})
+endforeach()
+run_program(2 "" "nubaro: --size: \"wide\" is not a whole number\n" ${PROGRAM} --headless --size wide 720)
+file(WRITE ${WORK}/size.txt "size 8193 720\n")
+run_program(2 "line 1: ${bound}\n" "" ${PROGRAM} --headless --script ${WORK}/size.txt)
 
 # A copy of the program alone in an empty folder, as if moved away from its resources.
 file(REMOVE_RECURSE ${WORK})

@@ -71,7 +71,9 @@ function(nubaro_web_page target)
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web}/sdl2_js_funcs.json
     -sMINIFY_HTML=0  # Debian's emcc 3.1.6 calls htmlmin wrongly
     --shell-file ${web}/shell.html
-    --pre-js ${web}/page.js)
+    # (SHELL: keeps the repeated flag: CMake folds repeated options into one)
+    "SHELL:--pre-js ${web}/page.js"
+    "SHELL:--pre-js ${web}/motion.js")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
-    ${web}/shell.html ${web}/page.js ${web}/sdl2_js_funcs.json)
+    ${web}/shell.html ${web}/page.js ${web}/motion.js ${web}/sdl2_js_funcs.json)
 endfunction()

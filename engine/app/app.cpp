@@ -4,8 +4,13 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "engine/core/frame_pace.h"
 #include "engine/app/window_target.h"
@@ -51,6 +56,18 @@ fs::path makeTempFolder() {
   return fs::temp_directory_path() / "nubaro-prefs";
 }
 
+// One allocator arena for every thread. Pictures are decoded on worker
+// threads; with an arena each (glibc's default), the pages of a picture freed
+// on the main thread stay with the worker's arena, and memory grew with every
+// visit of a scene (in a window, 82 MB on the first visits to 127 MB after 50
+// rounds of every scene). With one it stays at the first visits' peak; a
+// malloc_trim after each unload, or jemalloc, did not (tools/memory-probe.sh).
+void oneAllocatorArena() {
+#ifdef __GLIBC__
+  mallopt(M_ARENA_MAX, 1);
+#endif
+}
+
 // Every engine service fresh (see core/services.h). The objects go first,
 // through their lifecycle, while the services they use still stand.
 void freshServices() {
@@ -59,9 +76,22 @@ void freshServices() {
 }
 }  // namespace
 
+std::string screenSideProblem(const std::string& text, int& side) {
+  char* end = nullptr;
+  errno = 0;
+  const double v = text.empty() ? 0.0 : std::strtod(text.c_str(), &end);
+  if (text.empty() || *end != '\0' || errno == ERANGE || !std::isfinite(v) || v != std::floor(v))
+    return "\"" + text + "\" is not a whole number";
+  if (v < kSmallestSide || v > kLargestSide)
+    return "size must be between " + std::to_string(kSmallestSide) + " and " + std::to_string(kLargestSide) + " pixels";
+  side = static_cast<int>(v);
+  return {};
+}
+
 App* App::current() { return g_current; }
 
 App::App(AppOptions options) : options_(std::move(options)) {
+  oneAllocatorArena();  // before any worker thread allocates
   if (g_current) Log::error("a second App was created while one exists");
   g_current = this;
   freshServices();
@@ -82,7 +112,9 @@ App::App(AppOptions options) : options_(std::move(options)) {
   IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
 
   Resources::setRoot(options_.resources.empty() ? defaultResources() : options_.resources);
+  Resources::setFontFolders(options_.fontFolders);
   Settings::load(Resources::root() / "settings.json");
+  for (const fs::path& file : options_.settingsOverrides) Settings::overlay(file);
 
   fs::path prefs = options_.prefsDir;
   if (prefs.empty()) {
@@ -117,6 +149,7 @@ App::App(AppOptions options) : options_(std::move(options)) {
     window_ = SDL_CreateWindow("Nubaro", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width, options_.height,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
     if (!window_) Log::error("cannot open a window: ", SDL_GetError());
+    if (window_) setWindowIcon();
     if (window_ && options_.fullscreen) setFullscreen(true);
     if (window_) {
       const WindowTarget target = createWindowTarget(window_);
@@ -126,10 +159,12 @@ App::App(AppOptions options) : options_(std::move(options)) {
     for (int i = 0; i < SDL_NumSensors(); ++i) {
       if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) {
         accelerometer_ = SDL_SensorOpen(i);
+        Input::setTiltSensor(accelerometer_ != nullptr);
         break;
       }
     }
   }
+  platform().finishLeftoverPictures();
   if (!sdlRenderer_) Log::error("no renderer: ", SDL_GetError());
   if (sdlRenderer_) renderer_ = std::make_unique<Renderer>(sdlRenderer_, options_.width, options_.height, targetSurface());
   if (options_.installServices) options_.installServices();
@@ -431,8 +466,9 @@ void App::pumpWindowEvents() {
         break;
       case SDL_SENSORUPDATE:
         if (accelerometer_ && e.sensor.which == SDL_SensorGetInstanceID(accelerometer_)) {
-          // m/s² to g, as games expect.
-          Input::setAcceleration({e.sensor.data[0] / 9.81f, e.sensor.data[1] / 9.81f, e.sensor.data[2] / 9.81f});
+          // The sensor reads what holds the device up (upright, +9.81 m/s² along y);
+          // games read the gravity that pulls, in g.
+          Input::setAcceleration({-e.sensor.data[0] / 9.81f, -e.sensor.data[1] / 9.81f, -e.sensor.data[2] / 9.81f});
         }
         break;
       default:

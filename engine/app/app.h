@@ -35,6 +35,14 @@ namespace engine {
 class Renderer;
 class Behaviour;
 
+// A window's or surface's side in pixels, the one rule of --size and of a
+// script's size: a whole number from 64 to 8192 (a bigger one would ask for
+// gigabytes of pixels). Empty when `text` is one, which goes into `side`;
+// otherwise the problem, in the same words for every caller.
+constexpr int kSmallestSide = 64;
+constexpr int kLargestSide = 8192;
+std::string screenSideProblem(const std::string& text, int& side);
+
 struct AppOptions {
   bool headless = true;
   int width = 1280;
@@ -47,6 +55,10 @@ struct AppOptions {
   bool drawEveryFrame = false;      // headless: draw each frame, not only for screenshots
   bool captureLog = false;          // keep log lines for scripts and tests
   bool fullscreen = false;          // window: start full screen (F11 toggles it)
+  // Settings files read, in order, over the resources' settings.json (Settings::overlay).
+  std::vector<std::filesystem::path> settingsOverrides;
+  // Folders a font missing from the resources is looked for in, by its file name.
+  std::vector<std::filesystem::path> fontFolders;
   // Installs the program's own services (its ads provider) once the engine's are fresh.
   std::function<void()> installServices;
 };
@@ -97,6 +109,9 @@ class App {
 
  private:
   void pumpWindowEvents();
+  // The window's own icon for the task bar and the window switcher (a desktop
+  // shows a generic one otherwise). Nothing in a web page, which has no window of its own.
+  void setWindowIcon();
   void cancelTouches();
   const std::vector<SDL_Rect>& drawFrame(bool all);
   // Draws the changed parts into the window's surface and sends only those to the display.

@@ -1,4 +1,5 @@
 #include "engine/app/script.h"
+#include "engine/app/screen_rect.h"
 
 #include <SDL_image.h>
 
@@ -73,10 +74,12 @@ std::string parseArgument(const Param& p, const std::string& text, double& value
       if (!parseNumber(text, value) || value != std::floor(value) || std::abs(value) > 1e9)
         return "\"" + text + "\" is not a whole number";
       return {};
-    case Kind::Pixels:
-      if (!parseNumber(text, value) || value != std::floor(value)) return "\"" + text + "\" is not a whole number";
-      if (value < 64 || value > 8192) return "size must be between 64 and 8192 pixels";
-      return {};
+    case Kind::Pixels: {
+      int side = 0;
+      std::string problem = screenSideProblem(text, side);
+      value = side;
+      return problem;
+    }
     case Kind::Colour: {
       const bool hex = text.size() == 6 && std::all_of(text.begin(), text.end(), [](char c) {
                          return std::isxdigit(static_cast<unsigned char>(c)) != 0;
@@ -157,6 +160,13 @@ const std::vector<ScriptRunner::Command>& ScriptRunner::commands() {
            return;
          }
          Scenes::load(a.word(0));
+         r.step();
+       }},
+
+      {"resize", {{"W", Kind::Pixels}, {"H", Kind::Pixels}}, Stage::Run,
+       "the screen changes size in the middle of play (a phone turned), then a frame",
+       [](R& r, const Args& a) {
+         r.app_->resize(a.whole(0), a.whole(1));
          r.step();
        }},
 
@@ -352,14 +362,8 @@ const std::vector<ScriptRunner::Command>& ScriptRunner::commands() {
        }},
       {"expect pref", {word("KEY"), word("VALUE")}, Stage::Run, "the preferences store holds VALUE under KEY",
        [](R& r, const Args& a) {
-         std::string has;
-         if (!Prefs::hasKey(a.word(0))) {
-           has = "no such key";
-         } else {
-           // A key holds either an int or a text; both compare as written.
-           const std::string text = Prefs::getString(a.word(0), "\x01");
-           has = text == "\x01" ? std::to_string(Prefs::getInt(a.word(0))) : text;
-         }
+         // A key holds either an int or a text; both compare as written.
+         const std::string has = Prefs::valueAsText(a.word(0)).value_or("no such key");
          r.expectation(has == a.word(1), "pref " + a.word(0) + " = " + a.word(1), has);
        }},
       {"expect nopref", {word("KEY")}, Stage::Run, "the preferences store has no KEY",
@@ -574,10 +578,7 @@ std::string ScriptRunner::dump(const SceneObject& o) const {
   j["rotation"] = {turn.x, turn.y, turn.z};
   const glm::vec3 scale = o.transform().lossyScale();
   j["scale"] = {scale.x, scale.y, scale.z};
-  if (auto* rt = o.get<RectTransform>()) {
-    const Rect r = rt->screenRect();
-    j["rect"] = {r.x, r.y, r.width, r.height};
-  }
+  if (const std::optional<Rect> r = screenRectOf(o)) j["rect"] = {r->x, r->y, r->width, r->height};
   if (auto* t = o.get<Text>()) j["text"] = t->text();
   if (auto* img = o.get<Image>()) {
     j["picture"] = img->spriteName();

@@ -1,11 +1,18 @@
-// The window loop of the desktop: frames at most 60 times a second, sleeping
-// in between and waking early for input.
+// The window of the desktop: its icon, and its loop of frames at most 60
+// times a second, sleeping in between and waking early for input.
 #include <algorithm>
 
 #include "engine/app/app.h"
 #include "engine/platform/platform.h"
+#include "engine/store/resources.h"
 
 namespace engine {
+
+void App::setWindowIcon() {
+  if (TexturePtr icon = Resources::texture("window/icon"); icon && icon->surface()) {
+    SDL_SetWindowIcon(window_, icon->surface());
+  }
+}
 
 void App::runWindow() {
   const Uint64 freq = SDL_GetPerformanceFrequency();

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "engine/app/app.h"
+#include "engine/input/input.h"
 #include "engine/platform/platform.h"
 
 namespace engine {
@@ -36,6 +37,8 @@ int wakeOnInput(void*, SDL_Event* e) {
 }
 }  // namespace
 
+void App::setWindowIcon() {}  // a page has no window of its own to give an icon to
+
 void App::runWindow() {
   g_loop.app = this;
   g_loop.last = SDL_GetPerformanceCounter();
@@ -57,3 +60,11 @@ void App::runWindow() {
 }
 
 }  // namespace engine
+
+// The page's device motion (web/motion.js), already turned to the screen's
+// orientation: the tilt the games read. Its first reading tells the games that
+// this device steers by tilting.
+extern "C" EMSCRIPTEN_KEEPALIVE void nubaro_device_tilt(float x, float y, float z) {
+  engine::Input::setTiltSensor(true);
+  engine::Input::setAcceleration({x, y, z});
+}

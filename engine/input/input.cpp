@@ -18,6 +18,7 @@ struct Input::State {
   std::set<std::string, std::less<>> keys, keysDown, keysUp;
   std::map<std::string, float, std::less<>> axisOverride;
   glm::vec3 accel{0};
+  bool tiltSensor = false;
   std::string typed;
 };
 
@@ -44,6 +45,7 @@ bool Input::key(std::string_view name) { return s().keys.count(name) > 0; }
 bool Input::keyDown(std::string_view name) { return s().keysDown.count(name) > 0; }
 bool Input::keyUp(std::string_view name) { return s().keysUp.count(name) > 0; }
 glm::vec3 Input::acceleration() { return s().accel; }
+bool Input::tiltSensor() { return s().tiltSensor; }
 const std::string& Input::typedText() { return s().typed; }
 
 float Input::axis(std::string_view name) {
@@ -99,6 +101,7 @@ void Input::hover(glm::vec2 p) {
 
 void Input::setAxisOverride(const std::string& name, float value) { s().axisOverride[name] = value; }
 void Input::setAcceleration(glm::vec3 a) { s().accel = a; }
+void Input::setTiltSensor(bool present) { s().tiltSensor = present; }
 
 void Input::beginFrame() {
   State& st = s();

@@ -53,7 +53,13 @@ class Input {
   // Released this frame: for "Fire1", the mouse button let go, any finger
   // lifted (not cancelled), or the space key or left Ctrl let go.
   static bool buttonUp(std::string_view name);
+  // Gravity as the screen sees it, in g: x grows as the screen's right edge
+  // goes down, y as its top edge goes down, z is −1 lying face up. Zero on a
+  // device that reports no tilt.
   static glm::vec3 acceleration();
+  // The device reports its tilt: an accelerometer is open, or the web page
+  // has its motion. A computer without one steers with its arrow keys instead.
+  static bool tiltSensor();
   static const std::string& typedText();  // UTF-8 typed this frame
 
   // ---- feeding (backends, scripts, tests) ----
@@ -82,6 +88,7 @@ class Input {
   static void setModal(const void* owner, bool on);
   static bool modal();
   static void setAcceleration(glm::vec3 a);
+  static void setTiltSensor(bool present);
 
   // Builds this frame's state from the queued events.
   static void beginFrame();

@@ -23,7 +23,7 @@ struct Collision2D {
   Ref<Collider2D> collider;     // the other collider
   Ref<SceneObject> gameObject;  // the other collider's object
   glm::vec2 point{0.0f};        // where they touch, in world units
-  glm::vec2 normal{0.0f};       // unit vector from this side towards the other
+  glm::vec2 normal{0.0f};       // unit, pointing from the other side towards this one (as in 3D)
 };
 
 class ContactReceiver2D {

@@ -83,7 +83,13 @@ PhysicsWorld2D::~PhysicsWorld2D() {
   world_->SetContactListener(nullptr);
 }
 
-PhysicsWorld2D* PhysicsWorld2D::of(const SceneObject& object) { return object.getInParents<PhysicsWorld2D>(); }
+PhysicsWorld2D* PhysicsWorld2D::of(const SceneObject& object) {
+  if (PhysicsWorld2D* nearest = object.getInParents<PhysicsWorld2D>()) return nearest;
+  for (const auto& root : world().scene().top().children()) {
+    if (auto* whole = root->get<PhysicsWorld2D>(); whole && whole->wholeScene) return whole;
+  }
+  return nullptr;
+}
 
 void PhysicsWorld2D::onEnable() {
   stepHook_ = world().addHook(WorldHook::FixedStep, [this] { simulate(Time::fixedDelta()); });
@@ -208,10 +214,10 @@ void PhysicsWorld2D::deliver() {
       tellSide(*c.a, [&](ContactReceiver2D& r) { r.onTriggerEnter2D(*c.b); });
       if (inPlay(c.a) && inPlay(c.b)) tellSide(*c.b, [&](ContactReceiver2D& r) { r.onTriggerEnter2D(*c.a); });
     } else {
-      const Collision2D seenByA{c.b, Ref<SceneObject>(c.b->object()), c.point, c.normal};
+      const Collision2D seenByA{c.b, Ref<SceneObject>(c.b->object()), c.point, -c.normal};
       tellSide(*c.a, [&](ContactReceiver2D& r) { r.onCollisionEnter2D(seenByA); });
       if (!inPlay(c.a) || !inPlay(c.b)) continue;
-      const Collision2D seenByB{c.a, Ref<SceneObject>(c.a->object()), c.point, -c.normal};
+      const Collision2D seenByB{c.a, Ref<SceneObject>(c.a->object()), c.point, c.normal};
       tellSide(*c.b, [&](ContactReceiver2D& r) { r.onCollisionEnter2D(seenByB); });
     }
   }

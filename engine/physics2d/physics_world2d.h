@@ -1,6 +1,9 @@
 #pragma once
 // PhysicsWorld2D: a Box2D world for the bodies on its object and below it.
 // The maze puts one on its canvas, the breakout on the root of its field.
+// A world marked `wholeScene`, on a root of the scene, is also the world of
+// every body of the scene that has none on its object or above it: the
+// whack-a-mole's moles (under their holes) and hammer are under two roots.
 //
 // Units. Bodies speak world units; the world turns them into metres through
 // its own object: a point's metres are its place in this object's local
@@ -56,8 +59,12 @@ class PhysicsWorld2D : public Behaviour {
   float unitsPerMetre = 1.0f;
   int velocityIterations = 8;
   int positionIterations = 3;
+  // Also the world of the scene's bodies with no world above them (see the
+  // top). Set before the scene starts, on a root object.
+  bool wholeScene = false;
 
-  // The world a body on `object` belongs to: the nearest on it or above it.
+  // The world a body on `object` belongs to: the nearest on it or above it,
+  // else the scene's whole-scene world, else none.
   static PhysicsWorld2D* of(const SceneObject& object);
   // One step of dt seconds and the delivery of its contacts, at once (the
   // frame loop does the two through the world's hooks; tests and benchmarks

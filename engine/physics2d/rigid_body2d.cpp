@@ -130,14 +130,14 @@ void RigidBody2D::setVelocity(glm::vec2 v) {
   if (body_) body_->SetLinearVelocity(physics2d::toB2(v / world_->worldUnitsPerMetre()));
 }
 
-float RigidBody2D::angularVelocity() const { return body_ ? glm::degrees(body_->GetAngularVelocity()) : 0.0f; }
+float RigidBody2D::angularVelocity() const { return body_ ? body_->GetAngularVelocity() : 0.0f; }
 
-void RigidBody2D::setAngularVelocity(float degreesPerSecond) {
-  if (!finite(degreesPerSecond)) {
+void RigidBody2D::setAngularVelocity(float radiansPerSecond) {
+  if (!finite(radiansPerSecond)) {
     Log::error(object().path(), ": angular velocity is not a finite number; ignored");
     return;
   }
-  if (body_) body_->SetAngularVelocity(glm::radians(degreesPerSecond));
+  if (body_) body_->SetAngularVelocity(radiansPerSecond);
 }
 
 glm::vec2 RigidBody2D::position() const {

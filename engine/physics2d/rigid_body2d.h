@@ -54,9 +54,9 @@ class RigidBody2D : public Behaviour {
   // World units a second. Zero while the body is out of play.
   glm::vec2 velocity() const;
   void setVelocity(glm::vec2 v);
-  // Degrees a second, counter-clockwise.
+  // Radians a second, counter-clockwise (as in 3D).
   float angularVelocity() const;
-  void setAngularVelocity(float degreesPerSecond);
+  void setAngularVelocity(float radiansPerSecond);
   // The body's place in world units (its object's place while it is out of play).
   glm::vec2 position() const;
   // Teleports body and object there, keeping the velocity.

@@ -48,7 +48,7 @@ void Collider3D::onEnable() {
     }
     return;
   }
-  Physics3D::world().add(*this);
+  PhysicsWorld3D::of(object())->add(*this);
 }
 
 void Collider3D::onDisable() {

@@ -38,7 +38,7 @@ float HingeJoint3D::velocity() const {
   return glm::degrees(w);
 }
 
-void HingeJoint3D::onEnable() { Physics3D::world().add(*this); }
+void HingeJoint3D::onEnable() { PhysicsWorld3D::of(object())->add(*this); }
 
 void HingeJoint3D::onDisable() {
   if (PhysicsWorld3D* w = Physics3D::existing()) w->remove(*this);

@@ -402,13 +402,13 @@ struct PhysicsWorld3D::Impl {
       tell(ev.a, [&](ContactHandler3D& h) {
         if (!present(ev.b)) return;
         h.onCollisionEnter3D(
-            {ev.b.object.get(), ev.b.body.get(), ev.b.collider.get(), ev.point, ev.normal, ev.relativeVelocity});
+            {ev.b.object, ev.b.body, ev.b.collider, ev.point, ev.normal, ev.relativeVelocity});
       });
       if (!present(ev.a) || !present(ev.b)) continue;
       tell(ev.b, [&](ContactHandler3D& h) {
         if (!present(ev.a)) return;
         h.onCollisionEnter3D(
-            {ev.a.object.get(), ev.a.body.get(), ev.a.collider.get(), ev.point, -ev.normal, -ev.relativeVelocity});
+            {ev.a.object, ev.a.body, ev.a.collider, ev.point, -ev.normal, -ev.relativeVelocity});
       });
     }
   }
@@ -652,6 +652,8 @@ PhysicsWorld3D* Physics3D::existing() {
   if (a.world && !a.scene) a.drop();
   return a.world.get();
 }
+
+PhysicsWorld3D* PhysicsWorld3D::of(const SceneObject&) { return &Physics3D::world(); }
 
 PhysicsWorld3D& Physics3D::world() {
   ActiveWorld& a = active();

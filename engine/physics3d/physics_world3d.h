@@ -10,8 +10,8 @@
 // then switch off or destroy any object, its own body included, and the
 // contacts still waiting for that object are dropped.
 //
-// Contacts reach the behaviours that implement ContactHandler3D on the
-// objects involved (the object that carries the body, or the static
+// Contacts reach the behaviours that implement ContactHandler3D
+// (contact3d.h) on the objects involved (the object that carries the body, or the static
 // collider's object):
 //   onCollisionEnter3D  once each time two solid colliders start touching
 //   onTriggerEnter3D    once each time a body (dynamic or kinematic, however
@@ -24,6 +24,8 @@
 #include <glm/glm.hpp>
 #include <memory>
 
+#include "engine/physics3d/contact3d.h"
+
 namespace engine {
 
 class SceneObject;
@@ -31,27 +33,13 @@ class Collider3D;
 class RigidBody3D;
 class HingeJoint3D;
 
-// What a behaviour learns about a collision: the other side.
-struct Collision3D {
-  SceneObject* gameObject = nullptr;  // the other object (the one carrying its body, else its collider)
-  RigidBody3D* rigidbody = nullptr;   // the other body; null for a static collider
-  Collider3D* collider = nullptr;     // the other collider
-  glm::vec3 point{0.0f};              // where they touch, world units
-  glm::vec3 normal{0.0f};             // unit, pointing from the other side towards this one
-  glm::vec3 relativeVelocity{0.0f};   // this side's velocity less the other's, just before they met
-};
-
-// Mixed into a Behaviour to hear about contacts of its object.
-class ContactHandler3D {
- public:
-  virtual ~ContactHandler3D() = default;
-  virtual void onCollisionEnter3D(const Collision3D&) {}
-  virtual void onTriggerEnter3D(Collider3D& /*other*/) {}
-};
-
 class PhysicsWorld3D {
  public:
   static constexpr int kSubsteps = 4;
+
+  // The world a body on `object` belongs to: its scene's, made on first use
+  // (the same question as PhysicsWorld2D::of; in 3D a scene has one world).
+  static PhysicsWorld3D* of(const SceneObject& object);
 
   PhysicsWorld3D();
   ~PhysicsWorld3D();

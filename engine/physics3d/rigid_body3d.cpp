@@ -20,7 +20,7 @@ bool RigidBody3D::checked(glm::vec3 v, const char* what) const {
   return false;
 }
 
-void RigidBody3D::onEnable() { Physics3D::world().add(*this); }
+void RigidBody3D::onEnable() { PhysicsWorld3D::of(object())->add(*this); }
 
 void RigidBody3D::onDisable() {
   if (PhysicsWorld3D* w = Physics3D::existing()) w->remove(*this);

@@ -1,15 +1,18 @@
 #include "engine/platform/platform.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
 #include "engine/core/log.h"
 #include "engine/core/services.h"
+#include "engine/platform/user_dirs.h"
 #include "engine/store/settings.h"
 
 namespace engine {
@@ -115,6 +118,52 @@ Platform::SavedPicture Platform::saveToGallery(const std::string& fileName, cons
   return result;
 }
 
+namespace {
+// A whole PNG: it decodes, and it ends with the closing chunk (a picture cut
+// short after its pixels still decodes in some readers).
+bool wholePicture(const fs::path& file) {
+  static constexpr uint8_t kEnd[] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
+  SDL_RWops* in = SDL_RWFromFile(file.c_str(), "rb");
+  if (!in) return false;
+  uint8_t tail[sizeof kEnd] = {};
+  const bool ends = SDL_RWseek(in, -static_cast<Sint64>(sizeof tail), RW_SEEK_END) >= 0 &&
+                    SDL_RWread(in, tail, 1, sizeof tail) == sizeof tail && std::memcmp(tail, kEnd, sizeof tail) == 0;
+  SDL_RWseek(in, 0, RW_SEEK_SET);
+  SDL_Surface* picture = ends ? IMG_LoadPNG_RW(in) : nullptr;
+  SDL_RWclose(in);
+  if (picture) SDL_FreeSurface(picture);
+  return picture != nullptr;
+}
+}  // namespace
+
+void Platform::finishLeftoverPictures() {
+  const fs::path folder = galleryFolder();
+  std::error_code ec;
+  if (folder.empty() || !fs::is_directory(folder, ec)) return;
+  std::vector<fs::path> leftovers;
+  for (const auto& entry : fs::directory_iterator(folder, ec)) {
+    const fs::path& p = entry.path();
+    if (p.extension() == ".part" && fs::path(p.stem()).extension() == ".png" && entry.is_regular_file(ec)) leftovers.push_back(p);
+  }
+  std::sort(leftovers.begin(), leftovers.end());
+  for (const fs::path& part : leftovers) {
+    const std::string name = part.stem().string();  // "picture_....png"
+    if (!wholePicture(part)) {
+      fs::remove(part, ec);
+      Log::info("removed ", part.string(), ", a picture whose saving was cut short before it was whole");
+      continue;
+    }
+    const fs::path own = folder / name;
+    const fs::path target = fs::exists(own, ec) ? freeName(folder, name) : own;
+    if (::rename(part.c_str(), target.c_str()) != 0) {
+      Log::error("cannot finish the picture ", part.string(), ": ", std::strerror(errno));
+      continue;
+    }
+    Log::info("finished ", target.string(), ", a picture whose saving was cut short after it was whole");
+    announceToGallery(target);
+  }
+}
+
 // ---- desktop ----
 
 std::string DesktopPlatform::deviceLanguage() {
@@ -145,8 +194,11 @@ void DesktopPlatform::share(const std::string& title, const std::string&, const 
   Log::info("share \"", title, "\": no share action on this platform");
 }
 
+// The deployment's gallery_folder when set; else Nubaro in the desktop's
+// pictures folder (user-dirs.dirs), else ~/Pictures/Nubaro.
 std::filesystem::path DesktopPlatform::galleryFolder() {
   if (Settings::has("gallery_folder")) return Settings::text("gallery_folder");
+  if (const auto pictures = userPicturesFolder()) return *pictures / "Nubaro";
   const char* home = std::getenv("HOME");
   return std::filesystem::path(home ? home : ".") / "Pictures" / "Nubaro";
 }

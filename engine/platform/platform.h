@@ -40,6 +40,11 @@ class Platform {
     std::string error;           // why not, when not ok
   };
   virtual SavedPicture saveToGallery(const std::string& fileName, const std::vector<uint8_t>& png);
+  // A save cut short (the power went, the program was killed) leaves a
+  // "NAME.png.part" in the gallery. At start each one is finished when it
+  // holds a whole picture (renamed to a free final name and announced, as a
+  // save is) and removed otherwise, with a line either way.
+  void finishLeftoverPictures();
   virtual void keepAwake(bool on) = 0;
   virtual void quit() = 0;
   // The platform's text entry (the on-screen keyboard on touch devices).

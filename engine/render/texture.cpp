@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <atomic>
+#include <filesystem>
 
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
@@ -36,7 +37,17 @@ Texture::~Texture() {
 }
 
 Texture::Decoded Texture::decode(const std::string& file) {
-  SDL_Surface* s = IMG_Load(file.c_str());
+  // Read only as the kind its name says: SDL_image's own guess by content
+  // would hand a damaged file to any of a dozen readers (GIMP's, PCX, TGA,
+  // ...), some of which ask for gigabytes on a few wrong bytes.
+  using Reader = SDL_Surface* (*)(SDL_RWops*);
+  const std::string ext = std::filesystem::path(file).extension().string();
+  const Reader read = ext == ".png" ? IMG_LoadPNG_RW : ext == ".svg" ? IMG_LoadSVG_RW : ext == ".jpg" ? IMG_LoadJPG_RW : nullptr;
+  if (!read) return {nullptr, "\"" + ext + "\" is not a kind of picture the app reads (png, svg, jpg)"};
+  SDL_RWops* in = SDL_RWFromFile(file.c_str(), "rb");
+  if (!in) return {nullptr, SDL_GetError()};
+  SDL_Surface* s = read(in);
+  SDL_RWclose(in);
   if (!s) return {nullptr, IMG_GetError()};
   s = toRgba(s);
   if (!s) return {nullptr, SDL_GetError()};

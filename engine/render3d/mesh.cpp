@@ -200,7 +200,16 @@ MeshPtr Mesh::extrude(const std::vector<glm::vec2>& outlineIn, float height) {
   const glm::vec2 span = glm::max(hi - lo, glm::vec2(1e-6f));
   const int base = static_cast<int>(m->vertices.size());
   for (glm::vec2 p : outline) m->vertices.push_back({{p.x, height, p.y}, {0, 1, 0}, (p - lo) / span});
-  for (int i : triangulate(outline)) m->triangles.push_back(base + i);
+  const std::vector<int> cap = triangulate(outline);
+  for (int i : cap) m->triangles.push_back(base + i);
+  // Bottom: the same triangles wound the other way, facing down.
+  const int bottom = static_cast<int>(m->vertices.size());
+  for (glm::vec2 p : outline) m->vertices.push_back({{p.x, 0, p.y}, {0, -1, 0}, (p - lo) / span});
+  for (size_t t = 0; t + 2 < cap.size(); t += 3) {
+    m->triangles.push_back(bottom + cap[t]);
+    m->triangles.push_back(bottom + cap[t + 2]);
+    m->triangles.push_back(bottom + cap[t + 1]);
+  }
   // Sides, each edge facing out (the outline runs counter-clockwise in x–z).
   for (size_t i = 0; i < outline.size(); ++i) {
     const glm::vec2 a = outline[i], b = outline[(i + 1) % outline.size()];

@@ -38,7 +38,8 @@ struct Mesh {
   // A floor of size w (x) × d (z) facing +y, v growing along +z.
   static std::shared_ptr<const Mesh> plane(glm::vec2 size, int cellsX = 1, int cellsZ = 1);
   // A prism: the polygon `outline` (x, z; a simple polygon either way round)
-  // raised to `height`, its top and its sides; no bottom.
+  // raised to `height`: a closed solid, its top, bottom and sides, so it shows
+  // whole from every side, turned upside down too.
   static std::shared_ptr<const Mesh> extrude(const std::vector<glm::vec2>& outline, float height);
   // A wall along the path `points` (x, z) of the given thickness and height,
   // with mitred corners and closed ends; long stretches are cut into pieces

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "engine/core/log.h"
 #include "engine/core/services.h"
@@ -22,6 +23,11 @@ struct Store {
   bool keepFile = false;  // the file could not be read or moved aside: never write over it
   fs::path file;
   std::map<std::string, std::variant<int, std::string>, std::less<>> values;
+  // Keys left out when the file was read: the file is copied aside before the
+  // first write that would drop them.
+  std::vector<std::string> dropped;
+  // Keys already reported as read as the other type (once each).
+  std::set<std::string, std::less<>> misread;
   std::function<void()> onSaved;
 };
 Store& store() { return service<Store>(); }
@@ -61,6 +67,39 @@ Read readAll(const fs::path& file, std::string& out) {
   ::close(fd);
   return Read::Done;
 }
+
+// The first of prefs.json.dropped, prefs.json.dropped-2, ... not there yet:
+// an older copy holds what an older file had, and is never written over.
+fs::path freeCopyName(const fs::path& file) {
+  std::error_code ec;
+  fs::path copy = file.string() + ".dropped";
+  for (int n = 2; fs::exists(copy, ec); ++n) copy = file.string() + ".dropped-" + std::to_string(n);
+  return copy;
+}
+
+// The first few keys of a list, quoted, and how many more.
+std::string quotedList(const std::vector<std::string>& keys) {
+  constexpr size_t kShown = 10;
+  std::string out;
+  for (size_t i = 0; i < keys.size() && i < kShown; ++i) out += (i == 0 ? "\"" : ", \"") + keys[i] + "\"";
+  if (keys.size() > kShown) out += " and " + std::to_string(keys.size() - kShown) + " more";
+  return out;
+}
+
+// Why a stored value is not one the store keeps; empty when it is.
+std::string unkeptBecause(const std::string& key, const json& value) {
+  if (key.size() > Prefs::kLongestText) return "a key of " + std::to_string(key.size()) + " bytes";
+  if (value.is_number_integer()) {
+    const bool fits = value.is_number_unsigned() ? value.get<unsigned long long>() <= INT32_MAX
+                                                 : value.get<long long>() >= INT32_MIN && value.get<long long>() <= INT32_MAX;
+    return fits ? std::string{} : "a number beyond an int";
+  }
+  if (value.is_string()) {
+    const size_t n = value.get_ref<const std::string&>().size();
+    return n <= Prefs::kLongestText ? std::string{} : "a text of " + std::to_string(n) + " bytes";
+  }
+  return "neither an int nor a text";
+}
 }  // namespace
 
 bool Prefs::writeAtomically(const fs::path& target, const std::string& content) {
@@ -95,6 +134,8 @@ bool Prefs::writeAtomically(const fs::path& target, const std::string& content) 
 void Prefs::open(const fs::path& folder) {
   Store& s = store();
   s.values.clear();
+  s.dropped.clear();
+  s.misread.clear();
   s.keepFile = false;
   std::error_code ec;
   fs::create_directories(folder, ec);
@@ -128,28 +169,42 @@ void Prefs::open(const fs::path& folder) {
     }
     return;
   }
+  size_t beyond = 0;
   for (auto& [key, value] : doc.items()) {
-    if (value.is_number_integer()) {
-      const auto v = value.get<long long>();
-      if (v >= INT32_MIN && v <= INT32_MAX) {
-        s.values[key] = static_cast<int>(v);
-        continue;
-      }
-    } else if (value.is_string()) {
+    const std::string why = unkeptBecause(key, value);
+    if (why.empty() && s.values.size() >= kMostKeys) {
+      s.dropped.push_back(key.substr(0, 40));
+      ++beyond;
+    } else if (why.empty() && value.is_number_integer()) {
+      s.values[key] = value.get<int>();
+    } else if (why.empty()) {
       s.values[key] = value.get<std::string>();
-      continue;
+    } else {
+      s.dropped.push_back(key.substr(0, 40));
+      Log::error("preferences: ignoring \"", key.substr(0, 40), key.size() > 40 ? "...\"" : "\"", ", which is ", why);
     }
-    Log::error("preferences: ignoring \"", key, "\", which is neither an int nor a text");
   }
+  if (beyond > 0) Log::error("preferences: ignoring ", beyond, " keys beyond the first ", kMostKeys);
 }
 
 const fs::path& Prefs::file() { return store().file; }
+
+namespace {
+// A key read as the other type than it holds: said once a key, whichever key.
+void reportMisread(std::string_view key, const char* holds, const char* asked) {
+  Store& s = store();
+  if (s.misread.contains(key)) return;
+  s.misread.emplace(key);
+  Log::error("preferences: \"", key, "\" holds ", holds, ", not ", asked, "; reading the default");
+}
+}  // namespace
 
 int Prefs::getInt(std::string_view key, int fallback) {
   const Store& s = store();
   auto it = s.values.find(key);
   if (it == s.values.end()) return fallback;
   if (const int* v = std::get_if<int>(&it->second)) return *v;
+  reportMisread(key, ("the text \"" + std::get<std::string>(it->second).substr(0, 40) + "\"").c_str(), "a whole number");
   return fallback;
 }
 
@@ -158,18 +213,46 @@ std::string Prefs::getString(std::string_view key, const std::string& fallback) 
   auto it = s.values.find(key);
   if (it == s.values.end()) return fallback;
   if (const std::string* v = std::get_if<std::string>(&it->second)) return *v;
+  reportMisread(key, ("the number " + std::to_string(std::get<int>(it->second))).c_str(), "a text");
   return fallback;
+}
+
+std::optional<std::string> Prefs::valueAsText(std::string_view key) {
+  const Store& s = store();
+  auto it = s.values.find(key);
+  if (it == s.values.end()) return std::nullopt;
+  if (const int* v = std::get_if<int>(&it->second)) return std::to_string(*v);
+  return std::get<std::string>(it->second);
 }
 
 bool Prefs::hasKey(std::string_view key) { return store().values.find(key) != store().values.end(); }
 
+namespace {
+bool fits(const std::string& key, size_t valueBytes) {
+  const Store& s = store();
+  if (s.values.size() >= Prefs::kMostKeys && !s.values.contains(key)) {
+    Log::error("preferences: refusing the new key \"", key.substr(0, 40), "\": the store holds ", Prefs::kMostKeys,
+               " keys, the most it keeps");
+    return false;
+  }
+  if (key.size() <= Prefs::kLongestText && valueBytes <= Prefs::kLongestText) return true;
+  Log::error("preferences: refusing \"", key.substr(0, 40), "\" (", key.size(), " bytes) with a value of ", valueBytes,
+             " bytes: the longest kept is ", Prefs::kLongestText);
+  return false;
+}
+}  // namespace
+
 void Prefs::setInt(const std::string& key, int value) {
+  if (!fits(key, 0)) return;
   store().values[key] = value;
+  store().misread.erase(key);
   save();
 }
 
 void Prefs::setString(const std::string& key, const std::string& value) {
+  if (!fits(key, value.size())) return;
   store().values[key] = value;
+  store().misread.erase(key);
   save();
 }
 
@@ -203,6 +286,7 @@ void Prefs::save() {
     return;
   }
   s.unsaved = false;
+  if (!s.dropped.empty() && !keepDroppedValues()) return;
   json doc = json::object();
   for (const auto& [k, v] : s.values) {
     if (const int* i = std::get_if<int>(&v)) {
@@ -212,6 +296,24 @@ void Prefs::save() {
     }
   }
   if (writeAtomically(s.file, doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n") && s.onSaved) s.onSaved();
+}
+
+bool Prefs::keepDroppedValues() {
+  Store& s = store();
+  std::string original;
+  const Read read = readAll(s.file, original);
+  if (read != Read::Missing) {  // gone meanwhile: nothing left to keep
+    const fs::path copy = freeCopyName(s.file);
+    if (read == Read::Failed || !writeAtomically(copy, original)) {
+      s.keepFile = true;
+      Log::error("preferences: cannot keep a copy of ", s.file.string(), " before dropping ", quotedList(s.dropped),
+                 "; the file is left as it is and changes stay in memory");
+      return false;
+    }
+    Log::info("preferences: dropping ", quotedList(s.dropped), "; the file as it was is kept as ", copy.string());
+  }
+  s.dropped.clear();
+  return true;
 }
 
 void Prefs::setOnSaved(std::function<void()> onSaved) { store().onSaved = std::move(onSaved); }

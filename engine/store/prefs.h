@@ -7,10 +7,21 @@
 // prefs.json.corrupt, logged, and the store starts empty. A file that exists
 // but cannot be read (a permission problem, a read error) is logged and never
 // written over: the store runs on defaults in memory until the next open.
+//
+// Values the app never writes (arrays, objects, null, booleans, fractions,
+// numbers beyond an int, texts or keys longer than kLongestText bytes, keys
+// beyond kMostKeys) are
+// logged and left out when the file is read; before the first write that
+// would drop them, the file as it was is copied beside it, once, to
+// prefs.json.dropped (or prefs.json.dropped-2, ... when an older copy is
+// there), so nothing a family had is lost. Reading a key as the other type
+// (a text as a number: "GAME5":"3") gives the caller's default and is logged
+// once per key, the same for every key.
 
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -27,12 +38,23 @@ class Prefs {
   static int getInt(std::string_view key, int fallback = 0);
   static std::string getString(std::string_view key, const std::string& fallback = {});
   static bool hasKey(std::string_view key);
+  // The value under a key as written, whichever its type (an int in digits),
+  // for scripts and diagnostics; empty when the key is missing.
+  static std::optional<std::string> valueAsText(std::string_view key);
   static void setInt(const std::string& key, int value);
   static void setString(const std::string& key, const std::string& value);
   static void deleteKey(const std::string& key);
   static void deleteAll();
   // Every key held, in sorted order.
   static std::vector<std::string> keys();
+  // The longest key or text the store takes, in bytes: far above anything the
+  // app writes (a player's name is 12 letters), so that a damaged or hostile
+  // file of huge texts is not rewritten, whole and synced, on every change.
+  static constexpr size_t kLongestText = 256;
+  // The most keys the store holds: some four times what the app writes (the
+  // high-score tables of every game, the levels and a few counters); keys
+  // read beyond it are dropped as above, and a new key beyond it is refused.
+  static constexpr size_t kMostKeys = 1024;
 
   // Groups several changes into one write: while a Batch lives, changes stay
   // in memory; the last Batch to end writes them all at once (still
@@ -55,6 +77,9 @@ class Prefs {
  private:
   using Value = std::variant<int, std::string>;
   static void save();
+  // Copies the file as read aside before its dropped values go; false when
+  // no copy could be made (the file is then never written over).
+  static bool keepDroppedValues();
 };
 
 }  // namespace engine

@@ -18,6 +18,7 @@ struct Cache {
   std::map<std::string, SpritePtr, std::less<>> sprites;
   std::map<std::string, ClipPtr, std::less<>> clips;
   std::map<std::string, std::string, std::less<>> fonts;
+  std::vector<fs::path> fontFolders;
 };
 Cache& cache() { return service<Cache>(); }
 
@@ -158,9 +159,24 @@ std::string Resources::fontFile(const std::string& path) {
   Cache& c = cache();
   if (auto it = c.fonts.find(path); it != c.fonts.end()) return it->second;
   auto file = locate(path, kFontExt);
+  if (!file && safeRelative(path)) {
+    for (const fs::path& folder : c.fontFolders) {
+      for (const char* ext : kFontExt) {
+        std::error_code ec;
+        const fs::path candidate = folder / (nameOf(path) + ext);
+        if (!file && fs::is_regular_file(candidate, ec)) file = candidate;
+      }
+    }
+  }
   if (!file) Log::error("resource not found: ", path);
   // A missing font is remembered too, so that it is reported once.
   return c.fonts[path] = file ? file->string() : std::string{};
+}
+
+void Resources::setFontFolders(std::vector<fs::path> folders) {
+  Cache& c = cache();
+  c.fontFolders = std::move(folders);
+  c.fonts.clear();
 }
 
 void Resources::releaseUnused() {

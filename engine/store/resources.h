@@ -43,7 +43,10 @@ class Resources {
   static SpritePtr sprite(const std::string& path);
   static ClipPtr clip(const std::string& path);
   // The file of a font resource ("fonts/ComicNeue-Bold"); empty when missing.
+  // A font the resource folder does not hold is looked for by its last part
+  // ("ComicNeue-Bold.otf") in the font folders, as in the system's own fonts.
   static std::string fontFile(const std::string& path);
+  static void setFontFolders(std::vector<std::filesystem::path> folders);
   // The file behind a resource path, trying the extensions given.
   static std::optional<std::filesystem::path> locate(std::string_view path, std::initializer_list<const char*> extensions);
   static bool exists(const std::string& path);

@@ -1,5 +1,6 @@
 #include "engine/store/settings.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -30,6 +31,31 @@ void Settings::load(const std::filesystem::path& file) {
     return;
   }
   doc() = std::move(parsed);
+}
+
+bool Settings::overlay(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  if (!in) return false;
+  json parsed = json::parse(in, nullptr, false);
+  if (parsed.is_discarded() || !parsed.is_object()) {
+    Log::error("settings file ", file.string(), " is not a JSON object; it is not used");
+    return false;
+  }
+  doc().update(parsed);
+  Log::info("settings read from ", file.string());
+  return true;
+}
+
+std::vector<std::filesystem::path> Settings::desktopOverrides(const std::filesystem::path& systemFolder) {
+  std::vector<std::filesystem::path> files{systemFolder / "nubaro" / "settings.json"};
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  const char* home = std::getenv("HOME");
+  if (config && std::filesystem::path(config).is_absolute()) {
+    files.push_back(std::filesystem::path(config) / "nubaro" / "settings.json");
+  } else if (home && std::filesystem::path(home).is_absolute()) {
+    files.push_back(std::filesystem::path(home) / ".config" / "nubaro" / "settings.json");
+  }
+  return files;
 }
 
 bool Settings::has(std::string_view key) { return doc().find(key) != doc().end(); }

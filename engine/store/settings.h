@@ -13,6 +13,15 @@ class Settings {
  public:
   // Reads the file; a missing or broken file logs an error and leaves no settings.
   static void load(const std::filesystem::path& file);
+  // Reads a file of settings over the loaded ones: each key it holds replaces
+  // the loaded value. A missing file is no error (nobody has written one); a
+  // broken one logs an error and changes nothing. True when it was read.
+  static bool overlay(const std::filesystem::path& file);
+  // The files a desktop's grown-ups and schools write settings in, read in
+  // this order over the shipped ones: `systemFolder`/nubaro/settings.json (for
+  // every user of the computer, kept by the package across upgrades), then
+  // $XDG_CONFIG_HOME/nubaro/settings.json (by default ~/.config/nubaro/).
+  static std::vector<std::filesystem::path> desktopOverrides(const std::filesystem::path& systemFolder);
   static bool has(std::string_view key);
   static std::string text(std::string_view key, const std::string& fallback = {});
   static std::vector<std::string> list(std::string_view key);

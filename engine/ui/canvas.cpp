@@ -5,9 +5,10 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/screen.h"
 #include "engine/core/world.h"
-#include "engine/ui/cover_fit.h"
+#include "engine/ui/canvas_fit.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/shape_layout.h"
 
 namespace engine {
 
@@ -20,11 +21,12 @@ float Canvas::scaleFactorFor(int width, int height) const {
 
 namespace {
 void gather(SceneObject& obj, std::vector<std::pair<RectTransform*, glm::vec2>>& out,
-            std::vector<AspectCover*>& covers) {
+            std::vector<CanvasFit*>& fits, std::vector<ShapeLayout*>& shapes) {
   for (const auto& ch : obj.children()) {
     if (auto* rt = ch->get<RectTransform>()) out.emplace_back(rt, rt->anchoredPosition());
-    if (auto* cover = ch->get<AspectCover>()) covers.push_back(cover);
-    gather(*ch, out, covers);
+    if (auto* fit = ch->get<CanvasFit>()) fits.push_back(fit);
+    if (auto* shape = ch->get<ShapeLayout>()) shapes.push_back(shape);
+    gather(*ch, out, fits, shapes);
   }
 }
 
@@ -42,8 +44,9 @@ void Canvas::fit() {
   const int w = Screen::width(), h = Screen::height();
   const float s = scaleFactorFor(w, h);
   std::vector<std::pair<RectTransform*, glm::vec2>> placed;
-  std::vector<AspectCover*> covers;
-  gather(object(), placed, covers);
+  std::vector<CanvasFit*> fits;
+  std::vector<ShapeLayout*> shapes;
+  gather(object(), placed, fits, shapes);
   scale_ = s;
   Transform& t = object().transform();
   t.setLocalPosition({static_cast<float>(w) / 2.0f, static_cast<float>(h) / 2.0f, 0.0f});
@@ -56,7 +59,10 @@ void Canvas::fit() {
   // Parents come before their children in the list, so each child is placed
   // against its parent's new rectangle.
   for (auto& [child, ap] : placed) child->setAnchoredPosition(ap);
-  for (AspectCover* cover : covers) cover->fit();
+  // Parts arranged for the screen's shape first, over the kept positions,
+  // then the fits, which fit what the arrangements made.
+  for (ShapeLayout* shape : shapes) shape->fit();
+  for (CanvasFit* fit : fits) fit->fit();
 }
 
 void Canvas::graphicsInOrder(std::vector<Graphic*>& out) const { walk(object(), out); }

@@ -28,6 +28,15 @@ void Button::applyTint() {
 void Button::showPressed(bool on) {
   if (pressed_ == on) return;
   pressed_ = on;
+  if (pressedScale != 1.0f) {
+    Transform& t = object().transform();
+    if (on) {
+      normalScale_ = t.localScale();
+      t.setLocalScale(normalScale_ * pressedScale);
+    } else {
+      t.setLocalScale(normalScale_);
+    }
+  }
   Image* img = object().get<Image>();
   if (!img || !pressedSprite) return;
   if (on) {

@@ -30,6 +30,9 @@ class Button : public Behaviour {
  public:
   SpritePtr pressedSprite;
   Color disabledTint = hex(0xc8c8c8, 0.6f);
+  // The local scale's factor while pressed, so a press shows as a key pushed
+  // in (default 1: the button keeps its size).
+  float pressedScale = 1.0f;
 
   bool interactable() const { return interactable_; }
   void setInteractable(bool on);
@@ -51,6 +54,7 @@ class Button : public Behaviour {
   bool interactable_ = true;
   bool pressed_ = false;
   SpritePtr normalSprite_;
+  glm::vec3 normalScale_{1.0f};
 };
 
 // Pointer callbacks for any object.

@@ -5,18 +5,18 @@
 // time it fits the screen, so a backdrop stays whole on any shape and after
 // a resize.
 
-#include "engine/core/behaviour.h"
+#include "engine/ui/canvas_fit.h"
 
 namespace engine {
 
-class AspectCover : public Behaviour {
+class AspectCover : public CanvasFit {
  public:
   // Width over height of the picture.
   float aspect = 16.0f / 9.0f;
 
   void awake() override { fit(); }
   // Centres the object in its parent and sizes it to cover the parent.
-  void fit();
+  void fit() override;
 };
 
 }  // namespace engine

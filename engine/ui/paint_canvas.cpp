@@ -8,6 +8,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/input/input.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/flood_fill.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 
@@ -160,11 +161,11 @@ void PaintCanvas::update() {
     switch (t.phase) {
       case TouchPhase::Began: {
         if (!startsHere(t.position)) break;
-        // The first finger down opens a new undo step.
-        if (strokes_.empty()) {
-          undo_.clear();
-          undo_.resize(static_cast<size_t>(tilesX_ * tilesY_));
+        if (mode_ == Mode::Fill) {
+          fillAt(toPicture(t.position));
+          break;
         }
+        openStep();
         const glm::vec2 at = toPicture(t.position);
         strokes_[t.fingerId] = {at, at};
         paintSegment(at, at);
@@ -214,6 +215,48 @@ void PaintCanvas::strokeTo(Stroke& s, glm::vec2 point) {
   s.last = point;
 }
 
+void PaintCanvas::openStep() {
+  if (!strokes_.empty()) return;
+  undo_.clear();
+  undo_.resize(static_cast<size_t>(tilesX_ * tilesY_));
+}
+
+void PaintCanvas::addChanged(const SDL_Rect& area) {
+  if (SDL_RectEmpty(&changed_)) {
+    changed_ = area;
+  } else {
+    SDL_UnionRect(&changed_, &area, &changed_);
+  }
+}
+
+void PaintCanvas::fillAt(glm::vec2 point) {
+  const int w = painting_->width(), h = painting_->height();
+  const int x = std::clamp(static_cast<int>(std::floor(point.x)), 0, w - 1);
+  const int y = std::clamp(static_cast<int>(std::floor(point.y)), 0, h - 1);
+  const FillArea area = floodFillArea(*painting_->surface(), x, y);
+  if (area.empty()) return;
+  openStep();
+  SDL_Surface* paint = painting_->surface();
+  const uint8_t colour[4] = {colour_.r, colour_.g, colour_.b, colour_.a};
+  for (int row = 0; row < area.bounds.h; ++row) {
+    const int py = area.bounds.y + row;
+    auto* line = static_cast<uint8_t*>(paint->pixels) + py * paint->pitch;
+    for (int col = 0; col < area.bounds.w; ++col) {
+      const uint8_t c8 = area.coverage[static_cast<size_t>(row * area.bounds.w + col)];
+      if (c8 == 0) continue;
+      const int px = area.bounds.x + col;
+      Tile& tile = tileAt(px / kTile, py / kTile);
+      const size_t at = static_cast<size_t>((py % kTile) * kTile + px % kTile);
+      if (c8 <= tile.coverage[at]) continue;
+      tile.coverage[at] = c8;
+      uint8_t* pixel = line + px * 4;
+      std::memcpy(pixel, tile.before.data() + at * 4, 4);
+      Texture::blend(pixel, colour, c8 * colour_.a / 255);
+    }
+  }
+  addChanged(area.bounds);
+}
+
 PaintCanvas::Tile& PaintCanvas::tileAt(int tx, int ty) {
   std::unique_ptr<Tile>& slot = undo_[static_cast<size_t>(ty * tilesX_ + tx)];
   if (!slot) {
@@ -243,7 +286,7 @@ void PaintCanvas::paintSegment(glm::vec2 a, glm::vec2 b) {
 
   SDL_Surface* paint = painting_->surface();
   SDL_Surface* picture = picture_->surface();
-  const bool brush = mode_ == Mode::Brush;
+  const bool brush = mode_ != Mode::Eraser;
   const uint8_t colour[4] = {colour_.r, colour_.g, colour_.b, colour_.a};
   for (int ty = y0 / kTile; ty <= (y1 - 1) / kTile; ++ty) {
     for (int tx = x0 / kTile; tx <= (x1 - 1) / kTile; ++tx) {
@@ -275,12 +318,7 @@ void PaintCanvas::paintSegment(glm::vec2 a, glm::vec2 b) {
       }
     }
   }
-  const SDL_Rect area{x0, y0, x1 - x0, y1 - y0};
-  if (SDL_RectEmpty(&changed_)) {
-    changed_ = area;
-  } else {
-    SDL_UnionRect(&changed_, &area, &changed_);
-  }
+  addChanged({x0, y0, x1 - x0, y1 - y0});
 }
 
 }  // namespace engine

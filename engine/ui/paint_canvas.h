@@ -7,9 +7,12 @@
 // paints a stroke until it ends: a round brush of the brush size, smoothed
 // through the touch points and joined between them, so no speed of finger
 // leaves a gap. Several fingers paint at once. The brush lays the paint
-// colour; the eraser brings back the canvas picture under it. Every stroke
-// that starts while no finger paints opens an undo step, which holds what
-// the strokes until the last finger lifts covered; undo() puts it back.
+// colour; the eraser brings back the canvas picture under it. With the fill
+// tool, a touch that begins on the canvas lays the paint colour over the
+// area under it (see flood_fill.h), bounded by the lines of the picture and
+// the paint already on it. Every stroke or fill that starts while no finger
+// paints opens an undo step, which holds what the strokes until the last
+// finger lifts covered; undo() puts it back.
 // Switched off (setEnabled(false)), touches do not paint.
 //
 // Invariant: the painting is always the canvas picture's size, and the
@@ -32,7 +35,7 @@ class RectTransform;
 
 class PaintCanvas : public Behaviour {
  public:
-  enum class Mode { Brush, Eraser };
+  enum class Mode { Brush, Eraser, Fill };
 
   PaintCanvas() = default;
   // A copy (a cloned object) has the same picture, tool, size and colour, and
@@ -56,6 +59,7 @@ class PaintCanvas : public Behaviour {
   int brushSize() const { return radius_; }
   void setBrushMode() { setMode(Mode::Brush); }
   void setEraserMode() { setMode(Mode::Eraser); }
+  void setFillMode() { setMode(Mode::Fill); }
   Mode mode() const { return mode_; }
   // Black by default. A change of tool, size or colour ends the strokes in
   // progress (their fingers paint again once lifted and put down).
@@ -93,6 +97,11 @@ class PaintCanvas : public Behaviour {
   // A screen point in painting pixels (x right, y down from the top row).
   glm::vec2 toPicture(glm::vec2 screen) const;
   void strokeTo(Stroke& s, glm::vec2 point);
+  // Fills the area under a painting pixel with the paint colour.
+  void fillAt(glm::vec2 point);
+  // Opens an undo step when no finger paints.
+  void openStep();
+  void addChanged(const SDL_Rect& area);
   void paintSegment(glm::vec2 a, glm::vec2 b);
   Tile& tileAt(int tx, int ty);
 

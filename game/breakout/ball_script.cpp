@@ -2,7 +2,7 @@
 
 #include "game/breakout/brick_particles.h"
 #include "game/breakout/game6_breakout.h"
-#include "game/frame/game_helper.h"
+#include "game/shared/game_helper.h"
 
 namespace game {
 
@@ -11,9 +11,9 @@ using namespace engine;
 namespace {
 
 // The win sequence, owned by the game: the layer `time` seconds from now.
-Sequence winSequence(Ref<SceneObject> winLayer, float time) {
+Sequence winSequence(Game6_Breakout& game, Ref<SceneObject> winLayer, float time) {
   GameHelper::SHOW_HELP = false;
-  Game6_Breakout::NextLevel();
+  game.NextLevel();
   co_await seconds(time);
   if (SceneObject* layer = winLayer.get()) layer->setActive(true);
 }
@@ -94,7 +94,8 @@ void Ball_script::clearBrick(SceneObject& brick) {
   // A brick counts once: its collider goes with the first touch.
   auto* box = brick.get<BoxCollider2D>();
   if (!box || !box->enabled()) return;
-  Game6_Breakout::BREAK_BRICKS += 1;
+  Game6_Breakout* owner = game.get();
+  if (owner) owner->BREAK_BRICKS += 1;
   play(sfxBrickHit, 0.6f);
   auto* sprite = brick.get<SpriteRenderer>();
   if (auto* burst = brick.get<BrickParticles>()) {
@@ -105,14 +106,14 @@ void Ball_script::clearBrick(SceneObject& brick) {
   if (sprite) sprite->setEnabled(false);
   box->setEnabled(false);
   destroy(&brick, 1.0f);
-  if (Game6_Breakout::BREAK_BRICKS >= Game6_Breakout::TOTAL_BRICKS) {
-    Game6_Breakout::_STOP_GAME = true;
+  if (owner && owner->BREAK_BRICKS >= owner->TOTAL_BRICKS) {
+    owner->_STOP_GAME = true;
     OpenWinLayer(1.0f);
   }
 }
 
 void Ball_script::OpenWinLayer(float time) {
-  if (Game6_Breakout* owner = game.get()) owner->run("OpenWinLayer", winSequence(WinLayer, time));
+  if (Game6_Breakout* owner = game.get()) owner->run("OpenWinLayer", winSequence(*owner, WinLayer, time));
 }
 
 }  // namespace game

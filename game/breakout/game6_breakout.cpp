@@ -1,21 +1,14 @@
 #include "game/breakout/game6_breakout.h"
 
-#include <climits>
 #include <string>
 
 #include "game/breakout/ball_script.h"
 #include "game/breakout/breakout_levels.h"
-#include "game/frame/game_helper.h"
+#include "game/shared/game_helper.h"
 
 namespace game {
 
 using namespace engine;
-
-int Game6_Breakout::TOTAL_BRICKS = 0;
-int Game6_Breakout::BREAK_BRICKS = 0;
-bool Game6_Breakout::_STOP_GAME = false;
-int Game6_Breakout::TOTAL_LEVELS = 23;
-int Game6_Breakout::LEVEL = 0;
 
 namespace {
 
@@ -26,16 +19,11 @@ constexpr float kLeft = -4.0f;
 constexpr float kRowStep = -0.449f;
 constexpr float kTop = 2.65f;
 
-// The stored layout; a value the game never writes (not a number, or out of
-// range) is logged and plays layout 0.
+// The stored layout; a value the game never writes (out of range; a text is
+// reported by the store and reads as 0) is logged and plays layout 0.
 int storedLevel(int totalLevels) {
   const char* key = Game6_Breakout::kLevelKey;
-  if (!Prefs::hasKey(key)) return 0;
-  const int level = Prefs::getInt(key, INT_MIN);
-  if (level == INT_MIN) {
-    Log::error("Game6_Breakout: \"", key, "\" holds \"", Prefs::getString(key), "\", not a layout number; playing layout 0");
-    return 0;
-  }
+  const int level = Prefs::getInt(key, 0);
   if (level < 0 || level >= totalLevels) {
     Log::error("Game6_Breakout: stored layout ", level, " under \"", key, "\" is not between 0 and ", totalLevels - 1,
                "; playing layout 0");

@@ -32,10 +32,10 @@ class Game6_Breakout : public engine::Behaviour, public engine::ContactReceiver2
   std::array<engine::Color, 5> arrayColors{};
   engine::Ref<engine::SceneObject> paddle, ball;
 
-  // ---- shared state ----
-  static int TOTAL_BRICKS;  // bricks of the current layout
-  static int BREAK_BRICKS;  // bricks cleared so far
-  static bool _STOP_GAME;   // the last brick is cleared: the floor no longer loses
+  // ---- the game's state, shared with the ball ----
+  int TOTAL_BRICKS = 0;     // bricks of the current layout
+  int BREAK_BRICKS = 0;     // bricks cleared so far
+  bool _STOP_GAME = false;  // the last brick is cleared: the floor no longer loses
   static constexpr const char* kLevelKey = "GAME6";
 
   void start() override;
@@ -45,20 +45,20 @@ class Game6_Breakout : public engine::Behaviour, public engine::ContactReceiver2
   // Builds the current layout and switches paddle and ball on.
   void Init();
   // Stores the layout after the current one (after the last comes the first).
-  static void NextLevel();
+  void NextLevel();
   // Shows the lose layer `time` seconds from now, help on again.
   void OpenLoseLayer(float time);
   // The floor: a ball that reaches it is switched off.
   void onCollisionEnter2D(const engine::Collision2D& collision) override;
 
-  static int level() { return LEVEL; }
-  static int totalLevels() { return TOTAL_LEVELS; }
+  int level() const { return LEVEL; }
+  int totalLevels() const { return TOTAL_LEVELS; }
 
  private:
   engine::Sequence loseSequence(float time);
 
-  static int TOTAL_LEVELS;
-  static int LEVEL;
+  int TOTAL_LEVELS = 23;
+  int LEVEL = 0;
 };
 
 }  // namespace game

@@ -15,10 +15,11 @@
 #include "game/breakout/brick_particles.h"
 #include "game/breakout/game6_breakout.h"
 #include "game/breakout/paddle_script.h"
-#include "game/frame/game_helper.h"
-#include "game/frame/touch_script.h"
-#include "game/frame/ui_build.h"
-#include "game/frame/win_layer.h"
+#include "game/shared/game_helper.h"
+#include "game/shared/room_build.h"
+#include "game/shared/touch_script.h"
+#include "game/shared/ui_build.h"
+#include "game/shared/win_layer.h"
 
 namespace game {
 
@@ -73,8 +74,14 @@ void buildGame6Breakout(Scene& scene) {
   cameraObject.setTag("MainCamera");
   cameraObject.transform().setPosition({0.0f, 0.0f, -10.0f});
   auto& camera = cameraObject.add<Camera>();
-  camera.orthographicSize = 5.0f;
   camera.background = hex(0x1b2a52);
+  // The walls, the floor and the paddle whole on every screen, clear of the
+  // back button: beside the field when wide, above it when tall.
+  auto& fit = cameraObject.add<CameraFit>();
+  fit.setBox({-kWallX - kWallThickness, kFloorY - 0.35f, 0.0f}, {kWallX + kWallThickness, kWallTop + kWallThickness, 0.0f});
+  fit.wide = {.top = 0.02f, .bottom = 0.02f, .left = 0.1f, .right = 0.1f};
+  fit.tall = {.top = 0.08f, .bottom = 0.03f, .left = 0.02f, .right = 0.02f};
+  fit.fit();
   // An evening sky: the camera's deep blue with a scatter of soft stars (small
   // sprites cost little to draw, where one picture over the screen costs a lot).
   SceneObject& sky = scene.create("Sky");
@@ -137,9 +144,11 @@ void buildGame6Breakout(Scene& scene) {
   circle.friction = 0.0f;
   ball.add<AudioSource>();
   auto& ballScript = ball.add<Ball_script>();
-  ballScript.sfxBrickHit = ui::sound("breakout/brick_hit");
-  ballScript.sfxPaddleBorderHit = ui::sound("breakout/border_hit");
-  ballScript.sfxPaddele = ui::sound("breakout/paddle_hit");
+  room::sounds({
+      {ballScript.sfxBrickHit, "breakout/brick_hit"},
+      {ballScript.sfxPaddleBorderHit, "breakout/border_hit"},
+      {ballScript.sfxPaddele, "breakout/paddle_hit"},
+  });
   ballScript.game = game;
   ball.setActive(false);
   game.ball = ball;
@@ -170,8 +179,7 @@ void buildGame6Breakout(Scene& scene) {
              pick(1));
   game.INIT = help;
 
-  ui::backButton(canvas);
-  ballScript.WinLayer = buildWinLayer(canvas);
+  ballScript.WinLayer = room::close(canvas);
   game.LoseLayer = buildWinLayer(canvas, {.name = "LoseLayer", .winText = false, .winScore = false});
 }
 

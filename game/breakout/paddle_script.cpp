@@ -1,22 +1,10 @@
 #include "game/breakout/paddle_script.h"
 
-#include "game/frame/game_helper.h"
+#include "game/shared/game_helper.h"
 
 namespace game {
 
 using namespace engine;
-
-void Paddle_script::onEnable() {
-  TouchScript::OnTouchBegin.subscribe(this, &Paddle_script::OnTouchBegin);
-  TouchScript::OnTouchMove.subscribe(this, &Paddle_script::OnTouchMove);
-  TouchScript::OnTouchEnd.subscribe(this, &Paddle_script::OnTouchEnd);
-}
-
-void Paddle_script::onDisable() {
-  TouchScript::OnTouchBegin.unsubscribe(this, &Paddle_script::OnTouchBegin);
-  TouchScript::OnTouchMove.unsubscribe(this, &Paddle_script::OnTouchMove);
-  TouchScript::OnTouchEnd.unsubscribe(this, &Paddle_script::OnTouchEnd);
-}
 
 void Paddle_script::start() {
   body = get<RigidBody2D>();

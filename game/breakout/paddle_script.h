@@ -7,24 +7,22 @@
 // does not matter, and lifting it leaves the paddle where it is.
 
 #include "engine/engine.h"
-#include "game/frame/touch_script.h"
+#include "game/shared/touch_listener.h"
 
 namespace game {
 
-class Paddle_script : public engine::Behaviour {
+class Paddle_script : public TouchListener {
  public:
   // ---- settings ----
   engine::Ref<engine::RectTransform> referenciaAncho;  // the strip's width, on a canvas
 
   static constexpr float kHeight = -4.0f;
 
-  void onEnable() override;
-  void onDisable() override;
   void start() override;
 
-  void OnTouchBegin(const TouchPayload& sendObject);
-  void OnTouchMove(const TouchPayload& sendObject);
-  void OnTouchEnd(const TouchPayload& sendObject);
+  void OnTouchBegin(const TouchPayload& sendObject) override;
+  void OnTouchMove(const TouchPayload& sendObject) override;
+  void OnTouchEnd(const TouchPayload& sendObject) override;
 
   // The paddle's x for a touch at screen x (pixels).
   float paddleX(float x);

@@ -5,7 +5,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "game/frame/game_helper.h"
+#include "game/shared/game_helper.h"
 
 namespace game {
 
@@ -22,23 +22,11 @@ constexpr float kFaceTolerance = 1.0f;     // degrees, both bounds included
 constexpr float kTickVolume = 0.05f;       // the turning tick on every step
 constexpr float kMarkerStep = 0.34f;       // the marker's share of a complete character
 constexpr float kWinLayerAfter = 3.0f;     // seconds from the third character to the result screen
-constexpr float kBottomBand = 0.335f;      // fractions of the screen's height that split the rows
+constexpr float kBottomBand = 0.335f;      // fractions of the drums' height on screen that split the rows
 constexpr float kMiddleBand = 0.659f;
 // Quarter turns of the start spins: 810°, 900°, 990° or 1170°.
 constexpr std::array<int, 4> kSpinQuarters{9, 10, 11, 13};
 }  // namespace
-
-void Game11_Characters::onEnable() {
-  TouchScript::OnTouchBegin.subscribe(this, &Game11_Characters::OnTouchBegin);
-  TouchScript::OnTouchMove.subscribe(this, &Game11_Characters::OnTouchMove);
-  TouchScript::OnTouchEnd.subscribe(this, &Game11_Characters::OnTouchEnd);
-}
-
-void Game11_Characters::onDisable() {
-  TouchScript::OnTouchBegin.unsubscribe(this, &Game11_Characters::OnTouchBegin);
-  TouchScript::OnTouchMove.unsubscribe(this, &Game11_Characters::OnTouchMove);
-  TouchScript::OnTouchEnd.unsubscribe(this, &Game11_Characters::OnTouchEnd);
-}
 
 void Game11_Characters::start() {
   audioSrc = require<AudioSource>();
@@ -75,12 +63,28 @@ void Game11_Characters::OnTouchBegin(const TouchPayload& sendObject) {
   fingerID = sendObject.fingerId;
 }
 
+glm::vec2 Game11_Characters::drumsSpan() const {
+  const glm::vec2 screen{0.0f, static_cast<float>(Screen::height())};
+  const Camera* camera = Camera::main();
+  const SceneObject* top = zones[0].get();
+  const SceneObject* bottom = zones[kRows - 1].get();
+  if (!camera || !top || !bottom) return screen;
+  const glm::vec3 topAt = top->transform().position(), bottomAt = bottom->transform().position();
+  const float halfStep = (topAt.y - bottomAt.y) / static_cast<float>(2 * (kRows - 1));
+  const glm::vec3 towardCamera = -camera->forward() * faceDepth;
+  const float upper = camera->worldToScreenPoint(topAt + towardCamera + glm::vec3(0, halfStep, 0)).y;
+  const float lower = camera->worldToScreenPoint(bottomAt + towardCamera - glm::vec3(0, halfStep, 0)).y;
+  if (upper <= lower) return screen;
+  return {lower, upper};
+}
+
 void Game11_Characters::OnTouchMove(const TouchPayload&) {}
 
 void Game11_Characters::OnTouchEnd(const TouchPayload& sendObject) {
   if (_STOP_GAME || sendObject.fingerId != fingerID) return;
-  const float h = static_cast<float>(Screen::height());
-  const int index = posStart.y < kBottomBand * h ? 2 : (posStart.y < kMiddleBand * h ? 1 : 0);
+  const glm::vec2 span = drumsSpan();
+  const float h = span.y - span.x, y = posStart.y - span.x;
+  const int index = y < kBottomBand * h ? 2 : (y < kMiddleBand * h ? 1 : 0);
   if (_STOP_ZONES[static_cast<size_t>(index)]) return;
   SceneObject* row = zones[static_cast<size_t>(index)].get();
   const float x = sendObject.position.x;
@@ -109,6 +113,17 @@ void Game11_Characters::ClickHelp() {
       }
     }
   }
+  helpShown_ = true;
+  colourSampleFrame();
+}
+
+void Game11_Characters::colourSampleFrame() {
+  SceneObject* sample = mostra.get();
+  SceneObject* frame = sample ? sample->find("Frame") : nullptr;
+  Image* edge = frame ? frame->require<Image>() : nullptr;
+  if (!edge) return;
+  frame->setActive(helpShown_);
+  if (helpShown_) edge->setColor(listColors[static_cast<size_t>(LEVEL)]);
 }
 
 void Game11_Characters::ShowMostra() {
@@ -119,6 +134,7 @@ void Game11_Characters::ShowMostra() {
     if (auto* img = sample->child(static_cast<size_t>(p))->require<Image>())
       img->setSprite(textureSprites[static_cast<size_t>(3 * target() + p)]);
   }
+  colourSampleFrame();
 }
 
 int Game11_Characters::restingFace(int row) const {

@@ -16,17 +16,18 @@
 // about the vertical axis; its children 0 to 3 are its faces, face f in front
 // when the drum's angle is rotations1[f]. Each face has child 0, the frame, and
 // child 1, the part's picture, both MeshRenderer3D. `mostra` has three UI
-// Images as children 0 to 2, the sample's parts. `marcador` is a filled Image.
+// Images as children 0 to 2, the sample's parts, and child 3 "Frame", the
+// card's edge that the help colours. `marcador` is a filled Image.
 
 #include <array>
 #include <vector>
 
 #include "engine/engine.h"
-#include "game/frame/touch_script.h"
+#include "game/shared/touch_listener.h"
 
 namespace game {
 
-class Game11_Characters : public engine::Behaviour {
+class Game11_Characters : public TouchListener {
  public:
   static constexpr int kRows = 3;
   static constexpr int kFaces = 4;
@@ -35,6 +36,9 @@ class Game11_Characters : public engine::Behaviour {
 
   // ---- settings ----
   std::array<engine::Ref<engine::SceneObject>, kRows> zones;
+  // From a drum's axis to its front face, toward the camera (world units):
+  // the rows' bands are measured on the front faces as the camera sees them.
+  float faceDepth = 0.0f;
   std::vector<engine::SpritePtr> textureSprites;  // part p of character c at 3c + p
   engine::Ref<engine::SceneObject> mostra;
   engine::Ref<engine::Image> marcador;
@@ -43,17 +47,16 @@ class Game11_Characters : public engine::Behaviour {
   engine::ClipPtr soundHelp;  // the help button's answer: a little sparkle
   engine::Ref<engine::SceneObject> WinLayer;
 
-  void onEnable() override;
-  void onDisable() override;
   // Draws the visit's characters, deals their parts onto the faces and starts the first level.
   void start() override;
 
-  void OnTouchBegin(const TouchPayload& sendObject);
-  void OnTouchMove(const TouchPayload& sendObject);
+  void OnTouchBegin(const TouchPayload& sendObject) override;
+  void OnTouchMove(const TouchPayload& sendObject) override;
   // A swipe on the row its press chose: right turns it −90°, left +90°.
-  void OnTouchEnd(const TouchPayload& sendObject);
+  void OnTouchEnd(const TouchPayload& sendObject) override;
 
-  // The help button: every face's frame takes the colour of its character.
+  // The help button: every face's frame takes the colour of its character, and
+  // the sample's frame the colour of the character to build.
   void ClickHelp();
   // Shows the current target's three parts in the sample.
   void ShowMostra();
@@ -92,6 +95,8 @@ class Game11_Characters : public engine::Behaviour {
   // the row is free again and the combination is checked.
   void turn(engine::SceneObject& gobj, int pos, float angle, const char* key, float duration, bool unblocksTouches);
   void play(const engine::ClipPtr& clip, float volume = 1.0f);
+  // Once the help was asked for, the sample's frame wears the target's help colour.
+  void colourSampleFrame();
 
   engine::AudioSource* audioSrc = nullptr;
   bool _STOP_GAME = true;
@@ -99,10 +104,14 @@ class Game11_Characters : public engine::Behaviour {
   glm::vec2 posStart{0.0f};
   int fingerID = -1;
   float minDetectar = 0.0f;
+  // The screen heights (pixels) of the bottom of the bottom drum's face and
+  // the top of the top one's: the whole screen's height when the drums fill it.
+  glm::vec2 drumsSpan() const;
   std::array<float, kFaces> rotations1{0.0f, 90.0f, 180.0f, 270.0f};
   std::array<std::array<int, kFaces>, kRows> listPositions{};
   std::array<int, kCharacters> ARRAY_LEVELS{0, 1, 2, 3, 4, 5, 6, 7, 8};
   int LEVEL = 0;
+  bool helpShown_ = false;
 };
 
 }  // namespace game

@@ -1,10 +1,12 @@
 // The character game's scene. The drums stand in the world, one above the
-// other, seen from the front by a perspective camera whose vertical field of
-// view keeps each drum in its third of the screen's height on any screen (the
-// rows that touches choose are thirds of the height). The canvas over them
-// holds the sample on the left, the star and the help button on the right and
-// the back button; at 4:3 (the narrowest) they keep clear of the drums, and
-// wider screens only add room at the sides.
+// other, seen from the front by a perspective camera fitted to them. On a wide
+// screen they fill its height, each drum in its third of it, and the canvas
+// over them holds the sample on the left, the star and the help button on the
+// right and the back button; at 4:3 (the narrowest) these keep clear of the
+// drums, and wider screens only add room at the sides. On a tall screen the
+// sample, the star and the help button stand in a band above the drums, which
+// fill the rest. The rows that touches choose are thirds of the drums' height
+// on screen.
 
 #include "game/characters/game11_characters_scene.h"
 
@@ -15,9 +17,8 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "game/characters/game11_characters.h"
-#include "game/frame/touch_script.h"
-#include "game/frame/ui_build.h"
-#include "game/frame/win_layer.h"
+#include "game/shared/room_build.h"
+#include "game/shared/ui_build.h"
 
 namespace game {
 
@@ -30,9 +31,6 @@ constexpr float kFaceWidth = 1.3f;       // a face, and the side of its square d
 constexpr float kFaceHeight = 1.0f;
 constexpr float kRowStep = 1.1f;         // from one drum's centre to the next
 constexpr float kCameraDistance = 6.0f;  // from the camera to the drums' axis
-// Half the screen's height seen at the front faces' depth is 1.5 rows, so the
-// drums' centres fall on the middles of the three thirds of the screen.
-const float kFieldOfView = glm::degrees(2.0f * std::atan(1.5f * kRowStep / (kCameraDistance - kFaceWidth / 2)));
 // A frame is a plain card (a picture would double the cost of a drawn frame in
 // software) a little smaller than its side, so that the wooden core shows
 // between the faces as their edges.
@@ -78,14 +76,28 @@ SceneObject& buildDrum(SceneObject& drums, int row, const MeshPtr& frameMesh, co
   return drum;
 }
 
-void buildWorld(Scene& scene, Game11_Characters& game) {
+CameraFit& buildWorld(Scene& scene, Game11_Characters& game) {
   SceneObject& camObject = scene.create("Main Camera");
   camObject.setTag("MainCamera");
   camObject.transform().setLocalPosition({0, 0, -kCameraDistance});
   auto& cam = camObject.add<Camera>();
   cam.orthographic = false;
-  cam.fieldOfView = kFieldOfView;
   cam.background = hex(0xbfe8ff);
+  // The front faces from the top drum's top to the bottom one's bottom, and
+  // a turning drum's corners at the sides. The tall margins are set by the
+  // canvas's arrangement, which knows the band above the drums.
+  auto& fit = camObject.add<CameraFit>();
+  const float top = 1.5f * kRowStep, corner = kFaceWidth / std::sqrt(2.0f);
+  for (float y : {-top, top}) {
+    for (float x : {-1.0f, 1.0f}) {
+      fit.bounds.push_back({x * kFaceWidth / 2, y, -kFaceWidth / 2});
+      fit.bounds.push_back({x * corner, 0.0f, 0.0f});
+    }
+  }
+  fit.wide = {.top = 0.0f, .bottom = 0.0f, .left = 0.0f, .right = 0.0f};
+  fit.tall = fit.wide;
+  fit.slide = true;
+  game.faceDepth = kFaceWidth / 2;
 
   // The sun stands behind the camera: a face turned to the child is fully lit,
   // a face turning away darkens.
@@ -100,9 +112,11 @@ void buildWorld(Scene& scene, Game11_Characters& game) {
   const MeshPtr pictureMesh = Mesh::quad({kFaceWidth * kPictureShare, kFaceHeight * kPictureShare}, 4, 3);
   for (int r = 0; r < Game11_Characters::kRows; ++r)
     game.zones[static_cast<size_t>(r)] = buildDrum(drums, r, frameMesh, pictureMesh);
+  return fit;
 }
 
-// The sample: a card with the target's three parts, one above the other.
+// The sample: a card with the target's three parts, one above the other, and
+// its edge for the help's colour.
 void buildSample(SceneObject& canvas, Game11_Characters& game) {
   Image& card = ui::image(canvas, "mostra", "characters/card", {-kSideX, 0},
                           {kPartSize.x + 60, 3 * kPartSize.y + 70});
@@ -112,6 +126,10 @@ void buildSample(SceneObject& canvas, Game11_Characters& game) {
                             kPartSize);
     part.raycastTarget = false;
   }
+  // The card's edge in white, tinted by the help with the colour of the character to build.
+  Image& frame = ui::image(card.object(), "Frame", "characters/card_frame", {0, 0}, card.object().get<RectTransform>()->size());
+  frame.raycastTarget = false;
+  frame.object().setActive(false);
   game.mostra = card.object();
 }
 
@@ -132,32 +150,63 @@ void buildSide(SceneObject& canvas, Game11_Characters& game) {
   });
 }
 
+// Wide: the sample at the left, the star over the help button at the right,
+// halfway up. Tall: all three in a band at the top, the sample in the middle,
+// and the drums' camera keeps that band clear.
+void arrangeForShape(SceneObject& canvas, CameraFit& drumsFit) {
+  SceneObject& holder = ui::fill(canvas, "ShapeArrangement");
+  Ref<SceneObject> sample(*canvas.find("mostra")), star(*canvas.find("Progress")), help(*canvas.find("Help"));
+  Ref<CameraFit> fit(drumsFit);
+  ui::onShape(holder, [sample, star, help, fit](bool tall, glm::vec2 canvasSize) {
+    if (!sample || !star || !help) return;
+    const glm::vec2 card{kPartSize.x + 60, 3 * kPartSize.y + 70};
+    if (!tall) {
+      ui::place(*sample, ui::kCentre, {-kSideX, 0}, card);
+      ui::place(*star, ui::kCentre, {kSideX, 170}, {kStarSize, kStarSize});
+      ui::place(*help, ui::kCentre, {kSideX, -170}, {kHelpSize, kHelpSize});
+      return;
+    }
+    constexpr float kEdge = 40;
+    // Pivots stay at the centres, where the sample's parts are placed from.
+    constexpr ui::Anchor kTopMiddle{{0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}};
+    const float middle = -kEdge - card.y / 2;
+    ui::place(*sample, kTopMiddle, {0, middle}, card);
+    ui::place(*star, kTopMiddle, {card.x / 2 + 60 + kStarSize / 2, middle}, {kStarSize, kStarSize});
+    ui::place(*help, kTopMiddle, {-(card.x / 2 + 60 + kHelpSize / 2), middle}, {kHelpSize, kHelpSize});
+    if (CameraFit* f = fit.get()) {
+      f->tall.top = (card.y + 2 * kEdge) / canvasSize.y;
+      f->tall.bottom = 0.02f;
+      f->fit();
+    }
+  });
+}
+
 }  // namespace
 
 void buildGame11Characters(Scene& scene) {
-  scene.create("TouchScript").add<TouchScript>();
-  SceneObject& canvas = ui::canvas(scene);
-  auto& game = canvas.add<Game11_Characters>();
-  canvas.add<AudioSource>();
+  auto& game = room::open<Game11_Characters>(scene);
+  SceneObject& canvas = game.object();
 
-  buildWorld(scene, game);
+  CameraFit& drumsFit = buildWorld(scene, game);
   buildSample(canvas, game);
   buildSide(canvas, game);
+  arrangeForShape(canvas, drumsFit);
 
   for (const char* character : kCharacters)
     for (const char* part : kParts)
       game.textureSprites.push_back(Resources::sprite(std::string("characters/") + character + "_" + part));
   for (size_t k = 0; k < kHelpColours.size(); ++k) game.listColors[k] = hex(kHelpColours[k]);
 
-  game.soundChange = ui::sound("characters/swipe");
-  game.soundGiro = ui::sound("characters/tick");
-  game.soundFinalGiro = ui::sound("characters/stop");
-  game.soundAcierto = ui::sound("characters/right");
-  game.soundComplet = ui::sound("characters/complete");
-  game.soundHelp = ui::sound("characters/colours");
+  room::sounds({
+      {game.soundChange, "characters/swipe"},
+      {game.soundGiro, "characters/tick"},
+      {game.soundFinalGiro, "characters/stop"},
+      {game.soundAcierto, "characters/right"},
+      {game.soundComplet, "characters/complete"},
+      {game.soundHelp, "characters/colours"},
+  });
 
-  ui::backButton(canvas);
-  game.WinLayer = buildWinLayer(canvas);
+  game.WinLayer = room::close(canvas);
 }
 
 }  // namespace game

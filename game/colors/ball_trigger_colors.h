@@ -11,6 +11,8 @@
 
 namespace game {
 
+class Game12_Colors;
+
 class BallTriggerColors : public engine::Behaviour, public engine::ContactHandler3D {
  public:
   // ---- settings ----
@@ -18,6 +20,7 @@ class BallTriggerColors : public engine::Behaviour, public engine::ContactHandle
   engine::ClipPtr soundEat;    // the right figure
   engine::ClipPtr soundFallo;  // a wrong figure
   std::array<engine::Ref<engine::Animator>, 3> anim;  // the figures of lanes 0, 1, 2
+  engine::Ref<Game12_Colors> game;                    // whose lane and bar the ball is judged by
 
   void onTriggerEnter3D(engine::Collider3D& other) override;
 };

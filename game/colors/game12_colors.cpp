@@ -7,11 +7,6 @@ namespace game {
 
 using namespace engine;
 
-float Game12_Colors::ballScrollSpeed = 1.8f;
-int Game12_Colors::POS_SELECTED = 0;
-int Game12_Colors::CARRIL = 0;
-float Game12_Colors::fillAmount = 0.0f;
-
 namespace {
 constexpr float kNormalBallSpeed = 1.8f;
 constexpr float kCelebrationDelay = 1.0f;  // seconds from the full bar to the celebration
@@ -31,18 +26,6 @@ int Game12_Colors::laneOf(float x) {
 }
 
 // ---- lifecycle ----
-
-void Game12_Colors::onEnable() {
-  TouchScript::OnTouchBegin.subscribe(this, &Game12_Colors::OnTouchBegin);
-  TouchScript::OnTouchMove.subscribe(this, &Game12_Colors::OnTouchMove);
-  TouchScript::OnTouchEnd.subscribe(this, &Game12_Colors::OnTouchEnd);
-}
-
-void Game12_Colors::onDisable() {
-  TouchScript::OnTouchBegin.unsubscribe(this, &Game12_Colors::OnTouchBegin);
-  TouchScript::OnTouchMove.unsubscribe(this, &Game12_Colors::OnTouchMove);
-  TouchScript::OnTouchEnd.unsubscribe(this, &Game12_Colors::OnTouchEnd);
-}
 
 void Game12_Colors::start() {
   const std::array<Ref<SceneObject>, 3> cintas{cintaLeft, cintaCenter, cintaRight};

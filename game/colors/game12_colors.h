@@ -20,11 +20,11 @@
 #include <glm/glm.hpp>
 
 #include "engine/engine.h"
-#include "game/frame/touch_script.h"
+#include "game/shared/touch_listener.h"
 
 namespace game {
 
-class Game12_Colors : public engine::Behaviour {
+class Game12_Colors : public TouchListener {
  public:
   // ---- settings ----
   engine::Ref<engine::SceneObject> cintaLeft, cintaCenter, cintaRight;  // the belts of lanes 0, 1, 2
@@ -38,10 +38,10 @@ class Game12_Colors : public engine::Behaviour {
   engine::Ref<engine::SceneObject> WinLayer;
 
   // ---- shared state ----
-  static float ballScrollSpeed;  // the ball's speed along its lane, units a second (1.8)
-  static int POS_SELECTED;       // index in ballList of the current ball
-  static int CARRIL;             // lane of the current ball, 0 (left) to 2 (right)
-  static float fillAmount;       // the progress, from 0; never below 0, may pass 1 at the end
+  float ballScrollSpeed = 1.8f;  // the ball's speed along its lane, units a second
+  int POS_SELECTED = 0;          // index in ballList of the current ball
+  int CARRIL = 0;                // lane of the current ball, 0 (left) to 2 (right)
+  float fillAmount = 0.0f;       // the progress, from 0; never below 0, may pass 1 at the end
 
   static constexpr float kBallY = -1.48f;      // the balls' local height
   static constexpr float kFarEnd = 10.0f;      // local z of the figures' end, where a throw puts the ball
@@ -53,20 +53,18 @@ class Game12_Colors : public engine::Behaviour {
   static constexpr std::array<float, 3> kLaneX{-3.7f, 0.0f, 3.7f};
 
   // Puts the ball speed back to its normal 1.8 units a second.
-  static void RestartVelocity();
+  void RestartVelocity();
   // Whether two floats are equal within the smallest positive float.
   static bool isEqual(float a, float b);
   // The lane whose x the given local x is; anything not lane 0 or 1 is lane 2.
   static int laneOf(float x);
 
-  void onEnable() override;
-  void onDisable() override;
   void start() override;
   void fixedUpdate() override;
 
-  void OnTouchBegin(const TouchPayload& sendObject);
-  void OnTouchMove(const TouchPayload& sendObject);
-  void OnTouchEnd(const TouchPayload& sendObject);
+  void OnTouchBegin(const TouchPayload& sendObject) override;
+  void OnTouchMove(const TouchPayload& sendObject) override;
+  void OnTouchEnd(const TouchPayload& sendObject) override;
 
   // Ends the throw pause after `time` seconds.
   engine::Sequence restart(float time);

@@ -18,9 +18,8 @@
 #include "game/colors/ball_trigger_colors.h"
 #include "game/colors/figure_clips.h"
 #include "game/colors/game12_colors.h"
-#include "game/colors/lane_camera.h"
-#include "game/frame/ui_build.h"
-#include "game/frame/win_layer.h"
+#include "game/shared/room_build.h"
+#include "game/shared/ui_build.h"
 
 namespace game {
 
@@ -33,6 +32,7 @@ constexpr float kBeltTop = Game12_Colors::kBallY - kBallRadius;  // the belts' s
 constexpr float kBeltWidth = 2.7f;
 constexpr float kBeltNear = -1.3f, kBeltFar = 11.4f;                // local z of the belts' ends
 constexpr float kFigureZ = 11.9f;                                   // the figures stand here
+constexpr float kCameraZ = -9.0f;                                   // the camera, behind the belts' near ends
 constexpr float kFigureSize = 2.8f;
 constexpr float kFrontHalfDepth = 0.8f;                             // a figure's front, from its centre
 
@@ -160,9 +160,12 @@ SceneObject& ball(SceneObject& balls, int index, Game12_Colors& game, AudioSourc
   body.useGravity = false;
   auto& judge = b.add<BallTriggerColors>();
   judge.audioSrc = player;
-  judge.soundEat = ui::sound("colors/eat");
-  judge.soundFallo = ui::sound("colors/fallo");
+  room::sounds({
+      {judge.soundEat, "colors/eat"},
+      {judge.soundFallo, "colors/fallo"},
+  });
   judge.anim = game.anim;
+  judge.game = Ref<Game12_Colors>(&game);
   b.setActive(false);
   return b;
 }
@@ -170,12 +173,16 @@ SceneObject& ball(SceneObject& balls, int index, Game12_Colors& game, AudioSourc
 void cameraAndLight(Scene& scene) {
   SceneObject& camObject = scene.create("Main Camera");
   camObject.setTag("MainCamera");
-  camObject.transform().setLocalPosition({0.0f, 6.6f, -9.0f});
+  camObject.transform().setLocalPosition({0.0f, 6.6f, kCameraZ});
   camObject.transform().setLocalRotation(glm::angleAxis(glm::radians(24.0f), glm::vec3(1, 0, 0)));
   auto& cam = camObject.add<Camera>();
   cam.orthographic = false;
   cam.background = hex(0xa8e0ff);
-  auto& fit = camObject.add<LaneCamera>();
+  // The belts and the figures whole on every screen; the progress bar has
+  // the top of the screen, the sides a little air.
+  auto& fit = camObject.add<CameraFit>();
+  fit.wide = {.top = 0.16f, .bottom = 0.02f, .left = 0.12f, .right = 0.12f};
+  fit.tall = {.top = 0.12f, .bottom = 0.02f, .left = 0.04f, .right = 0.04f};
   const float side = Game12_Colors::kLaneX[2] + kBeltWidth / 2 + 0.3f;
   for (float x : {-side, side}) {
     fit.bounds.push_back({x, kBeltTop, kBeltNear - 0.4f});
@@ -235,12 +242,18 @@ void buildGame12Colors(Scene& scene) {
   AudioSource& player = controller.add<AudioSource>();
   auto& game = controller.add<Game12_Colors>();
   game.audioSrc = player;
-  game.soundChange = ui::sound("colors/change");
-  game.soundComplet = ui::sound("colors/complete");
+  room::sounds({
+      {game.soundChange, "colors/change"},
+      {game.soundComplet, "colors/complete"},
+  });
 
+  // The sand from just in front of the camera to far beyond the figures. It
+  // begins in front of the camera so that no part of it is cut at the near
+  // plane: a cut floor cell left a wedge of sky through the sand.
   SceneObject& floor = scene.create("Floor");
-  floor.transform().setLocalPosition({0, kBeltTop - 0.55f, 60.0f});
-  floor.add<MeshRenderer3D>(Mesh::plane({240.0f, 160.0f}, 8, 8), kFloor).layer = -3;
+  constexpr float kFloorNear = kCameraZ + 0.6f, kFloorFar = 140.0f;
+  floor.transform().setLocalPosition({0, kBeltTop - 0.55f, (kFloorNear + kFloorFar) / 2.0f});
+  floor.add<MeshRenderer3D>(Mesh::plane({240.0f, kFloorFar - kFloorNear}, 8, 12), kFloor).layer = -3;
 
   SceneObject& lanes = scene.create("Lanes");
   SceneObject& areas = lanes.createChild("Areas");
@@ -259,8 +272,7 @@ void buildGame12Colors(Scene& scene) {
   SceneObject& canvas = ui::canvas(scene);
   progressBar(canvas, game);
   game.INIT_HELP = helpPanel(canvas);
-  ui::backButton(canvas);
-  game.WinLayer = buildWinLayer(canvas);
+  game.WinLayer = room::close(canvas);
 }
 
 }  // namespace game

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/frame/game_helper.h"
+#include "game/shared/game_helper.h"
 
 namespace game {
 

@@ -7,11 +7,12 @@
 
 #include "game/guess/game8_guess_scene.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
-#include "game/frame/ui_build.h"
-#include "game/frame/win_layer.h"
+#include "game/shared/room_build.h"
+#include "game/shared/ui_build.h"
 #include "game/guess/game8_guess.h"
 
 namespace game {
@@ -117,6 +118,34 @@ void buildOptions(SceneObject& canvas, Game8_Guess& game) {
   }
 }
 
+// Wide, the picture on the left and the four cards on the right; tall, the
+// picture above the cards, both grown as far as the screen lets them.
+void arrangeForShape(SceneObject& canvas) {
+  Ref<SceneObject> picture(*canvas.find("Picture")), options(*canvas.find("Options"));
+  ui::onShape(*canvas.find("Picture"), [picture, options](bool tall, glm::vec2 canvasSize) {
+    if (!picture || !options) return;
+    const glm::vec2 optionsSize(kCardStep + kCardSize);
+    if (!tall) {
+      ui::place(*picture, {{kPictureAnchorX, 0.5f}, {kPictureAnchorX, 0.5f}, {0.5f, 0.5f}}, {0, 0}, glm::vec2(kFrameSide));
+      ui::place(*options, {{kOptionsAnchorX, 0.5f}, {kOptionsAnchorX, 0.5f}, {0.5f, 0.5f}}, {0, 0}, optionsSize);
+      picture->transform().setLocalScale(glm::vec3(1.0f));
+      options->transform().setLocalScale(glm::vec3(1.0f));
+      return;
+    }
+    // Under the back button and the star, the picture and then the cards.
+    constexpr float kTop = 260, kGap = 80, kBottom = 80;
+    const float grow = std::clamp(std::min((canvasSize.y - kTop - kGap - kBottom) / (kFrameSide + optionsSize.y),
+                                           (canvasSize.x - 120) / kFrameSide),
+                                  1.0f, 2.2f);
+    const float total = (kFrameSide + optionsSize.y) * grow + kGap;
+    const float top = std::min(canvasSize.y / 2 - kTop, total / 2);
+    ui::place(*picture, ui::kCentre, {0, top - kFrameSide * grow / 2}, glm::vec2(kFrameSide));
+    ui::place(*options, ui::kCentre, {0, top - kFrameSide * grow - kGap - optionsSize.y * grow / 2}, optionsSize);
+    picture->transform().setLocalScale({grow, grow, 1.0f});
+    options->transform().setLocalScale({grow, grow, 1.0f});
+  });
+}
+
 // The star that fills from the bottom, over its own faint shape.
 void buildProgress(SceneObject& canvas, Game8_Guess& game) {
   Image& empty = ui::image(canvas, "Progress", "ui/star", {-40, -40}, {kStarSize, kStarSize}, ui::kTopRight);
@@ -132,25 +161,26 @@ void buildProgress(SceneObject& canvas, Game8_Guess& game) {
 }  // namespace
 
 void buildGame8Guess(Scene& scene) {
-  SceneObject& canvas = ui::canvas(scene);
-  auto& game = canvas.add<Game8_Guess>();
-  canvas.add<AudioSource>();
+  auto& game = room::open<Game8_Guess>(scene, room::Touches::None);
+  SceneObject& canvas = game.object();
 
   // A soft lilac sky stretched over any screen.
   ui::image(canvas, "Background", "guess/background", {0, 0}, {0, 0}, ui::kStretch).raycastTarget = false;
 
   buildPicture(canvas, game);
   buildOptions(canvas, game);
+  arrangeForShape(canvas);
   buildProgress(canvas, game);
   for (const char* path : kPictures) game.arrayImages.push_back(Resources::texture(path));
 
-  game.soundAcierto = ui::sound("guess/right");
-  game.soundFallo = ui::sound("guess/wrong");
-  game.soundWinIni = ui::sound("guess/win");
-  game.soundCorrectStep = ui::sound("guess/tick");
+  room::sounds({
+      {game.soundAcierto, "guess/right"},
+      {game.soundFallo, "guess/wrong"},
+      {game.soundWinIni, "guess/win"},
+      {game.soundCorrectStep, "guess/tick"},
+  });
 
-  ui::backButton(canvas);
-  game.WinLayer = buildWinLayer(canvas);
+  game.WinLayer = room::close(canvas);
 }
 
 }  // namespace game

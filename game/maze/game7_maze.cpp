@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <array>
 
-#include "game/frame/game_helper.h"
+#include "game/shared/game_helper.h"
 
 namespace game {
 
 using namespace engine;
 
-int Game7_Maze::POINTS = 0;
 
 namespace {
 
@@ -50,18 +49,6 @@ void show(SceneObject* cell, const char* child, bool on) {
 void Game7_Maze::awake() {
   audioSrc = get<AudioSource>();
   goalTrigger = get<BoxCollider2D>();
-}
-
-void Game7_Maze::onEnable() {
-  TouchScript::OnTouchBegin.subscribe(this, &Game7_Maze::OnTouchBegin);
-  TouchScript::OnTouchMove.subscribe(this, &Game7_Maze::OnTouchMove);
-  TouchScript::OnTouchEnd.subscribe(this, &Game7_Maze::OnTouchEnd);
-}
-
-void Game7_Maze::onDisable() {
-  TouchScript::OnTouchBegin.unsubscribe(this, &Game7_Maze::OnTouchBegin);
-  TouchScript::OnTouchMove.unsubscribe(this, &Game7_Maze::OnTouchMove);
-  TouchScript::OnTouchEnd.unsubscribe(this, &Game7_Maze::OnTouchEnd);
 }
 
 void Game7_Maze::start() {
@@ -106,7 +93,8 @@ void Game7_Maze::relayoutIfResized() {
 
 void Game7_Maze::fixedUpdate() {
   relayoutIfResized();  // before the step, so no body moves on the old layout
-  if (!platform().isAndroid()) {
+  // A device that reports no tilt (a computer) steers with the arrow keys.
+  if (!Input::tiltSensor()) {
     dirX = Input::axis("Horizontal") * moveSpeedModifierX;
     dirY = Input::axis("Vertical") * moveSpeedModifierY;
   }

@@ -25,11 +25,11 @@
 #include <glm/glm.hpp>
 
 #include "engine/engine.h"
-#include "game/frame/touch_script.h"
+#include "game/shared/touch_listener.h"
 
 namespace game {
 
-class Game7_Maze : public engine::Behaviour, public engine::ContactReceiver2D {
+class Game7_Maze : public TouchListener, public engine::ContactReceiver2D {
  public:
   // ---- settings ----
   engine::Ref<engine::SceneObject> WinLayer;
@@ -49,7 +49,7 @@ class Game7_Maze : public engine::Behaviour, public engine::ContactReceiver2D {
   engine::ClipPtr soundTouch, soundExplosion, soundComplete;
 
   // Dots eaten so far; the dots raise it.
-  static int POINTS;
+  int POINTS = 0;
   static constexpr int kRows = 11;
   static constexpr int kColumns = 13;
   // The opening in the left wall, towards the goal.
@@ -57,8 +57,6 @@ class Game7_Maze : public engine::Behaviour, public engine::ContactReceiver2D {
   static constexpr int kOpeningColumn = 0;
 
   void awake() override;
-  void onEnable() override;
-  void onDisable() override;
   void start() override;
   void update() override;
   void fixedUpdate() override;
@@ -67,9 +65,9 @@ class Game7_Maze : public engine::Behaviour, public engine::ContactReceiver2D {
   void Init(int mode);
   // The help button: opens the goal at once.
   void OnClickHelp();
-  void OnTouchBegin(const TouchPayload& sendObject);
-  void OnTouchMove(const TouchPayload& sendObject);
-  void OnTouchEnd(const TouchPayload& sendObject);
+  void OnTouchBegin(const TouchPayload& sendObject) override;
+  void OnTouchMove(const TouchPayload& sendObject) override;
+  void OnTouchEnd(const TouchPayload& sendObject) override;
   // The ball reached the goal's trigger.
   void onTriggerEnter2D(engine::Collider2D& other) override;
 

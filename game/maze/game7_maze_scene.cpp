@@ -6,11 +6,12 @@
 
 #include "game/maze/game7_maze_scene.h"
 
-#include "game/frame/touch_script.h"
-#include "game/frame/ui_build.h"
-#include "game/frame/win_layer.h"
+#include "game/shared/room_build.h"
+#include "game/shared/touch_script.h"
+#include "game/shared/ui_build.h"
 #include "game/maze/ball_trigger.h"
 #include "game/maze/game7_maze.h"
+#include "game/maze/tilt_choice.h"
 
 namespace game {
 
@@ -46,6 +47,7 @@ SceneObject& cellTemplate(SceneObject& canvas, Game7_Maze& game, AudioSource& pl
   auto& eater = dot.object().add<BallTrigger>();
   eater.audioSrc = player;
   eater.soundEat = ui::sound("maze/eat");
+  eater.game = Ref<Game7_Maze>(&game);
   field.setActive(false);
   game.field2d = field;
   return field;
@@ -107,9 +109,25 @@ void progressBar(SceneObject& canvas, Game7_Maze& game) {
   Image& seed = ui::image(bar, "Dot", "maze/dot", {0, -20}, {60, 60}, ui::kTop);
   seed.raycastTarget = false;
   game.marcador = fill;
+  // Tall, the maze and its goal are a band across the middle of the screen:
+  // the bar runs from under the help button down to the goal's row of that
+  // band, not to the screen's bottom, where it would cross the goal.
+  Ref<SceneObject> self(bar);
+  ui::onShape(bar, [self](bool tall, glm::vec2) {
+    if (!self) return;
+    constexpr float kBandHalf = 540.0f;  // half the reference height: the maze's band
+    if (tall) {
+      const float bottom = -kBandHalf + kBarBottomRoom;  // from the middle
+      ui::place(*self, {{0, 0.5f}, {0, 1}, {0.5f, 0.5f}}, {115, (bottom - kBarTop) / 2.0f}, {70, -bottom - kBarTop});
+    } else {
+      ui::place(*self, {{0, 0}, {0, 1}, {0.5f, 0.5f}}, {115, (kBarBottomRoom - kBarTop) / 2.0f},
+                {70, -(kBarTop + kBarBottomRoom)});
+    }
+  });
 }
 
-// The card with the two ways to steer; a choice starts play and puts it away.
+// The card with the two ways to steer (a finger; tilting, or the arrow keys
+// on a computer); a choice starts play and puts it away.
 void modeCard(SceneObject& canvas, Game7_Maze& game) {
   Image& card = ui::image(canvas, "Controls", "maze/card", {0, 0}, {2 * kModeButton + 160, kModeButton + 100});
   SceneObject& cardObject = card.object();
@@ -123,8 +141,11 @@ void modeCard(SceneObject& canvas, Game7_Maze& game) {
   };
   ui::button(cardObject, "TouchButton", "maze/mode_touch", {-(kModeButton / 2 + 30), 0},
              {kModeButton, kModeButton}, pick(0));
-  ui::button(cardObject, "TiltButton", "maze/mode_tilt", {kModeButton / 2 + 30, 0}, {kModeButton, kModeButton},
-             pick(1));
+  Button& tilt = ui::button(cardObject, "TiltButton", "maze/mode_tilt", {kModeButton / 2 + 30, 0},
+                            {kModeButton, kModeButton}, pick(1));
+  auto& picture = tilt.object().add<TiltChoice>();
+  picture.tiltPicture = Resources::sprite("maze/mode_tilt");
+  picture.keysPicture = Resources::sprite("maze/mode_keys");
 }
 
 }  // namespace
@@ -158,12 +179,13 @@ void buildGame7Maze(Scene& scene) {
              },
              ui::kTopLeft);
   modeCard(canvas, game);
-  ui::backButton(canvas);
-  game.WinLayer = buildWinLayer(canvas);
+  game.WinLayer = room::close(canvas);
 
-  game.soundTouch = ui::sound("maze/touch");
-  game.soundExplosion = ui::sound("maze/explosion");
-  game.soundComplete = ui::sound("maze/complete");
+  room::sounds({
+      {game.soundTouch, "maze/touch"},
+      {game.soundExplosion, "maze/explosion"},
+      {game.soundComplete, "maze/complete"},
+  });
 }
 
 }  // namespace game

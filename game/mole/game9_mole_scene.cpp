@@ -1,8 +1,8 @@
-// The scene "Game9_Mole": a sunny field seen by an orthographic camera (ten
-// world units from the bottom of the screen to the top, so a 4:3 screen shows
-// 13.3 units across and a 16:9 one 17.8), eight holes in three staggered rows
-// within ±5.2 units of the centre, and the canvas over it with the back
-// button, the bar, the popups, the "ready, go" sign and the win layer.
+// The scene "Game9_Mole": a sunny field seen by an orthographic camera fitted
+// to the eight holes (three staggered rows within ±5.2 units of the centre)
+// on every screen shape, with room above them for the bar and beside them
+// for the back button; and the canvas over it with the back button, the bar,
+// the popups, the "ready, go" sign and the win layer.
 //
 // Drawing order (sortingOrder): a hole's back 0, the mole 2, its helmet 3,
 // the hole's front rim 4 (with a skirt of grass below it that hides a mole
@@ -14,10 +14,9 @@
 
 #include <array>
 
-#include "game/frame/ui_build.h"
-#include "game/frame/win_layer.h"
+#include "game/shared/room_build.h"
+#include "game/shared/ui_build.h"
 #include "game/mole/mole_clips.h"
-#include "game/mole/trigger_circle.h"
 #include "game/mole/wam_game_controller.h"
 #include "game/mole/wam_helpers.h"
 #include "game/mole/wam_mole.h"
@@ -28,7 +27,9 @@ using namespace engine;
 
 namespace {
 
-constexpr float kViewHalfHeight = 5.0f;  // world units from the centre to the top of the screen
+// The field every hole and mole of which must be seen: the holes' outer
+// edges, the top row's mole standing up, the bottom row's grass skirt.
+constexpr glm::vec3 kFieldMin{-5.3f, -4.65f, 0.0f}, kFieldMax{5.3f, 2.9f, 0.0f};
 constexpr float kPixelsPerUnit = 100.0f;
 constexpr float kFieldPixelsPerUnit = 50.0f;
 constexpr std::array<glm::vec2, 8> kHoles{{{-4.0f, 1.3f}, {0.0f, 1.3f}, {4.0f, 1.3f},
@@ -62,12 +63,19 @@ void buildField(Scene& scene) {
   camera.setTag("MainCamera");
   camera.transform().setLocalPosition({0.0f, 0.0f, -10.0f});
   auto& cam = camera.add<Camera>();
-  cam.orthographicSize = kViewHalfHeight;
   // The grass is the background: a plain colour costs nothing to draw.
   cam.background = hex(0x79c94f);
+  auto& fit = camera.add<CameraFit>();
+  fit.setBox(kFieldMin, kFieldMax);
+  fit.wide = {.top = 0.16f, .bottom = 0.03f, .left = 0.1f, .right = 0.1f};
+  fit.tall = {.top = 0.1f, .bottom = 0.05f, .left = 0.03f, .right = 0.03f};
+  fit.fit();
 
   SceneObject& field = scene.create("Field");
-  sprite(field, "Sky", "mole/sky", {0.0f, 3.3f, 0.0f}, -3, kFieldPixelsPerUnit);
+  // The 2D world of the moles' and the hammer's triggers, under their two roots.
+  field.add<PhysicsWorld2D>().wholeScene = true;
+  SpriteRenderer& sky = sprite(field, "Sky", "mole/sky", {0.0f, 3.3f, 0.0f}, -3, kFieldPixelsPerUnit);
+  sky.object().add<SkyToTop>().camera = cam;
   sprite(field, "Sun", "mole/sun", {6.0f, 3.8f, 0.0f}, -2);
   sprite(field, "CloudLeft", "mole/cloud", {-6.5f, 3.9f, 0.0f}, -2);
   sprite(field, "CloudRight", "mole/cloud", {9.5f, 3.4f, 0.0f}, -2);
@@ -100,10 +108,10 @@ SceneObject& buildMoleTemplate(SceneObject& templates, SceneObject& brokenHelmet
                         mole_clips::smack(), mole_clips::whack(), mole_clips::thud()}) {
     anim.addState(std::move(clip));
   }
-  auto& reach = mole.add<TriggerCircle>();
-  reach.radius = kMoleReach;
-  reach.offset = kMoleReachCentre;
-  reach.reportEntries = true;
+  auto& reach = mole.add<CircleCollider2D>();
+  reach.setRadius(kMoleReach);
+  reach.setOffset(kMoleReachCentre);
+  reach.setTrigger(true);
 
   auto& m = mole.add<WAMMole>();
   m.brokenHelmet = brokenHelmet;
@@ -142,7 +150,11 @@ void buildHammer(Scene& scene) {
   sprite(arm, "Impact", "mole/impact", {-kGrip.x, -kGrip.y - 0.1f, 0.0f}, 19).object().setActive(false);
   SceneObject& strike = hammer.createChild("Strike");
   strike.setTag("Player");
-  strike.add<TriggerCircle>().radius = kBlowReach;
+  // A kinematic trigger, so that the still moles' triggers find it.
+  strike.add<RigidBody2D>(BodyType2D::Kinematic);
+  auto& blow = strike.add<CircleCollider2D>();
+  blow.setRadius(kBlowReach / kHammerScale);  // the collider grows with the hammer's scale
+  blow.setTrigger(true);
   strike.setActive(false);
 
   auto& anim = hammer.add<Animator>();
@@ -210,8 +222,7 @@ void buildGame9Mole(Scene& scene) {
   game.marcador = bar;
   game.soundVictory = ui::sound("mole/victory");
 
-  ui::backButton(canvas);
-  SceneObject& winLayer = buildWinLayer(canvas);
+  SceneObject& winLayer = room::close(canvas);
   game.WinLayer = winLayer;
   // Keys play on from the result screen: Return plays again.
   if (SceneObject* menu = winLayer.find("menuExit")) menu->add<WAMSelectButton>().selectedButton = menu->find("Continue");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -139,6 +140,15 @@ void WAMGameController::ShowTargets(int targetCount) {
   streak = 1;
 }
 
+float WAMGameController::popupCeiling(const SceneObject& popup) const {
+  const Image* bar = marcador.get();
+  const SceneObject* frame = bar ? bar->object().parent() : nullptr;
+  const RectTransform* frameRect = frame ? frame->get<RectTransform>() : nullptr;
+  const Canvas* canvas = popup.getInParents<Canvas>();
+  if (!frameRect || !canvas) return std::numeric_limits<float>::max();
+  return frameRect->screenRect().y - popupReach * canvas->scaleFactor();
+}
+
 void WAMGameController::HitBonus(SceneObject* hitSource) {
   if (!hitSource) return;
   const WAMMole* mole = hitSource->get<WAMMole>();
@@ -149,6 +159,7 @@ void WAMGameController::HitBonus(SceneObject* hitSource) {
     glm::vec3 at = hitSource->transform().position() + glm::vec3(0.0f, kPopupRise, 0.0f);
     // The popup lives on the canvas, whose world positions are screen pixels.
     if (Camera* camera = Camera::main()) at = glm::vec3(glm::vec2(camera->worldToScreenPoint(at)), 0.0f);
+    at.y = std::min(at.y, popupCeiling(popup));
     popup.transform().setPosition(at);
     popup.transform().setRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     const int value = hitTargetBonus * streak * multiplier;

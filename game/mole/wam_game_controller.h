@@ -9,9 +9,9 @@
 // Scene contract: the controller sits on the object tagged "GameController",
 // which also carries the scene's shared AudioSource. The hammer is the object
 // tagged "Player" with an Animator holding the state "HammerDown", which
-// switches on a child tagged "Player" with a TriggerCircle (the blow). The
+// switches on a child tagged "Player" with a kinematic trigger (the blow). The
 // holes are `spawnPositions`; `moles` are switched-off templates, each with a
-// WAMMole, an Animator and a reporting TriggerCircle. `bonusEffect` and
+// WAMMole, an Animator and a trigger CircleCollider2D. `bonusEffect` and
 // `readyGoEffect` are switched-off templates on the canvas; the popup has a
 // child "Text" with a Text. The world is seen through the main camera.
 
@@ -40,6 +40,9 @@ class WAMGameController : public engine::Behaviour {
   std::string attackButton = "Fire1";  // released, it brings the hammer down
   int hitTargetBonus = 10;          // the base value of a blow
   engine::Ref<engine::SceneObject> bonusEffect;         // the score popup template (optional)
+  // How far (canvas units) the popup's burst and rising number reach above
+  // its place: a popup is lowered so that all of it stays under the bar.
+  float popupReach = 250.0f;
   engine::Ref<engine::Image> marcador;                  // the progress bar, fill 0..1
   engine::Ref<engine::SceneObject> WinLayer;
   engine::ClipPtr soundVictory;
@@ -53,6 +56,8 @@ class WAMGameController : public engine::Behaviour {
   void ShowTargets(int targetCount);
   // Scores a blow on the mole `hitSource` (called by the message "HitBonus").
   void HitBonus(engine::SceneObject* hitSource);
+  // The highest screen y a popup's place may have to stay under the bar.
+  float popupCeiling(const engine::SceneObject& popup) const;
   // Waits `time` seconds, then switches the win layer on (started by name "openWinLayer").
   engine::Sequence openWinLayer(float time);
 

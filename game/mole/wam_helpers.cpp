@@ -1,5 +1,7 @@
 #include "game/mole/wam_helpers.h"
 
+#include <algorithm>
+
 namespace game {
 
 using namespace engine;
@@ -32,30 +34,28 @@ void WAMRemoveAfterTime::start() { destroy(&object(), removeAfterTime); }
 
 // ---- WAMAnimateUI ----
 
+Animator* WAMAnimateUI::player() {
+  if (!introAnimation) return nullptr;
+  Animator* animator = get<Animator>();
+  if (!animator) {
+    animator = &object().add<Animator>();
+    animator->realTime = true;
+  }
+  if (!animator->hasState(introAnimation->name)) animator->addState(introAnimation);
+  return animator;
+}
+
 void WAMAnimateUI::PlayAnimation() {
-  if (!introAnimation) return;
-  pose_ = ClipPose(introAnimation, object());
-  clipTime_ = 0.0f;
-  lastRealtime_ = Time::realtime();
-  animating_ = true;
-  pose_.apply(0.0f);
+  if (Animator* animator = player()) animator->play(introAnimation->name);
+}
+
+bool WAMAnimateUI::animating() const {
+  const Animator* animator = get<Animator>();
+  return animator && introAnimation && animator->isPlaying(introAnimation->name);
 }
 
 void WAMAnimateUI::onEnable() {
   if (playOnEnabled) PlayAnimation();
-}
-
-void WAMAnimateUI::update() {
-  if (!animating_) return;
-  const double now = Time::realtime();
-  clipTime_ += static_cast<float>(now - lastRealtime_);
-  lastRealtime_ = now;
-  const float length = introAnimation->duration();
-  if (clipTime_ >= length) {
-    clipTime_ = length;
-    animating_ = false;
-  }
-  pose_.apply(clipTime_);
 }
 
 // ---- WAMLoadLevel ----
@@ -110,5 +110,27 @@ void WAMGlobalMusic::start() {
 // ---- WAMSelectButton ----
 
 void WAMSelectButton::onEnable() { EventSystem::setSelected(selectedButton.get()); }
+
+void SkyToTop::start() {
+  const auto* sky = get<SpriteRenderer>();
+  if (!sky || !sky->sprite()) return;
+  height_ = sky->sprite()->size().y / sky->pixelsPerUnit;
+  lowerEdge_ = transform().localPosition().y - height_ / 2.0f;
+  lateUpdate();
+}
+
+void SkyToTop::lateUpdate() {
+  const Camera* cam = camera.get();
+  if (!cam || height_ <= 0.0f) return;
+  const float top = cam->transform().position().y + cam->orthographicSize;
+  if (top == shownTop_) return;
+  shownTop_ = top;
+  const float height = std::max(height_, top - lowerEdge_ + 0.1f);
+  glm::vec3 at = transform().localPosition();
+  at.y = lowerEdge_ + height / 2.0f;
+  transform().setLocalPosition(at);
+  transform().setLocalScale({1.0f, height / height_, 1.0f});
+  invalidate();
+}
 
 }  // namespace game

@@ -2,11 +2,14 @@
 // The whack-a-mole's small helpers, placed on effects, buttons and panels.
 //
 //   WAMPlaySound       plays a sound on the shared sound source, at a random pitch
-//   WAMRemoveAfterTime takes its object away a little after it starts
+//   WAMRemoveAfterTime takes its object away a little after it starts (a delayed destroy)
 //   WAMAnimateUI       plays a clip on its object in real time, whatever the time scale
-//   WAMLoadLevel       button operations: load a scene, restart this one, open a link
+//                      (an Animator in its real-time mode)
+//   WAMLoadLevel       button operations: load a scene, restart this one, open a link,
+//                      each after a delay (the back button, Exit, goes at once)
 //   WAMGlobalMusic     keeps one music object playing across scene loads
 //   WAMSelectButton    selects a button for key navigation when switched on
+//   SkyToTop           stretches the sky up to the top of the camera's view
 
 #include <string>
 
@@ -43,23 +46,15 @@ class WAMAnimateUI : public engine::Behaviour {
   engine::AnimClip introAnimation;
   bool playOnEnabled = true;
 
-  WAMAnimateUI() = default;
-  // A copy starts still, bound to nothing.
-  WAMAnimateUI(const WAMAnimateUI& other)
-      : Behaviour(other), introAnimation(other.introAnimation), playOnEnabled(other.playOnEnabled) {}
-
-  // From the clip's start, by real time.
+  // From the clip's start, by real time, on its object's Animator (one in
+  // real-time mode is added for it).
   void PlayAnimation();
-  bool animating() const { return animating_; }
+  bool animating() const;
 
   void onEnable() override;
-  void update() override;
 
  private:
-  engine::ClipPose pose_;
-  float clipTime_ = 0.0f;
-  double lastRealtime_ = 0.0;
-  bool animating_ = false;
+  engine::Animator* player();
 };
 
 class WAMLoadLevel : public engine::Behaviour {
@@ -102,6 +97,20 @@ class WAMSelectButton : public engine::Behaviour {
   engine::Ref<engine::SceneObject> selectedButton;
 
   void onEnable() override;
+};
+
+// The sky's picture reaches from the far edge of the field up; on a screen
+// taller than the picture (an upright phone) it is stretched upward from its
+// lower edge to the top of the camera's view, so sky, not grass, shows there.
+class SkyToTop : public engine::Behaviour {
+ public:
+  engine::Ref<engine::Camera> camera;
+
+  void start() override;
+  void lateUpdate() override;
+
+ private:
+  float lowerEdge_ = 0.0f, height_ = 0.0f, shownTop_ = 0.0f;
 };
 
 }  // namespace game

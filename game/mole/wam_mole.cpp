@@ -4,8 +4,6 @@ namespace game {
 
 using namespace engine;
 
-Ref<SceneObject> WAMMole::gameController;
-
 namespace {
 constexpr const char* kQuickState = "MoleQuick";
 constexpr const char* kHitState = "MoleHit";
@@ -24,9 +22,6 @@ void WAMMole::awake() {
   on("ChangeHealth", [this](const Message& m) { ChangeHealth(messageInt(m)); });
   on("Die", [this](const Message&) { Die(); });
   on("RemoveTarget", [this](const Message&) { RemoveTarget(); });
-  on("OnTriggerEnter2D", [this](const Message& m) {
-    if (SceneObject* other = messageObject(m)) OnTriggerEnter2D(*other);
-  });
 }
 
 void WAMMole::update() {
@@ -51,8 +46,8 @@ void WAMMole::HideMole() {
   if (Animator* anim = moleAnimator.get()) anim->play(animationHide);
 }
 
-void WAMMole::OnTriggerEnter2D(SceneObject& other) {
-  if (isDead || other.tag() != targetTag) return;
+void WAMMole::onTriggerEnter2D(Collider2D& other) {
+  if (isDead || other.object().tag() != targetTag) return;
   if (SceneObject* controller = gameController.get()) send(*controller, "HitBonus", Ref<SceneObject>(object()));
   ChangeHealth(-1);
 }

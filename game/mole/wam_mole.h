@@ -7,8 +7,9 @@
 // animations end in the event "RemoveTarget", which takes the mole away.
 //
 // Scene contract: on a mole template with an Animator holding the states
-// named by the settings and "MoleQuick" and "MoleHit", and a TriggerCircle
-// that reports entries; the helmet is the child at `helmetPath`.
+// named by the settings and "MoleQuick" and "MoleHit", and a trigger
+// CircleCollider2D (the scene's whole-scene PhysicsWorld2D reports the
+// hammer's blow entering it); the helmet is the child at `helmetPath`.
 
 #include <string>
 #include <vector>
@@ -17,7 +18,7 @@
 
 namespace game {
 
-class WAMMole : public engine::Behaviour {
+class WAMMole : public engine::Behaviour, public engine::ContactReceiver2D {
  public:
   // ---- settings ----
   std::string helmetPath = "Body/Helmet";           // the helmet, a child by path
@@ -29,8 +30,8 @@ class WAMMole : public engine::Behaviour {
   std::string animationHide = "MoleHide";
   std::vector<std::string> animationDie{"MoleSmack", "MoleWhack", "MoleThud"};
 
-  // The controller object, looked up by the first mole and shared by all.
-  static engine::Ref<engine::SceneObject> gameController;
+  // The controller object, looked up by tag when the mole starts.
+  engine::Ref<engine::SceneObject> gameController;
 
   void awake() override;
   void update() override;
@@ -44,7 +45,7 @@ class WAMMole : public engine::Behaviour {
   // Takes the mole away (the end event of its hide, quick and die animations).
   void RemoveTarget();
   // Something entered the mole's trigger area.
-  void OnTriggerEnter2D(engine::SceneObject& other);
+  void onTriggerEnter2D(engine::Collider2D& other) override;
 
   // Read-outs, for tests and tools.
   int healthNow() const { return health; }

@@ -5,7 +5,7 @@
 #include <ctime>
 
 #include "engine/app/app.h"
-#include "game/frame/game_helper.h"
+#include "game/shared/game_helper.h"
 
 namespace game {
 
@@ -188,6 +188,7 @@ void Game3_PaintNumbers::closeColor() {
     canvas->setEnabled(true);
     const SDL_Color c = canvas->paintColor();
     if (colorSwatch) colorSwatch->setColor(rgba8(c.r, c.g, c.b, c.a));
+    if (canvas->mode() == PaintCanvas::Mode::Fill) return;
   }
   paintMode();
 }
@@ -220,10 +221,20 @@ void Game3_PaintNumbers::onClickEraseMode() {
   selectPaintMode(2);
 }
 
+void Game3_PaintNumbers::onClickFillMode() {
+  play(soundTool);
+  if (canvas) canvas->setFillMode();
+  // The brush button brings the brush back.
+  setActive(btnPaint, true);
+  setActive(btnErase, false);
+  setActive(fillChosen, true);
+}
+
 void Game3_PaintNumbers::selectPaintMode(int mode) {
   // Only the button that switches to the other mode is shown.
   setActive(btnPaint, mode != 0);
   setActive(btnErase, mode == 0);
+  setActive(fillChosen, false);
   if (canvas) canvas->setBrushSize(mode == 0 ? brushPaintSize_ : brushEraseSize_);
 }
 

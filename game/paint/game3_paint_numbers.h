@@ -2,8 +2,9 @@
 // Game3_PaintNumbers: finger painting. The child picks something to paint
 // on, one of nine number pages (page k is the number k+1, with its word and
 // a group of k+1 fruits beside it) or a white, black or surprise-coloured
-// sheet, paints with a finger in the colour taken from the palette, rubs
-// paint away with the eraser, and saves the painting as a picture in the
+// sheet, paints with a finger in the colour taken from the palette, fills a
+// part of the page with a tap of the paint bucket, rubs paint away with the
+// eraser, and saves the painting as a picture in the
 // gallery. There is no score and no end; the back button leaves.
 //
 // Scene contract: the controller sits on "/Canvas" beside the scene's
@@ -44,6 +45,7 @@ class Game3_PaintNumbers : public engine::Behaviour {
   engine::Ref<engine::Text> txtNumberName;
   engine::Ref<engine::SceneObject> masksLayout, colorLayout, saveLayout, PANEL_TOOLS, loadingLayout;
   engine::Ref<engine::SceneObject> btnPaint, btnErase;
+  engine::Ref<engine::SceneObject> fillChosen;  // the ring on the bucket while the fill tool is in hand
   engine::Ref<engine::Button> btnUndo;       // takes back the last stroke; greyed when there is none
   engine::Ref<engine::Image> colorSwatch;    // the paint colour, shown on the palette button
   // Behind the painting; drawn only where the painting leaves the screen
@@ -66,6 +68,9 @@ class Game3_PaintNumbers : public engine::Behaviour {
   void onClickCloseColor();
   void onClickPaintMode();
   void onClickEraseMode();
+  // The paint bucket: a tap on the page fills the area under it. It stays in
+  // hand across a colour pick; the brush button brings the brush back.
+  void onClickFillMode();
   void onClickOpenMenuSave();
   void onClickCloseMenuSave();
   void onClickSave();

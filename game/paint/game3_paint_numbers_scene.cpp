@@ -6,12 +6,13 @@
 
 #include "game/paint/game3_paint_numbers_scene.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
-#include "game/frame/ui_build.h"
+#include "game/shared/room_build.h"
+#include "game/shared/ui_build.h"
 #include "game/paint/color_picker.h"
-#include "game/paint/fit_inside.h"
 #include "game/paint/game3_paint_numbers.h"
 
 namespace game {
@@ -25,6 +26,7 @@ constexpr ui::Anchor kCentreOfTopLeft{{0, 1}, {0, 1}, {0.5f, 0.5f}};
 constexpr Color kDim = hex(0x000000, 0.45f);
 constexpr float kTool = 150;      // tool button side
 constexpr float kToolStep = 168;  // ... plus the gap
+constexpr int kTools = 6;         // brush or eraser, fill, palette, undo, new sheet, save
 constexpr glm::vec2 kThumb{300, 200};
 constexpr glm::vec2 kCell{360, 250};
 constexpr glm::vec2 kPaletteTopLeft{-580, 260};  // on the colour card
@@ -57,23 +59,29 @@ SceneObject& card(SceneObject& layer, glm::vec2 size) {
 void buildTools(SceneObject& canvas, Game3_PaintNumbers& game) {
   SceneObject& panel = ui::fill(canvas, "PANEL_TOOLS");
   ui::backButton(panel);
-  SceneObject& tools = ui::node(panel, "Tools", {-30, 0}, {kTool + 20, 5 * kToolStep}, kRight);
+  SceneObject& tools = ui::node(panel, "Tools", {-30, 0}, {kTool + 20, kTools * kToolStep}, kRight);
   tools.add<FitInside>();
-  auto slot = [](int i) { return glm::vec2(0, (2 - static_cast<float>(i)) * kToolStep); };
+  auto slot = [](int i) { return glm::vec2(0, (0.5f * (kTools - 1) - static_cast<float>(i)) * kToolStep); };
   game.btnErase = ui::button(tools, "btnErase", "paint/tools/eraser", slot(0), {kTool, kTool},
                              call(game, &Game3_PaintNumbers::onClickEraseMode)).object();
   game.btnPaint = ui::button(tools, "btnPaint", "paint/tools/brush", slot(0), {kTool, kTool},
                              call(game, &Game3_PaintNumbers::onClickPaintMode)).object();
-  Button& colour = ui::button(tools, "btnColor", "paint/tools/palette", slot(1), {kTool, kTool},
+  Button& fill = ui::button(tools, "btnFill", "paint/tools/fill", slot(1), {kTool, kTool},
+                            call(game, &Game3_PaintNumbers::onClickFillMode));
+  Image& chosen = ui::image(fill.object(), "Chosen", "paint/tools/chosen", {0, 0}, {kTool + 24, kTool + 24});
+  chosen.raycastTarget = false;
+  chosen.object().setActive(false);
+  game.fillChosen = chosen.object();
+  Button& colour = ui::button(tools, "btnColor", "paint/tools/palette", slot(2), {kTool, kTool},
                               call(game, &Game3_PaintNumbers::onClickOpenColor));
   Image& swatch = ui::image(colour.object(), "Swatch", "paint/dot", {48, -48}, {62, 62});
   swatch.setColor(kBlack);
   swatch.raycastTarget = false;
   game.colorSwatch = swatch;
-  game.btnUndo = ui::button(tools, "btnUndo", "paint/tools/undo", slot(2), {kTool, kTool},
+  game.btnUndo = ui::button(tools, "btnUndo", "paint/tools/undo", slot(3), {kTool, kTool},
                             call(game, &Game3_PaintNumbers::onClickUndo));
-  ui::button(tools, "btnNew", "paint/tools/new", slot(3), {kTool, kTool}, call(game, &Game3_PaintNumbers::onClickClearAll));
-  ui::button(tools, "btnSave", "paint/tools/save", slot(4), {kTool, kTool},
+  ui::button(tools, "btnNew", "paint/tools/new", slot(4), {kTool, kTool}, call(game, &Game3_PaintNumbers::onClickClearAll));
+  ui::button(tools, "btnSave", "paint/tools/save", slot(5), {kTool, kTool},
              call(game, &Game3_PaintNumbers::onClickOpenMenuSave));
   game.PANEL_TOOLS = panel;
 }
@@ -144,6 +152,29 @@ void buildChooser(SceneObject& canvas, Game3_PaintNumbers& game) {
   ui::button(chooser, "btnClose", "paint/tools/close", {-40, -40}, {150, 150}, call(game, &Game3_PaintNumbers::onClickCloseMasks),
              ui::kTopRight);
   game.masksLayout = chooser;
+  // Wide, four pictures to a row in three rows; tall, three to a row in four
+  // rows, grown with the height (up to 1.6 times).
+  Ref<SceneObject> gridRef(grid);
+  ui::onShape(grid, [gridRef](bool tall, glm::vec2 canvasSize) {
+    if (!gridRef) return;
+    constexpr int kChoices = 12;
+    const int columns = tall ? 3 : 4, rows = kChoices / columns;
+    const float grow =
+        tall ? std::clamp(std::min((canvasSize.y - 400.0f) / (static_cast<float>(rows) * kCell.y),
+                                   (canvasSize.x - 80.0f) / (static_cast<float>(columns) * kCell.x)),
+                          1.0f, 1.6f)
+             : 1.0f;
+    const glm::vec2 cell = kCell * grow;
+    ui::place(*gridRef, ui::kCentre, {0, 0}, {static_cast<float>(columns) * cell.x, static_cast<float>(rows) * cell.y});
+    for (int index = 0; index < kChoices; ++index) {
+      const glm::vec2 at{(static_cast<float>(index % columns) - (static_cast<float>(columns) - 1) / 2.0f) * cell.x,
+                         ((static_cast<float>(rows) - 1) / 2.0f - static_cast<float>(index / columns)) * cell.y};
+      if (SceneObject* frame = gridRef->find("Frame" + std::to_string(index + 1)))
+        ui::place(*frame, ui::kCentre, at, (kThumb + glm::vec2(16)) * grow);
+      if (SceneObject* choice = gridRef->find("Choice" + std::to_string(index + 1)))
+        ui::place(*choice, ui::kCentre, at, kThumb * grow);
+    }
+  });
 }
 
 void buildSavingOverlay(SceneObject& canvas, Game3_PaintNumbers& game) {
@@ -159,17 +190,18 @@ void buildSavingOverlay(SceneObject& canvas, Game3_PaintNumbers& game) {
 }  // namespace
 
 void buildGame3PaintNumbers(Scene& scene) {
-  SceneObject& canvas = ui::canvas(scene);
-  auto& game = canvas.add<Game3_PaintNumbers>();
-  canvas.add<AudioSource>();
+  auto& game = room::open<Game3_PaintNumbers>(scene, room::Touches::None);
+  SceneObject& canvas = game.object();
   for (int k = 0; k < Game3_PaintNumbers::PAGES; ++k) game.masksList[static_cast<size_t>(k)] = "paint/numbers/" + std::to_string(k + 1);
-  game.soundClick = ui::sound("ui/click");
-  game.soundTool = ui::sound("paint/tool");
-  game.soundNew = ui::sound("paint/new");
-  game.soundUndo = ui::sound("paint/undo");
-  game.soundShutter = ui::sound("paint/shutter");
-  game.soundSaved = ui::sound("paint/saved");
-  game.soundFailed = ui::sound("paint/failed");
+  room::sounds({
+      {game.soundClick, "ui/click"},
+      {game.soundTool, "paint/tool"},
+      {game.soundNew, "paint/new"},
+      {game.soundUndo, "paint/undo"},
+      {game.soundShutter, "paint/shutter"},
+      {game.soundSaved, "paint/saved"},
+      {game.soundFailed, "paint/failed"},
+  });
 
   // Behind the painting, seen where the painting's shape leaves room (after a resize).
   Image& back = ui::fill(canvas, "Background").add<Image>();

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "game/frame/ui_build.h"
-#include "game/frame/win_layer.h"
+#include "game/shared/room_build.h"
+#include "game/shared/ui_build.h"
 #include "game/pinball/detecta_saque.h"
 #include "game/pinball/generic_component.h"
 #include "game/pinball/kids_table.h"
@@ -37,7 +37,14 @@ void buildGame4KidsPinball(Scene& scene) {
   auto& cam = camObject.add<Camera>();
   cam.orthographic = false;
   cam.background = hex(0x9fdcff);
-  auto& fit = camObject.add<TableCamera>();
+  auto& fit = camObject.add<CameraFit>();
+  // Wide, the counter has a band above the table and the back and serve
+  // buttons stand beside it; tall, the counter and
+  // the back button have a band above it, the serve button and the help one
+  // below it.
+  fit.wide = {.top = 0.15f, .bottom = 0.01f, .left = 0.1f, .right = 0.19f};
+  fit.tall = {.top = 0.07f, .bottom = 0.14f, .left = 0.02f, .right = 0.02f};
+  fit.aim = true;
   for (float x : {kFieldLeft - 0.3f, kOuterRight + 0.3f})
     for (float z : {kBottom - 0.2f, kTopArcZ + kArcRadius + 0.3f})
       for (float y : {0.0f, kWallHeight}) fit.bounds.push_back({x, y, z});
@@ -197,32 +204,53 @@ void buildGame4KidsPinball(Scene& scene) {
   out.txtPoints = counter;
   Ref<Saque> saqueRef = saque;
   Button& serveButton = ui::button(
-      canvas, "ServeButton", "pinball/serve_button", {-60, 60}, {300, 300},
+      canvas, "ServeButton", "pinball/serve_button", {-60, 150}, {300, 300},
       [saqueRef] {
         if (saqueRef) saqueRef->clickSaque();
       },
       ui::kBottomRight);
 
+  // The opening help: a hand under the serve button, pointing at it, and a
+  // flipper's picture with its hand on each half of the screen. Wide, the
+  // flippers' pictures stand beside the table, halfway up; tall, in the band
+  // under it, the right one left of the serve button. No hand lies on the
+  // serve button.
   SceneObject& help = ui::fill(canvas, "INIT_HELP");
   help.add<PinballHelp>();
   ui::panel(help, "Shade", hex(0x0b1030, 0.35f), {0, 0}, {0, 0}, ui::kStretch).raycastTarget = false;
-  ui::image(help, "ServeHand", "pinball/hand", {-125, 0}, {170, 170}, ui::kBottomRight).raycastTarget = false;
-  ui::image(help, "LeftFlip", "pinball/help_flip", {220, 0}, {260, 260}, {{0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}})
-      .raycastTarget = false;
-  Image& rightFlip =
-      ui::image(help, "RightFlip", "pinball/help_flip", {-220, 0}, {260, 260}, {{1, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}});
+  ui::image(help, "ServeHand", "pinball/hand", {-135, 0}, {150, 150}, ui::kBottomRight).raycastTarget = false;
+  Image& leftFlip = ui::image(help, "LeftFlip", "pinball/help_flip", {0, 0}, {260, 260});
+  leftFlip.raycastTarget = false;
+  Image& rightFlip = ui::image(help, "RightFlip", "pinball/help_flip", {0, 0}, {260, 260});
   rightFlip.raycastTarget = false;
   rightFlip.object().transform().setLocalScale({-1, 1, 1});
-  ui::image(help, "LeftHand", "pinball/hand", {220, -220}, {150, 150}, {{0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}})
-      .raycastTarget = false;
-  ui::image(help, "RightHand", "pinball/hand", {-220, -220}, {150, 150}, {{1, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}})
-      .raycastTarget = false;
+  Image& leftHand = ui::image(help, "LeftHand", "pinball/hand", {0, 0}, {150, 150});
+  leftHand.raycastTarget = false;
+  Image& rightHand = ui::image(help, "RightHand", "pinball/hand", {0, 0}, {150, 150});
+  rightHand.raycastTarget = false;
+  ui::onShape(help, [left = Ref<SceneObject>(leftFlip.object()), right = Ref<SceneObject>(rightFlip.object()),
+                     leftH = Ref<SceneObject>(leftHand.object()), rightH = Ref<SceneObject>(rightHand.object())](
+                        bool tall, glm::vec2) {
+    if (!left || !right || !leftH || !rightH) return;
+    constexpr ui::Anchor kLeftMiddle{{0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}}, kRightMiddle{{1, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}};
+    constexpr ui::Anchor kLeftFoot{{0, 0}, {0, 0}, {0.5f, 0.5f}}, kRightFoot{{1, 0}, {1, 0}, {0.5f, 0.5f}};
+    if (tall) {
+      ui::place(*left, kLeftFoot, {230, 300}, {260, 260});
+      ui::place(*leftH, kLeftFoot, {430, 200}, {150, 150});
+      ui::place(*right, kRightFoot, {-620, 300}, {260, 260});
+      ui::place(*rightH, kRightFoot, {-820, 200}, {150, 150});
+    } else {
+      ui::place(*left, kLeftMiddle, {220, 150}, {260, 260});
+      ui::place(*leftH, kLeftMiddle, {220, -10}, {150, 150});
+      ui::place(*right, kRightMiddle, {-220, 150}, {260, 260});
+      ui::place(*rightH, kRightMiddle, {-220, -10}, {150, 150});
+    }
+  });
   out.INIT_HELP = help;
 
   buildKidsElements(t, scene, {popup, ball, canvas, out});
 
-  ui::backButton(canvas);
-  out._winLayer = buildWinLayer(canvas);
+  out._winLayer = room::close(canvas);
 
   // ---- the lane's detector ----
   SceneObject& detector = scene.create("DetectaSaque");

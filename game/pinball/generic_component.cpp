@@ -18,7 +18,7 @@ void GenericComponent::start() {
 void GenericComponent::onCollisionEnter3D(const Collision3D& collision) {
   if (!collision.gameObject || collision.gameObject->tag() != "Ball") return;
   if (soundClip && audioSource) audioSource->playOneShot(soundClip);
-  if (RigidBody3D* ball = collision.rigidbody) {
+  if (RigidBody3D* ball = collision.rigidbody.get()) {
     if (DIRECTIONAL_IMPULSE) {
       ball->addForce({forceX, 0.0f, forceZ}, ForceMode3D::Impulse);
     } else if (DIRECTIONAL_FORCE) {

@@ -11,7 +11,7 @@
 #include <numbers>
 #include <string>
 
-#include "game/frame/ui_build.h"
+#include "game/shared/ui_build.h"
 #include "game/pinball/black_hole.h"
 #include "game/pinball/generic_component.h"
 #include "game/pinball/kids/ajuda_inicial_kids.h"

@@ -1,9 +1,10 @@
 #include "game/pizza/game10_pizza.h"
 
 #include <numeric>
+#include <optional>
 
-#include "game/frame/game_helper.h"
-#include "game/frame/wobble.h"
+#include "game/shared/game_helper.h"
+#include "game/shared/wobble.h"
 
 namespace game {
 
@@ -23,18 +24,6 @@ constexpr float kBiteTime = 1.5f;
 constexpr const char* kNumbersFolder = "sounds/1_numbers/";
 
 }  // namespace
-
-void Game10_Pizza::onEnable() {
-  TouchScript::OnTouchBegin.subscribe(this, &Game10_Pizza::OnTouchBegin);
-  TouchScript::OnTouchMove.subscribe(this, &Game10_Pizza::OnTouchMove);
-  TouchScript::OnTouchEnd.subscribe(this, &Game10_Pizza::OnTouchEnd);
-}
-
-void Game10_Pizza::onDisable() {
-  TouchScript::OnTouchBegin.unsubscribe(this, &Game10_Pizza::OnTouchBegin);
-  TouchScript::OnTouchMove.unsubscribe(this, &Game10_Pizza::OnTouchMove);
-  TouchScript::OnTouchEnd.unsubscribe(this, &Game10_Pizza::OnTouchEnd);
-}
 
 void Game10_Pizza::start() {
   audioSource = require<AudioSource>();
@@ -142,9 +131,28 @@ bool Game10_Pizza::inZone(glm::vec2 point) {
   if (!rect) return false;
   // The screen may have been resized since the scene started.
   if (const auto* canvas = get<Canvas>()) _SCALE_FACTOR = canvas->scaleFactor();
-  const float a = kZoneShare * rect->rect().height * _SCALE_FACTOR;
+  // In pixels: the canvas's scale and the pizza's own (grown on an upright screen).
+  const float a = kZoneShare * rect->rect().height * zonaContacte->transform().lossyScale().y;
   const glm::vec3 z = zonaContacte->transform().position();
   return z.x - a / 2 <= point.x && point.x < z.x + a / 2 && z.y - a / 2 <= point.y && point.y < z.y + a / 2;
+}
+
+void Game10_Pizza::movePlaces(const std::array<glm::vec2, 4>& from, const std::array<glm::vec2, 4>& to) {
+  auto moved = [&](glm::vec2 at) -> std::optional<glm::vec2> {
+    for (size_t i = 0; i < from.size(); ++i) {
+      if (glm::length(at - from[i]) < 1.0f) return to[i];
+    }
+    return std::nullopt;
+  };
+  for (glm::vec3& home : posIniObject) {
+    if (const auto at = moved(glm::vec2(home))) home = {*at, home.z};
+  }
+  SceneObject* pieces = listTouch.get();
+  if (!pieces) return;
+  for (size_t k = 0; k < pieces->childCount(); ++k) {
+    Transform& t = pieces->child(k)->transform();
+    if (const auto at = moved(glm::vec2(t.localPosition()))) t.setLocalPosition({*at, t.localPosition().z});
+  }
 }
 
 void Game10_Pizza::sendBack(SceneObject& gobj, int place) {

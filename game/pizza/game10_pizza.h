@@ -30,11 +30,11 @@
 #include <glm/glm.hpp>
 
 #include "engine/engine.h"
-#include "game/frame/touch_script.h"
+#include "game/shared/touch_listener.h"
 
 namespace game {
 
-class Game10_Pizza : public engine::Behaviour {
+class Game10_Pizza : public TouchListener {
  public:
   static constexpr int kSteps = 10;
   static constexpr int kPieces = 10;
@@ -52,15 +52,13 @@ class Game10_Pizza : public engine::Behaviour {
   engine::Ref<engine::SceneObject> WinLayer;
   engine::ClipPtr soundTouch, soundIn, soundError, soundAcierto, soundFaseCompleta, soundEat, soundComplete;
 
-  void onEnable() override;
-  void onDisable() override;
   // Shuffles the pictures, deals the pieces, draws the toppings' order and
   // numbers and loads the spoken numbers of the current language.
   void start() override;
 
-  void OnTouchBegin(const TouchPayload& sendObject);
-  void OnTouchMove(const TouchPayload& sendObject);
-  void OnTouchEnd(const TouchPayload& sendObject);
+  void OnTouchBegin(const TouchPayload& sendObject) override;
+  void OnTouchMove(const TouchPayload& sendObject) override;
+  void OnTouchEnd(const TouchPayload& sendObject) override;
 
   // Slides the topping pieces (false) or the cutter and the mouth (true) into
   // their starting places; touches wait until they are there (2 s).
@@ -76,6 +74,11 @@ class Game10_Pizza : public engine::Behaviour {
   engine::Sequence TallarPizza();
   // Four bites 1.5 s apart, then the win layer `time` seconds after the last.
   engine::Sequence OpenWinLayer(float time);
+
+  // The starting places moved (the screen turned): the pieces resting at a
+  // place and the places the pieces come back to follow, from `from[i]` to
+  // `to[i]` (local positions under listTouch).
+  void movePlaces(const std::array<glm::vec2, 4>& from, const std::array<glm::vec2, 4>& to);
 
   // Read-outs of the working state, for tests and tools.
   int step() const { return POS; }

@@ -11,14 +11,15 @@
 
 #include <array>
 #include <cmath>
+#include <memory>
 #include <string>
 
-#include "game/frame/touch_script.h"
-#include "game/frame/ui_build.h"
-#include "game/frame/win_layer.h"
+#include "game/shared/room_build.h"
+#include "game/shared/ui_build.h"
 #include "game/pizza/game10_pizza.h"
 #include "game/pizza/pizza_clips.h"
 #include "game/pizza/pizza_pieces.h"
+#include "game/pizza/sign_dots.h"
 
 namespace game {
 
@@ -123,7 +124,7 @@ void buildPizza(SceneObject& canvas, Game10_Pizza& game) {
 }
 
 // A sign: its card, the step's picture faint with the same picture over it
-// filling from the bottom, and the number of drops wanted. A cover: a grey
+// filling from the bottom, the number of drops wanted and a dot for each. A cover: a grey
 // card with the picture and the number greyed.
 void buildSigns(SceneObject& canvas, Game10_Pizza& game) {
   SceneObject& signs = ui::node(canvas, "Signs", {0, kSignTop}, {4 * kSignStep, kSignSize.y}, ui::kTop);
@@ -143,6 +144,7 @@ void buildSigns(SceneObject& canvas, Game10_Pizza& game) {
     filling.setFillAmount(0);
     filling.preserveAspect = true;
     ui::text(sign.object(), "Text", "1", {0, -62}, {150, 62}, 56, hex(0x8a3b12));
+    sign.object().add<SignDots>();
     sign.object().setActive(i == 0);
     game.lletrero.emplace_back(sign.object());
 
@@ -179,6 +181,32 @@ void buildPieces(SceneObject& canvas, Game10_Pizza& game) {
   game.listTouch = pieces;
 }
 
+// Wide, the pizza in the middle with two starting places at each side; tall,
+// the pizza higher and grown, the four places in a row under it. A turn in
+// the middle of play moves the resting pieces and their homes along.
+void arrangeForShape(SceneObject& canvas, Game10_Pizza& game) {
+  constexpr float kTallGrow = 1.7f;
+  constexpr glm::vec2 kTallPizzaAt{0, 260};
+  constexpr float kRowY = kTallPizzaAt.y - kPlateSide * kTallGrow / 2 - 90 - kBoardSide / 2;
+  constexpr std::array<glm::vec2, 4> kTallPlaces = {{{-480, kRowY}, {-160, kRowY}, {160, kRowY}, {480, kRowY}}};
+  auto shownPlaces = std::make_shared<std::array<glm::vec2, 4>>(kPlaces);
+  Ref<SceneObject> pizza(*canvas.find("Pizza")), boards(*canvas.find("Boards"));
+  Ref<Game10_Pizza> controller(game);
+  ui::onShape(*canvas.find("Boards"), [=](bool tall, glm::vec2) {
+    if (!pizza || !boards) return;
+    const std::array<glm::vec2, 4>& places = tall ? kTallPlaces : kPlaces;
+    ui::place(*pizza, ui::kCentre, tall ? kTallPizzaAt : kPizzaAt, {kPlateSide, kPlateSide});
+    const float grow = tall ? kTallGrow : 1.0f;
+    pizza->transform().setLocalScale({grow, grow, 1.0f});
+    for (size_t k = 0; k < places.size() && k < boards->childCount(); ++k)
+      ui::place(*boards->child(k), ui::kCentre, places[k], {kBoardSide, kBoardSide});
+    if (*shownPlaces != places) {
+      if (Game10_Pizza* g = controller.get()) g->movePlaces(*shownPlaces, places);
+      *shownPlaces = places;
+    }
+  });
+}
+
 SceneObject& buildHelp(SceneObject& canvas, const Game10_Pizza& game) {
   SceneObject& help = ui::fill(canvas, "INIT_HELP");
   auto& helper = help.add<PizzaHelp>();
@@ -188,9 +216,7 @@ SceneObject& buildHelp(SceneObject& canvas, const Game10_Pizza& game) {
   ghost.raycastTarget = false;
   ghost.preserveAspect = true;
   helper.ghost = ghost;
-  Image& hand = ui::image(help, "Hand", "pizza/hand", {0, 0}, {kHelpHandSide, kHelpHandSide});
-  hand.raycastTarget = false;
-  hand.object().get<RectTransform>()->setPivot({0.42f, 0.92f});
+  Image& hand = room::helpHand(help, "pizza/hand", {0, 0}, {kHelpHandSide, kHelpHandSide});
   helper.hand = hand.object();
   return help;
 }
@@ -198,10 +224,8 @@ SceneObject& buildHelp(SceneObject& canvas, const Game10_Pizza& game) {
 }  // namespace
 
 void buildGame10Pizza(Scene& scene) {
-  scene.create("TouchScript").add<TouchScript>();
-  SceneObject& canvas = ui::canvas(scene);
-  auto& game = canvas.add<Game10_Pizza>();
-  canvas.add<AudioSource>();
+  auto& game = room::open<Game10_Pizza>(scene);
+  SceneObject& canvas = game.object();
 
   // A checked tablecloth covering the screen, cut at its sides or top and bottom.
   Image& background = ui::image(canvas, "Background", "pizza/background", {0, 0}, {2600, 1300});
@@ -211,21 +235,23 @@ void buildGame10Pizza(Scene& scene) {
   buildPizza(canvas, game);
   buildSigns(canvas, game);
   buildPieces(canvas, game);
+  arrangeForShape(canvas, game);
 
   for (size_t i = 0; i < kBasePictures.size(); ++i) game.spriteBasePizza[i] = Resources::sprite(kBasePictures[i]);
   for (const char* path : kToppings) game.spriteIngredients.push_back(Resources::sprite(path));
 
   game.INIT_HELP = buildHelp(canvas, game);
-  ui::backButton(canvas);
-  game.WinLayer = buildWinLayer(canvas);
+  game.WinLayer = room::close(canvas);
 
-  game.soundTouch = ui::sound("pizza/touch");
-  game.soundIn = ui::sound("pizza/in");
-  game.soundError = ui::sound("pizza/error");
-  game.soundAcierto = ui::sound("pizza/right");
-  game.soundFaseCompleta = ui::sound("pizza/phase");
-  game.soundEat = ui::sound("pizza/eat");
-  game.soundComplete = ui::sound("pizza/complete");
+  room::sounds({
+      {game.soundTouch, "pizza/touch"},
+      {game.soundIn, "pizza/in"},
+      {game.soundError, "pizza/error"},
+      {game.soundAcierto, "pizza/right"},
+      {game.soundFaseCompleta, "pizza/phase"},
+      {game.soundEat, "pizza/eat"},
+      {game.soundComplete, "pizza/complete"},
+  });
 }
 
 }  // namespace game

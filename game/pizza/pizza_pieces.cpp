@@ -11,10 +11,6 @@ using namespace engine;
 
 // ---- PizzaHelp ----
 
-void PizzaHelp::onEnable() { TouchScript::OnTouchBegin.subscribe(this, &PizzaHelp::OnTouchBegin); }
-
-void PizzaHelp::onDisable() { TouchScript::OnTouchBegin.unsubscribe(this, &PizzaHelp::OnTouchBegin); }
-
 void PizzaHelp::OnTouchBegin(const TouchPayload&) { object().setActive(false); }
 
 SceneObject* PizzaHelp::wantedPiece() const {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/engine.h"
-#include "game/frame/touch_script.h"
+#include "game/shared/touch_listener.h"
 
 namespace game {
 
@@ -13,7 +13,7 @@ namespace game {
 // step wants (the plate) from its starting place onto the pizza, again and
 // again, until the child first touches the screen; then the help switches
 // itself off.
-class PizzaHelp : public engine::Behaviour {
+class PizzaHelp : public TouchListener {
  public:
   engine::Ref<engine::SceneObject> listTouch;     // the pieces
   engine::Ref<engine::SceneObject> zonaContacte;  // where the hand carries the copy
@@ -21,10 +21,8 @@ class PizzaHelp : public engine::Behaviour {
   engine::Ref<engine::Image> ghost;               // the copy of the piece
   std::string wanted = "plat";                    // the picture of the piece shown
 
-  void onEnable() override;
-  void onDisable() override;
   void update() override;
-  void OnTouchBegin(const TouchPayload& sendObject);
+  void OnTouchBegin(const TouchPayload& sendObject) override;
 
  private:
   // The piece showing the wanted picture; null while none does.

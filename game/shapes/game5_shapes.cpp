@@ -1,10 +1,12 @@
 #include "game/shapes/game5_shapes.h"
 
+#include <optional>
+
 #include <cstdio>
 #include <numeric>
 
-#include "game/frame/game_helper.h"
-#include "game/frame/wobble.h"
+#include "game/shared/game_helper.h"
+#include "game/shared/wobble.h"
 #include "game/shapes/shapes_levels.h"
 
 namespace game {
@@ -51,18 +53,6 @@ bool boundsContain(const SceneObject& o, glm::vec2 p) {
 
 }  // namespace
 
-void Game5_Shapes::onEnable() {
-  TouchScript::OnTouchBegin.subscribe(this, &Game5_Shapes::OnTouchBegin);
-  TouchScript::OnTouchMove.subscribe(this, &Game5_Shapes::OnTouchMove);
-  TouchScript::OnTouchEnd.subscribe(this, &Game5_Shapes::OnTouchEnd);
-}
-
-void Game5_Shapes::onDisable() {
-  TouchScript::OnTouchBegin.unsubscribe(this, &Game5_Shapes::OnTouchBegin);
-  TouchScript::OnTouchMove.unsubscribe(this, &Game5_Shapes::OnTouchMove);
-  TouchScript::OnTouchEnd.unsubscribe(this, &Game5_Shapes::OnTouchEnd);
-}
-
 SceneObject* Game5_Shapes::piece(int index) const {
   return listTouch ? listTouch->child(static_cast<size_t>(index)) : nullptr;
 }
@@ -83,6 +73,24 @@ SceneObject* Game5_Shapes::veilOf(int slotIndex) const {
 
 void Game5_Shapes::play(const ClipPtr& clip) {
   if (audioSource) audioSource->playOneShot(clip);
+}
+
+void Game5_Shapes::movePlaces(const std::array<glm::vec2, 4>& from, const std::array<glm::vec2, 4>& to) {
+  auto moved = [&](glm::vec2 at) -> std::optional<glm::vec2> {
+    for (size_t i = 0; i < from.size(); ++i) {
+      if (glm::length(at - from[i]) < 1.0f) return to[i];
+    }
+    return std::nullopt;
+  };
+  for (glm::vec3& home : posIniObject) {
+    if (const auto at = moved(glm::vec2(home))) home = {*at, home.z};
+  }
+  SceneObject* pieces = listTouch.get();
+  if (!pieces) return;
+  for (size_t k = 0; k < pieces->childCount(); ++k) {
+    SceneObject& p = *pieces->child(k);
+    if (const auto at = moved(anchoredAt(p))) placeAnchored(p, *at);
+  }
 }
 
 float Game5_Shapes::scaleFactor() const {

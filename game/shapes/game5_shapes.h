@@ -15,11 +15,11 @@
 #include <glm/glm.hpp>
 
 #include "engine/engine.h"
-#include "game/frame/touch_script.h"
+#include "game/shared/touch_listener.h"
 
 namespace game {
 
-class Game5_Shapes : public engine::Behaviour {
+class Game5_Shapes : public TouchListener {
  public:
   // ---- settings ----
   engine::Ref<engine::SceneObject> listTouch;           // the eight pieces, children 0..7 (0..3 first batch)
@@ -35,13 +35,11 @@ class Game5_Shapes : public engine::Behaviour {
 
   static constexpr const char* kLevelKey = "GAME5";
 
-  void onEnable() override;
-  void onDisable() override;
   void start() override;
 
-  void OnTouchBegin(const TouchPayload& sendObject);
-  void OnTouchMove(const TouchPayload& sendObject);
-  void OnTouchEnd(const TouchPayload& sendObject);
+  void OnTouchBegin(const TouchPayload& sendObject) override;
+  void OnTouchMove(const TouchPayload& sendObject) override;
+  void OnTouchEnd(const TouchPayload& sendObject) override;
 
   // Slides the second batch into the four starting places.
   void AnimationIni();
@@ -63,6 +61,10 @@ class Game5_Shapes : public engine::Behaviour {
   // Canvas units to pixels, as the canvas has it now (it changes on a resize).
   float scaleFactor() const;
   glm::vec3 startingPlace(int k) const { return posIniObject[static_cast<size_t>(k)]; }
+  // The starting places moved (the screen turned): the pieces resting at a
+  // place and the places the pieces come back to follow, from `from[i]` to
+  // `to[i]` (anchored positions).
+  void movePlaces(const std::array<glm::vec2, 4>& from, const std::array<glm::vec2, 4>& to);
 
  private:
   engine::SceneObject* piece(int index) const;

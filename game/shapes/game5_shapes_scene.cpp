@@ -6,11 +6,12 @@
 
 #include "game/shapes/game5_shapes_scene.h"
 
+#include <array>
+#include <memory>
 #include <string>
 
-#include "game/frame/touch_script.h"
-#include "game/frame/ui_build.h"
-#include "game/frame/win_layer.h"
+#include "game/shared/room_build.h"
+#include "game/shared/ui_build.h"
 #include "game/shapes/game5_shapes.h"
 #include "game/shapes/shapes_pieces.h"
 
@@ -32,13 +33,44 @@ RawImage& rawImage(SceneObject& parent, const std::string& name, glm::vec2 pos, 
   return ui::node(parent, name, pos, size, anchor).add<RawImage>();
 }
 
+// Wide, the tray stands along the right edge; tall, it lies along the bottom
+// under the slots, the four places in a row on it. A turn in the middle of
+// play moves the resting pieces and their homes along. Places are anchored to
+// the right edge's middle, as the pieces are; a tall canvas is 1920 wide.
+void arrangeForShape(SceneObject& zone, Game5_Shapes& game) {
+  constexpr float kHalfWidth = 960.0f, kRowY = -655.0f, kRowStep = 240.0f;
+  std::array<glm::vec2, 4> wide{}, tall{};
+  for (size_t k = 0; k < 4; ++k) {
+    wide[k] = {-kTrayInset, kPlaceY[k]};
+    tall[k] = {(static_cast<float>(k) - 1.5f) * kRowStep - kHalfWidth, kRowY};
+  }
+  auto shownPlaces = std::make_shared<std::array<glm::vec2, 4>>(wide);
+  Ref<SceneObject> tray(*zone.find("Tray"));
+  Ref<Game5_Shapes> controller(game);
+  ui::onShape(*zone.find("Tray"), [=](bool isTall, glm::vec2) {
+    if (!tray) return;
+    const glm::quat upright(1, 0, 0, 0);
+    if (isTall) {
+      ui::place(*tray, kRightMiddle, {-kHalfWidth, kRowY}, {kTrayWidth, 4 * kRowStep + 200});
+      tray->transform().setLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1)));
+    } else {
+      ui::place(*tray, kRightMiddle, {-kTrayInset, 0}, {kTrayWidth, 1000});
+      tray->transform().setLocalRotation(upright);
+    }
+    const std::array<glm::vec2, 4>& places = isTall ? tall : wide;
+    if (*shownPlaces != places) {
+      if (Game5_Shapes* g = controller.get()) g->movePlaces(*shownPlaces, places);
+      *shownPlaces = places;
+    }
+  });
+}
+
 }  // namespace
 
 void buildGame5Shapes(Scene& scene) {
-  scene.create("TouchScript").add<TouchScript>();
-  SceneObject& canvas = ui::canvas(scene);
-  auto& game = canvas.add<Game5_Shapes>();
-  game.audioSource = canvas.add<AudioSource>();
+  auto& game = room::open<Game5_Shapes>(scene);
+  SceneObject& canvas = game.object();
+  game.audioSource = canvas.get<AudioSource>();
 
   // The level picture covers the whole screen whatever its shape, cut at the
   // sides or the top and bottom; the slots lie in its middle 1920×1080, which
@@ -61,7 +93,9 @@ void buildGame5Shapes(Scene& scene) {
     SceneObject& mask = slot.object().createChild("Mask");
     mask.add<SlotMask>().cover = emptyCover;
     // A filled place stays gently faded until the whole picture is done.
-    Image& veil = ui::panel(slot.object(), "Veil", hex(0xffffff, Game5_Shapes::kVeilAlpha), {0, 0}, {0, 0}, ui::kStretch);
+    // Rounded like the tiles: a square veil would show a pale edge past their corners.
+    Image& veil = ui::image(slot.object(), "Veil", "shapes/veil", {0, 0}, {0, 0}, ui::kStretch);
+    veil.setColor(hex(0xffffff, Game5_Shapes::kVeilAlpha));
     veil.raycastTarget = false;
     veil.object().setActive(false);
   }
@@ -76,6 +110,7 @@ void buildGame5Shapes(Scene& scene) {
     rawImage(pieces, "Pieza" + std::to_string(k), {x, kPlaceY[k % 4]}, {kPieceSize, kPieceSize}, kRightMiddle);
   }
   game.listTouch = pieces;
+  arrangeForShape(zone, game);
 
   // The opening help: a hand carrying a copy of the first piece to its slot.
   SceneObject& help = ui::fill(canvas, "INIT_HELP");
@@ -85,21 +120,20 @@ void buildGame5Shapes(Scene& scene) {
   RawImage& ghost = rawImage(help, "Ghost", {0, 0}, {kPieceSize, kPieceSize});
   ghost.raycastTarget = false;
   helper.ghost = ghost;
-  Image& hand = ui::image(help, "Hand", "shapes/hand", {0, 0}, {150, 150});
-  hand.raycastTarget = false;
-  hand.object().get<RectTransform>()->setPivot({0.42f, 0.92f});
+  Image& hand = room::helpHand(help, "shapes/hand", {0, 0}, {150, 150});
   helper.hand = hand.object();
   game.INIT_HELP = help;
 
-  ui::backButton(canvas);
-  game.WinLayer = buildWinLayer(canvas);
+  game.WinLayer = room::close(canvas);
 
-  game.soundTouch = ui::sound("shapes/touch");
-  game.soundIn = ui::sound("shapes/in");
-  game.soundError = ui::sound("shapes/error");
-  game.soundAcierto = ui::sound("shapes/right");
-  game.soundComplete = ui::sound("shapes/complete");
-  game.soundPop = ui::sound("shapes/pop");
+  room::sounds({
+      {game.soundTouch, "shapes/touch"},
+      {game.soundIn, "shapes/in"},
+      {game.soundError, "shapes/error"},
+      {game.soundAcierto, "shapes/right"},
+      {game.soundComplete, "shapes/complete"},
+      {game.soundPop, "shapes/pop"},
+  });
 }
 
 }  // namespace game

@@ -18,10 +18,6 @@ void SlotMask::draw(Renderer& renderer) const {
   renderer.drawQuad(corners.data(), {0, 0}, {1, 1}, cover ? cover->texture.get() : nullptr, c);
 }
 
-void ShapesHelp::onEnable() { TouchScript::OnTouchBegin.subscribe(this, &ShapesHelp::OnTouchBegin); }
-
-void ShapesHelp::onDisable() { TouchScript::OnTouchBegin.unsubscribe(this, &ShapesHelp::OnTouchBegin); }
-
 void ShapesHelp::OnTouchBegin(const TouchPayload&) { object().setActive(false); }
 
 bool ShapesHelp::prepare() {

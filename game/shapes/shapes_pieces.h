@@ -3,7 +3,7 @@
 // the look of an empty slot, and the opening help.
 
 #include "engine/engine.h"
-#include "game/frame/touch_script.h"
+#include "game/shared/touch_listener.h"
 
 namespace game {
 
@@ -21,16 +21,14 @@ class SlotMask : public engine::Graphic {
 // The opening help: a hand that drags a see-through copy of the first piece
 // from its starting place to its slot, again and again, until the child first
 // touches the screen; then the help switches itself off.
-class ShapesHelp : public engine::Behaviour {
+class ShapesHelp : public TouchListener {
  public:
   engine::Ref<engine::SceneObject> listTouch, listOptions;
   engine::Ref<engine::SceneObject> hand;   // its pivot is the fingertip
   engine::Ref<engine::RawImage> ghost;     // the copy of the piece
 
-  void onEnable() override;
-  void onDisable() override;
   void update() override;
-  void OnTouchBegin(const TouchPayload& sendObject);
+  void OnTouchBegin(const TouchPayload& sendObject) override;
 
  private:
   // Finds the first piece and its slot; false while the level is not laid out.

@@ -3,8 +3,8 @@
 #include <numeric>
 #include <string>
 
-#include "game/frame/game_helper.h"
-#include "game/frame/wobble.h"
+#include "game/shared/game_helper.h"
+#include "game/shared/wobble.h"
 
 namespace game {
 
@@ -25,18 +25,6 @@ glm::vec3 flat(const SceneObject& o) {
 }
 }  // namespace
 
-void Game2_Clasificar::onEnable() {
-  TouchScript::OnTouchBegin.subscribe(this, &Game2_Clasificar::OnTouchBegin);
-  TouchScript::OnTouchMove.subscribe(this, &Game2_Clasificar::OnTouchMove);
-  TouchScript::OnTouchEnd.subscribe(this, &Game2_Clasificar::OnTouchEnd);
-}
-
-void Game2_Clasificar::onDisable() {
-  TouchScript::OnTouchBegin.unsubscribe(this, &Game2_Clasificar::OnTouchBegin);
-  TouchScript::OnTouchMove.unsubscribe(this, &Game2_Clasificar::OnTouchMove);
-  TouchScript::OnTouchEnd.unsubscribe(this, &Game2_Clasificar::OnTouchEnd);
-}
-
 void Game2_Clasificar::start() {
   audio_ = require<AudioSource>();
   if (auto* canvas = require<Canvas>()) _SCALE_FACTOR = canvas->scaleFactor();
@@ -47,11 +35,8 @@ void Game2_Clasificar::start() {
   }
 
   TOTAL_LEVELS = 3;
-  LEVEL = Prefs::getInt("GAME2", 0);
-  // A text under the key reads as each caller's fallback: two fallbacks tell it apart.
-  if (Prefs::hasKey("GAME2") && Prefs::getInt("GAME2", -1) != LEVEL) {
-    Log::error("Game2_Clasificar: stored GAME2 is not a number; playing set 0");
-  } else if (LEVEL < 0 || LEVEL >= TOTAL_LEVELS) {
+  LEVEL = Prefs::getInt("GAME2", 0);  // a text there is reported by the store and reads as 0
+  if (LEVEL < 0 || LEVEL >= TOTAL_LEVELS) {
     Log::error("Game2_Clasificar: stored GAME2 = ", LEVEL, " is not a picture set (0 to ", TOTAL_LEVELS - 1,
                "); playing set 0");
     LEVEL = 0;

@@ -15,11 +15,11 @@
 #include <array>
 
 #include "engine/engine.h"
-#include "game/frame/touch_script.h"
+#include "game/shared/touch_listener.h"
 
 namespace game {
 
-class Game2_Clasificar : public engine::Behaviour {
+class Game2_Clasificar : public TouchListener {
  public:
   engine::Ref<engine::SceneObject> listTouch;
   engine::Ref<engine::SceneObject> listOptions;
@@ -38,8 +38,6 @@ class Game2_Clasificar : public engine::Behaviour {
   // The picture sets, by LEVEL.
   static constexpr const char* kFolders[3] = {"animals", "casa", "llocs"};
 
-  void onEnable() override;
-  void onDisable() override;
   void start() override;
 
   // Deals the set's pictures to the children of listTouch in a shuffled order.
@@ -51,9 +49,9 @@ class Game2_Clasificar : public engine::Behaviour {
   // The help button: hides one of the two wrong bins for the current picture.
   void ApplyHelp();
 
-  void OnTouchBegin(const TouchPayload& sendObject);
-  void OnTouchMove(const TouchPayload& sendObject);
-  void OnTouchEnd(const TouchPayload& sendObject);
+  void OnTouchBegin(const TouchPayload& sendObject) override;
+  void OnTouchMove(const TouchPayload& sendObject) override;
+  void OnTouchEnd(const TouchPayload& sendObject) override;
 
   // A right drop: picture `gobj` flies into the next free slot of bin `pos`.
   void AnimationAcierto(engine::SceneObject& gobj, int pos);

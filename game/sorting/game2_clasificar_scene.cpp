@@ -1,10 +1,12 @@
 #include "game/sorting/game2_clasificar_scene.h"
 
+#include <algorithm>
+#include <cmath>
+#include <memory>
 #include <string>
 
-#include "game/frame/touch_script.h"
-#include "game/frame/ui_build.h"
-#include "game/frame/win_layer.h"
+#include "game/shared/room_build.h"
+#include "game/shared/ui_build.h"
 #include "game/sorting/drag_hint.h"
 #include "game/sorting/game2_clasificar.h"
 
@@ -19,7 +21,7 @@ constexpr float kBinsUp = 280;                        // bin centres above the b
 constexpr float kBinAnchorX[3] = {0.18f, 0.5f, 0.82f};  // fractions of the width: fits 16:9 and 4:3
 constexpr float kPictureSize = 320;
 constexpr glm::vec2 kPresentation{0, 250};
-constexpr glm::vec2 kWaiting{0, 1000};  // above the top edge: pictures drop in from the sky
+constexpr glm::vec2 kWaiting{0, 1000};  // above the reference's top edge: pictures drop in from the sky
 constexpr int kPictures = 8;
 constexpr int kSlots = 8;
 constexpr float kSlotSize = 96;  // a picture shrunk to 0.3
@@ -74,17 +76,16 @@ SceneObject& buildOpeningHelp(SceneObject& canvas, Game2_Clasificar& game) {
 }  // namespace
 
 void buildGame2Clasificar(Scene& scene) {
-  scene.create("TouchScript").add<TouchScript>();
-
-  SceneObject& canvas = ui::canvas(scene);
-  auto& game = canvas.add<Game2_Clasificar>();
-  canvas.add<AudioSource>();
-  game.soundTouch = ui::sound("sorting/touch");
-  game.soundAcierto = ui::sound("sorting/right");
-  game.soundError = ui::sound("sorting/wrong");
-  game.soundIn = ui::sound("sorting/in");
-  game.soundComplete = ui::sound("sorting/complete");
-  game.soundHelp = ui::sound("sorting/hint");
+  auto& game = room::open<Game2_Clasificar>(scene);
+  SceneObject& canvas = game.object();
+  room::sounds({
+      {game.soundTouch, "sorting/touch"},
+      {game.soundAcierto, "sorting/right"},
+      {game.soundError, "sorting/wrong"},
+      {game.soundIn, "sorting/in"},
+      {game.soundComplete, "sorting/complete"},
+      {game.soundHelp, "sorting/hint"},
+  });
 
   // 16:9, covering the screen whatever its shape (its edges cut where the screen is narrower or wider).
   Image& background = ui::image(canvas, "Background", "sorting/background", {0, 0}, {1920, 1080});
@@ -101,6 +102,20 @@ void buildGame2Clasificar(Scene& scene) {
   for (int p = 1; p <= kPictures; ++p)
     ui::image(pictures, "Picture" + std::to_string(p), "", kWaiting, {kPictureSize, kPictureSize});
   game.listTouch = pictures;
+  // The pile waits above the canvas's top edge at every shape: a tall canvas
+  // reaches past the reference, so the pile is moved up with it on each fit.
+  // A picture still at the pile's place is one still waiting.
+  auto pileAt = std::make_shared<float>(kWaiting.y);
+  Ref<SceneObject> pile(pictures);
+  ui::onShape(pictures, [pile, pileAt](bool, glm::vec2 canvasSize) {
+    if (!pile) return;
+    const float above = std::max(kWaiting.y, canvasSize.y / 2 + kPictureSize);
+    for (size_t i = 0; i < pile->childCount(); ++i) {
+      auto* rect = pile->child(i)->get<RectTransform>();
+      if (rect && std::abs(rect->anchoredPosition().y - *pileAt) < 1.0f) rect->setAnchoredPosition({kWaiting.x, above});
+    }
+    *pileAt = above;
+  });
 
   SceneObject& progress = ui::image(canvas, "Progress", "sorting/bar_frame", {0, -30}, {800, 90}, ui::kTop).object();
   Image& bar = ui::image(progress, "marcador", "sorting/bar_fill", {0, 0}, {760, 54});
@@ -125,8 +140,7 @@ void buildGame2Clasificar(Scene& scene) {
   // The back button stands above the opening help's dimmed screen, so that it
   // works at once (any other touch only takes the help away).
   game.INIT_HELP = buildOpeningHelp(canvas, game);
-  ui::backButton(canvas);
-  game.WinLayer = buildWinLayer(canvas);
+  game.WinLayer = room::close(canvas);
 }
 
 }  // namespace game

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "game/frame/game_helper.h"
+#include "game/shared/game_helper.h"
 
 namespace game {
 

@@ -9,8 +9,9 @@
 #include <array>
 #include <tuple>
 
-#include "game/frame/game_helper.h"
-#include "game/frame/ui_build.h"
+#include "game/shared/game_helper.h"
+#include "game/shared/room_build.h"
+#include "game/shared/ui_build.h"
 #include "game/tablet/game1_tablet.h"
 
 namespace game {
@@ -32,6 +33,10 @@ constexpr glm::vec2 kDisplayPos{0, 100};
 constexpr std::array<uint32_t, 9> kNoteColors{0xe53935, 0xfb8c00, 0xfdd835, 0x43a047, 0x00acc1,
                                               0x1e88e5, 0x8e24aa, 0xec407a, 0xc0ca33};
 
+// A held key sinks to this share of its size, beside its darker picture: a
+// press a child cannot miss.
+constexpr float kKeyPressedScale = 0.84f;
+
 // Nine keys in three rows of three, numbered from `first` row by row.
 void buildPad(SceneObject& body, const std::string& name, float x, int first, Game1_Tablet& tablet) {
   SceneObject& pad = ui::node(body, name, {x, kPadY}, {3 * kKeyStep + 20, 3 * kKeyStep + 20});
@@ -43,6 +48,7 @@ void buildPad(SceneObject& body, const std::string& name, float x, int first, Ga
     Button& key = ui::button(pad, "Tecla" + std::to_string(tecla), "", pos, {kKey, kKey}, [controller, tecla] {
       if (controller) controller->onTouchTecla(tecla);
     });
+    key.pressedScale = kKeyPressedScale;
     tablet.phoneBtns.emplace_back(key.object());
   }
 }
@@ -116,6 +122,64 @@ void buildModeButton(SceneObject& menu, int index, const std::string& left, cons
   }
 }
 
+// Wide, the tablet lies across the screen: a pad at each side of the display.
+// Tall, it stands upright: the display and the mode buttons on top, the two
+// pads side by side under them, grown as far as the screen's height lets
+// them (up to 1.6 times), the piano and the speaker under the pads.
+void arrangeForShape(SceneObject& body) {
+  struct Part {
+    Ref<SceneObject> object;
+    glm::vec2 size;
+  };
+  auto part = [&](const char* name) {
+    SceneObject* o = body.find(name);
+    return Part{o ? Ref<SceneObject>(*o) : Ref<SceneObject>(), o ? o->get<RectTransform>()->sizeDelta() : glm::vec2(0)};
+  };
+  const Part padLeft = part("PadLeft"), padRight = part("PadRight"), display = part("Display"), menu = part("BtnsMenu"),
+             piano = part("Piano"), speaker = part("Speaker");
+  Ref<SceneObject> self(body);
+  ui::onShape(body, [=](bool tall, glm::vec2 canvasSize) {
+    if (!self || !padLeft.object || !padRight.object || !display.object || !menu.object || !piano.object ||
+        !speaker.object)
+      return;
+    auto put = [](const Part& p, glm::vec2 at, float scale) {
+      ui::place(*p.object, ui::kCentre, at, p.size);
+      p.object->transform().setLocalScale({scale, scale, 1.0f});
+    };
+    Image* picture = self->get<Image>();
+    if (!tall) {
+      ui::place(*self, ui::kCentre, kBodyPos, kBodySize);
+      if (picture) picture->setSprite(Resources::sprite("tablet/body"));
+      put(padLeft, {-kPadX, kPadY}, 1.0f);
+      put(padRight, {kPadX, kPadY}, 1.0f);
+      put(display, kDisplayPos, 1.0f);
+      put(menu, {0, -270}, 1.0f);
+      put(piano, {-kPadX, -330}, 1.0f);
+      put(speaker, {kPadX, -330}, 1.0f);
+      return;
+    }
+    constexpr float kTop = 200;      // the back button's band above the tablet
+    constexpr float kShow = 1.5f;    // the display and the mode buttons, grown
+    constexpr float kEdge = 60, kGap = 40;
+    const float fixed = kEdge + display.size.y * kShow + kGap + menu.size.y * kShow + kEdge + kGap + piano.size.y + kEdge;
+    const float pads = std::clamp((canvasSize.y - kTop - 60 - fixed) / padLeft.size.y, 1.0f, 1.6f);
+    const glm::vec2 size{1800, fixed + padLeft.size.y * pads};
+    ui::place(*self, ui::kCentre, {0, -kTop / 2 + 30}, size);
+    if (picture) picture->setSprite(Resources::sprite("tablet/body_tall"));
+    float y = size.y / 2 - kEdge - display.size.y * kShow / 2;
+    put(display, {0, y}, kShow);
+    y -= display.size.y * kShow / 2 + kGap + menu.size.y * kShow / 2;
+    put(menu, {0, y}, kShow);
+    y -= menu.size.y * kShow / 2 + kEdge + padLeft.size.y * pads / 2;
+    const float padX = padLeft.size.x * pads / 2 + 40;
+    put(padLeft, {-padX, y}, pads);
+    put(padRight, {padX, y}, pads);
+    y -= padLeft.size.y * pads / 2 + kGap + piano.size.y / 2;
+    put(piano, {-padX, y}, 1.0f);
+    put(speaker, {padX, y}, 1.0f);
+  });
+}
+
 }  // namespace
 
 void buildGame1Tablet(Scene& scene) {
@@ -128,10 +192,12 @@ void buildGame1Tablet(Scene& scene) {
   body.add<Image>(Resources::sprite("tablet/body"));
   auto& tablet = body.add<Game1_Tablet>();
   body.add<AudioSource>();
-  tablet.touchSound = ui::sound("ui/click");
-  tablet.audioRingRing = ui::sound("sounds/ring");
+  room::sounds({
+      {tablet.touchSound, "ui/click"},
+      {tablet.audioRingRing, "sounds/ring"},
+  });
   // Whoever answers the telephone speaks the language of this visit.
-  tablet.audioTone = ui::sound("sounds/hello/" + std::to_string(std::clamp(GameHelper::IDIOMA, 0, 2) + 1));
+  tablet.audioTone = ui::sound("sounds/hello/" + std::to_string(std::clamp<int>(GameHelper::IDIOMA, 0, 2) + 1));
 
   buildPad(body, "PadLeft", -kPadX, 0, tablet);
   buildPad(body, "PadRight", kPadX, Game1_Tablet::KEYS, tablet);
@@ -159,6 +225,7 @@ void buildGame1Tablet(Scene& scene) {
   Image& speaker = ui::image(body, "Speaker", "tablet/speaker", {kPadX, -330}, {300, 120});
   speaker.raycastTarget = false;
 
+  arrangeForShape(body);
   ui::backButton(canvas);
 }
 

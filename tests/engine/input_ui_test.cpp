@@ -235,6 +235,33 @@ TEST(EventSystemTest, ADisabledButtonCatchesThePointerButDoesNotClick) {
   EXPECT_EQ(clicks, 1);
 }
 
+// A button with a pressed scale sinks while a finger holds it and comes back to
+// the size it had, whether the finger lifts or the button is switched off.
+TEST(EventSystemTest, APressedButtonSinksToItsPressedScaleAndComesBack) {
+  TestApp t;
+  t.loadBuilt("Sinking", [&](Scene& s) {
+    SceneObject& c = canvasRoot(s);
+    SceneObject& key = uiBox(c, "Key", {0, 0}, {300, 300});
+    key.transform().setLocalScale(glm::vec3(1.5f));
+    key.add<Button>().pressedScale = 0.8f;
+  });
+  SceneObject* key = t.find("/Canvas/Key");
+  const glm::vec2 at = key->get<RectTransform>()->screenRect().center();
+  Input::touchDown(0, at);
+  t.frames(1);
+  EXPECT_NEAR(key->transform().localScale().x, 1.2f, 1e-5);
+  Input::touchUp(0, at);
+  t.frames(1);
+  EXPECT_NEAR(key->transform().localScale().x, 1.5f, 1e-5);
+  Input::touchDown(0, at);
+  t.frames(1);
+  key->get<Button>()->setInteractable(false);
+  EXPECT_NEAR(key->transform().localScale().x, 1.5f, 1e-5);
+  Input::touchUp(0, at);
+  t.frames(1);
+  EXPECT_NEAR(key->transform().localScale().x, 1.5f, 1e-5);
+}
+
 TEST(InputFieldTest, TypesPrintableCharactersUpToTheLimit) {
   TestApp t;
   t.loadBuilt("Field", [](Scene& s) {

@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
-#include "game/frame/ui_build.h"
+#include "game/shared/ui_build.h"
 #include "support/test_app.h"
 
 using namespace engine;
@@ -141,4 +143,68 @@ TEST(PaintCanvasTest, ThePaintingKeepsThePictureShapeOnAnotherScreen) {
   // A touch lands on the picture where it is shown.
   p.t.drag({320, 240}, {330, 240}, 1);
   EXPECT_TRUE(p.red(320, 180));
+}
+
+namespace {
+
+// A white picture with a black ring (radius 100 around the screen's middle,
+// 6 pixels wide) whose edges are smoothed over 2 pixels, as a page's outlines are.
+TexturePtr ringPage() {
+  return paintedTexture("ring", 640, 360, [](int x, int y) {
+    const float d = std::abs(std::hypot(static_cast<float>(x) - 320.0f, static_cast<float>(y) - 180.0f) - 100.0f);
+    const auto v = static_cast<Uint8>(255.0f * std::clamp((d - 3.0f) / 2.0f, 0.0f, 1.0f));
+    return SDL_Color{v, v, v, 255};
+  });
+}
+
+}  // namespace
+
+TEST(PaintCanvasTest, AFillTapColoursTheAreaInsideTheLinesAndTheirSmoothedRim) {
+  Painting p;
+  p.canvas->setPicture(ringPage());
+  p.canvas->setFillMode();
+  const std::vector<uint8_t> before = p.bytes();
+  p.t.tap({320, 180});
+  EXPECT_TRUE(p.red(320, 180));
+  EXPECT_TRUE(p.red(320, 180 + 94)) << "the whole inside, up to the line";
+  EXPECT_TRUE(Painting::same(p.at(320, 180 + 100), {0, 0, 0, 255})) << "the line itself stays";
+  EXPECT_TRUE(Painting::same(p.at(320, 180 + 110), {255, 255, 255, 255})) << "nothing leaks outside";
+  EXPECT_TRUE(Painting::same(p.at(5, 5), {255, 255, 255, 255}));
+  // The smoothed rim inside the line takes the paint in part: no pale seam.
+  const SDL_Color rim = p.at(320, 180 + 96);
+  EXPECT_GT(rim.r, rim.g + 30) << int(rim.r) << " " << int(rim.g);
+  EXPECT_TRUE(p.canvas->canUndo());
+  p.canvas->undo();
+  EXPECT_EQ(p.bytes(), before);
+
+  // A fill outside leaves the inside alone, and a tap on the sheet's edge fills too.
+  p.t.tap({2, 2});
+  EXPECT_TRUE(p.red(600, 20));
+  EXPECT_TRUE(Painting::same(p.at(320, 180), {255, 255, 255, 255}));
+}
+
+TEST(PaintCanvasTest, AFillStopsAtThePaintAlreadyOnTheSheet) {
+  Painting p;
+  p.canvas->setPicture(paintedTexture("white", 640, 360, [](int, int) { return SDL_Color{255, 255, 255, 255}; }));
+  // A red stroke right across the sheet splits it in two.
+  p.t.drag({0, 180}, {639, 180}, 8);
+  p.canvas->setFillMode();
+  p.canvas->setPaintColor({20, 20, 220, 255});
+  p.t.tap({320, 300});
+  EXPECT_TRUE(Painting::same(p.at(320, 300), {20, 20, 220, 255}));
+  EXPECT_TRUE(Painting::same(p.at(320, 30), {255, 255, 255, 255}));
+  EXPECT_TRUE(p.red(320, 180));
+}
+
+TEST(FloodFillTest, APointOffThePictureOrAnOddSurfaceFillsNothing) {
+  SDL_Surface* rgba = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* rgb = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 24, SDL_PIXELFORMAT_RGB24);
+  EXPECT_TRUE(floodFillArea(*rgba, -1, 0).empty());
+  EXPECT_TRUE(floodFillArea(*rgba, 0, 8).empty());
+  EXPECT_TRUE(floodFillArea(*rgb, 2, 2).empty());
+  const FillArea whole = floodFillArea(*rgba, 3, 3);
+  EXPECT_EQ(whole.bounds.w, 8);
+  EXPECT_EQ(whole.bounds.h, 8);
+  SDL_FreeSurface(rgba);
+  SDL_FreeSurface(rgb);
 }

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/frame/ui_build.h"
+#include "game/shared/ui_build.h"
 #include "support/test_app.h"
 
 using namespace engine;

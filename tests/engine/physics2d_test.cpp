@@ -120,8 +120,8 @@ TEST(Physics2DTest, AContactReachesEachSideOnceAfterTheStepAndACallbackMaySwitch
   EXPECT_EQ(ball.lastOther.get(), f.t.find("/World/Floor"));
   EXPECT_EQ(floor.lastOther.get(), f.t.find("/World/Ball"));
   EXPECT_NEAR(ball.lastPoint.y, 0.5f, 0.05f);       // on the floor's top
-  EXPECT_NEAR(ball.lastNormal.y, -1.0f, 1e-3f);     // from the ball towards the floor
-  EXPECT_NEAR(floor.lastNormal.y, 1.0f, 1e-3f);
+  EXPECT_NEAR(ball.lastNormal.y, 1.0f, 1e-3f);      // from the floor towards the ball
+  EXPECT_NEAR(floor.lastNormal.y, -1.0f, 1e-3f);
   EXPECT_FALSE(rb.inPlay());                        // switched off in its own callback
   // Back on, it is a body again where its object stands.
   f.t.find("/World/Ball")->setActive(true);
@@ -251,4 +251,42 @@ TEST(Physics2DTest, NonFiniteValuesAndMissingPartsAreLoggedAndChangeNothing) {
   EXPECT_FALSE(lone.add<TargetJoint2D>().pulling());
   EXPECT_TRUE(Log::claim("/World/Lone: a target joint needs a rigid body on its object"));
   f.steps(1);
+}
+
+TEST(Physics2DTest, AWholeSceneWorldTakesTheBodiesUnderOtherRootsAndOnlyThose) {
+  for (const bool wholeScene : {true, false}) {
+    SCOPED_TRACE(wholeScene ? "whole scene" : "its own tree only");
+    TestApp t;
+    t.loadBuilt("Roots", [&](Scene& s) {
+      s.create("World").add<PhysicsWorld2D>().wholeScene = wholeScene;
+      SceneObject& zone = s.create("Holes").createChild("Zone");
+      zone.add<CircleCollider2D>().setTrigger(true);
+      zone.add<Ear>();
+      SceneObject& blow = s.create("Hammer");
+      blow.transform().setPosition({3, 0, 0});
+      blow.add<RigidBody2D>(BodyType2D::Kinematic);
+      blow.add<CircleCollider2D>().setTrigger(true);
+    });
+    if (!wholeScene) {
+      EXPECT_TRUE(Log::claim("a collider with no physics world above it stays out of play"));
+      EXPECT_TRUE(Log::claim("/Hammer: a rigid body with no physics world above it stays out of play"));
+      continue;
+    }
+    t.find("/Hammer")->transform().setPosition({0.2f, 0, 0});
+    t.find("/World")->get<PhysicsWorld2D>()->step(Time::fixedDelta());
+    EXPECT_EQ(t.find("/Holes/Zone")->get<Ear>()->triggers, 1);
+    EXPECT_EQ(t.find("/Holes/Zone")->get<Ear>()->lastOther.get(), t.find("/Hammer"));
+  }
+}
+
+TEST(Physics2DTest, AngularVelocityIsInRadiansASecondAsIn3D) {
+  Field f;
+  RigidBody2D& wheel = f.ball("Wheel", {0, 0});
+  wheel.angularDamping = 0.0f;
+  f.steps(1);
+  wheel.setAngularVelocity(1.0f);
+  EXPECT_NEAR(wheel.angularVelocity(), 1.0f, 1e-5f);
+  f.steps(25);  // half a second: half a radian
+  const glm::quat q = wheel.object().transform().rotation();
+  EXPECT_NEAR(2.0f * std::atan2(q.z, q.w), 0.5f, 1e-2f);
 }

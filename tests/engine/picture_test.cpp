@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <SDL_image.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
+#include <random>
 
-#include "game/frame/ui_build.h"
+#include "game/shared/ui_build.h"
 #include "support/test_app.h"
 
 using namespace engine;
@@ -31,6 +35,31 @@ TexturePtr decodePng(const std::vector<uint8_t>& bytes) {
 std::vector<uint8_t> fileBytes(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// A picture of noise, so that its PNG is big enough to be caught mid-write.
+std::vector<uint8_t> noisePng(int w, int h) {
+  std::mt19937 rng(7);
+  return paintedTexture("noise", w, h, [&](int, int) {
+           return SDL_Color{static_cast<uint8_t>(rng()), static_cast<uint8_t>(rng()), static_cast<uint8_t>(rng()), 255};
+         })->encodePng();
+}
+
+void writeBytes(const fs::path& file, const std::vector<uint8_t>& bytes) {
+  std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<std::string> namesIn(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+bool decodes(const fs::path& file) {
+  SDL_Surface* s = IMG_Load(file.c_str());
+  if (s) SDL_FreeSurface(s);
+  return s != nullptr;
 }
 
 }  // namespace
@@ -159,4 +188,76 @@ TEST(GalleryTest, AFolderThatCannotBeMadeOrWrittenIsReportedAndNothingIsAnnounce
   }
   EXPECT_FALSE(platform().saveToGallery("picture.png", {}).ok);
   EXPECT_TRUE(t.platform().announced.empty());
+}
+
+// What a cut-short save leaves, as the next start finds it: a whole picture
+// is finished under a free name and announced; anything else goes.
+TEST(GalleryTest, PicturesLeftHalfSavedAreFinishedOrRemovedAtTheNextStart) {
+  TempDir dir;
+  const fs::path gallery = dir.path / "gallery";
+  fs::create_directories(gallery);
+  const std::vector<uint8_t> png = noisePng(64, 48);
+  writeBytes(gallery / "picture_a.png.part", png);                                        // whole: finished
+  writeBytes(gallery / "picture_b.png", png);                                             // a saved one...
+  writeBytes(gallery / "picture_b.png.part", png);                                        // ...and one of the same second
+  writeBytes(gallery / "picture_c.png.part", {png.begin(), png.begin() + static_cast<long>(png.size() / 2)});  // torn
+  writeBytes(gallery / "picture_d.png.part", {png.begin(), png.end() - 12});              // pixels, but no end
+  writeBytes(gallery / "picture_e.png.part", {});                                         // nothing written yet
+  writeBytes(gallery / "notes.txt.part", {1, 2});                                         // not ours: left alone
+
+  AppOptions o;
+  o.prefsDir = dir.path;  // a headless app's gallery is the folder's "gallery"
+  TestApp t(o);
+  EXPECT_EQ(namesIn(gallery), (std::vector<std::string>{"notes.txt.part", "picture_a.png", "picture_b.png", "picture_b_2.png"}));
+  EXPECT_EQ(fileBytes(gallery / "picture_b_2.png"), png);
+  EXPECT_EQ(t.platform().announced, (std::vector<fs::path>{gallery / "picture_a.png", gallery / "picture_b_2.png"}));
+  EXPECT_TRUE(Log::contains("finished " + (gallery / "picture_a.png").string()));
+  for (const char* torn : {"picture_c", "picture_d", "picture_e"}) {
+    EXPECT_TRUE(Log::contains("removed " + (gallery / (std::string(torn) + ".png.part")).string())) << torn;
+  }
+}
+
+// A real save killed at random instants: whatever it left, the next start
+// leaves only whole pictures, and none that was whole is lost.
+TEST(GalleryTest, ASaveKilledMidwayLeavesOnlyWholePicturesAfterTheNextStart) {
+  TempDir dir;
+  const fs::path gallery = dir.path / "gallery";
+  const std::vector<uint8_t> png = noisePng(480, 320);
+  std::mt19937 rng(31);
+  int cutShort = 0;
+  for (int round = 0; round < 60 && cutShort < 3; ++round) {
+    fs::remove_all(gallery);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      RecordingPlatform saver;
+      saver.gallery = gallery;
+      for (;;) saver.saveToGallery("picture_2027-01-02_10-00-00.png", png);
+    }
+    usleep(static_cast<useconds_t>(5000 + rng() % 40000));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!fs::is_directory(gallery)) continue;
+    int whole = 0, parts = 0, wholeParts = 0;
+    for (const auto& e : fs::directory_iterator(gallery)) {
+      const bool part = e.path().extension() == ".part";
+      parts += part;
+      whole += !part;
+      wholeParts += part && fileBytes(e.path()) == png;
+    }
+    cutShort += parts > 0;
+    AppOptions o;
+    o.prefsDir = dir.path;
+    TestApp t(o);
+    int after = 0;
+    for (const auto& e : fs::directory_iterator(gallery)) {
+      ASSERT_NE(e.path().extension(), ".part") << "round " << round;
+      ASSERT_TRUE(decodes(e.path())) << e.path() << " in round " << round;
+      ++after;
+    }
+    EXPECT_EQ(after, whole + wholeParts) << "round " << round;
+    EXPECT_EQ(static_cast<int>(t.platform().announced.size()), wholeParts) << "round " << round;
+  }
+  EXPECT_GE(cutShort, 1) << "no save was ever caught midway";
 }

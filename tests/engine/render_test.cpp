@@ -5,7 +5,7 @@
 #include <cstring>
 #include <memory>
 
-#include "game/frame/ui_build.h"
+#include "game/shared/ui_build.h"
 #include "support/test_app.h"
 
 using namespace engine;

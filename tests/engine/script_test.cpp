@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "engine/app/script.h"
-#include "game/frame/ui_build.h"
+#include "game/shared/ui_build.h"
 #include "support/test_app.h"
 
 using namespace engine;

@@ -36,6 +36,7 @@ TEST(PrefsTest, MissingKeysReadAsTheDefaultAndValuesSurviveAReopen) {
   Prefs::setInt("RATE_COUNT", 15);
   Prefs::setString("Game2HScoreName0", "Sof\xC3\xAD" "a");
   EXPECT_EQ(Prefs::getString("RATE_COUNT", "x"), "x");  // an int is not a text
+  EXPECT_TRUE(Log::claim("\"RATE_COUNT\" holds the number 15, not a text"));
   Prefs::open(dir.path);
   EXPECT_EQ(Prefs::getInt("RATE_COUNT", 0), 15);
   EXPECT_EQ(Prefs::getString("Game2HScoreName0"), "Sof\xC3\xAD" "a");
@@ -100,16 +101,95 @@ TEST(PrefsTest, ACorruptFileIsMovedAsideAndTheStoreStartsEmpty) {
   }
 }
 
-TEST(PrefsTest, ValuesOfOtherTypesAreIgnored) {
+// Values the app never writes are left out, and the file as it was is kept
+// beside it before the first write that would lose them: once, and never over
+// an older copy.
+TEST(PrefsTest, ValuesTheStoreDoesNotKeepAreCopiedAsideBeforeTheyAreDropped) {
   TempDir dir;
-  std::ofstream(dir.path / "prefs.json") << R"({"GAME5": 3, "big": 99999999999, "f": 1.5, "list": [1], "ok": "yes"})";
+  const std::filesystem::path file = dir.path / "prefs.json";
+  const std::string longText(Prefs::kLongestText + 1, 'x');
+  const std::string original = R"({"GAME2": [1, 2], "SOUND_ON": true, "n": null, "o": {}, "f": 1.5, "e": 1e308, )"
+                               R"("big": 4294967296, "low": -2147483648, "GAME5": 3, "ok": "yes", "long": ")" +
+                               longText + "\"}";
+  std::ofstream(file) << original;
   Prefs::open(dir.path);
   EXPECT_EQ(Prefs::getInt("GAME5", 0), 3);
+  EXPECT_EQ(Prefs::getInt("low", 0), INT32_MIN);
   EXPECT_EQ(Prefs::getString("ok"), "yes");
-  for (const char* key : {"big", "f", "list"}) {
-    EXPECT_FALSE(Prefs::hasKey(key));
-    EXPECT_TRUE(Log::claim(std::string("ignoring \"") + key + "\", which is neither an int nor a text")) << key;
+  const std::pair<const char*, const char*> dropped[] = {
+      {"GAME2", "neither an int nor a text"}, {"SOUND_ON", "neither an int nor a text"},
+      {"n", "neither an int nor a text"},     {"o", "neither an int nor a text"},
+      {"f", "neither an int nor a text"},     {"e", "neither an int nor a text"},
+      {"big", "a number beyond an int"},      {"long", "a text of 257 bytes"}};
+  for (const auto& [key, why] : dropped) {
+    EXPECT_FALSE(Prefs::hasKey(key)) << key;
+    EXPECT_TRUE(Log::claim(std::string("ignoring \"") + key + "\", which is " + why)) << key;
   }
+  EXPECT_FALSE(std::filesystem::exists(file.string() + ".dropped"));  // nothing written, nothing lost yet
+
+  Prefs::setInt("RATE_COUNT", 2);
+  EXPECT_EQ(readFile(file.string() + ".dropped"), original);
+  EXPECT_TRUE(Log::contains("dropping \"GAME2\", \"SOUND_ON\""));
+  const auto now = nlohmann::json::parse(readFile(file));
+  EXPECT_FALSE(now.contains("GAME2"));
+  EXPECT_EQ(now["GAME5"], 3);
+  Prefs::setInt("RATE_COUNT", 3);  // once: the next write copies nothing
+  EXPECT_FALSE(std::filesystem::exists(file.string() + ".dropped-2"));
+
+  // A later damaged file gets its own copy; the older one stays as it was.
+  std::ofstream(file, std::ios::trunc) << R"({"GAME6": [6]})";
+  Prefs::open(dir.path);
+  EXPECT_TRUE(Log::claim("ignoring \"GAME6\""));
+  Prefs::deleteAll();
+  EXPECT_EQ(readFile(file.string() + ".dropped"), original);
+  EXPECT_EQ(readFile(file.string() + ".dropped-2"), R"({"GAME6": [6]})");
+}
+
+// Every key read as the other type than it holds is reported the same way,
+// once, and reads as the caller's default.
+TEST(PrefsTest, AKeyReadAsTheOtherTypeIsReportedOnceAndReadsAsTheDefault) {
+  TempDir dir;
+  std::ofstream(dir.path / "prefs.json") << R"({"GAME5": "3", "GAME2": "casa", "Game2HScoreName0": 7})";
+  Prefs::open(dir.path);
+  for (const char* key : {"GAME5", "GAME2"}) {
+    EXPECT_EQ(Prefs::getInt(key, -1), -1) << key;
+    EXPECT_EQ(Prefs::getInt(key, -1), -1) << key;
+    EXPECT_TRUE(Log::claim(std::string("\"") + key + "\" holds the text")) << key;
+    EXPECT_FALSE(Log::claim(std::string("\"") + key + "\" holds")) << key << " reported twice";
+  }
+  EXPECT_EQ(Prefs::getString("Game2HScoreName0", "Player"), "Player");
+  EXPECT_TRUE(Log::claim("\"Game2HScoreName0\" holds the number 7, not a text"));
+  Prefs::setInt("GAME5", 4);  // the app's own value replaces it
+  EXPECT_EQ(Prefs::getInt("GAME5", -1), 4);
+}
+
+TEST(PrefsTest, TextsKeysAndKeyCountsBeyondWhatTheAppWritesAreRefused) {
+  TempDir dir;
+  Prefs::open(dir.path);
+  const std::string longest(Prefs::kLongestText, 'a'), tooLong(Prefs::kLongestText + 1, 'a');
+  Prefs::setString("name", longest);
+  EXPECT_EQ(Prefs::getString("name"), longest);
+  Prefs::setString("name", tooLong);
+  EXPECT_TRUE(Log::claim("refusing \"name\""));
+  Prefs::setInt(tooLong, 1);
+  EXPECT_TRUE(Log::claim("refusing"));
+  EXPECT_FALSE(Prefs::hasKey(tooLong));
+  Prefs::open(dir.path);
+  EXPECT_EQ(Prefs::getString("name"), longest);
+
+  // A file of more keys than the store keeps: the rest are dropped (the file
+  // is copied aside first) and no new key is taken beyond the limit.
+  nlohmann::json many = nlohmann::json::object();
+  for (size_t i = 0; i < Prefs::kMostKeys + 100; ++i) many["k" + std::to_string(i)] = 1;
+  std::ofstream(dir.path / "prefs.json", std::ios::trunc) << many.dump();
+  Prefs::open(dir.path);
+  EXPECT_EQ(Prefs::keys().size(), Prefs::kMostKeys);
+  EXPECT_TRUE(Log::claim("ignoring 100 keys beyond the first 1024"));
+  Prefs::setInt("k0", 2);  // a key it holds can change
+  EXPECT_TRUE(std::filesystem::exists(dir.path / "prefs.json.dropped"));
+  Prefs::setInt("GAME2", 1);
+  EXPECT_TRUE(Log::claim("refusing the new key \"GAME2\""));
+  EXPECT_FALSE(Prefs::hasKey("GAME2"));
 }
 
 // A writer killed at random instants must always leave a whole file behind:
@@ -224,6 +304,54 @@ TEST(ResourcesTest, LoadsByPathNamesByLastPartAndReportsMissingOnes) {
   EXPECT_EQ(Settings::list("ids"), (std::vector<std::string>{"a", "b"}));
 }
 
+TEST(ResourcesTest, AFontTheResourcesDoNotHoldIsTakenFromTheFontFoldersByName) {
+  TempDir dir;
+  std::filesystem::create_directories(dir.path / "res/fonts");
+  std::filesystem::create_directories(dir.path / "system");
+  std::ofstream(dir.path / "res/settings.json") << "{}";
+  std::ofstream(dir.path / "res/fonts/Own.ttf") << "own";
+  std::ofstream(dir.path / "system/Own.ttf") << "system";
+  std::ofstream(dir.path / "system/ComicNeue-Bold.otf") << "system";
+  AppOptions o;
+  o.resources = dir.path / "res";
+  o.fontFolders = {dir.path / "elsewhere", dir.path / "system"};
+  TestApp t(o);
+  EXPECT_EQ(Resources::fontFile("fonts/Own"), (dir.path / "res/fonts/Own.ttf").string());  // the resources' first
+  EXPECT_EQ(Resources::fontFile("fonts/ComicNeue-Bold"), (dir.path / "system/ComicNeue-Bold.otf").string());
+  EXPECT_EQ(Resources::fontFile("fonts/ComicNeue-Regular"), "");
+  EXPECT_TRUE(Log::claim("resource not found: fonts/ComicNeue-Regular"));
+}
+
+TEST(SettingsTest, FilesReadOverTheShippedOnesReplaceOnlyTheKeysTheyHold) {
+  TempDir dir;
+  std::ofstream(dir.path / "settings.json") << R"({"privacy_link": "https://shipped", "ad_load_delay_seconds": 1.0})";
+  std::filesystem::create_directories(dir.path / "etc");
+  std::ofstream(dir.path / "etc/school.json") << R"({"gallery_folder": "/srv/pictures", "privacy_link": "https://school"})";
+  std::ofstream(dir.path / "etc/user.json") << R"({"gallery_folder": "/home/ana/Art"})";
+  std::ofstream(dir.path / "etc/broken.json") << R"({"gallery_folder": )";
+  AppOptions o;
+  o.resources = dir.path;
+  o.settingsOverrides = {dir.path / "etc/none.json", dir.path / "etc/school.json", dir.path / "etc/broken.json",
+                         dir.path / "etc/user.json"};
+  TestApp t(o);
+  EXPECT_TRUE(Log::claim("settings file " + (dir.path / "etc/broken.json").string() + " is not a JSON object"));
+  EXPECT_EQ(Settings::text("gallery_folder"), "/home/ana/Art");    // the last file wins
+  EXPECT_EQ(Settings::text("privacy_link"), "https://school");     // an earlier one still counts for its keys
+  EXPECT_EQ(Settings::number("ad_load_delay_seconds", 0), 1.0);    // and the shipped value where none is set
+  EXPECT_TRUE(Log::contains("settings read from " + (dir.path / "etc/school.json").string()));
+  EXPECT_FALSE(Log::contains("none.json"));  // a file nobody wrote is no news
+
+  const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+  setenv("XDG_CONFIG_HOME", "/cfg", 1);
+  EXPECT_EQ(Settings::desktopOverrides("/etc"),
+            (std::vector<std::filesystem::path>{"/etc/nubaro/settings.json", "/cfg/nubaro/settings.json"}));
+  setenv("XDG_CONFIG_HOME", "relative", 1);
+  setenv("HOME", "/home/ana", 1);
+  EXPECT_EQ(Settings::desktopOverrides("/etc").back(), "/home/ana/.config/nubaro/settings.json");
+  setenv("HOME", home.c_str(), 1);
+  unsetenv("XDG_CONFIG_HOME");
+}
+
 TEST(ResourcesTest, PicturesDecodeAlongsideAndABrokenFileIsReportedNotFatal) {
   TempDir dir;
   std::filesystem::create_directories(dir.path / "set");
@@ -233,6 +361,10 @@ TEST(ResourcesTest, PicturesDecodeAlongsideAndABrokenFileIsReportedNotFatal) {
     SDL_FreeSurface(s);
   }
   std::ofstream(dir.path / "set/broken.png") << "not a picture";
+  // Damaged bytes that look like another kind of picture (GIMP's, whose reader
+  // asked for exabytes here) are read only as the kind the name says.
+  std::ofstream(dir.path / "set/gimp.png", std::ios::binary)
+      << std::string("gimp xcf cx\0\0a\x10\0 \xdfQ=\"16\" r=\"12\" fie\"12\" fiewinfonts-wid@th=\"3\"/></svg>", 70);
   std::ofstream(dir.path / "settings.json") << "{}";
   AppOptions o;
   o.resources = dir.path;
@@ -244,6 +376,8 @@ TEST(ResourcesTest, PicturesDecodeAlongsideAndABrokenFileIsReportedNotFatal) {
   ASSERT_NE(broken, nullptr);  // the file is there; its pixels are not
   EXPECT_EQ(broken->texture->width(), 0);
   EXPECT_TRUE(Log::claim("cannot load picture broken"));
+  EXPECT_EQ(Resources::sprite("set/gimp")->texture->width(), 0);
+  EXPECT_TRUE(Log::claim("cannot load picture gimp"));
 }
 
 TEST(ResourcesTest, TheFolderIsFoundFromTheProgramsOwnFolderBuiltOrInstalled) {

@@ -67,6 +67,27 @@ TEST(View3DTest, NearerShapesCoverFartherOnesAsTheyMoveAndFloorsStayBelow) {
   EXPECT_GT(lastView3DStats().triangles, 0);
 }
 
+// An extruded prism is a closed solid: turned either way up in front of the
+// camera, its cap covers the middle of the screen (a figure rolling over shows
+// no hollow side).
+TEST(View3DTest, AnExtrudedPrismIsWholeFromAboveAndBelow) {
+  for (float degrees : {90.0f, -90.0f}) {
+    SCOPED_TRACE(degrees);
+    TestApp t(testing_support::sized(320, 240));
+    t.loadBuilt("Prism", [degrees](Scene& s) {
+      camera(s);
+      SceneObject& o = s.create("Prism");
+      o.transform().setLocalPosition({0, 0, 5});
+      o.transform().setLocalRotation(glm::angleAxis(glm::radians(degrees), glm::vec3(1, 0, 0)));
+      o.add<MeshRenderer3D>(Mesh::extrude({{-1, -1}, {1, -1}, {1, 1}, {-1, 1}}, 1.0f), hex(0xff0000)).lit = false;
+    });
+    t.frames(1);
+    t.app->draw();
+    ScreenCopy shot(*t.app);
+    EXPECT_TRUE(near(shot.at(160, 120), hex(0xff0000)));
+  }
+}
+
 TEST(View3DTest, LightShadesFacesApartAndColoursChangeWhileRunning) {
   TestApp t(testing_support::sized(320, 240));
   t.loadBuilt("Light", [](Scene& s) {

@@ -15,7 +15,7 @@
 #include "game/breakout/game6_breakout.h"
 #include "game/breakout/game6_breakout_scene.h"
 #include "game/breakout/paddle_script.h"
-#include "game/frame/game_helper.h"
+#include "game/shared/game_helper.h"
 #include "game/scenes.h"
 #include "support/test_app.h"
 
@@ -118,8 +118,8 @@ TEST(BreakoutTest, EveryLayoutHoldsTheBricksItIsMeantToAndBuildsThem) {
   EXPECT_EQ(full, (std::vector<int>{5, 15, 17, 18, 20, 22}));
   for (int l : {0, 6, 22}) {
     Breakout b(l, 1);
-    EXPECT_EQ(Game6_Breakout::TOTAL_BRICKS, game::breakout::kLayoutBricks[static_cast<size_t>(l)]);
-    EXPECT_EQ(b.bricks()->childCount(), static_cast<size_t>(Game6_Breakout::TOTAL_BRICKS));
+    EXPECT_EQ(b.game->TOTAL_BRICKS, game::breakout::kLayoutBricks[static_cast<size_t>(l)]);
+    EXPECT_EQ(b.bricks()->childCount(), static_cast<size_t>(b.game->TOTAL_BRICKS));
   }
   // Layout 0's first brick is cell 3 (row 0, column 3), blue-coded 4, solid in hard mode.
   Breakout b(0, 1);
@@ -131,15 +131,17 @@ TEST(BreakoutTest, EveryLayoutHoldsTheBricksItIsMeantToAndBuildsThem) {
 }
 
 TEST(BreakoutTest, AStoredLayoutOutOfRangeOrNotANumberPlaysLayoutZeroWithALogLine) {
-  for (const Stored& bad : {Stored{23}, Stored{-1}, Stored{std::string("x")}}) {
+  const std::pair<Stored, const char*> cases[] = {
+      {23, "; playing layout 0"}, {-1, "; playing layout 0"}, {std::string("x"), "\"GAME6\" holds the text \"x\""}};
+  for (const auto& [bad, line] : cases) {
     Breakout b(bad, 0);
-    EXPECT_EQ(Game6_Breakout::level(), 0);
-    EXPECT_EQ(Game6_Breakout::TOTAL_BRICKS, 72);
-    EXPECT_TRUE(Log::claim("; playing layout 0")) << "no log line";
+    EXPECT_EQ(b.game->level(), 0);
+    EXPECT_EQ(b.game->TOTAL_BRICKS, 72);
+    EXPECT_TRUE(Log::claim(line)) << "no log line: " << line;
   }
   Breakout good(22, 0);
-  EXPECT_EQ(Game6_Breakout::level(), 22);
-  Game6_Breakout::NextLevel();
+  EXPECT_EQ(good.game->level(), 22);
+  good.game->NextLevel();
   EXPECT_EQ(Prefs::getInt("GAME6", -1), 0);  // after the last comes the first
 }
 
@@ -236,12 +238,12 @@ TEST(BreakoutTest, EasyBricksLetTheBallThroughAndHardBricksBounceIt) {
   for (int mode : {0, 1}) {
     Breakout b(3, mode);
     b.t.seconds(1.2);
-    const int before = Game6_Breakout::BREAK_BRICKS;
+    const int before = b.game->BREAK_BRICKS;
     RigidBody2D& ball = b.ballBody();
     ball.setPosition({-4.0f, -2.2f});
     ball.setVelocity({0.6f, 4.9f});
     b.t.seconds(mode == 0 ? 0.9 : 0.35);  // easy: up into the top rows; hard: back down from the lowest
-    const int cleared = Game6_Breakout::BREAK_BRICKS - before;
+    const int cleared = b.game->BREAK_BRICKS - before;
     if (mode == 0) {
       EXPECT_GE(cleared, 5) << "easy";
       EXPECT_GT(ball.velocity().y, 0.0f);
@@ -258,12 +260,12 @@ TEST(BreakoutTest, ABrickTouchedTwiceCountsOnce) {
   b.t.seconds(1.2);
   SceneObject* brick = b.liveBricks().front();
   Collider2D& box = *brick->get<BoxCollider2D>();
-  const int before = Game6_Breakout::BREAK_BRICKS;
+  const int before = b.game->BREAK_BRICKS;
   b.ball().onTriggerEnter2D(box);
   b.ball().onTriggerEnter2D(box);
   Collision2D hit{Ref<Collider2D>(box), Ref<SceneObject>(brick), {}, {}};
   b.ball().onCollisionEnter2D(hit);
-  EXPECT_EQ(Game6_Breakout::BREAK_BRICKS, before + 1);
+  EXPECT_EQ(b.game->BREAK_BRICKS, before + 1);
   EXPECT_FALSE(brick->get<SpriteRenderer>()->enabled());
   Ref<SceneObject> gone(brick);
   b.t.seconds(1.1);
@@ -274,7 +276,7 @@ TEST(BreakoutTest, AWinStoresTheNextLayoutEvenIfTheBallThenReachesTheFloor) {
   Breakout b(6, 0);
   b.t.seconds(1.2);
   for (SceneObject* brick : b.liveBricks()) b.ball().onTriggerEnter2D(*brick->get<BoxCollider2D>());
-  EXPECT_TRUE(Game6_Breakout::_STOP_GAME);
+  EXPECT_TRUE(b.game->_STOP_GAME);
   EXPECT_EQ(Prefs::getInt("GAME6", -1), 7);
   EXPECT_FALSE(GameHelper::SHOW_HELP);
   // The ball drops to the floor: it goes, and the win still comes.
@@ -307,7 +309,7 @@ TEST(BreakoutTest, ALossKeepsTheLayoutAndBringsTheModeChoiceBack) {
   b.game = b.t.find("/Field/Floor")->get<Game6_Breakout>();
   EXPECT_TRUE(b.active("/Canvas/INIT"));
   EXPECT_FALSE(b.t.find("/Field/Paddle")->activeSelf());
-  EXPECT_EQ(Game6_Breakout::level(), 4);
+  EXPECT_EQ(b.game->level(), 4);
   // After a win the next game starts at once, in the same mode.
   GameHelper::SHOW_HELP = false;
   b.t.app->start("Game6_Breakout");
@@ -343,7 +345,7 @@ TEST(BreakoutTest, TheBallNeverLeavesTheFieldNorPassesThroughThePaddle) {
 TEST(BreakoutTest, AGameWonWithThePaddleFollowingTheBall) {
   Breakout b(6, 0, 1280, 720, 5);
   b.follow(240.0);
-  EXPECT_EQ(Game6_Breakout::BREAK_BRICKS, 47);
+  EXPECT_EQ(b.game->BREAK_BRICKS, 47);
   EXPECT_TRUE(b.active("/Canvas/WinLayer"));
   EXPECT_FALSE(b.active("/Canvas/LoseLayer"));
   EXPECT_EQ(Prefs::getInt("GAME6", -1), 7);

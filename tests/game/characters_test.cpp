@@ -14,7 +14,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "game/characters/game11_characters.h"
-#include "game/frame/game_helper.h"
+#include "game/shared/game_helper.h"
 #include "game/scenes.h"
 #include "support/test_app.h"
 
@@ -290,6 +290,24 @@ TEST(Characters, HelpColoursEachCharacterOnAllItsParts) {
     EXPECT_EQ(colours.size(), 4u);
     c.game->ClickHelp();
   }
+}
+
+// The sample's frame is plain until the help is asked for; then it wears the
+// colour of the character to build, and the next level's colour after a match.
+TEST(Characters, HelpColoursTheSampleFrameWithTheTargetsColour) {
+  Characters c;
+  c.waitForSpins();
+  SceneObject* frame = c.t.find("/Canvas/mostra/Frame");
+  ASSERT_NE(frame, nullptr);
+  EXPECT_FALSE(frame->activeSelf());
+  c.t.click("/Canvas/Help");
+  EXPECT_TRUE(frame->activeSelf());
+  EXPECT_EQ(frame->get<Image>()->color(), c.game->listColors[0]);
+  c.solveLevel();
+  c.waitForSpins();
+  ASSERT_EQ(c.game->level(), 1);
+  EXPECT_TRUE(frame->activeInHierarchy());
+  EXPECT_EQ(frame->get<Image>()->color(), c.game->listColors[1]);
 }
 
 TEST(Characters, ThreeCharactersOpenTheResultScreenAndTheFourthIsNeverATarget) {

@@ -47,14 +47,14 @@ struct Colors {
     t.frames();
   }
   SceneObject* ball() {
-    SceneObject* b = game->ballList[static_cast<size_t>(Game12_Colors::POS_SELECTED)].get();
+    SceneObject* b = game->ballList[static_cast<size_t>(game->POS_SELECTED)].get();
     return b && b->activeSelf() ? b : nullptr;
   }
   // Lane index of the figure that wants the current ball (ball i wants lane i).
-  int rightLane() const { return Game12_Colors::POS_SELECTED; }
+  int rightLane() const { return game->POS_SELECTED; }
   void toLane(int lane) {
-    while (Game12_Colors::CARRIL < lane) swipe({300, 0});
-    while (Game12_Colors::CARRIL > lane) swipe({-300, 0});
+    while (game->CARRIL < lane) swipe({300, 0});
+    while (game->CARRIL > lane) swipe({-300, 0});
   }
   // Steers the current ball to a lane and throws it; waits out the pause.
   // Gives what the figure of that lane then plays.
@@ -93,7 +93,7 @@ TEST(Colors, StartsPausedUnderTheHelpWithTheBeltsRunning) {
   EXPECT_FALSE(c.t.find("/Canvas/INIT_HELP")->activeSelf());
   EXPECT_FALSE(c.game->stopped());
   ASSERT_NE(c.ball(), nullptr);
-  EXPECT_EQ(Game12_Colors::CARRIL, Game12_Colors::laneOf(c.ball()->transform().localPosition().x));
+  EXPECT_EQ(c.game->CARRIL, Game12_Colors::laneOf(c.ball()->transform().localPosition().x));
   EXPECT_FALSE(c.t.played("change"));
 }
 
@@ -107,7 +107,7 @@ TEST(Colors, TheBallRidesItsLaneAndIsJudgedAtItsFigure) {
   EXPECT_NEAR(b->transform().localPosition().z - z0, 1.8f, 0.05f);
   EXPECT_FLOAT_EQ(b->transform().localPosition().y, Game12_Colors::kBallY);
   // Left alone it reaches the figure of its lane, moved only by setting its position.
-  const int lane = Game12_Colors::CARRIL;
+  const int lane = c.game->CARRIL;
   const bool right = lane == c.rightLane();
   const int plays = c.figure(lane).playCount();
   c.t.seconds(3.9);
@@ -115,7 +115,7 @@ TEST(Colors, TheBallRidesItsLaneAndIsJudgedAtItsFigure) {
   c.t.seconds(0.6);
   EXPECT_EQ(c.figure(lane).playCount(), plays + 1);
   EXPECT_EQ(c.figure(lane).currentState(), right ? "attack_1" : "panic");
-  EXPECT_NEAR(Game12_Colors::fillAmount, right ? 0.15f : 0.0f, 1e-5f);
+  EXPECT_NEAR(c.game->fillAmount, right ? 0.15f : 0.0f, 1e-5f);
   EXPECT_TRUE(c.t.played(right ? "eat" : "fallo"));
   ASSERT_NE(c.ball(), nullptr);  // the next one came out at once
   EXPECT_LT(c.ball()->transform().localPosition().z, 1.0f);
@@ -127,7 +127,7 @@ TEST(Colors, SevenRightBallsFillTheBarSixDoNot) {
   for (int i = 0; i < 6; ++i) {
     EXPECT_EQ(c.throwTo(c.rightLane()), "attack_1");
   }
-  EXPECT_NEAR(Game12_Colors::fillAmount, 0.9f, 1e-5f);
+  EXPECT_NEAR(c.game->fillAmount, 0.9f, 1e-5f);
   c.t.seconds(0.1);
   EXPECT_NEAR(c.fill(), 0.9f, 1e-5f);
   EXPECT_FALSE(c.game->stopped());
@@ -136,7 +136,7 @@ TEST(Colors, SevenRightBallsFillTheBarSixDoNot) {
   c.toLane(c.rightLane());
   c.swipe({0, 300});
   c.t.seconds(0.5);
-  EXPECT_GE(Game12_Colors::fillAmount, 1.0f);
+  EXPECT_GE(c.game->fillAmount, 1.0f);
   EXPECT_NEAR(c.fill(), 0.9f, 1e-5f);
   c.t.seconds(0.6);
   EXPECT_GE(c.fill(), 1.0f);
@@ -156,12 +156,12 @@ TEST(Colors, AWrongBallNeverTakesTheBarBelowEmpty) {
   c.begin();
   const int wrong = (c.rightLane() + 1) % 3;
   EXPECT_EQ(c.throwTo(wrong), "panic");
-  EXPECT_EQ(Game12_Colors::fillAmount, 0.0f);
+  EXPECT_EQ(c.game->fillAmount, 0.0f);
   EXPECT_TRUE(c.t.played("fallo"));
   // After a right one, a wrong one takes 0.05 off.
   c.throwTo(c.rightLane());
   c.throwTo((c.rightLane() + 2) % 3);
-  EXPECT_NEAR(Game12_Colors::fillAmount, 0.10f, 1e-5f);
+  EXPECT_NEAR(c.game->fillAmount, 0.10f, 1e-5f);
 }
 
 TEST(Colors, SwipesThatWouldLeaveTheLanesDoNothingAndPlayNothing) {
@@ -176,13 +176,13 @@ TEST(Colors, SwipesThatWouldLeaveTheLanesDoNothingAndPlayNothing) {
     clearPlayLog();
     const glm::vec3 before = c.ball()->transform().localPosition();
     c.swipe({k.dx, 0});
-    EXPECT_EQ(Game12_Colors::CARRIL, k.lane);
+    EXPECT_EQ(c.game->CARRIL, k.lane);
     EXPECT_FLOAT_EQ(c.ball()->transform().localPosition().x, before.x);
     EXPECT_FALSE(c.t.played("change"));
   }
   // A move plays the lane change and puts the ball on the next lane's x.
   c.swipe({-300, 0});
-  EXPECT_EQ(Game12_Colors::CARRIL, 1);
+  EXPECT_EQ(c.game->CARRIL, 1);
   EXPECT_FLOAT_EQ(c.ball()->transform().localPosition().x, 0.0f);
   EXPECT_TRUE(c.t.played("change"));
 }
@@ -207,7 +207,7 @@ TEST(Colors, OnlySwipesLongerThanTheThresholdCount) {
   };
   for (const Case& k : cases) {
     c.swipe(k.by);
-    EXPECT_EQ(Game12_Colors::CARRIL, k.lane) << k.by.x << "," << k.by.y;
+    EXPECT_EQ(c.game->CARRIL, k.lane) << k.by.x << "," << k.by.y;
     EXPECT_FALSE(c.game->stopped()) << k.by.x << "," << k.by.y;
   }
   // More up than across, beyond the threshold: the throw.
@@ -226,10 +226,10 @@ TEST(Colors, TouchesWaitWhileThePauseRunsButTheBeltsDoNot) {
   EXPECT_TRUE(c.game->stopped());
   EXPECT_EQ(c.ball(), nullptr);  // judged at once where it was put
   const float belt = c.beltOffset();
-  const int lane = Game12_Colors::CARRIL;
+  const int lane = c.game->CARRIL;
   c.swipe({-300, 0});
   c.swipe({300, 0}, {640, 300}, 0);
-  EXPECT_EQ(Game12_Colors::CARRIL, lane);
+  EXPECT_EQ(c.game->CARRIL, lane);
   EXPECT_GT(c.beltOffset(), belt);
   c.t.seconds(1.0);
   EXPECT_FALSE(c.game->stopped());
@@ -247,10 +247,10 @@ TEST(Colors, AnotherFingerLiftedDoesNotEndTheTrackedSwipe) {
   // Finger 1 began last and is the tracked one: finger 0's end is ignored.
   Input::touchUp(0, c.centre + glm::vec2(300, 0));
   c.t.frames();
-  EXPECT_EQ(Game12_Colors::CARRIL, 1);
+  EXPECT_EQ(c.game->CARRIL, 1);
   Input::touchUp(1, c.centre + glm::vec2(-300, 0));
   c.t.frames();
-  EXPECT_EQ(Game12_Colors::CARRIL, 0);
+  EXPECT_EQ(c.game->CARRIL, 0);
   EXPECT_EQ(c.game->finger(), -1);
 }
 

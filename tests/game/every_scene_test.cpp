@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "game/catalogue.h"
-#include "game/frame/game_helper.h"
+#include "game/shared/game_helper.h"
 #include "game/scenes.h"
 #include "support/test_app.h"
 

@@ -4,7 +4,8 @@
 
 #include <map>
 
-#include "game/frame/game_helper.h"
+#include "game/shared/game_helper.h"
+#include "game/shared/win_script.h"
 #include "support/test_app.h"
 
 using namespace engine;
@@ -124,4 +125,25 @@ TEST(GameHelperComponentTest, AnEmptyLinkOrAMissingLinkSettingOpensNothingAndSay
   EXPECT_TRUE(t.platform().openedUrls.empty());
   EXPECT_TRUE(Log::claim("no link to open for this button"));
   EXPECT_TRUE(Log::claim("no link to open for the store page"));
+}
+
+TEST(GameHelperTest, EachAppStartsFromTheRunDefaults) {
+  {
+    TestApp t;
+    GameHelper::IDIOMA = 2;
+    GameHelper::DIFICULTAD = 1;
+    GameHelper::GAME_CONTROL = 1;
+    GameHelper::GDPR_ACCEPTED = false;
+    GameHelper::FIRST_TIME = false;
+    GameHelper::SHOW_HELP = false;
+    game::WinScript::SCORE = 40;
+  }
+  TestApp next;
+  EXPECT_EQ(GameHelper::IDIOMA, 0);
+  EXPECT_EQ(GameHelper::DIFICULTAD, 0);
+  EXPECT_EQ(GameHelper::GAME_CONTROL, 0);
+  EXPECT_TRUE(GameHelper::GDPR_ACCEPTED);
+  EXPECT_TRUE(GameHelper::FIRST_TIME);
+  EXPECT_TRUE(GameHelper::SHOW_HELP);
+  EXPECT_EQ(game::WinScript::SCORE, 0);
 }

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "game/frame/game_helper.h"
+#include "game/shared/game_helper.h"
 #include "game/guess/game8_guess.h"
 #include "game/guess/game8_guess_scene.h"
 #include "game/scenes.h"

@@ -253,7 +253,7 @@ TEST(HouseAdsTest, OnlyBuiltGamesTakeTurnsAndTheOneBeingPlayedIsSkippedWhileAnot
   EXPECT_EQ(nextNumbers(one, 2), (std::vector<int>{1, 1})) << "the only built game, rather than none";
 
   // The collection's own catalogue: every card is a built game's.
-  game::HouseAds real;
+  game::HouseAds real(game::games());
   for (int i = 0; i < 24; ++i) EXPECT_TRUE(real.nextGame()->built());
 }
 

@@ -6,15 +6,25 @@
 //   rate dialog) shown as well;
 // - a picture is never cut by an edge: it is wholly on screen, wholly off it
 //   (waiting to slide in), or reaches across the screen on the axis it leaves;
-// - some opaque picture covers the whole screen, so no band of bare screen shows.
+// - some opaque picture covers the whole screen, so no band of bare screen shows;
+// - every object a child plays with (bricks, walls, paddle and ball; holes and
+//   moles; drums; belts and figures; maze cells and goal; flippers and ball)
+//   lies wholly on screen, wherever it is drawn (a canvas, world sprites or
+//   the 3D view), and no control or named overlay (a bar, a sample, a star)
+//   lies over one of them;
+// - no two controls lie on top of each other;
+// - on an upright screen, the controls and the play field reach over most of
+//   the screen's height: no layout squeezed into a band across the middle.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "game/catalogue.h"
-#include "game/frame/game_helper.h"
+#include "game/shared/game_helper.h"
 #include "game/scenes.h"
 #include "support/test_app.h"
 
@@ -27,8 +37,50 @@ namespace {
 struct Size {
   int w, h;
 };
-// The landscape shapes families have: 4:3, 16:9, 20:9 and a window wider than 21:9.
-constexpr Size kSizes[] = {{1024, 768}, {1280, 720}, {2400, 1080}, {1280, 420}};
+// The shapes families have: landscape 4:3, 16:9, 20:9 and a window wider than
+// 21:9; upright a 9:16 phone, a tall 9:19.5 one, a 3:4 tablet and a 4:5 window.
+constexpr Size kSizes[] = {{1024, 768}, {1280, 720}, {2400, 1080}, {1280, 420},
+                           {1080, 1920}, {1170, 2532}, {768, 1024}, {1080, 1350}};
+
+// What a child plays with in each scene (objects and everything drawn below
+// them, found from the scene's roots by path), and the overlays that must
+// keep clear of it.
+struct PlayField {
+  std::string scene;
+  std::vector<std::string> play;
+  std::vector<std::string> overlays;
+};
+const std::vector<PlayField>& playFields() {
+  static const std::vector<PlayField> fields = {
+      {"Game4_KidsPinball",
+       {"PaddleLeft", "PaddleRight", "PaddleLeftSmall", "PaddleRightSmall", "Ball", "OuterWall", "Out"},
+       {"Canvas/CounterPanel"}},
+      {"Game6_Breakout", {"Field"}, {}},
+      {"Game7_Maze", {"Canvas/META/Star", "Canvas/ball"}, {"Canvas/Progress"}},
+      {"Game9_Mole", {"Holes"}, {"Canvas/Progress"}},
+      {"Game11_Characters", {"Drums", "Canvas/mostra"}, {"Canvas/Progress"}},
+      {"Game12_Colors", {"Lanes"}, {"Canvas/Progress"}},
+      {"Game2_Clasificar", {"Canvas/listOptions"}, {"Canvas/Progress"}},
+      {"Game5_Shapes", {"Canvas/zonaObjectes"}, {}},
+      {"Game10_Pizza", {"Canvas/Pizza", "Canvas/Boards"}, {}},
+  };
+  return fields;
+}
+const PlayField* playFieldOf(const std::string& scene) {
+  for (const PlayField& f : playFields()) {
+    if (f.scene == scene) return &f;
+  }
+  return nullptr;
+}
+
+bool overlap(const Rect& a, const Rect& b) {
+  constexpr float kTouch = 1.0f;  // edges that meet are not on top of each other
+  return a.x + kTouch < b.max().x && b.x + kTouch < a.max().x && a.y + kTouch < b.max().y && b.y + kTouch < a.max().y;
+}
+
+bool draws(const SceneObject& o) {
+  return o.get<Graphic>() || o.get<SpriteRenderer>() || o.get<MeshRenderer3D>() || o.get<Text3D>();
+}
 // Half a pixel for rounding through the transforms.
 constexpr float kSlack = 0.5f;
 
@@ -62,7 +114,52 @@ class Layout {
   }
 
   // Checks every active object below `root`.
-  void check(const SceneObject& root) { walk(root); }
+  void check(const SceneObject& root) {
+    walk(root);
+    expectControlsApart();
+  }
+  // Checks the scene's play field: all of it on screen, nothing over it.
+  void checkPlay(const PlayField& field) {
+    std::vector<std::pair<std::string, Rect>> played;
+    for (const std::string& path : field.play) {
+      const SceneObject* o = world().scene().top().find(path);
+      ASSERT_NE(o, nullptr) << where_ << ": no " << path;
+      gatherDrawn(*o, played);
+    }
+    for (const auto& [path, r] : played) {
+      used_.push_back(r);
+      EXPECT_TRUE(inside(r)) << where_ << ": " << path << " at " << describe(r) << " is not whole on screen";
+    }
+    std::vector<std::pair<std::string, Rect>> over = controls_;
+    for (const std::string& path : field.overlays) {
+      const SceneObject* o = world().scene().top().find(path);
+      ASSERT_NE(o, nullptr) << where_ << ": no " << path;
+      if (!o->activeInHierarchy()) continue;
+      if (const std::optional<Rect> r = screenRectOf(*o)) over.emplace_back(o->path(), *r);
+    }
+    for (const auto& [path, r] : played) {
+      for (const auto& [overPath, o] : over) {
+        EXPECT_FALSE(overlap(r, o)) << where_ << ": " << overPath << " at " << describe(o) << " lies over " << path
+                                    << " at " << describe(r);
+      }
+    }
+  }
+  // What the scene gives a child to see and touch reaches over at least this
+  // share of an upright screen's height.
+  void expectHeightUsed() const {
+    constexpr float kLeast = 0.6f;
+    float low = screen_.height, high = 0;
+    for (const auto& [path, r] : controls_) {
+      low = std::min(low, r.y);
+      high = std::max(high, r.max().y);
+    }
+    for (const Rect& r : used_) {
+      low = std::min(low, r.y);
+      high = std::max(high, r.max().y);
+    }
+    EXPECT_GE(high - low, kLeast * screen_.height)
+        << where_ << ": the controls and the play field only reach from " << low << " to " << high << " (a band)";
+  }
   void expectCovered() const { EXPECT_TRUE(covered_) << where_ << ": no picture covers the whole screen (bands show)"; }
 
  private:
@@ -77,6 +174,30 @@ class Layout {
            std::to_string(r.height);
   }
 
+  static void gatherDrawn(const SceneObject& o, std::vector<std::pair<std::string, Rect>>& out) {
+    if (!o.activeInHierarchy()) return;
+    if (draws(o)) {
+      if (const std::optional<Rect> r = screenRectOf(o); r && r->width > 0 && r->height > 0) out.emplace_back(o.path(), *r);
+    }
+    for (const auto& ch : o.children()) gatherDrawn(*ch, out);
+  }
+
+  // A control stretched over (nearly) the whole screen is a catcher of taps
+  // behind the others, not one a child aims at.
+  bool catcher(const Rect& r) const { return r.width >= 0.9f * screen_.width && r.height >= 0.9f * screen_.height; }
+
+  void expectControlsApart() const {
+    for (size_t i = 0; i < controls_.size(); ++i) {
+      for (size_t j = i + 1; j < controls_.size(); ++j) {
+        const auto& [a, ra] = controls_[i];
+        const auto& [b, rb] = controls_[j];
+        if (b.starts_with(a + "/") || a.starts_with(b + "/")) continue;  // a control inside another
+        EXPECT_FALSE(overlap(ra, rb)) << where_ << ": controls " << a << " at " << describe(ra) << " and " << b << " at "
+                                      << describe(rb) << " lie on top of each other";
+      }
+    }
+  }
+
   void walk(const SceneObject& o) {
     if (!o.activeSelf()) return;
     if (const auto* rt = o.get<RectTransform>()) {
@@ -86,11 +207,22 @@ class Layout {
       if (isControl(o) && r.width > 0 && r.height > 0) {
         if (!(outside(r) && waiting(o))) {
           EXPECT_TRUE(inside(r)) << where_ << ": control " << o.path() << " at " << describe(r) << " leaves the screen";
+          if (!catcher(r)) controls_.emplace_back(o.path(), r);
         }
+      }
+      if (drawn && graphic->color().a > 0.0f && r.width > 0 && r.height > 0 && !inside(r) && !outside(r)) {
+        // Cut by an edge: only a picture that reaches across the screen on the axis it leaves.
+        const bool leavesSideways = r.x < -kSlack || r.max().x > screen_.width + kSlack;
+        const bool leavesUpOrDown = r.y < -kSlack || r.max().y > screen_.height + kSlack;
+        const bool acrossWidth = r.x <= kSlack && r.max().x >= screen_.width - kSlack;
+        const bool acrossHeight = r.y <= kSlack && r.max().y >= screen_.height - kSlack;
+        EXPECT_TRUE((!leavesSideways || acrossHeight) && (!leavesUpOrDown || acrossWidth))
+            << where_ << ": picture " << o.path() << " at " << describe(r) << " is cut by an edge";
       }
       if (drawn && graphic->color().a >= 0.99f && r.x <= kSlack && r.y <= kSlack && r.max().x >= screen_.width - kSlack &&
           r.max().y >= screen_.height - kSlack) {
         covered_ = true;
+        controls_.clear();  // hidden under it: drawn, and reached by a finger, after them
       }
     }
     for (const auto& ch : o.children()) walk(*ch);
@@ -99,6 +231,8 @@ class Layout {
   std::string where_;
   Rect screen_;
   bool covered_ = false;
+  std::vector<std::pair<std::string, Rect>> controls_;
+  std::vector<Rect> used_;  // the play field's pieces
 };
 
 // Checks the scene as it stands, then once more with each switched-off
@@ -108,9 +242,18 @@ void checkScene(TestApp& t, const std::string& where) {
   Layout layout(where);
   layout.check(top);
   layout.expectCovered();
+  if (const PlayField* field = playFieldOf(Scenes::activeName())) layout.checkPlay(*field);
+  if (Screen::height() > Screen::width()) layout.expectHeightUsed();
+  // The overlays as they stand now: a frame may add children to a canvas.
+  std::vector<Ref<SceneObject>> overlays;
   for (Canvas* canvas : Canvas::inDrawOrder()) {
     for (const auto& child : canvas->object().children()) {
-      if (child->activeSelf()) continue;
+      if (!child->activeSelf()) overlays.emplace_back(*child);
+    }
+  }
+  {
+    for (const Ref<SceneObject>& child : overlays) {
+      if (!child || child->activeSelf()) continue;
       child->setActive(true);
       t.frames(1);
       Layout shown(where + " with " + child->path() + " shown");

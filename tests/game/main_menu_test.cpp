@@ -6,12 +6,12 @@
 #include <climits>
 
 #include "game/catalogue.h"
-#include "game/frame/exit.h"
-#include "game/frame/frame_scenes.h"
-#include "game/frame/game_helper.h"
-#include "game/frame/main_menu.h"
-#include "game/frame/ui_build.h"
-#include "game/frame/wobble.h"
+#include "game/shared/exit.h"
+#include "game/shared/shared_scenes.h"
+#include "game/shared/game_helper.h"
+#include "game/shared/main_menu.h"
+#include "game/shared/ui_build.h"
+#include "game/shared/wobble.h"
 #include "game/scenes.h"
 #include "support/test_app.h"
 
@@ -110,6 +110,7 @@ TEST(MainMenuRateTest, StoredCountsAskOnMultiplesOfFifteenAndBadOnesStartAgain) 
     EXPECT_EQ(m.asksForRating(), cases[i].asks) << "case " << i;
     EXPECT_EQ(Prefs::getInt("RATE_COUNT"), cases[i].stored) << "case " << i;
     EXPECT_EQ(Log::claim("RATE_COUNT does not hold a visit count"), cases[i].complaint) << "case " << i;
+    Log::claim("\"RATE_COUNT\" holds the text");  // the store's own line for the text
   }
 }
 
@@ -223,6 +224,7 @@ TEST(MainMenuLanguageTest, ALanguageChosenOnTheGrownUpsScreenWinsOverTheDeviceOn
     Menu m("Spanish", cases[i].store);
     EXPECT_EQ(GameHelper::IDIOMA, cases[i].idioma) << "case " << i;
     EXPECT_EQ(Log::claim("LANGUAGE does not hold a language code"), cases[i].complaint) << "case " << i;
+    Log::claim("\"LANGUAGE\" holds the text");  // the store's own line for the text
     // The flag changes the visit's language, and stores nothing.
     m.t.click("/Canvas/BtnLanguage");
     EXPECT_EQ(GameHelper::chosenLanguage(), cases[i].complaint || i == 2 ? -1 : cases[i].idioma) << "case " << i;

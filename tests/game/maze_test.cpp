@@ -10,7 +10,7 @@
 #include <queue>
 #include <set>
 
-#include "game/frame/game_helper.h"
+#include "game/shared/game_helper.h"
 #include "game/maze/game7_maze.h"
 #include "game/maze/game7_maze_scene.h"
 #include "game/scenes.h"
@@ -220,6 +220,26 @@ TEST(MazeTest, InTiltModeTouchesAreIgnoredAndTheSpringIsOff) {
   EXPECT_LT(m.ballAt().x, before.x - 10.0f);  // the ball rolls left along the top row
 }
 
+// The second way to steer shows what steers on this device: the arrow keys
+// where there is no tilt sensor, a tilted tablet once one reports; with a
+// sensor, tilting rolls the ball and the keys no longer override it.
+TEST(MazeTest, TheTiltChoiceShowsTheKeysWithoutASensorAndTiltSteersWithOne) {
+  Maze m;
+  Image* choice = m.t.find("/Canvas/Controls/TiltButton")->get<Image>();
+  m.t.frames(1);
+  EXPECT_EQ(choice->spriteName(), "mode_keys");
+  Input::setTiltSensor(true);
+  m.t.frames(1);
+  EXPECT_EQ(choice->spriteName(), "mode_tilt");
+  m.pick(1);
+  const glm::vec2 before = m.ballAt();
+  Input::setAcceleration({-0.8f, 0.0f, -0.6f});  // the left edge down
+  m.t.seconds(0.5);
+  EXPECT_LT(m.ballAt().x, before.x - 10.0f);
+  EXPECT_NEAR(m.game->direction().x, -0.4f, 1e-5f) << "the keys, untouched, leave the tilt alone";
+  Input::setAcceleration({0, 0, 0});
+}
+
 TEST(MazeTest, InTouchModeOneFingerSteersAndASecondIsIgnored) {
   Maze m;
   m.pick(0);
@@ -283,7 +303,7 @@ TEST(MazeTest, AChildClearsTheMazeByDraggingTheBall) {
   m.t.seconds(0.5);
   EXPECT_FALSE(m.game->goalOpen());
   EXPECT_TRUE(m.fenceUp());
-  EXPECT_EQ(Game7_Maze::POINTS, 58);
+  EXPECT_EQ(m.game->POINTS, 58);
   EXPECT_NEAR(m.t.find("/Canvas/Progress/marcador")->get<Image>()->fillAmount(), 58.0f / 59.0f, 1e-4f);
   // The fence holds the ball back from the star.
   const Cell here = m.cellUnder(m.ballAt());
@@ -302,7 +322,7 @@ TEST(MazeTest, AChildClearsTheMazeByDraggingTheBall) {
   std::vector<Cell> back = way(maze, {9, 1}, last);
   m.dragThrough(back);
   m.t.frames(2);
-  EXPECT_EQ(Game7_Maze::POINTS, 59);
+  EXPECT_EQ(m.game->POINTS, 59);
   EXPECT_TRUE(m.game->goalOpen());
   EXPECT_EQ(m.plays("explosion"), 1);
   EXPECT_FLOAT_EQ(m.t.find("/Canvas/Progress/marcador")->get<Image>()->fillAmount(), 1.0f);

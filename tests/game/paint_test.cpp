@@ -8,7 +8,7 @@
 
 #include <fstream>
 
-#include "game/frame/game_helper.h"
+#include "game/shared/game_helper.h"
 #include "game/paint/color_picker.h"
 #include "game/paint/game3_paint_numbers.h"
 #include "game/scenes.h"

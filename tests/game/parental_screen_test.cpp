@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "game/frame/game_helper.h"
-#include "game/frame/parental_screen.h"
+#include "game/shared/game_helper.h"
+#include "game/shared/parental_screen.h"
 #include "game/scenes.h"
 #include "support/test_app.h"
 
@@ -61,10 +61,12 @@ TEST(ParentalScreenTest, WhileTheDialogIsOpenTheButtonsBehindItTakeNoTaps) {
 
 TEST(ParentalScreenTest, ButtonsOpenTheWebPagesOnTheDesktopAndShareCopiesTheStorePage) {
   Parents p;
+  Settings::setText("privacy_link", "https://publisher.test/privacy");
   for (const char* b : {"/Canvas/BtnRate", "/Canvas/BtnMoreGames", "/Canvas/BtnPrivacy"}) p.t.click(b);
   EXPECT_EQ(p.t.platform().openedUrls,
             (std::vector<std::string>{GameHelper::URL_ANDROID_PLAYSTORE_GAME(), Settings::text("publisher_web_page"),
-                                      "https://tolvimar.example/nubaro/privacy"}));
+                                      "https://publisher.test/privacy"}));
+  EXPECT_FALSE(p.t.find("/Canvas/AboutLayer")->activeSelf());
   for (const std::string& url : p.t.platform().openedUrls) EXPECT_EQ(url.rfind("https://", 0), 0u) << url;
   EXPECT_FALSE(p.t.find("/Canvas/Notice")->activeSelf());
 
@@ -75,11 +77,23 @@ TEST(ParentalScreenTest, ButtonsOpenTheWebPagesOnTheDesktopAndShareCopiesTheStor
   EXPECT_EQ(p.text("/Canvas/Notice/Text"), "The store link is copied: paste it to share Nubaro.");
 }
 
+TEST(ParentalScreenTest, WithoutAPrivacyPagePrivacyShowsTheAboutPageAndOpensNoLink) {
+  Parents p;
+  Settings::setText("privacy_link", "");
+  const size_t before = playLog().size();
+  p.t.click("/Canvas/BtnPrivacy");
+  EXPECT_EQ(playLog().size(), before + 1);  // one click, as every button
+  EXPECT_TRUE(p.t.platform().openedUrls.empty());
+  EXPECT_TRUE(p.t.find("/Canvas/AboutLayer")->activeSelf());
+  EXPECT_FALSE(p.t.find("/Canvas/Notice")->activeSelf());
+}
+
 TEST(ParentalScreenTest, ALinkThatCannotOpenIsToldInTheLanguageOfTheRun) {
   const char* told[] = {"This link could not be opened.", "No se pudo abrir este enlace.",
                         "Não foi possível abrir este link."};
   for (int idioma = 0; idioma < 3; ++idioma) {
     Parents p(idioma);
+    Settings::setText("privacy_link", "https://publisher.test/privacy");
     p.t.platform().failLinks = true;
     for (const char* b : {"/Canvas/BtnRate", "/Canvas/BtnMoreGames", "/Canvas/BtnPrivacy"}) {
       p.t.click(b);
@@ -92,6 +106,7 @@ TEST(ParentalScreenTest, ALinkThatCannotOpenIsToldInTheLanguageOfTheRun) {
 
 TEST(ParentalScreenTest, EveryButtonClicks) {
   Parents p;
+  Settings::setText("privacy_link", "https://publisher.test/privacy");
   const char* buttons[] = {"/Canvas/BtnRate",     "/Canvas/BtnMoreGames", "/Canvas/BtnShare",
                            "/Canvas/BtnPrivacy",  "/Canvas/BtnConsent",   "/Canvas/GDPRLayer/BtnAccept",
                            "/Canvas/BtnReset",    "/Canvas/ResetDialog/BtnCancel", "/Canvas/BtnAbout",

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/frame/game_helper.h"
+#include "game/shared/game_helper.h"
 #include "game/pinball/black_hole.h"
 #include "game/pinball/game4_kids_pinball_scene.h"
 #include "game/pinball/generic_component.h"

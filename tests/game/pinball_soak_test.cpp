@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <random>
 
-#include "game/frame/game_helper.h"
+#include "game/shared/game_helper.h"
 #include "game/pinball/game4_kids_pinball_scene.h"
 #include "game/pinball/out.h"
 #include "game/pinball/saque.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/frame/game_helper.h"
+#include "game/shared/game_helper.h"
 #include "game/pinball/detecta_saque.h"
 #include "game/pinball/game4_kids_pinball_scene.h"
 #include "game/pinball/out.h"
@@ -235,4 +235,23 @@ TEST(PinballTest, APopupReadsPlusItsPointsInItsColourFadesInTenStepsAndIsGoneAft
   int lines = 0;
   for (const LogLine& l : Log::captured()) lines += l.text.find("without a pop-up template") != std::string::npos;
   EXPECT_EQ(lines, 1);
+}
+
+// Opened on a phone held sideways and turned upright while the ball is in play.
+TEST(PinballTest, TurnedUprightInPlayBothFlippersStayOnScreenAndAnswerTheirHalf) {
+  Pinball p(false, 844, 390);
+  ASSERT_TRUE(p.serveIntoPlay());
+  p.t.app->resize(390, 844);
+  p.t.seconds(4.0);
+  for (const char* flipper : {"/PaddleLeft", "/PaddleRight"}) {
+    const Rect r = *screenRectOf(*p.find(flipper));
+    EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.max().x <= 390 && r.max().y <= 844) << flipper << " is cut or gone";
+  }
+  HingeJoint3D& right = *PaddleRight::hinge;
+  Input::touchDown(0, {300, 300});
+  p.t.seconds(0.5);
+  EXPECT_TRUE(PaddleRight::isHeld());
+  EXPECT_GT(right.angle(), 45.0f) << "the right flipper goes up";
+  Input::touchUp(0, {300, 300});
+  p.t.frames(2);
 }

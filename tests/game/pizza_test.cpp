@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "game/frame/game_helper.h"
+#include "game/shared/game_helper.h"
 #include "game/pizza/game10_pizza.h"
 #include "game/pizza/game10_pizza_scene.h"
 #include "game/scenes.h"
@@ -290,6 +290,46 @@ TEST(PizzaTest, ARightToppingComesBackAtOnceAndTheVoiceCountsInEachLanguage) {
   }
 }
 
+// Under each sign a dot for every drop wanted, filled as the drops are made: a
+// child who cannot read the number sees how many are left. The cutting sign has one.
+TEST(PizzaTest, TheDotsUnderASignCountTheDropsLeft) {
+  Pizza p;
+  auto dots = [&](int sign, const std::string& picture) {
+    int n = 0;
+    for (int i = 1; i <= 9; ++i) {
+      SceneObject* dot = p.sign(sign)->find("Dot" + std::to_string(i));
+      if (dot && dot->activeInHierarchy() && Pizza::picture(dot) == picture) ++n;
+    }
+    return n;
+  };
+  p.t.frames(1);
+  EXPECT_EQ(dots(0, "dot"), 1);
+  p.playUntil(4);
+  p.t.frames(1);
+  const int wanted = p.game->wantedDrops(4);
+  EXPECT_EQ(dots(0, "dot"), wanted);
+  EXPECT_EQ(dots(0, "dot_done"), 0);
+  const int k = p.pieceNamed(p.game->wantedName(4));
+  for (int n = 1; n <= wanted; ++n) {
+    p.dropOnPizza(k);
+    p.t.frames(1);
+    EXPECT_EQ(dots(0, "dot_done"), n);
+    EXPECT_EQ(dots(0, "dot"), wanted - n);
+  }
+  // Each dot whole under its own sign, never over the next one.
+  const Rect signRect = p.sign(0)->get<RectTransform>()->screenRect();
+  for (int i = 1; i <= wanted; ++i) {
+    const Rect dot = p.sign(0)->find("Dot" + std::to_string(i))->get<RectTransform>()->screenRect();
+    EXPECT_GE(dot.x, signRect.x);
+    EXPECT_LE(dot.x + dot.width, signRect.x + signRect.width);
+    EXPECT_LT(dot.y + dot.height, signRect.y);
+    EXPECT_GT(dot.y, 0);
+  }
+  p.playUntil(8);
+  p.t.frames(1);
+  EXPECT_EQ(dots(1, "dot"), 1);
+}
+
 TEST(PizzaTest, AfterTheFourthKindTheCutterAndMouthSlideToPlacesOneAndTwo) {
   Pizza p;
   p.playUntil(8);
@@ -480,4 +520,28 @@ TEST(PizzaTest, FitsEveryLandscapeScreenAndAResize) {
     p.t.frames();
     check(w, h);
   }
+}
+
+TEST(PizzaTest, TurnedUprightInPlayThePlacesMoveUnderTheGrownPizzaAndItsEdgeStillTakesADrop) {
+  Pizza p;
+  p.dropWanted();
+  ASSERT_EQ(p.game->step(), 1);
+  p.t.app->resize(1080, 1920);
+  p.t.frames(2);
+  const Rect plate = p.t.find("/Canvas/Pizza")->get<RectTransform>()->screenRect();
+  for (int k = 0; k < 4; ++k) {
+    // Every base piece still to play rests at one of the moved homes, under the pizza and on screen.
+    if (!p.piece(k)->activeSelf()) continue;
+    bool home = false;
+    for (int place = 0; place < 4; ++place)
+      home = home || glm::length(glm::vec2(p.localAt(k)) - glm::vec2(p.game->startingPlace(place))) < 1.0f;
+    EXPECT_TRUE(home) << "piece " << k << " at its home";
+    const glm::vec2 at = Pizza::at(p.piece(k));
+    EXPECT_LT(at.y, plate.y) << "piece " << k << " under the pizza";
+    EXPECT_GT(at.y, 0.0f);
+  }
+  // Near the grown plate's edge, inside the drop zone's share of it.
+  const std::string wanted = p.game->wantedName(1);
+  p.dragTo(p.pieceNamed(wanted), {plate.center().x + plate.width * 0.4f, plate.center().y});
+  EXPECT_EQ(p.game->step(), 2) << "the drop at the grown pizza's edge counted";
 }

@@ -7,11 +7,12 @@
 #include <memory>
 #include <string>
 
-#include "game/frame/game_helper.h"
-#include "game/frame/house_ads.h"
-#include "game/frame/ui_build.h"
-#include "game/frame/win_layer.h"
-#include "game/frame/win_script.h"
+#include "game/catalogue.h"
+#include "game/shared/game_helper.h"
+#include "game/shared/house_ads.h"
+#include "game/shared/ui_build.h"
+#include "game/shared/win_layer.h"
+#include "game/shared/win_script.h"
 #include "game/scenes.h"
 #include "support/test_app.h"
 
@@ -23,7 +24,7 @@ struct ResultFixture {
   explicit ResultFixture(game::WinLayerOptions options = {}, bool adExit = false) {
     game::GameHelper::resetForNewRun();
     game::WinScript::SCORE = 0;
-    auto house = std::make_unique<game::HouseAds>();
+    auto house = std::make_unique<game::HouseAds>(game::games());
     ads = house.get();
     engine::ads::setSdk(std::move(house));
     game::registerScenes();

@@ -8,7 +8,7 @@
 #include <optional>
 #include <set>
 
-#include "game/frame/game_helper.h"
+#include "game/shared/game_helper.h"
 #include "game/scenes.h"
 #include "game/shapes/game5_shapes.h"
 #include "game/shapes/game5_shapes_scene.h"
@@ -295,6 +295,25 @@ TEST(ShapesTest, TheFourthRightDropBlocksTouchesUntilTheSecondBatchLands) {
   EXPECT_EQ(s.plays("in"), 1);
 }
 
+// The veil of a filled place follows the tile's rounded corners: just inside
+// the corner of the place's square, the screen looks the same veiled or not.
+TEST(ShapesTest, AFilledPlacesVeilShowsNoSquareEdgePastTheTile) {
+  Shapes s(0, 1280, 720, true);
+  s.placeRight(0);
+  SceneObject* veil = s.veil(s.slotOf(0));
+  ASSERT_TRUE(veil->activeSelf());
+  const Rect place = s.slot(s.slotOf(0))->get<RectTransform>()->screenRect();
+  const int x = static_cast<int>(place.x) + 2, y = static_cast<int>(place.y + place.height) - 3;
+  s.t.app->draw();
+  const SDL_Color veiled = testing_support::ScreenCopy(*s.t.app).at(x, y);
+  veil->setActive(false);
+  s.t.app->draw();
+  const SDL_Color bare = testing_support::ScreenCopy(*s.t.app).at(x, y);
+  EXPECT_NEAR(veiled.r, bare.r, 3);
+  EXPECT_NEAR(veiled.g, bare.g, 3);
+  EXPECT_NEAR(veiled.b, bare.b, 3);
+}
+
 TEST(ShapesTest, TheEighthWritesTheNextLevelAndBringsThePictureToLifeBeforeTheWinLayer) {
   for (int level : {0, 26}) {
     Shapes s(level, 1280, 720, true);
@@ -333,7 +352,7 @@ TEST(ShapesTest, TheEighthWritesTheNextLevelAndBringsThePictureToLifeBeforeTheWi
 // Every screen shape, fresh or after a live resize: the picture covers the
 // screen, the tray and the waiting pieces stand whole inside it, and a piece
 // sent back after the resize lands in its place in the tray.
-TEST(ShapesTest, EveryScreenShapeShowsTheWholeBoardAndAResizeLaysItOutAgain) {
+TEST(ShapesTest, EveryScreenShapeShowsTheWholeBoardAndAResizeOrATurnLaysItOutAgain) {
   auto within = [](const Rect& inner, const Rect& outer) {
     return inner.x >= outer.x - 0.5f && inner.y >= outer.y - 0.5f && inner.max().x <= outer.max().x + 0.5f &&
            inner.max().y <= outer.max().y + 0.5f;
@@ -341,7 +360,7 @@ TEST(ShapesTest, EveryScreenShapeShowsTheWholeBoardAndAResizeLaysItOutAgain) {
   struct Size {
     int w, h;
   };
-  const Size sizes[] = {{1024, 768}, {1280, 720}, {2400, 1080}, {1280, 420}, {2560, 1080}};
+  const Size sizes[] = {{1024, 768}, {1280, 720}, {2400, 1080}, {1280, 420}, {2560, 1080}, {1080, 1920}, {768, 1024}, {1080, 1350}};
   auto check = [&](Shapes& s, const std::string& at) {
     const Rect screen{0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
     const Rect picture = s.t.find("/Canvas/levelImage")->get<RectTransform>()->screenRect();

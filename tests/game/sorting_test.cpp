@@ -9,9 +9,9 @@
 #include <optional>
 #include <set>
 
-#include "game/frame/game_helper.h"
-#include "game/frame/touch_script.h"
-#include "game/frame/wobble.h"
+#include "game/shared/game_helper.h"
+#include "game/shared/touch_script.h"
+#include "game/shared/wobble.h"
 #include "game/scenes.h"
 #include "game/sorting/game2_clasificar.h"
 #include "support/test_app.h"
@@ -323,7 +323,7 @@ TEST(SortingTest, AStoredSetOutsideZeroToTwoOrNotANumberPlaysTheFirstSetAndIsLog
       {[] { Prefs::setInt("GAME2", -1); }, "GAME2 = -1"},
       {[] { Prefs::setInt("GAME2", 3); }, "GAME2 = 3"},
       {[] { Prefs::setInt("GAME2", 1000); }, "GAME2 = 1000"},
-      {[] { Prefs::setString("GAME2", "casa"); }, "GAME2 is not a number"},
+      {[] { Prefs::setString("GAME2", "casa"); }, "\"GAME2\" holds the text \"casa\", not a whole number"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.logged);
@@ -413,4 +413,25 @@ TEST(SortingTest, TheBackButtonWorksAtOnceUnderTheOpeningHelp) {
   s.t.click("/Canvas/BackButton");
   s.t.frames(2);
   EXPECT_EQ(Scenes::activeName(), "MainMenu");
+}
+
+TEST(SortingTest, ThePileWaitsAboveTheScreenAtEveryShapeAndAfterATurnInPlay) {
+  for (const AppOptions& options : {sized(1080, 1920), sized(1280, 720)}) {
+    Sorting s(false, {}, options);
+    s.presented();
+    s.sortOne();
+    // Turned in the middle of play: the waiting pictures stay out of sight.
+    s.t.app->resize(options.height, options.width);
+    s.t.frames(2);
+    for (int turn = 0; turn < 2; ++turn) {
+      const SceneObject& pile = *s.t.find("/Canvas/listTouch");
+      for (size_t i = 1; i < pile.childCount(); ++i) {
+        const Rect r = pile.child(i)->get<RectTransform>()->screenRect();
+        EXPECT_GE(r.y, static_cast<float>(Screen::height())) << pile.child(i)->path() << " waits in sight at "
+                                                             << Screen::width() << "x" << Screen::height();
+      }
+      s.t.app->resize(options.width, options.height);
+      s.t.frames(2);
+    }
+  }
 }

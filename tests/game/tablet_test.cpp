@@ -8,7 +8,7 @@
 #include <array>
 #include <string>
 
-#include "game/frame/game_helper.h"
+#include "game/shared/game_helper.h"
 #include "game/scenes.h"
 #include "game/tablet/game1_tablet.h"
 #include "support/test_app.h"

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "game/frame/touch_script.h"
+#include <optional>
+
+#include "game/shared/touch_listener.h"
+#include "game/shared/touch_script.h"
 #include "support/test_app.h"
 
 using namespace engine;
@@ -122,4 +125,46 @@ TEST(TouchDispatchTest, DoubleSubscriptionRunsTwiceAndUnsubscribeRemovesOne) {
   f.log.clear();
   f.t.tap({3, 3});
   EXPECT_EQ(std::count(f.log.begin(), f.log.end(), "L end 0 3"), 1);
+}
+
+namespace {
+// Overrides one handler only, as a help panel does.
+struct BeginsOnly : game::TouchListener {
+  int begins = 0;
+  void OnTouchBegin(const TouchPayload&) override { ++begins; }
+};
+}  // namespace
+
+TEST(TouchDispatchTest, ATouchListenerHearsOnlyWhileSwitchedOnAndLeavesNothingBehind) {
+  std::optional<TestApp> t(std::in_place);
+  t->loadBuilt("Touches", [](Scene& s) {
+    s.create("Touch").add<TouchScript>();
+    s.create("Help").add<BeginsOnly>();
+  });
+  BeginsOnly* help = t->find("/Help")->get<BeginsOnly>();
+  EXPECT_EQ(TouchScript::OnTouchBegin.count(), 1u);
+  EXPECT_EQ(TouchScript::OnTouchEnd.count(), 1u);
+  t->tap({5, 5});
+  EXPECT_EQ(help->begins, 1) << "the handlers it does not override do nothing";
+
+  help->object().setActive(false);
+  t->tap({5, 5});
+  EXPECT_EQ(help->begins, 1);
+  EXPECT_EQ(TouchScript::OnTouchBegin.count() + TouchScript::OnTouchMove.count() + TouchScript::OnTouchEnd.count(), 0u);
+  help->object().setActive(true);
+  help->object().setActive(true);  // on twice is one subscription
+  t->tap({5, 5});
+  EXPECT_EQ(help->begins, 2);
+
+  destroy(&help->object());
+  t->frames(1);
+  EXPECT_EQ(TouchScript::OnTouchBegin.count(), 0u) << "a destroyed listener is gone from the lists";
+
+  // The lists belong to the run: a new App starts with none, even after a
+  // subscription that was never taken back.
+  BeginsOnly stray;
+  TouchScript::OnTouchBegin.subscribe(&stray, &BeginsOnly::OnTouchBegin);
+  t.reset();
+  TestApp next;
+  EXPECT_EQ(TouchScript::OnTouchBegin.count(), 0u);
 }

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/frame/line_highlight.h"
+#include "game/shared/line_highlight.h"
 #include "result_fixture.h"
 
 using namespace engine;

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/frame/wobble.h"
+#include "game/shared/wobble.h"
 #include "support/test_app.h"
 
 using namespace engine;

@@ -271,7 +271,7 @@ def saved_picture_downloads(page):
     page.click(640 + 160 * s, 360 - 240 * s)  # the painting game: the menu's third button
     opened = page.wait_line(r"scene loaded: Game3_PaintNumbers", 15)
     b.pump(0.8)
-    for x, y in ((280, 360), (1203, 584), (553, 360)):  # at 1280x720: a number page, save, save now
+    for x, y in ((280, 360), (1203, 640), (553, 360)):  # at 1280x720: a number page, save, save now
         page.click(x, y)
         b.pump(0.8)
     b.pump(2.0)

@@ -14,7 +14,7 @@ Sequence AjudaInicialKids::goAway() {
 void AjudaInicialKids::onCollisionEnter3D(const Collision3D& collision) {
   if (!collision.gameObject || collision.gameObject->tag() != "Ball") return;
   if (soundClip && audioSource) audioSource->playOneShot(soundClip);
-  if (RigidBody3D* b = collision.rigidbody) {
+  if (RigidBody3D* b = collision.rigidbody.get()) {
     b->stop();
     b->addForce({Random::range(impulseXmin, impulseXmax), impulseY, impulseZ}, ForceMode3D::Impulse);
   }

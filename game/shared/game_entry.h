@@ -1,0 +1,30 @@
+#pragma once
+// A row of the collection's catalogue: what the menu, the house ads and the
+// result screen need to know of a game. The rows themselves are listed once,
+// in game/catalogue.cpp, the one file that knows every room; the shared
+// layer's scenes are handed them (buildMainMenu, HouseAds).
+
+#include <span>
+#include <string_view>
+
+#include "engine/core/color.h"
+#include "engine/core/world.h"
+
+namespace game {
+
+struct GameEntry {
+  int number;                      // its place on the menu and in the ads, 1 to 12
+  const char* scene;               // the scene's name, as the result screen reloads it
+  const char* picture;             // the menu button and the house ad's card; "_pressed" is added for the held look
+  engine::Color adColour;          // the house ad card's background
+  void (*build)(engine::Scene&);   // the scene builder; null while the game is not built
+
+  bool built() const { return build != nullptr; }
+};
+
+// The row of game `number`, or null.
+const GameEntry* findGame(std::span<const GameEntry> catalogue, int number);
+// The row whose scene is `scene`, or null.
+const GameEntry* findGame(std::span<const GameEntry> catalogue, std::string_view scene);
+
+}  // namespace game

@@ -1,0 +1,106 @@
+#pragma once
+// HouseAds: the desktop's advertising SDK, offline. Its interstitials are
+// cards for the collection's own games; nothing is fetched or sent anywhere.
+//
+// A load completes ad_load_delay_seconds (a deployment setting, default 1 s)
+// of real time after the request, delivered from tick() on the main thread,
+// or fails when failLoads is set. Every request records the request
+// configuration in force, and the ad it gives carries it too. A shown ad is
+// a full-screen card for another built game of the catalogue (the picture
+// of its menu button, under an "AD" label in the language of the run; a game
+// not built yet is never advertised) drawn above every scene, surviving
+// scene loads, until the child closes it with the close button or taps the
+// card, which opens the advertised game. Both work once the card has been up
+// for 2 s of real time. Destroying an ad after its show call (as the app
+// does) leaves its card on screen.
+
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "game/shared/game_entry.h"
+
+namespace game {
+
+class HouseAds final : public engine::ads::Sdk {
+ public:
+  // Advertises the built games of `catalogue`.
+  explicit HouseAds(std::span<const GameEntry> catalogue) : catalogue_(catalogue) {}
+
+  // Every load fails with an error (for tests of the no-ad road).
+  bool failLoads = false;
+
+  struct Request {
+    std::string adUnitId;
+    engine::ads::RequestConfiguration configuration;
+  };
+  // Every load asked for, in order, with the configuration it carried.
+  const std::vector<Request>& requests() const { return requests_; }
+  // Loads asked for and not yet delivered.
+  size_t pendingLoads() const { return pending_.size(); }
+  // Every ad delivered, as long as someone still holds it.
+  const std::vector<std::weak_ptr<engine::ads::InterstitialAd>>& delivered() const { return delivered_; }
+
+  void setRequestConfiguration(const engine::ads::RequestConfiguration& configuration) override;
+  const engine::ads::RequestConfiguration& requestConfiguration() const override { return configuration_; }
+  void initialize(std::function<void()> onComplete) override;
+  void loadInterstitial(const std::string& adUnitId, const engine::ads::AdRequest& request,
+                        engine::ads::LoadCallback onLoaded) override;
+  void tick() override;
+
+  // The seconds a load takes, from the deployment settings.
+  static double loadDelay();
+  // The game an ad loaded now would show: the built games take turns,
+  // skipping the one being played while another is built. Null when no game is built.
+  const GameEntry* nextGame();
+
+ private:
+  struct Pending {
+    double readyAt;
+    engine::ads::RequestConfiguration configuration;
+    engine::ads::LoadCallback onLoaded;
+    bool fail;
+    std::string error;
+  };
+  std::span<const GameEntry> catalogue_;
+  engine::ads::RequestConfiguration configuration_;
+  std::vector<Request> requests_;
+  std::vector<std::weak_ptr<engine::ads::InterstitialAd>> delivered_;
+  std::vector<Pending> pending_;
+  std::vector<std::function<void()>> initialised_;
+  size_t lastGame_ = 0;  // the catalogue row last shown, plus one; 0 before the first
+};
+
+// The card of a shown house ad: its close button and the card itself (a tap
+// opens the advertised game) turn usable after closeDelay seconds of real
+// time, a ring filling around the close button meanwhile.
+class HouseAdCard : public engine::Behaviour {
+ public:
+  engine::Ref<engine::Button> closeButton;
+  engine::Ref<engine::Image> ring;
+  float closeDelay = 2.0f;
+  std::string gameScene;  // the advertised game
+  engine::ClipPtr soundTouch;
+
+  // Builds the card for `game` above every scene (replacing a card still on
+  // screen) and returns its root object, "/HouseAd".
+  static engine::SceneObject& open(const GameEntry& game);
+  // The card on screen, or null.
+  static engine::SceneObject* current();
+
+  void onEnable() override;
+  void onDisable() override;
+  void update() override;
+  void close();
+  // Closes the card and loads the advertised game, once the card is usable.
+  void openGame();
+
+ private:
+  bool usable() const;
+  double openedAt_ = 0;
+};
+
+}  // namespace game

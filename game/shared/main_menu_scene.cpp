@@ -1,0 +1,236 @@
+// The home screen: a sunny sky with twelve round picture buttons, one per
+// game of the catalogue (a game not built yet faded, as coming soon), the
+// flag of the current language (top right) and a padlock for the grown-ups
+// (top left) that fills a ring while it is held. Laid out inside the
+// canvas's 1920×1080 reference rectangle around the centre, which every
+// screen shape shows whole (the canvas only grows past it).
+
+#include <algorithm>
+#include <string>
+
+#include "game/shared/shared_scenes.h"
+#include "game/shared/main_menu.h"
+#include "game/shared/ui_build.h"
+
+namespace game {
+
+using namespace engine;
+
+namespace {
+
+constexpr Color kInk = hex(0x23406b);
+constexpr float kGameSize = 260.0f;
+constexpr glm::vec2 kGameStep{320.0f, 300.0f};
+constexpr float kGridTop = 240.0f;  // centre of the first row
+constexpr int kColumns = 4;
+// A game that is not built yet: its picture faded into the sky.
+constexpr Color kComingSoon = hex(0xffffff, 0.45f);
+
+glm::vec2 gamePosition(int index) {
+  const int row = index / kColumns, col = index % kColumns;
+  return {(static_cast<float>(col) - (kColumns - 1) / 2.0f) * kGameStep.x, kGridTop - static_cast<float>(row) * kGameStep.y};
+}
+
+// A button whose picture changes to its pressed form while held.
+Button& pressable(SceneObject& parent, const std::string& name, const std::string& picture, glm::vec2 pos,
+                  glm::vec2 size, std::function<void()> onClick, ui::Anchor anchor = ui::kCentre) {
+  Button& b = ui::button(parent, name, picture, pos, size, std::move(onClick), anchor);
+  b.pressedSprite = Resources::sprite(picture + "_pressed");
+  return b;
+}
+
+Image& decoration(SceneObject& parent, const std::string& name, const std::string& picture, glm::vec2 pos, glm::vec2 size) {
+  Image& img = ui::image(parent, name, picture, pos, size);
+  img.raycastTarget = false;
+  return img;
+}
+
+// A plain sky over the whole screen, hills stretched along its bottom edge and
+// a few clouds: pieces that fit 16:9 and 4:3 alike, none cut by the edges.
+// The sky is a plain colour because a stretched picture over the whole screen
+// costs the software renderer more than everything else on the menu together.
+void buildBackground(SceneObject& canvas) {
+  SceneObject& sky = ui::fill(canvas, "Sky");
+  Image& skyImage = sky.add<Image>();
+  skyImage.setColor(hex(0x9ddcff));
+  skyImage.raycastTarget = false;
+  decoration(canvas, "Cloud1", "menu/cloud", {-640, 360}, {330, 165});
+  decoration(canvas, "Cloud2", "menu/cloud", {660, 300}, {280, 140});
+  decoration(canvas, "Cloud3", "menu/cloud", {330, 470}, {220, 110});
+  SceneObject& hills = ui::node(canvas, "Hills", {0, 0}, {0, 340}, {{0, 0}, {1, 0}, {0.5f, 0}});
+  hills.add<Image>(Resources::sprite("menu/hills")).raycastTarget = false;
+}
+
+void buildGames(SceneObject& canvas, MainMenu& menu) {
+  SceneObject& buttons = ui::node(canvas, "Games", {0, 0}, {0, 0});
+  menu.gameButtons = &buttons;
+  Ref<MainMenu> ref(&menu);
+  for (size_t i = 0; i < menu.games.size(); ++i) {
+    const GameEntry& game = menu.games[i];
+    const int number = game.number;
+    const std::string name = "Game" + std::to_string(number);
+    const glm::vec2 at = gamePosition(static_cast<int>(i));
+    auto onClick = [ref, number] {
+      if (MainMenu* m = ref.get()) m->loadGame(number);
+    };
+    if (game.built()) {
+      pressable(buttons, name, game.picture, at, glm::vec2(kGameSize), onClick);
+    } else {
+      Button& soon = ui::button(buttons, name, game.picture, at, glm::vec2(kGameSize), onClick);
+      soon.object().require<Image>()->setColor(kComingSoon);
+    }
+  }
+}
+
+void buildLanguageButton(SceneObject& canvas, MainMenu& menu) {
+  Ref<MainMenu> ref(&menu);
+  Button& b = pressable(canvas, "BtnLanguage", "menu/plate", {-40, -40}, {180, 180}, [ref] {
+    if (MainMenu* m = ref.get()) m->selectLanguage(1);
+  }, ui::kTopRight);
+  SceneObject& flag = ui::node(b.object(), "Flag", {0, 4}, {126, 84});
+  RawImage& raw = flag.add<RawImage>();
+  raw.raycastTarget = false;
+  menu.btnIdioma = &raw;
+  menu.imgUsa = Resources::texture("menu/flag_usa");
+  menu.imgEs = Resources::texture("menu/flag_es");
+  menu.imgPt = Resources::texture("menu/flag_pt");
+}
+
+void buildParentalButton(SceneObject& canvas, MainMenu& menu) {
+  Ref<MainMenu> ref(&menu);
+  Button& b = pressable(canvas, "BtnParental", "menu/plate", {40, -40}, {180, 180}, {}, ui::kTopLeft);
+  auto& pointer = b.object().add<PointerEvents>();
+  pointer.onDown = [ref](const PointerEvent&) {
+    if (MainMenu* m = ref.get()) m->OnPointerDownParental();
+  };
+  pointer.onUp = [ref](const PointerEvent& e) {
+    MainMenu* m = ref.get();
+    if (!m) return;
+    if (e.cancelled) {
+      m->OnPointerCancelParental();
+    } else {
+      m->OnPointerUpParental();
+    }
+  };
+  decoration(b.object(), "Icon", "menu/padlock", {0, 4}, {112, 112});
+  decoration(b.object(), "Track", "menu/ring_track", {0, 0}, {196, 196});
+  Image& ring = decoration(b.object(), "Ring", "menu/ring", {0, 0}, {196, 196});
+  ring.setFilled(FillMethod::Radial360, 2, true);  // from the top, clockwise
+  ring.setFillAmount(0.0f);
+  menu.parentalImage = &ring;
+}
+
+// A dialog button with its caption; returns the caption.
+Text& dialogButton(SceneObject& parent, const std::string& name, const std::string& picture, glm::vec2 pos,
+                   const std::string& caption, std::function<void()> onClick) {
+  Button& b = pressable(parent, name, picture, pos, {360, 150}, std::move(onClick));
+  Text& t = ui::text(b.object(), "Text", caption, {0, 4}, {330, 130}, 76);
+  t.setBestFit(true, 30);
+  return t;
+}
+
+// The dialog's yes opens the store, so it is held like the padlock: the same
+// ring, around a small padlock at its left end, fills while it is held.
+Text& buildRateYes(SceneObject& dialog, MainMenu& menu) {
+  Ref<MainMenu> ref(&menu);
+  Button& b = pressable(dialog, "BtnYes", "menu/btn_yes", {-230, -200}, {360, 150}, {});
+  auto& pointer = b.object().add<PointerEvents>();
+  pointer.onDown = [ref](const PointerEvent&) {
+    if (MainMenu* m = ref.get()) m->OnPointerDownRateYes();
+  };
+  pointer.onUp = [ref](const PointerEvent& e) {
+    MainMenu* m = ref.get();
+    if (!m) return;
+    if (e.cancelled) {
+      m->OnPointerCancelRateYes();
+    } else {
+      m->OnPointerUpRateYes();
+    }
+  };
+  decoration(b.object(), "Icon", "menu/padlock", {-112, 2}, {76, 76});
+  decoration(b.object(), "Track", "menu/ring_track", {-112, 0}, {132, 132});
+  Image& ring = decoration(b.object(), "Ring", "menu/ring", {-112, 0}, {132, 132});
+  ring.setFilled(FillMethod::Radial360, 2, true);  // from the top, clockwise
+  ring.setFillAmount(0.0f);
+  menu.rateYesImage = &ring;
+  Text& t = ui::text(b.object(), "Text", "Yes", {62, 4}, {210, 130}, 76);
+  t.setBestFit(true, 30);
+  return t;
+}
+
+void buildRateDialog(SceneObject& canvas, MainMenu& menu) {
+  Ref<MainMenu> ref(&menu);
+  SceneObject& dialog = ui::fill(canvas, "RateDialog");
+  dialog.add<Image>().setColor(hex(0x0b1d33, 0.55f));  // catches taps meant for the buttons behind
+  decoration(dialog, "Panel", "menu/dialog", {0, 0}, {1200, 680});
+  decoration(dialog, "Star", "ui/star", {0, 330}, {190, 190});
+  Text& question = ui::text(dialog, "Question", "Do you like this app? Would you like to rate it?", {0, 70},
+                            {1040, 300}, 68, kInk);
+  question.setBestFit(true, 32);
+  Text& yes = buildRateYes(dialog, menu);
+  Text& no = dialogButton(dialog, "BtnNo", "menu/btn_no", {230, -200}, "No", [ref] {
+    if (MainMenu* m = ref.get()) {
+      if (AudioSource* src = m->object().get<AudioSource>()) src->playOneShot(m->soundTouch);
+      m->closeRateDialog();
+    }
+  });
+  menu.rateDialog = &dialog;
+  menu.txtRateDialog = &question;
+  menu.txtRateYes = &yes;
+  menu.txtRateNo = &no;
+  dialog.setActive(false);
+}
+
+// Wide, the games are four to a row under the title across the middle; tall,
+// three to a row in more rows, as big as the screen's height lets them be,
+// with the title above them.
+void arrangeGames(SceneObject& canvas) {
+  Ref<SceneObject> games(*canvas.find("Games")), title(*canvas.find("Title"));
+  ui::onShape(*canvas.find("Games"), [games, title](bool tall, glm::vec2 canvasSize) {
+    if (!games || !title) return;
+    constexpr int kTallColumns = 3;
+    const int count = static_cast<int>(games->childCount());
+    const int rows = (count + kTallColumns - 1) / kTallColumns;
+    // Room between the corner buttons at the top and the hills at the bottom.
+    const float room = canvasSize.y - 340.0f - 420.0f;
+    const float grow = tall ? std::clamp(room / (static_cast<float>(rows) * kGameStep.y), 1.0f, 1.75f) : 1.0f;
+    const glm::vec2 step = kGameStep * grow;
+    const float gridMiddle = tall ? -40.0f : kGridTop - kGameStep.y;
+    for (int i = 0; i < count; ++i) {
+      glm::vec2 at = gamePosition(i);
+      if (tall) {
+        const int row = i / kTallColumns, col = i % kTallColumns;
+        at = {(static_cast<float>(col) - (kTallColumns - 1) / 2.0f) * step.x,
+              gridMiddle + ((static_cast<float>(rows) - 1) / 2.0f - static_cast<float>(row)) * step.y};
+      }
+      ui::place(*games->child(static_cast<size_t>(i)), ui::kCentre, at, glm::vec2(kGameSize * grow));
+    }
+    const float titleY =
+        tall ? gridMiddle + (static_cast<float>(rows) - 1) / 2.0f * step.y + kGameSize * grow / 2 + 110.0f : 448.0f;
+    ui::place(*title, ui::kCentre, {0, titleY}, {900, 130});
+  });
+}
+
+}  // namespace
+
+void buildMainMenu(Scene& scene, std::span<const GameEntry> games) {
+  SceneObject& canvas = ui::canvas(scene);
+  canvas.add<AudioSource>();
+  MainMenu& menu = canvas.add<MainMenu>();
+  menu.soundTouch = ui::sound("ui/click");
+  menu.soundSoon = ui::sound("menu/soon");
+  menu.games = games;
+
+  buildBackground(canvas);
+  Text& title = ui::text(canvas, "Title", "Nubaro", {0, 448}, {900, 130}, 118, hex(0xffffff));
+  title.setOutline(7, hex(0x1f6fc0));
+
+  buildGames(canvas, menu);
+  arrangeGames(canvas);
+  buildLanguageButton(canvas, menu);
+  buildParentalButton(canvas, menu);
+  buildRateDialog(canvas, menu);
+  menu.notice = &buildNotice(canvas, -440);
+}
+
+}  // namespace game

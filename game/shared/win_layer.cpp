@@ -1,0 +1,203 @@
+#include "game/shared/win_layer.h"
+
+#include <cmath>
+#include <string>
+#include <tuple>
+
+#include "game/shared/game_helper.h"
+#include "game/shared/line_highlight.h"
+#include "game/shared/ui_build.h"
+#include "game/shared/win_script.h"
+
+namespace game {
+
+using namespace engine;
+
+namespace {
+
+constexpr Color kShade = hex(0x14213d, 0.8f);
+constexpr Color kPraise = hex(0xffd60a);
+constexpr Color kInk = hex(0x2b2d42);
+constexpr Color kRowA = hex(0xfff3d6);
+constexpr Color kRowB = hex(0xffe4a8);
+
+// Breathes its object's size between 88 % and 100 % about once a second: the
+// place of a button still to come.
+class PlacePulse : public Behaviour {
+ public:
+  static constexpr float kPeriod = 1.1f;  // seconds
+
+  void onEnable() override { startedAt_ = Time::time(); }
+  void update() override {
+    const auto t = static_cast<float>(Time::time() - startedAt_);
+    const float s = 0.94f - 0.06f * std::cos(t * 6.2831853f / kPeriod);
+    object().transform().setLocalScale({s, s, 1.0f});
+  }
+
+ private:
+  double startedAt_ = 0;
+};
+
+Text& outlined(Text& t, float width) {
+  t.setOutline(width, hex(0x1b1b2f, 0.9f));
+  return t;
+}
+
+// Confetti: two cannons in the bottom corners, then a gentle rain from the top.
+void buildParticles(SceneObject& layer, WinScript& win) {
+  SceneObject& particles = ui::fill(layer, "Particles");
+  auto cannon = [&](const std::string& name, ui::Anchor corner, glm::vec2 pos, float direction) {
+    auto& p = ui::node(particles, name, pos, {10, 10}, corner).add<ParticleSystem>();
+    p.direction = direction;
+    p.spread = 20.0f;
+    p.speed = {1900.0f, 3000.0f};
+    p.drag = 2.4f;
+    p.gravity = 900.0f;
+    p.burstOnEnable = 90;
+    p.lifetime = {3.0f, 4.5f};
+  };
+  cannon("Left", ui::kBottomLeft, {20, 20}, 62.0f);
+  cannon("Right", ui::kBottomRight, {-20, 20}, 118.0f);
+  auto& rain = ui::node(particles, "Rain", {0, 40}, {10, 10}, ui::kTop).add<ParticleSystem>();
+  rain.emitArea = {1900.0f, 0.0f};
+  rain.direction = -90.0f;
+  rain.spread = 25.0f;
+  rain.speed = {60.0f, 260.0f};
+  rain.drag = 1.2f;
+  rain.gravity = 300.0f;
+  rain.burstOnEnable = 0;
+  rain.emitRate = 45.0f;
+  rain.emitDuration = 4.0f;
+  rain.lifetime = {5.0f, 6.5f};
+  particles.setActive(false);
+  win.particleSystem = &particles;
+}
+
+// Ten lines "Puntuaciones/Linea1".."Linea10", each a rank, a name and a score.
+void buildScoreTable(SceneObject& layer, WinScript& win) {
+  Image& panel = ui::image(layer, "scoreLayer", "results/panel", {-360, -175}, {900, 720});
+  SceneObject& table = panel.object();
+  SceneObject& lines = ui::fill(table, "Puntuaciones");
+  for (int i = 0; i < 10; ++i) {
+    const auto at = static_cast<size_t>(i);
+    Image& row = ui::panel(lines, "Linea" + std::to_string(i + 1), i % 2 ? kRowB : kRowA,
+                           {0, 306.0f - 68.0f * static_cast<float>(i)}, {820, 60});
+    row.object().add<LineHighlight>().setEnabled(false);
+    ui::text(row.object(), "Rank", std::to_string(i + 1), {-360, 0}, {80, 60}, 44, kInk);
+    Text& name = ui::text(row.object(), "Name", "", {-50, 0}, {500, 60}, 44, kInk);
+    name.setAlignment(TextAlign::MiddleLeft);
+    name.setBestFit(true, 24);
+    Text& score = ui::text(row.object(), "Score", "0", {290, 0}, {190, 60}, 44, kInk);
+    score.setAlignment(TextAlign::MiddleRight);
+    win.array_hscore_name[at] = &name;
+    win.array_hscore_score[at] = &score;
+  }
+  table.setActive(false);
+  win.scoreLayer = &table;
+}
+
+// Where the two big round buttons stand: centred, or beside the score table.
+struct MenuPlaces {
+  glm::vec2 at;
+  float gap, homeSize, againSize;
+};
+MenuPlaces menuPlaces(bool besideTable) {
+  if (besideTable) return {{455, -175}, 170.0f, 300.0f, 300.0f};
+  return {{0, -20}, 300.0f, 340.0f, 420.0f};
+}
+
+// While the praise is on, soft rings pulse where the two buttons will come,
+// under the praise, so the child sees that something is on its way.
+void buildWaitingPlaces(SceneObject& layer, WinScript& win, bool besideTable) {
+  const MenuPlaces p = menuPlaces(besideTable);
+  SceneObject& places = ui::node(layer, "waitingPlaces", p.at, {2 * p.gap + p.againSize, 720});
+  for (const auto& [name, x, size] :
+       {std::tuple{"ExitPlace", -p.gap, p.homeSize}, std::tuple{"ContinuePlace", p.gap, p.againSize}}) {
+    Image& ring = ui::image(places, name, "menu/ring_track", {x, 40}, glm::vec2(size * 1.08f));
+    ring.raycastTarget = false;
+    ring.setColor(hex(0xffffff, 0.6f));
+    ring.object().add<PlacePulse>();
+  }
+  places.setActive(false);
+  win.waitingPlaces = &places;
+}
+
+// Two big round buttons: home (back to the menu) and the round arrow (again).
+void buildMenu(SceneObject& layer, WinScript& win, bool besideTable) {
+  const Ref<WinScript> self(win);
+  const auto [at, gap, homeSize, againSize] = menuPlaces(besideTable);
+  SceneObject& menu = ui::node(layer, "menuExit", at, {2 * gap + againSize, 720});
+  ui::button(menu, "Exit", "ui/back", {-gap, 40}, {homeSize, homeSize}, [self] {
+    if (WinScript* w = self.get()) w->returnToMainMenu();
+  });
+  ui::button(menu, "Continue", "results/replay", {gap, 40}, {againSize, againSize}, [self] {
+    if (WinScript* w = self.get()) w->clickContinue();
+  });
+  const float captionY = 40.0f - againSize / 2 - 70.0f;
+  win.txtExit = &outlined(ui::text(menu, "TxtExit", "Exit", {-gap, captionY}, {420, 110}, 72), 5);
+  win.txtContinue = &outlined(ui::text(menu, "TxtContinue", "Continue", {gap, captionY}, {420, 110}, 72), 5);
+  menu.setActive(false);
+  win.menuExit = &menu;
+}
+
+// The name dialog for a new table entry: the position, a field, a save tick.
+void buildNameDialog(SceneObject& layer, WinScript& win) {
+  static const char* kPlaceholder[] = {"Name", "Nombre", "Nome"};
+  const Ref<WinScript> self(win);
+  SceneObject& dialog = ui::fill(layer, "dialogSaveScore");
+  // Below the score line, which stays readable above it.
+  SceneObject& panel = ui::image(dialog, "Panel", "results/panel", {0, -170}, {940, 640}).object();
+  ui::image(panel, "Trophy", "results/trophy", {0, 215}, {170, 170});
+  win.dialogTxtPosition = &ui::text(panel, "dialogTxtPosition", "Position: 1", {0, 85}, {880, 100}, 80, kInk);
+
+  ui::image(panel, "Pencil", "results/pencil", {-370, -50}, {100, 100});
+  Image& box = ui::image(panel, "NameInput", "results/field", {40, -50}, {680, 116});
+  auto& field = box.object().add<InputField>();
+  field.characterLimit = 12;
+  Text& typed = ui::text(box.object(), "Text", "", {0, 0}, {620, 106}, 60, kInk);
+  typed.setAlignment(TextAlign::MiddleLeft);
+  const int lang = GameHelper::IDIOMA >= 0 && GameHelper::IDIOMA < 3 ? GameHelper::IDIOMA : 0;
+  Text& hint = ui::text(box.object(), "Placeholder", kPlaceholder[lang], {0, 0}, {620, 106}, 60, hex(0x9aa5b1));
+  hint.setAlignment(TextAlign::MiddleLeft);
+  field.textComponent = &typed;
+  field.placeholder = &hint;
+  win.dialogTxtNameInput = &field;
+
+  ui::button(panel, "Save", "ui/check", {0, -215}, {170, 170}, [self] {
+    if (WinScript* w = self.get()) w->clickSaveScore();
+  });
+  dialog.setActive(false);
+  win.dialogSaveScore = &dialog;
+}
+
+}  // namespace
+
+SceneObject& buildWinLayer(SceneObject& canvas, const WinLayerOptions& options) {
+  SceneObject& layer = ui::fill(canvas, options.name);
+  layer.add<Image>().setColor(kShade);  // also keeps presses off the game's buttons below
+  layer.add<AudioSource>();
+  auto& win = layer.add<WinScript>();
+  win.WIN_TEXT = options.winText;
+  win.WIN_SCORE = options.winScore;
+  win.soundWin = ui::sound("results/win");
+  win.soundLose = ui::sound("results/lose");
+  win.voicePraise = {ui::sound("results/praise_en"), ui::sound("results/praise_es"), ui::sound("results/praise_pt")};
+
+  buildWaitingPlaces(layer, win, options.winScore);
+  // Centred while it praises; above the table when a score follows.
+  const glm::vec2 textAt = options.winScore ? glm::vec2{0, 360} : glm::vec2{0, 60};
+  const glm::vec2 textSize = options.winScore ? glm::vec2{1600, 300} : glm::vec2{1600, 420};
+  Text& message = outlined(ui::text(layer, "textWin", "GOOD JOB!", textAt, textSize, 200, kPraise), 9);
+  message.setBestFit(true, 60);
+  win.textWin = &message.object();
+
+  buildParticles(layer, win);
+  buildScoreTable(layer, win);
+  buildMenu(layer, win, options.winScore);
+  buildNameDialog(layer, win);
+
+  layer.setActive(false);
+  return layer;
+}
+
+}  // namespace game
