@@ -89,16 +89,20 @@ WEB_PORT ?= 8080
 web: setup
 	@./tools/setup.sh web
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo $(COMPILER)
-	cmake --build build -j $(JOBS) --target resources
-	./web/pack.py build/resources build-web
+	cmake --build build -j $(JOBS) --target resources nubaro assetgen
+	mkdir -p build-web/icon-source/recipes
+	./web/scene_packs.py build/nubaro build/resources build/scene-packs.json
+	./web/pack.py build/resources build-web --table build/scene-packs.json
+	cp assets/svg/icon/nubaro.svg build-web/icon-source/ && cp web/icons.json build-web/icon-source/recipes/
+	build/assets/assetgen --recipes build-web/icon-source --out build-web/icon-source/out
 	deps=$$(JOBS=$(JOBS) ./web/deps.sh) && . ./web/env.sh && \
 	  emcmake cmake -S . -B build-web/cmake -G Ninja -DCMAKE_BUILD_TYPE=Release -DNUBARO_WEB_DEPS=$$deps \
 	    -DCMAKE_RUNTIME_OUTPUT_DIRECTORY=$(CURDIR)/build-web && \
 	  cmake --build build-web/cmake -j $(JOBS)
+	./web/site.py build-web build-web/icon-source/out
 
 web-play: web
-	@echo "Nubaro: http://127.0.0.1:$(WEB_PORT)/nubaro.html  (Ctrl+C stops)"
-	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory build-web
+	./web/serve.py build-web --port $(WEB_PORT)
 
 web-test:
 	@./web/test/run.sh $(JOBS)

@@ -117,6 +117,29 @@ void SceneFrame(benchmark::State& state, std::string scene, FrameDrawing drawing
   }
 }
 
+// A frame of a moving game on a phone's screen (844×390 screen pixels),
+// drawn in software where it changed, at one pixel a screen pixel and at the
+// two a web page draws on a dense screen without a GPU.
+void PhoneFrame(benchmark::State& state, std::string scene, float pixelRatio) {
+  engine::AppOptions o = options();
+  o.width = 844;
+  o.height = 390;
+  o.pixelRatio = pixelRatio;
+  engine::App app(o);
+  if (!app.start(scene)) {
+    state.SkipWithError("scene missing");
+    return;
+  }
+  app.frames(120);
+  app.draw();
+  double pixels = 0;
+  for (auto _ : state) {
+    app.frame();
+    for (const SDL_Rect& part : app.drawChanges()) pixels += static_cast<double>(part.w) * part.h;
+  }
+  state.counters["drawn_px"] = benchmark::Counter(pixels / static_cast<double>(state.iterations()));
+}
+
 // A load and its first drawn frame: "again" (the same scene loaded over
 // itself, as the result screen's continue does) or "cold" (every cache
 // emptied first, fonts and shared sounds included).
@@ -323,6 +346,13 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark(("SceneLoad/" + name + "/again").c_str(), SceneLoad, name, false)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("SceneLoad/" + name + "/cold").c_str(), SceneLoad, name, true)->Unit(benchmark::kMillisecond);
+  }
+  for (const char* scene : {"Game4_KidsPinball", "Game8_Guess", "Game9_Mole", "Game11_Characters", "Game12_Colors"}) {
+    for (const float ratio : {1.0f, 2.0f}) {
+      benchmark::RegisterBenchmark(("Phone/" + std::string(scene) + "/ratio" + std::to_string(static_cast<int>(ratio))).c_str(),
+                                   PhoneFrame, scene, ratio)
+          ->Unit(benchmark::kMicrosecond);
+    }
   }
   benchmark::RegisterBenchmark("Pinball/PhysicsStep", PinballInPlay, true)->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("Pinball/Draw3D", PinballInPlay, false)->Unit(benchmark::kMicrosecond);

@@ -19,7 +19,7 @@ dpkg-dev lintian desktop-file-utils appstream x11-utils python3"
 # make web: emscripten (with Debian's node helpers), the browser of the web
 # test, and what the dependency build and the page's tools use.
 if [ "${1:-}" = web ]; then
-  PACKAGES="$PACKAGES emscripten chromium python3 ninja-build"
+  PACKAGES="$PACKAGES emscripten chromium python3 ninja-build brotli optipng"
 fi
 
 # A package whose files are all in place counts as there: "installed", and

@@ -1,47 +1,65 @@
 #!/usr/bin/env python3
 """Packs the resource folder of the native build for the web page.
 
-    web/pack.py RESOURCES OUT [--table web/scene-resources.json]
+    web/pack.py RESOURCES OUT --table SCENE-PACKS.json   (web/scene_packs.py writes it)
 
-Sounds are re-encoded from WAV to Ogg Vorbis (sox), a tenth of the size.
+Sounds are re-encoded from WAV to Ogg Vorbis (sox), a tenth of the size;
+pictures are recompressed losslessly (optipng), about a quarter smaller.
 Files are grouped by the first part of their path ("animals/1/01.png" is in
 "animals"; "game5_level1.png" at the top is in "game5"); each group becomes
-OUT/packs/GROUP.HASH.pack, the files one after the other, and OUT/packs.json
+OUT/packs/GROUP.HASH.pack, the files one after the other (a folder the table splits goes by its subfolders:
+"sounds/1_numbers/1" is in "sounds-1_numbers"), and OUT/packs.json
 lists every pack's files with their place in it, the groups to download
 before the first scene, and the groups of each scene (from the table). The
 hash in a pack's name changes with its content, so a browser may cache it
-for good. Only what changed is encoded again (OUT/.ogg-cache)."""
-import argparse, concurrent.futures, hashlib, json, os, pathlib, shutil, subprocess, sys
+for good. Only what changed is encoded again (OUT/.encode-cache)."""
+import argparse, concurrent.futures, hashlib, json, os, pathlib, subprocess, sys
 
 OGG_QUALITY = "2"  # sox -C for Vorbis: about 64 kbit/s for these mono sounds
 
 
-def group_of(rel: str) -> str:
+def group_of(rel: str, split=()) -> str:
+    """The pack of a resource path: its first folder, or for a folder in `split` (one whose parts
+    different games use) its first two ("sounds/1_numbers/1" is in "sounds-1_numbers")."""
     parts = rel.split("/")
+    if len(parts) > 2 and parts[0] in split:
+        return parts[0] + "-" + parts[1]
     if len(parts) > 1:
         return parts[0]
     stem = parts[0].rsplit(".", 1)[0]
     return stem.split("_", 1)[0]
 
 
-def encode_ogg(wav: pathlib.Path, cache: pathlib.Path) -> bytes:
-    """The Ogg Vorbis form of a WAV, from the cache when the WAV is unchanged."""
-    data = wav.read_bytes()
-    key = hashlib.sha256(data + OGG_QUALITY.encode()).hexdigest()[:24]
-    cached = cache / (key + ".ogg")
+PNG_LEVEL = "-o2"  # optipng's effort: more finds little more in these pictures
+
+
+def encoded(source: pathlib.Path, cache: pathlib.Path, suffix: str, settings: str, encode) -> bytes:
+    """The encoded form of a file, from the cache when the file and the settings are unchanged."""
+    key = hashlib.sha256(source.read_bytes() + settings.encode()).hexdigest()[:24]
+    cached = cache / (key + suffix)
     if not cached.exists():
-        tmp = cache / (key + ".tmp.ogg")
-        subprocess.run(["sox", "-q", str(wav), "-C", OGG_QUALITY, str(tmp)], check=True)
+        tmp = cache / (key + ".tmp" + suffix)
+        tmp.unlink(missing_ok=True)
+        encode(source, tmp)
         tmp.replace(cached)
     return cached.read_bytes()
+
+
+def encode_ogg(wav: pathlib.Path, cache: pathlib.Path) -> bytes:
+    return encoded(wav, cache, ".ogg", OGG_QUALITY, lambda src, out: subprocess.run(
+        ["sox", "-q", str(src), "-C", OGG_QUALITY, str(out)], check=True))
+
+
+def optimise_png(png: pathlib.Path, cache: pathlib.Path) -> bytes:
+    return encoded(png, cache, ".png", PNG_LEVEL, lambda src, out: subprocess.run(
+        ["optipng", "-quiet", PNG_LEVEL, "-strip", "all", "-out", str(out), str(src)], check=True))
 
 
 def main() -> int:
     ap = argparse.ArgumentParser()
     ap.add_argument("resources", type=pathlib.Path)
     ap.add_argument("out", type=pathlib.Path)
-    ap.add_argument("--table", type=pathlib.Path,
-                    default=pathlib.Path(__file__).with_name("scene-resources.json"))
+    ap.add_argument("--table", type=pathlib.Path, required=True)
     args = ap.parse_args()
     table = json.loads(args.table.read_text())
     files = sorted(p for p in args.resources.rglob("*")
@@ -49,13 +67,15 @@ def main() -> int:
     if not files:
         print(f"pack: no resources in {args.resources}", file=sys.stderr)
         return 1
-    cache = args.out / ".ogg-cache"
+    cache = args.out / ".encode-cache"
     cache.mkdir(parents=True, exist_ok=True)
 
     def content(p: pathlib.Path):
         rel = p.relative_to(args.resources).as_posix()
         if p.suffix == ".wav":
             return rel[:-4] + ".ogg", encode_ogg(p, cache)
+        if p.suffix == ".png":
+            return rel, optimise_png(p, cache)
         return rel, p.read_bytes()
 
     with concurrent.futures.ThreadPoolExecutor(os.cpu_count() or 2) as pool:
@@ -63,7 +83,7 @@ def main() -> int:
 
     groups: dict[str, list] = {}
     for rel, data in entries:
-        groups.setdefault(group_of(rel), []).append((rel, data))
+        groups.setdefault(group_of(rel, table.get("split", ())), []).append((rel, data))
     known = set(groups)
     for name in table["start"] + [g for gs in table["scenes"].values() for g in gs]:
         if name not in known:
@@ -71,11 +91,12 @@ def main() -> int:
             return 1
 
     packs_dir = args.out / "packs"
-    shutil.rmtree(packs_dir, ignore_errors=True)
-    packs_dir.mkdir(parents=True)
+    packs_dir.mkdir(parents=True, exist_ok=True)
     manifest = {"start": table["start"], "scenes": table["scenes"], "packs": {}}
     wav_bytes = sum(p.stat().st_size for p in files if p.suffix == ".wav")
     ogg_bytes = sum(len(d) for r, d in entries if r.endswith(".ogg"))
+    png_before = sum(p.stat().st_size for p in files if p.suffix == ".png")
+    png_after = sum(len(d) for r, d in entries if r.endswith(".png"))
     for name, items in sorted(groups.items()):
         blob, index = bytearray(), []
         for rel, data in items:
@@ -83,13 +104,21 @@ def main() -> int:
             blob += data
         digest = hashlib.sha256(blob).hexdigest()[:12]
         file = f"packs/{name}.{digest}.pack"
-        (args.out / file).write_bytes(blob)
+        if not (args.out / file).exists():  # named by its content: one there is this one
+            tmp = args.out / (file + ".tmp")
+            tmp.write_bytes(blob)
+            tmp.replace(args.out / file)
         manifest["packs"][name] = {"file": file, "size": len(blob), "files": index}
+    kept = {args.out / p["file"] for p in manifest["packs"].values()}
+    for old in packs_dir.glob("*.pack"):
+        if old not in kept:
+            old.unlink()
     (args.out / "packs.json").write_text(json.dumps(manifest, separators=(",", ":")) + "\n")
     total = sum(p["size"] for p in manifest["packs"].values())
     start = sum(manifest["packs"][g]["size"] for g in table["start"])
     print(f"pack: {len(entries)} files in {len(groups)} packs, {total / 1e6:.1f} MB "
-          f"(sounds {wav_bytes / 1e6:.1f} MB as WAV, {ogg_bytes / 1e6:.1f} MB as Ogg); "
+          f"(sounds {wav_bytes / 1e6:.1f} MB as WAV, {ogg_bytes / 1e6:.1f} MB as Ogg; pictures "
+          f"{png_before / 1e6:.1f} MB, {png_after / 1e6:.1f} MB recompressed); "
           f"before the first scene: {start / 1e6:.2f} MB")
     return 0
 

@@ -7,7 +7,12 @@
 //   mounted there and read back before the program starts, and copied to it
 //   after each write of the preferences file and when the page is hidden.
 // - Resources come in packs (web/pack.py): the start packs are downloaded
-//   before the program starts; a scene's packs the first time it is opened.
+//   before the program starts; a scene's packs the first time it is opened
+//   (or ahead of it, web/offline.js). A pack that cannot be downloaded is
+//   asked again after a pause that doubles each time (1 s to 30 s), not each
+//   frame; web/offline.js shows the card of a scene that waits on one.
+// - The loading bar counts what is waited for: before the first scene the
+//   program and the first packs, later only the packs of the scene opening.
 // - Sound starts on the first tap, click or key: a browser lets a page sound
 //   only from a user's gesture, and counts touchend and pointerdown as one
 //   (touchstart it does not).
@@ -17,35 +22,45 @@ Module.nubaro = (function () {
   var manifest = null;    // packs.json
   var loaded = {};        // pack name -> true once its files are in /resources
   var loading = {};       // pack name -> its download, while it runs
+  var failed = {};        // pack name -> {failures, retryAt (ms)} after a download failed
   var progress = Module.nubaroProgress || function () {};
-  var bytes = {};         // download name -> [received, expected]
+  var bytes = {};         // download name (a pack's, or 'wasm') -> [received, expected]
+  var watched = null;     // the downloads the bar counts: null, every one (before the first scene); then
+                          // the packs of the scene that waits for them
+  var waitingScene = null;
+  var RETRY_FIRST_MS = 1000, RETRY_LAST_MS = 30000;
 
   function report() {
     var got = 0, want = 0;
-    for (var k in bytes) { got += bytes[k][0]; want += bytes[k][1]; }
+    for (var k in bytes) {
+      if (watched && watched.indexOf(k) < 0) continue;
+      got += bytes[k][0]; want += bytes[k][1];
+    }
     progress(got, want);
   }
 
   // fetch() of an ArrayBuffer, telling the progress bar as bytes arrive.
-  function download(url, expected) {
-    bytes[url] = [0, expected || 0];
+  // `expected` is the size as unpacked: a host may send it compressed, when
+  // Content-Length counts the compressed bytes.
+  function download(key, url, expected) {
+    bytes[key] = [0, expected || 0];
     report();
     return fetch(url).then(function (response) {
       if (!response.ok) throw new Error(url + ': HTTP ' + response.status);
-      var length = Number(response.headers.get('Content-Length')) || expected || 0;
-      bytes[url][1] = length;
+      var length = expected || Number(response.headers.get('Content-Length')) || 0;
+      bytes[key][1] = length;
       var reader = response.body.getReader(), parts = [], got = 0;
       function next() {
         return reader.read().then(function (r) {
           if (r.done) {
             var all = new Uint8Array(got), at = 0;
             parts.forEach(function (p) { all.set(p, at); at += p.length; });
-            bytes[url] = [got, got];
+            bytes[key] = [got, got];
             report();
             return all;
           }
           parts.push(r.value); got += r.value.length;
-          bytes[url][0] = got;
+          bytes[key][0] = Math.min(got, bytes[key][1] || got);
           report();
           return next();
         });
@@ -64,17 +79,29 @@ Module.nubaro = (function () {
     delete loading[name];
   }
 
+  // The pack's download: the one running, else a new one unless the last
+  // failed too recently (null then).
   function loadPack(name) {
     if (loaded[name]) return Promise.resolve();
-    if (!loading[name]) {
-      var pack = manifest.packs[name];
-      loading[name] = download(pack.file, pack.size).then(function (blob) { writeFiles(name, blob); });
-      loading[name].catch(function (e) {
-        delete loading[name];  // asked again on the next frame: a dropped connection retries
-        console.warn('cannot download ' + name + ': ' + e.message);
-      });
-    }
+    if (loading[name]) return loading[name];
+    if (failed[name] && performance.now() < failed[name].retryAt) return null;
+    var pack = manifest.packs[name];
+    loading[name] = download(name, pack.file, pack.size).then(function (blob) {
+      writeFiles(name, blob);
+      delete failed[name];
+    }, function (e) {
+      delete loading[name];
+      bytes[name] = [0, pack.size];
+      var n = failed[name] ? failed[name].failures + 1 : 1;
+      failed[name] = { failures: n, retryAt: performance.now() + Math.min(RETRY_LAST_MS, RETRY_FIRST_MS << (n - 1)) };
+      console.warn('cannot download ' + name + ' (' + n + (n === 1 ? ' time' : ' times') + '): ' + e.message);
+      throw e;
+    });
     return loading[name];
+  }
+
+  function packsOf(scene) {
+    return manifest.scenes[scene] || Object.keys(manifest.packs);
   }
 
   var persisting = false, again = false;
@@ -97,23 +124,64 @@ Module.nubaro = (function () {
     return r.json();
   }).then(function (m) {
     manifest = m;
+    if (m.program && bytes.wasm) bytes.wasm[1] = m.program['nubaro.wasm'];
     return Promise.all(m.start.map(function (name) {
-      return download(m.packs[name].file, m.packs[name].size).then(function (blob) { return [name, blob]; });
+      return download(name, m.packs[name].file, m.packs[name].size).then(function (blob) { return [name, blob]; });
     }));
   });
 
   return {
     manifest: function () { return manifest; },
     loaded: loaded,
+    failed: failed,
     persist: persist,
+    packsOf: packsOf,
+    // Downloads a pack ahead of need, off the loading bar (web/offline.js).
+    fetchAhead: function (name) { return loadPack(name) || Promise.reject(new Error('waiting to retry')); },
 
     // 1 when every pack of the scene is in /resources; else starts downloading
-    // what is missing and answers 0 (the program asks again next frame).
+    // what is missing (what may be tried again) and answers 0: the program
+    // asks again next frame.
     sceneReady: function (scene) {
-      var names = manifest.scenes[scene] || Object.keys(manifest.packs);
-      var missing = names.filter(function (n) { return !loaded[n]; });
-      missing.forEach(loadPack);
-      return missing.length === 0 ? 1 : 0;
+      var missing = packsOf(scene).filter(function (n) { return !loaded[n]; });
+      if (missing.length === 0) {
+        if (waitingScene === scene) {
+          waitingScene = null;
+          watched = [];  // the bar waits for the next scene that waits
+          if (Module.nubaroOffline) Module.nubaroOffline.ready(scene);
+        }
+        return 1;
+      }
+      if (waitingScene !== scene) {  // a new tap on the scene: a new try at once
+        waitingScene = scene;
+        watched = missing;
+        missing.forEach(function (n) { if (failed[n]) failed[n].retryAt = 0; });
+        if (Module.nubaroOffline) Module.nubaroOffline.waiting(scene);
+      }
+      missing.forEach(function (n) { var d = loadPack(n); if (d) d.catch(function () {}); });
+      report();
+      if (missing.some(function (n) { return failed[n] && !loading[n]; }) && Module.nubaroOffline) {
+        Module.nubaroOffline.unreachable(scene);
+      }
+      return 0;
+    },
+
+    // The first scene is drawn: from now on the bar counts only what a scene waits for.
+    firstSceneDrawn: function () {
+      if (watched === null) watched = [];
+    },
+
+    // The family gave up waiting (the card's home button): the bar stops
+    // counting the scene's packs; their retries wait for the next time.
+    giveUp: function () {
+      waitingScene = null;
+      watched = [];
+      report();
+    },
+
+    // Tries the failed packs of the scene waited for at once (the card's retry, a connection back).
+    retryNow: function () {
+      for (var n in failed) failed[n].retryAt = 0;
     },
 
     share: function (title, text) {
@@ -174,13 +242,14 @@ Module.nubaro = (function () {
       var response = fetch('nubaro.wasm').then(function (r) {
         if (!r.ok) throw new Error('nubaro.wasm: HTTP ' + r.status);
         var reader = r.body.getReader(), got = 0;
-        bytes.wasm = [0, Number(r.headers.get('Content-Length')) || 0];
+        var size = manifest && manifest.program ? manifest.program['nubaro.wasm'] : 0;
+        bytes.wasm = [0, size || (r.headers.get('Content-Encoding') ? 0 : Number(r.headers.get('Content-Length')) || 0)];
         var counted = new ReadableStream({
           pull: function (controller) {
             return reader.read().then(function (chunk) {
               if (chunk.done) { controller.close(); return; }
               got += chunk.value.length;
-              bytes.wasm[0] = got;
+              bytes.wasm[0] = bytes.wasm[1] ? Math.min(got, bytes.wasm[1]) : got;
               report();
               controller.enqueue(chunk.value);
             });
@@ -188,6 +257,7 @@ Module.nubaro = (function () {
         });
         return new Response(counted, { headers: { 'Content-Type': 'application/wasm' } });
       });
+      response.catch(function () {});  // reported below, by the compiler that reads it
       WebAssembly.instantiateStreaming(response, imports).then(function (result) {
         done(result.instance, result.module);
       }, function (e) {
@@ -215,4 +285,104 @@ document.addEventListener('visibilitychange', function () {
   ['pointerdown', 'touchend', 'mousedown', 'keydown'].forEach(function (type) {
     window.addEventListener(type, unlockSound, { capture: true });
   });
+})();
+
+// ---- A phone's habits: its own keyboard, its notch, full screen, a hidden page's silence ----
+(function () {
+  // A phone's keyboard comes up only for an input of the page: while a field
+  // of the program is focused, this one is, and its text goes to the field.
+  // Its key presses stop here (SDL listens on the window), so nothing is typed twice.
+  var input = null;
+  function textEntry() {
+    if (input) return input;
+    input = document.createElement('input');
+    input.id = 'text-entry';
+    input.type = 'text';
+    input.autocomplete = 'off';
+    input.spellcheck = false;
+    input.maxLength = 12;
+    input.setAttribute('autocapitalize', 'words');
+    input.setAttribute('enterkeyhint', 'done');
+    input.setAttribute('aria-label', 'name');
+    // Out of sight but focusable; 16 px text so that a phone does not zoom to it.
+    input.style.cssText = 'position:fixed;left:0;bottom:0;width:1px;height:1px;opacity:0;border:0;padding:0;' +
+                          'font-size:16px;pointer-events:none';
+    ['keydown', 'keypress', 'keyup'].forEach(function (type) {
+      input.addEventListener(type, function (e) {
+        e.stopPropagation();
+        if (type === 'keydown' && (e.key === 'Enter' || e.key === 'Escape')) {
+          e.preventDefault();
+          _nubaro_text_done();
+        }
+      });
+    });
+    input.addEventListener('input', function () {
+      var top = stackSave();
+      var kept = UTF8ToString(_nubaro_text_typed(allocateUTF8OnStack(input.value)));
+      stackRestore(top);
+      if (kept !== input.value) input.value = kept;  // what a name may hold, and no more
+    });
+    document.body.appendChild(input);
+    return input;
+  }
+  Module.nubaro.startTextInput = function () {
+    var entry = textEntry();
+    entry.value = UTF8ToString(_nubaro_text_field());
+    entry.focus({ preventScroll: true });
+  };
+  Module.nubaro.stopTextInput = function () {
+    if (input && document.activeElement === input) input.blur();
+  };
+
+  // The strips a notch or rounded corners cover: env(safe-area-inset-*), read
+  // off an invisible element padded by them. Side 0 left, 1 top, 2 right, 3 bottom.
+  var probe = null;
+  Module.nubaro.safeInset = function (side) {
+    if (!probe) {
+      probe = document.createElement('div');
+      probe.style.cssText = 'position:fixed;left:0;top:0;width:0;height:0;visibility:hidden;pointer-events:none;' +
+        'padding:env(safe-area-inset-top) env(safe-area-inset-right) env(safe-area-inset-bottom) env(safe-area-inset-left)';
+      document.body.appendChild(probe);
+    }
+    var style = getComputedStyle(probe);
+    return parseFloat([style.paddingLeft, style.paddingTop, style.paddingRight, style.paddingBottom][side]) || 0;
+  };
+
+  // No sound from a hidden page: paused when it is hidden, back when it shows again.
+  var pausedWhileHidden = false;
+  document.addEventListener('visibilitychange', function () {
+    var context = Module.SDL2 && Module.SDL2.audioContext;
+    if (!context) return;
+    if (document.visibilityState === 'hidden' && context.state === 'running') {
+      pausedWhileHidden = true;
+      context.suspend();
+      console.log('sound paused: the page is hidden');
+    } else if (document.visibilityState === 'visible' && pausedWhileHidden) {
+      pausedWhileHidden = false;
+      context.resume();
+      console.log('sound resumed');
+    }
+  });
+
+  // On a phone the first tap asks for full screen and, where the browser lets
+  // a page, turns it landscape (an installed app opened full screen only turns).
+  var phone = matchMedia('(pointer: coarse)').matches && Math.min(screen.width, screen.height) <= 600;
+  function fullScreen() {
+    var standalone = matchMedia('(display-mode: fullscreen)').matches;
+    var root = document.documentElement;
+    var asked = standalone || document.fullscreenElement || !root.requestFullscreen
+      ? Promise.resolve()
+      : root.requestFullscreen({ navigationUI: 'hide' });
+    asked.then(function () {
+      console.log('full screen: ' + (document.fullscreenElement || standalone ? 'on' : 'not offered'));
+      if (screen.orientation && screen.orientation.lock) return screen.orientation.lock('landscape');
+      throw new Error('no orientation lock');
+    }).then(function () { console.log('full screen: landscape locked'); },
+            function (e) { console.log('full screen: ' + e.message); });
+  }
+  if (phone) window.addEventListener('touchend', fullScreen, { capture: true, once: true });
+
+  // What WebGL the browser offers (web/display.js) is found while the program
+  // and its first packs download, not after.
+  setTimeout(function () { _nubaro_webgl_offered(); }, 0);
 })();

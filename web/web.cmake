@@ -21,6 +21,10 @@ list(PREPEND CMAKE_FIND_ROOT_PATH "${NUBARO_WEB_DEPS}")
 set(ENV{PKG_CONFIG_LIBDIR} "${NUBARO_WEB_DEPS}/lib/pkgconfig")
 set(ENV{PKG_CONFIG_SYSROOT_DIR} "")
 
+# Built for size: of -O3 (the default), -O2, -Os and -Oz, -Os gave the
+# smallest download but for 1 % (-Oz), which costs speed (web/README.md).
+set(CMAKE_CXX_FLAGS_RELEASE "-Os -DNDEBUG")
+
 # libc++ 13 has its coroutines under <experimental/>.
 add_compile_options(-isystem ${CMAKE_CURRENT_LIST_DIR}/compat -Wno-deprecated-experimental-coroutine)
 
@@ -70,10 +74,15 @@ function(nubaro_web_page target)
     # not survive the quoting on the way).
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web}/sdl2_js_funcs.json
     -sMINIFY_HTML=0  # Debian's emcc 3.1.6 calls htmlmin wrongly
+    # The page calls these: text entry (engine/app/page_text_web.cpp), the device's tilt
+    # (window_loop_web.cpp) and the home button over a loading game (device_platform_web.cpp).
+    -sEXPORTED_FUNCTIONS=_main,_nubaro_text_field,_nubaro_text_typed,_nubaro_text_done,_nubaro_device_tilt,_nubaro_show_scene
+    --js-library ${web}/display.js
     --shell-file ${web}/shell.html
     # (SHELL: keeps the repeated flag: CMake folds repeated options into one)
     "SHELL:--pre-js ${web}/page.js"
-    "SHELL:--pre-js ${web}/motion.js")
+    "SHELL:--pre-js ${web}/motion.js"
+    "SHELL:--pre-js ${web}/offline.js")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
-    ${web}/shell.html ${web}/page.js ${web}/motion.js ${web}/sdl2_js_funcs.json)
+    ${web}/shell.html ${web}/page.js ${web}/motion.js ${web}/offline.js ${web}/sdl2_js_funcs.json ${web}/display.js)
 endfunction()

@@ -50,6 +50,10 @@ fs::path defaultResources() {
   return search.found;
 }
 
+int pixels(int screenPixels, float ratio) {
+  return std::max(1, static_cast<int>(std::lround(static_cast<float>(screenPixels) * (ratio > 0.0f ? ratio : 1.0f))));
+}
+
 fs::path makeTempFolder() {
   std::string pattern = (fs::temp_directory_path() / "nubaro-prefs-XXXXXX").string();
   if (char* made = mkdtemp(pattern.data())) return made;
@@ -136,7 +140,8 @@ App::App(AppOptions options) : options_(std::move(options)) {
     rec->gallery = prefs / "gallery";
     setPlatform(std::move(rec));
     setAudioDevice(std::make_unique<RecordingAudio>());
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, options_.width, options_.height, 32, SDL_PIXELFORMAT_RGBA32);
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, pixels(options_.width, options_.pixelRatio),
+                                              pixels(options_.height, options_.pixelRatio), 32, SDL_PIXELFORMAT_RGBA32);
     sdlRenderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
   } else {
     setPlatform(makeDevicePlatform(options_.language));
@@ -147,7 +152,7 @@ App::App(AppOptions options) : options_(std::move(options)) {
       setAudioDevice(std::make_unique<RecordingAudio>());
     }
     window_ = SDL_CreateWindow("Nubaro", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width, options_.height,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) Log::error("cannot open a window: ", SDL_GetError());
     if (window_) setWindowIcon();
     if (window_ && options_.fullscreen) setFullscreen(true);
@@ -167,6 +172,7 @@ App::App(AppOptions options) : options_(std::move(options)) {
   platform().finishLeftoverPictures();
   if (!sdlRenderer_) Log::error("no renderer: ", SDL_GetError());
   if (sdlRenderer_) renderer_ = std::make_unique<Renderer>(sdlRenderer_, options_.width, options_.height, targetSurface());
+  Screen::setInsets(platform().screenInsets());
   if (options_.installServices) options_.installServices();
 }
 
@@ -295,7 +301,7 @@ void App::showChanges() {
   const std::vector<SDL_Rect>& parts = drawChanges();
   if (parts.empty() || !sdlRenderer_) return;
   SDL_RenderFlush(sdlRenderer_);
-  SDL_UpdateWindowSurfaceRects(window_, parts.data(), static_cast<int>(parts.size()));
+  showSurface(window_, parts.data(), static_cast<int>(parts.size()));
 }
 
 SDL_Surface* App::targetSurface() const {
@@ -307,7 +313,7 @@ void App::present() {
   if (!window_ || !sdlRenderer_) return;
   if (onSurface_) {
     SDL_RenderFlush(sdlRenderer_);
-    SDL_UpdateWindowSurface(window_);
+    showSurface(window_, nullptr, 0);
   } else {
     SDL_RenderPresent(sdlRenderer_);
   }
@@ -320,7 +326,7 @@ TexturePtr App::readScreen() {
   }
   draw();
   // Read as RGB: a screen has no see-through pixels, whatever blending left in its alpha.
-  SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, renderer_->width(), renderer_->height(), 24, SDL_PIXELFORMAT_RGB24);
+  SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, renderer_->pixelWidth(), renderer_->pixelHeight(), 24, SDL_PIXELFORMAT_RGB24);
   if (!shot || SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch) != 0) {
     Log::error("cannot read the screen: ", SDL_GetError());
     if (shot) SDL_FreeSurface(shot);
@@ -348,7 +354,8 @@ void App::resize(int width, int height) {
   if (surface_) {
     SDL_DestroyRenderer(sdlRenderer_);
     SDL_FreeSurface(surface_);
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, pixels(width, options_.pixelRatio), pixels(height, options_.pixelRatio), 32,
+                                              SDL_PIXELFORMAT_RGBA32);
     sdlRenderer_ = SDL_CreateSoftwareRenderer(surface_);
     renderer_ = std::make_unique<Renderer>(sdlRenderer_, width, height, targetSurface());
   } else if (onSurface_) {
@@ -359,8 +366,14 @@ void App::resize(int width, int height) {
   } else if (renderer_) {
     renderer_->setSize(width, height);
   }
+  Screen::setInsets(platform().screenInsets());
   for (Canvas* c : Canvas::inDrawOrder()) c->fit();
   invalidate();
+  if (renderer_ && renderer_->pixelRatio() != loggedRatio_) {
+    loggedRatio_ = renderer_->pixelRatio();
+    Log::info("drawing ", renderer_->pixelWidth(), "x", renderer_->pixelHeight(), " pixels for a screen of ", width, "x",
+              height);
+  }
 }
 
 void App::setFullscreen(bool on) {

@@ -55,6 +55,9 @@ struct AppOptions {
   bool drawEveryFrame = false;      // headless: draw each frame, not only for screenshots
   bool captureLog = false;          // keep log lines for scripts and tests
   bool fullscreen = false;          // window: start full screen (F11 toggles it)
+  // Headless: the surface's pixels to a screen pixel (a phone's screen is 2 or 3). A window
+  // takes its display's (its drawable size over its size), as the renderer finds it.
+  float pixelRatio = 1.0f;
   // Settings files read, in order, over the resources' settings.json (Settings::overlay).
   std::vector<std::filesystem::path> settingsOverrides;
   // Folders a font missing from the resources is looked for in, by its file name.
@@ -136,6 +139,7 @@ class App {
   int quietFrames_ = 0;  // frames in a row with nothing changing
   bool decorationPace_ = false;  // the last frame moved only decoration: 30 frames a second will do
   bool mouseHeld_ = false;
+  float loggedRatio_ = 1.0f;  // the pixel ratio last told in the log (a denser screen is told once)
 };
 
 }  // namespace engine

@@ -250,6 +250,11 @@ const std::vector<ScriptRunner::Command>& ScriptRunner::commands() {
            r.expectation(false, "an object to dump at " + a.word(0), "no such object");
          }
        }},
+      {"scenes", {}, Stage::Run, "one JSON line: the names of the scenes there are",
+       [](R& r, const Args&) { *r.out_ << nlohmann::json(Scenes::names()).dump() << "\n"; }},
+      {"resources", {}, Stage::Run,
+       "one JSON line: the resource paths asked for since the last resources, by the scene that asked",
+       [](R& r, const Args&) { *r.out_ << nlohmann::json(Resources::takeAsked()).dump() << "\n"; }},
       {"log", {}, Stage::Run, "prints the log lines since the last log",
        [](R& r, const Args&) {
          for (const LogLine& l : Log::takeNew()) *r.out_ << (l.level == LogLevel::Error ? "[error] " : "[info] ") << l.text << "\n";
@@ -321,7 +326,11 @@ const std::vector<ScriptRunner::Command>& ScriptRunner::commands() {
          }
          r.app_->draw();
          uint8_t px[4] = {0, 0, 0, 0};
-         const SDL_Rect one{x, renderer->height() - 1 - y, 1, 1};
+         // The middle of the screen pixel, on a target that may hold several pixels to one.
+         const float k = renderer->pixelRatio();
+         const int tx = std::min(renderer->pixelWidth() - 1, static_cast<int>((static_cast<float>(x) + 0.5f) * k));
+         const int ty = std::min(renderer->pixelHeight() - 1, static_cast<int>((static_cast<float>(y) + 0.5f) * k));
+         const SDL_Rect one{tx, renderer->pixelHeight() - 1 - ty, 1, 1};
          if (SDL_RenderReadPixels(renderer->sdl(), &one, SDL_PIXELFORMAT_RGBA32, px, 4) != 0) {
            r.expectation(false, what, std::string("an unreadable screen: ") + SDL_GetError());
            return;
@@ -351,7 +360,7 @@ const std::vector<ScriptRunner::Command>& ScriptRunner::commands() {
              continue;
            }
            const Renderer* screen = r.app_->renderer();
-           if (screen && (s->w != screen->width() || s->h != screen->height())) {
+           if (screen && (s->w != screen->pixelWidth() || s->h != screen->pixelHeight())) {
              problem = name + " of " + std::to_string(s->w) + "x" + std::to_string(s->h);
            }
            SDL_FreeSurface(s);

@@ -56,6 +56,8 @@ WindowTarget createWindowTarget(SDL_Window* window) {
     return {SDL_CreateRenderer(window, -1, 0), false};
   }
   if (graphicsCardPresent()) {
+    // Pictures drawn larger or smaller than they are, smoothed (as the software path prepares them).
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     if (SDL_Renderer* gpu = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)) {
       if (!rasterisesInSoftware(gpu)) return {gpu, false};
       SDL_DestroyRenderer(gpu);
@@ -68,6 +70,14 @@ WindowTarget createWindowTarget(SDL_Window* window) {
 SDL_Renderer* recreateSurfaceRenderer(SDL_Window* window, SDL_Renderer* old) {
   if (old) SDL_DestroyRenderer(old);
   return surfaceRenderer(window);
+}
+
+void showSurface(SDL_Window* window, const SDL_Rect* parts, int count) {
+  if (count > 0) {
+    SDL_UpdateWindowSurfaceRects(window, parts, count);
+  } else {
+    SDL_UpdateWindowSurface(window);
+  }
 }
 
 }  // namespace engine

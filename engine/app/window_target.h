@@ -9,6 +9,9 @@
 //
 // SDL_RENDER_DRIVER, when set, chooses instead ("software" draws into the
 // surface).
+//
+// A web page has its own form (window_target_web.cpp): WebGL when the
+// browser offers it, else software on a picture of the canvas's size.
 
 #include <SDL.h>
 
@@ -24,5 +27,9 @@ WindowTarget createWindowTarget(SDL_Window* window);
 // After the window changed size its surface is a new one: a renderer on it,
 // for a target that is on the surface.
 SDL_Renderer* recreateSurfaceRenderer(SDL_Window* window, SDL_Renderer* old);
+
+// Sends the parts of the surface drawn (its pixels, y down) to the display;
+// no parts: all of it.
+void showSurface(SDL_Window* window, const SDL_Rect* parts, int count);
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #pragma once
-// The size of the drawn area in pixels (the window, or the headless surface).
+// The size of the drawn area in pixels (the window, or the headless surface),
+// and the strips along its edges that a notch, rounded corners or a system
+// bar may cover (a phone's safe area), in the same pixels.
 
 #include "engine/core/services.h"
 
@@ -13,10 +15,17 @@ class Screen {
     s().w = w;
     s().h = h;
   }
+  struct Insets {
+    float left = 0, top = 0, right = 0, bottom = 0;
+    bool operator==(const Insets&) const = default;
+  };
+  static Insets insets() { return s().insets; }
+  static void setInsets(Insets i) { s().insets = i; }
 
  private:
   struct Size {
     int w = 1280, h = 720;
+    Insets insets;
   };
   static Size& s() { return service<Size>(); }
 };

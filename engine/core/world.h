@@ -68,6 +68,8 @@ class World {
   // The scene a load is pending for; empty when none.
   const std::string& pendingLoad() const { return pendingLoad_; }
   void processPendingLoad();
+  // Forgets a pending load: the active scene stays.
+  void cancelPendingLoad() { pendingLoad_.clear(); }
 
   void destroyLater(SceneObject& object, float delay);
   void processDestroys();

@@ -1,12 +1,14 @@
-// The platform of a web page. Links (in a new tab), the language and text
-// entry are SDL's, as on the desktop; sharing, the gallery, keeping awake and the resources of
-// a scene go through the page's script (web/page.js, Module.nubaro), and the
-// preferences folder is copied to the browser's storage after each write.
+// The platform of a web page. Links (in a new tab) and the language are
+// SDL's, as on the desktop; sharing, the gallery, keeping awake, text entry,
+// the screen's safe area and the resources of a scene go through the page's
+// script (web/page.js, Module.nubaro), and the preferences folder is copied
+// to the browser's storage after each write.
 #include <emscripten.h>
 
 #include <cstring>
 
 #include "engine/core/log.h"
+#include "engine/core/world.h"
 #include "engine/platform/platform.h"
 #include "engine/store/prefs.h"
 
@@ -57,8 +59,28 @@ class WebPlatform final : public DesktopPlatform {
 
   // A page cannot close itself; the family closes the tab.
   void quit() override { Log::info("quit: a web page stays open"); }
+
+  // A phone's keyboard comes up for an input of the page, which the page
+  // focuses and whose text it hands to the focused field (engine/app/page_text_web.cpp).
+  void startTextInput() override { EM_ASM(Module.nubaro.startTextInput()); }
+  void stopTextInput() override { EM_ASM(Module.nubaro.stopTextInput()); }
+
+  // The page's env(safe-area-inset-*), in CSS pixels.
+  Screen::Insets screenInsets() override {
+    return {static_cast<float>(EM_ASM_DOUBLE({ return Module.nubaro.safeInset(0); })),
+            static_cast<float>(EM_ASM_DOUBLE({ return Module.nubaro.safeInset(1); })),
+            static_cast<float>(EM_ASM_DOUBLE({ return Module.nubaro.safeInset(2); })),
+            static_cast<float>(EM_ASM_DOUBLE({ return Module.nubaro.safeInset(3); }))};
+  }
 };
 }  // namespace
+
+// The page's way out of a scene that cannot come (its resources cannot be
+// downloaded): the load waiting for them is dropped and `scene` is shown.
+extern "C" EMSCRIPTEN_KEEPALIVE void nubaro_show_scene(const char* scene) {
+  world().cancelPendingLoad();
+  if (Scenes::activeName() != scene) Scenes::load(scene);
+}
 
 std::unique_ptr<Platform> makeDevicePlatform(const std::string& languageOverride) {
   auto web = std::make_unique<WebPlatform>();

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/screen.h"
+
 namespace engine {
 
 class Platform {
@@ -50,6 +52,9 @@ class Platform {
   // The platform's text entry (the on-screen keyboard on touch devices).
   virtual void startTextInput() = 0;
   virtual void stopTextInput() = 0;
+  // The strips of the screen a notch or rounded corners may cover, in screen
+  // pixels (none on a desktop).
+  virtual Screen::Insets screenInsets() { return {}; }
   // Whether the resources a scene opens with are on hand. On a device they
   // all are; a web page downloads a scene's the first time it is asked, and
   // answers false until they have arrived.
@@ -104,6 +109,7 @@ class RecordingPlatform final : public Platform {
   bool awake = false;
   bool quitRequested = false;
   bool textInput = false;
+  Screen::Insets insets;  // as a phone with a notch would report
   // Scenes whose resources are "still downloading", as in a web page.
   std::set<std::string, std::less<>> scenesDownloading;
 
@@ -122,6 +128,7 @@ class RecordingPlatform final : public Platform {
   void quit() override;
   void startTextInput() override { textInput = true; }
   void stopTextInput() override { textInput = false; }
+  Screen::Insets screenInsets() override { return insets; }
 };
 
 RecordingPlatform* recordingPlatform();

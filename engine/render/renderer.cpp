@@ -10,7 +10,9 @@ namespace engine {
 
 namespace {
 constexpr size_t kTextCacheLimit = 256;
+// Pictures kept at a screen of ratio 1; a denser target keeps as many of them, at its size.
 constexpr int64_t kTextPixelLimit = 2'000'000;
+constexpr int64_t kScaledPixelLimit = 2'000'000;
 
 SDL_Color toColor(glm::vec4 c) {
   auto b = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
@@ -92,7 +94,7 @@ TexturePtr TextCache::render(const Request& r) {
   recent_.push_front(key);
   entries_[key] = {tex, recent_.begin()};
   pixels_ += static_cast<int64_t>(tex->width()) * tex->height();
-  while ((entries_.size() > kTextCacheLimit || pixels_ > kTextPixelLimit) && entries_.size() > 1) {
+  while ((entries_.size() > kTextCacheLimit || pixels_ > pixelLimit_) && entries_.size() > 1) {
     auto old = entries_.find(recent_.back());
     pixels_ -= static_cast<int64_t>(old->second.first->width()) * old->second.first->height();
     entries_.erase(old);
@@ -103,8 +105,8 @@ TexturePtr TextCache::render(const Request& r) {
 
 // ---- renderer ----
 
-Renderer::Renderer(SDL_Renderer* sdl, int width, int height, SDL_Surface* pixels)
-    : sdl_(sdl), width_(width), height_(height) {
+Renderer::Renderer(SDL_Renderer* sdl, int width, int height, SDL_Surface* pixels) : sdl_(sdl) {
+  setSize(width, height);
   SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(sdl_, &info) == 0) software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -116,9 +118,22 @@ Renderer::~Renderer() {
   text_.clear();
 }
 
-namespace {
-constexpr int64_t kScaledPixelLimit = 2'000'000;
-}  // namespace
+void Renderer::setSize(int w, int h) {
+  width_ = w;
+  height_ = h;
+  int tw = 0, th = 0;
+  if (SDL_GetRendererOutputSize(sdl_, &tw, &th) != 0 || tw <= 0 || th <= 0 || w <= 0) {
+    tw = w;
+    th = h;
+  }
+  pixelWidth_ = tw;
+  pixelHeight_ = th;
+  ratio_ = w > 0 ? static_cast<float>(tw) / static_cast<float>(w) : 1.0f;
+  const auto area = static_cast<int64_t>(std::ceil(ratio_ * ratio_));
+  scaledPixelLimit_ = kScaledPixelLimit * area;
+  text_.setPixelLimit(kTextPixelLimit * area);
+  shownValid_ = false;
+}
 
 void Renderer::clearScaled() {
   for (auto& [k, e] : scaled_) SDL_DestroyTexture(e.texture);
@@ -135,7 +150,7 @@ SDL_Texture* Renderer::preparedCopy(Texture* texture, const SDL_Rect& src, int w
     return it->second.texture;
   }
   const int64_t pixels = static_cast<int64_t>(w) * h;
-  if (pixels > kScaledPixelLimit / 2 || (texture && !texture->surface())) return nullptr;
+  if (pixels > scaledPixelLimit_ / 2 || (texture && !texture->surface())) return nullptr;
   if (SDL_Texture* refreshed = texture ? refreshPrepared(*texture, key) : nullptr) return refreshed;
   // Copies of a picture's older pixels are never drawn again (a painting
   // changes every frame a finger paints): they go first.
@@ -170,7 +185,7 @@ SDL_Texture* Renderer::preparedCopy(Texture* texture, const SDL_Rect& src, int w
   SDL_FreeSurface(out);
   if (!tex) return nullptr;
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-  while (scaledPixels_ + pixels > kScaledPixelLimit && !scaledRecent_.empty()) {
+  while (scaledPixels_ + pixels > scaledPixelLimit_ && !scaledRecent_.empty()) {
     auto old = scaled_.find(scaledRecent_.back());
     scaledPixels_ -= static_cast<int64_t>(old->first.w) * old->first.h;
     SDL_DestroyTexture(old->second.texture);
@@ -287,14 +302,14 @@ void Renderer::beginFrame() {
 
 const std::vector<SDL_Rect>& Renderer::finishFrame(bool all) {
   recording_ = false;
-  const SDL_Rect screen{0, 0, width_, height_};
+  const SDL_Rect screen{0, 0, pixelWidth_, pixelHeight_};
   if (all || !shownValid_) {
     parts_.assign(1, screen);
   } else {
-    parts_ = DrawList::changes(shown_, frame_, width_, height_);
+    parts_ = DrawList::changes(shown_, frame_, pixelWidth_, pixelHeight_);
   }
   const int calls = drawCalls_;  // counted when asked for, not again when drawn
-  const bool whole = parts_.size() == 1 && parts_[0].x == 0 && parts_[0].y == 0 && parts_[0].w == width_ && parts_[0].h == height_;
+  const bool whole = parts_.size() == 1 && parts_[0].x == 0 && parts_[0].y == 0 && parts_[0].w == pixelWidth_ && parts_[0].h == pixelHeight_;
   for (const SDL_Rect& part : parts_) {
     if (!whole) SDL_RenderSetClipRect(sdl_, &part);
     part_ = whole ? nullptr : &part;
@@ -337,7 +352,7 @@ void Renderer::clear(glm::vec4 colour) {
     clearNow(colour, nullptr);
     return;
   }
-  frame_.add(DrawCommand::Kind::Clear, nullptr, colour).computeBounds(width_, height_);
+  frame_.add(DrawCommand::Kind::Clear, nullptr, colour).computeBounds(pixelWidth_, pixelHeight_);
 }
 
 void Renderer::clearNow(glm::vec4 colour, const SDL_Rect* part) {
@@ -392,13 +407,18 @@ void Renderer::drawTriangles(const std::vector<Vertex>& vertices, const std::vec
                              glm::vec4 colour) {
   if (vertices.empty() || colour.a <= 0.0f) return;
   if (!recording_) {
-    drawTrianglesNow(vertices, indices, texture, colour);
+    std::vector<Vertex> onTarget = vertices;
+    for (Vertex& v : onTarget) v.position = toTarget(v.position);
+    drawTrianglesNow(onTarget, indices, texture, colour);
     return;
   }
   DrawCommand& c = frame_.add(DrawCommand::Kind::Triangles, texture, colour);
   c.vertices = vertices;
+  if (ratio_ != 1.0f) {
+    for (Vertex& v : c.vertices) v.position = toTarget(v.position);
+  }
   c.indices = indices;
-  c.computeBounds(width_, height_);
+  c.computeBounds(pixelWidth_, pixelHeight_);
   ++drawCalls_;
 }
 
@@ -407,7 +427,7 @@ void Renderer::drawTrianglesNow(const std::vector<Vertex>& vertices, const std::
   SDL_Texture* tex = texture ? texture->forRenderer(sdl_) : nullptr;
   const SDL_Color c = toColor(colour);
   scratch_.resize(vertices.size());
-  const float h = static_cast<float>(height_);
+  const float h = static_cast<float>(pixelHeight_);
   for (size_t i = 0; i < vertices.size(); ++i) {
     scratch_[i].position = {vertices[i].position.x, h - vertices[i].position.y};
     scratch_[i].color = c;
@@ -431,19 +451,24 @@ void Renderer::drawTrianglesNow(const std::vector<Vertex>& vertices, const std::
 void Renderer::drawColoredTriangles(const std::vector<ColoredVertex>& vertices, const std::vector<int>& indices) {
   if (vertices.empty() || indices.empty()) return;
   if (!recording_) {
-    drawColoredTrianglesNow(vertices, indices);
+    std::vector<ColoredVertex> onTarget = vertices;
+    for (ColoredVertex& v : onTarget) v.position = toTarget(v.position);
+    drawColoredTrianglesNow(onTarget, indices);
     return;
   }
   DrawCommand& c = frame_.add(DrawCommand::Kind::ColoredTriangles, nullptr, glm::vec4(1.0f));
   c.colouredVertices = vertices;
+  if (ratio_ != 1.0f) {
+    for (ColoredVertex& v : c.colouredVertices) v.position = toTarget(v.position);
+  }
   c.indices = indices;
-  c.computeBounds(width_, height_);
+  c.computeBounds(pixelWidth_, pixelHeight_);
   ++drawCalls_;
 }
 
 void Renderer::drawColoredTrianglesNow(const std::vector<ColoredVertex>& vertices, const std::vector<int>& indices) {
   scratch_.resize(vertices.size());
-  const float h = static_cast<float>(height_);
+  const float h = static_cast<float>(pixelHeight_);
   for (size_t i = 0; i < vertices.size(); ++i) {
     scratch_[i].position = {vertices[i].position.x, h - vertices[i].position.y};
     scratch_[i].color = toColor(vertices[i].colour);
@@ -457,13 +482,18 @@ void Renderer::drawColoredTrianglesNow(const std::vector<ColoredVertex>& vertice
 void Renderer::drawShadedTriangles(const std::vector<ShadedVertex>& vertices, Texture* texture, bool opaque) {
   if (vertices.size() < 3) return;
   if (!recording_) {
-    drawShadedTrianglesNow(vertices, texture, opaque);
+    std::vector<ShadedVertex> onTarget = vertices;
+    for (ShadedVertex& v : onTarget) v.position = toTarget(v.position);
+    drawShadedTrianglesNow(onTarget, texture, opaque);
     return;
   }
   DrawCommand& c = frame_.add(DrawCommand::Kind::ShadedTriangles, texture, glm::vec4(1.0f));
   c.shadedVertices = vertices;
+  if (ratio_ != 1.0f) {
+    for (ShadedVertex& v : c.shadedVertices) v.position = toTarget(v.position);
+  }
   c.opaque = opaque;
-  c.computeBounds(width_, height_);
+  c.computeBounds(pixelWidth_, pixelHeight_);
   ++drawCalls_;
 }
 
@@ -475,7 +505,7 @@ void Renderer::drawShadedTrianglesNow(const std::vector<ShadedVertex>& vertices,
   SDL_Texture* tex = texture ? texture->forRenderer(sdl_) : nullptr;
   if (texture && !tex) return;
   scratch_.resize(vertices.size());
-  const float h = static_cast<float>(height_);
+  const float h = static_cast<float>(pixelHeight_);
   for (size_t i = 0; i < vertices.size(); ++i) {
     scratch_[i].position = {vertices[i].position.x, h - vertices[i].position.y};
     // SDL's software rasteriser leaves a line of pixels between two triangles
@@ -508,7 +538,7 @@ void Renderer::fillShadedTriangles(const std::vector<ShadedVertex>& vertices, Te
   SDL_Surface* picture = texture ? texture->surface() : nullptr;
   if (texture && !picture) return;
   scratch_.resize(vertices.size());
-  const float h = static_cast<float>(height_);
+  const float h = static_cast<float>(pixelHeight_);
   for (size_t i = 0; i < vertices.size(); ++i) {
     scratch_[i].position = {vertices[i].position.x, h - vertices[i].position.y};
     scratch_[i].color = toColor(vertices[i].colour);
@@ -531,12 +561,12 @@ bool Renderer::copyRectangle(const glm::vec2 corners[4], glm::vec2 uvMin, glm::v
   const float turn = glm::degrees(std::atan2(e1.y, e1.x));
   const bool mirrored = e1.x * e2.y - e1.y * e2.x < 0;
   const glm::vec2 centre = corners[0] + (e1 + e2) * 0.5f;
-  const SDL_FRect dst{centre.x - w / 2, static_cast<float>(height_) - centre.y - h / 2, w, h};
+  const SDL_FRect dst{centre.x - w / 2, static_cast<float>(pixelHeight_) - centre.y - h / 2, w, h};
   const SDL_Color c = toColor(colour);
   if (!texture) {
     if (std::abs(std::remainder(turn, 90.0f)) > 0.01f) return false;  // a turned plain rectangle: geometry
     const bool across = std::abs(std::remainder(turn, 180.0f)) > 45.0f;
-    const SDL_FRect box = across ? SDL_FRect{centre.x - h / 2, static_cast<float>(height_) - centre.y - w / 2, h, w} : dst;
+    const SDL_FRect box = across ? SDL_FRect{centre.x - h / 2, static_cast<float>(pixelHeight_) - centre.y - w / 2, h, w} : dst;
     ++drawCalls_;
     if (software_ && c.a < 255) {
       // A blended fill is slow in software; a prepared plain-colour picture is not.
@@ -611,14 +641,15 @@ bool Renderer::copyRectangle(const glm::vec2 corners[4], glm::vec2 uvMin, glm::v
 void Renderer::drawQuad(const glm::vec2 corners[4], glm::vec2 uvMin, glm::vec2 uvMax, Texture* texture, glm::vec4 colour) {
   if (colour.a <= 0.0f) return;
   if (!recording_) {
-    drawQuadNow(corners, uvMin, uvMax, texture, colour);
+    const glm::vec2 onTarget[4] = {toTarget(corners[0]), toTarget(corners[1]), toTarget(corners[2]), toTarget(corners[3])};
+    drawQuadNow(onTarget, uvMin, uvMax, texture, colour);
     return;
   }
   DrawCommand& c = frame_.add(DrawCommand::Kind::Quad, texture, colour);
-  std::copy(corners, corners + 4, c.corners);
+  for (int i = 0; i < 4; ++i) c.corners[i] = toTarget(corners[i]);
   c.uvMin = uvMin;
   c.uvMax = uvMax;
-  c.computeBounds(width_, height_);
+  c.computeBounds(pixelWidth_, pixelHeight_);
   ++drawCalls_;
 }
 

@@ -3,6 +3,13 @@
 // surface). Positions given here are screen pixels with the origin at the
 // bottom-left corner; the renderer flips them for SDL.
 //
+// Screen pixels are the window's own units (a page's CSS pixels, a desktop's
+// points): what layout, touches and scripts speak. The target may hold more
+// pixels than that (a phone's screen at three device pixels a CSS pixel, a
+// high-density desktop display): `pixelRatio` of them to a screen pixel, the
+// target's width over the screen's, so everything is drawn at the target's
+// own density and only the renderer knows.
+//
 // Between beginFrame() and finishFrame() the draw calls are kept as a list
 // (DrawList) and drawn when the frame is finished: everywhere, or only in the
 // parts of the screen where the list differs from the last finished frame's,
@@ -47,6 +54,8 @@ class TextCache {
   TexturePtr render(const Request& r);
   void clear();
   size_t size() const { return entries_.size(); }
+  // The pixels of all the pictures kept, at most (least recently used out first).
+  void setPixelLimit(int64_t pixels) { pixelLimit_ = pixels; }
 
  private:
   TTF_Font* font(const std::string& file, int size);
@@ -54,11 +63,13 @@ class TextCache {
   std::map<Key, std::pair<TexturePtr, std::list<Key>::iterator>> entries_;
   std::list<Key> recent_;  // most recent first
   int64_t pixels_ = 0;     // of all the pictures kept
+  int64_t pixelLimit_ = 2'000'000;
   std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
 };
 
 class Renderer {
  public:
+  // width × height screen pixels, on the SDL renderer's target of whatever size it has.
   // `pixels`: the surface a software renderer draws into, when there is one;
   // the 3D view's triangles are then filled straight into it (TriangleFiller).
   Renderer(SDL_Renderer* sdl, int width, int height, SDL_Surface* pixels = nullptr);
@@ -67,13 +78,15 @@ class Renderer {
   Renderer& operator=(const Renderer&) = delete;
 
   SDL_Renderer* sdl() const { return sdl_; }
+  // The screen, in screen pixels.
   int width() const { return width_; }
   int height() const { return height_; }
-  void setSize(int w, int h) {
-    width_ = w;
-    height_ = h;
-    shownValid_ = false;
-  }
+  // The target's pixels to a screen pixel (1 unless the display is denser), and the target's size.
+  float pixelRatio() const { return ratio_; }
+  int pixelWidth() const { return pixelWidth_; }
+  int pixelHeight() const { return pixelHeight_; }
+  // A new screen size (the target's is read again).
+  void setSize(int w, int h);
   // The target no longer holds the last frame (a window uncovered): the next
   // frame is drawn everywhere.
   void forgetShown() { shownValid_ = false; }
@@ -154,8 +167,14 @@ class Renderer {
                             SDL_Surface& out);
   static void applyTint(SDL_Surface& out, SDL_Color tint);
 
+  // Screen pixels to the target's (y up still).
+  glm::vec2 toTarget(glm::vec2 p) const { return p * ratio_; }
+
   SDL_Renderer* sdl_;
-  int width_, height_;
+  int width_, height_;             // screen pixels
+  float ratio_ = 1.0f;
+  int pixelWidth_, pixelHeight_;   // the target's
+  int64_t scaledPixelLimit_ = 0;   // for the prepared copies, grown with the target
   bool software_ = false;
   std::unique_ptr<TriangleFiller> filler_;  // software, on a surface of 32-bit pixels
   const SDL_Rect* part_ = nullptr;          // the part being drawn by finishFrame, null: all

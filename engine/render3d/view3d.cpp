@@ -265,7 +265,9 @@ void drawWorld3D(Renderer& renderer) {
     if (file.empty()) continue;
     TextCache::Request req;
     req.fontFile = file;
-    req.pixelSize = std::clamp(static_cast<int>(std::lround(pixels)), 8, 160);
+    // Rendered at the target's density: its pixels, not the screen's.
+    const float density = renderer.pixelRatio();
+    req.pixelSize = std::clamp(static_cast<int>(std::lround(pixels * density)), 8, static_cast<int>(160 * density));
     req.outline = static_cast<int>(std::lround(t->outline * static_cast<float>(req.pixelSize)));
     req.outlineColor = {40, 30, 60, 230};
     req.text = t->text();

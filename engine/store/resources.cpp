@@ -3,9 +3,12 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <utility>
+
 #include "engine/core/log.h"
 #include "engine/core/services.h"
 #include "engine/core/workers.h"
+#include "engine/core/world.h"
 
 namespace engine {
 
@@ -19,8 +22,11 @@ struct Cache {
   std::map<std::string, ClipPtr, std::less<>> clips;
   std::map<std::string, std::string, std::less<>> fonts;
   std::vector<fs::path> fontFolders;
+  std::map<std::string, std::set<std::string>> asked;  // scene -> resource paths
 };
 Cache& cache() { return service<Cache>(); }
+
+void noteAsked(std::string_view path) { cache().asked[Scenes::activeName()].emplace(path); }
 
 constexpr std::initializer_list<const char*> kPictureExt = {".png", ".svg", ".jpg"};
 constexpr std::initializer_list<const char*> kSoundExt = {".wav", ".ogg"};
@@ -74,6 +80,8 @@ fs::path Resources::programDir() {
   return dir;
 }
 
+std::map<std::string, std::set<std::string>> Resources::takeAsked() { return std::exchange(cache().asked, {}); }
+
 std::string Resources::nameOf(std::string_view path) {
   const size_t slash = path.find_last_of('/');
   return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
@@ -81,6 +89,7 @@ std::string Resources::nameOf(std::string_view path) {
 
 std::optional<fs::path> Resources::locate(std::string_view path, std::initializer_list<const char*> extensions) {
   if (!safeRelative(path)) return std::nullopt;
+  noteAsked(path);
   for (const char* ext : extensions) {
     fs::path file = cache().root / (std::string(path) + ext);
     std::error_code ec;
@@ -95,6 +104,7 @@ bool Resources::exists(const std::string& path) {
 
 TexturePtr Resources::texture(const std::string& path) {
   Cache& c = cache();
+  noteAsked(path);
   if (auto it = c.textures.find(path); it != c.textures.end()) return it->second;
   auto file = locate(path, kPictureExt);
   if (!file) {
@@ -134,6 +144,7 @@ SpritePtr Resources::sprite(const std::string& path) {
 
 ClipPtr Resources::clip(const std::string& path) {
   Cache& c = cache();
+  noteAsked(path);
   if (auto it = c.clips.find(path); it != c.clips.end()) return it->second;
   auto file = locate(path, kSoundExt);
   if (!file) {
@@ -157,6 +168,7 @@ ClipPtr Resources::clip(const std::string& path) {
 
 std::string Resources::fontFile(const std::string& path) {
   Cache& c = cache();
+  noteAsked(path);
   if (auto it = c.fonts.find(path); it != c.fonts.end()) return it->second;
   auto file = locate(path, kFontExt);
   if (!file && safeRelative(path)) {

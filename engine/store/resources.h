@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,6 +55,11 @@ class Resources {
   // Forgets every cached resource nothing else holds (after a scene is gone),
   // so memory follows the scene in use rather than every scene visited.
   static void releaseUnused();
+
+  // Every resource path asked for since the last call, by the scene active
+  // when it was asked for (a scene being built is already the active one):
+  // how the web build learns which packs each scene needs.
+  static std::map<std::string, std::set<std::string>> takeAsked();
 
   // The last part of a path: "animals/1/01" -> "01".
   static std::string nameOf(std::string_view path);

@@ -48,6 +48,7 @@ void Canvas::fit() {
   std::vector<ShapeLayout*> shapes;
   gather(object(), placed, fits, shapes);
   scale_ = s;
+  insets_ = Screen::insets();
   Transform& t = object().transform();
   t.setLocalPosition({static_cast<float>(w) / 2.0f, static_cast<float>(h) / 2.0f, 0.0f});
   t.setLocalScale({s, s, 1.0f});

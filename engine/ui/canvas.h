@@ -14,6 +14,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/behaviour.h"
+#include "engine/core/screen.h"
 
 namespace engine {
 
@@ -30,6 +31,8 @@ class Canvas : public Behaviour {
   // The factor from canvas units to pixels for a screen size.
   float scaleFactorFor(int width, int height) const;
   float scaleFactor() const { return scale_; }
+  // The screen's insets (Screen::insets) as of the last fit, in pixels.
+  Screen::Insets insets() const { return insets_; }
   // Sizes the canvas to the screen, keeping every child's anchored position.
   void fit();
 
@@ -41,6 +44,7 @@ class Canvas : public Behaviour {
 
  private:
   float scale_ = 1.0f;
+  Screen::Insets insets_;
 };
 
 }  // namespace engine

@@ -66,6 +66,8 @@ bool EventSystem::isPointerOverControl() { return isPointerOverControl(Input::po
 void EventSystem::setSelected(SceneObject* control) { s().selected = control; }
 SceneObject* EventSystem::selected() { return s().selected.get(); }
 
+InputField* EventSystem::focus() { return s().focus.get(); }
+
 void EventSystem::setFocus(InputField* field) {
   InputField* old = s().focus.get();
   s().focus = field;

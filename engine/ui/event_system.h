@@ -32,6 +32,8 @@ class EventSystem {
   static void setSelected(SceneObject* control);
   static SceneObject* selected();
   static void setFocus(InputField* field);
+  // The text field being typed into, null when none.
+  static InputField* focus();
 };
 
 }  // namespace engine

@@ -188,7 +188,8 @@ void Text::draw(Renderer& renderer) const {
   const Color c = drawnColor();
   if (!rt || text_.empty() || c.a <= 0.0f) return;
   const glm::mat4 m = transform().worldMatrix();
-  const float sx = glm::length(glm::vec3(m[0])), sy = glm::length(glm::vec3(m[1]));
+  // The target's pixels to a canvas unit: text is rendered at the density it is shown with.
+  const float sx = glm::length(glm::vec3(m[0])) * renderer.pixelRatio(), sy = glm::length(glm::vec3(m[1])) * renderer.pixelRatio();
   if (sx <= 0.0f || sy <= 0.0f) return;
   const std::string file = Resources::fontFile(font_);
   if (file.empty()) return;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/scene_object.h"
+#include "engine/ui/canvas.h"
 
 namespace engine {
 
@@ -15,7 +16,18 @@ Rect RectTransform::parentRect() const {
 
 glm::vec2 RectTransform::anchorReference() const {
   const Rect pr = parentRect();
-  return pr.min() + pr.size() * (anchorMin_ + (anchorMax_ - anchorMin_) * pivot_);
+  glm::vec2 reference = pr.min() + pr.size() * (anchorMin_ + (anchorMax_ - anchorMin_) * pivot_);
+  const Canvas* canvas = clearOfNotches && object().parent() ? object().parent()->get<Canvas>() : nullptr;
+  if (canvas) {
+    // Canvas units in from each edge its anchors sit on.
+    const Screen::Insets in = canvas->insets();
+    const float s = canvas->scaleFactor() > 0.0f ? canvas->scaleFactor() : 1.0f;
+    if (anchorMax_.x <= 0.0f) reference.x += in.left / s;
+    if (anchorMin_.x >= 1.0f) reference.x -= in.right / s;
+    if (anchorMax_.y <= 0.0f) reference.y += in.bottom / s;
+    if (anchorMin_.y >= 1.0f) reference.y -= in.top / s;
+  }
+  return reference;
 }
 
 Rect RectTransform::rect() const {

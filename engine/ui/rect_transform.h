@@ -45,6 +45,11 @@ class RectTransform : public Behaviour {
   Rect screenRect() const;
   bool containsScreenPoint(glm::vec2 p) const;
 
+  // A control at an edge or a corner of its canvas (a back button, a padlock)
+  // is kept clear of what may cover the screen's edges there (a notch): its
+  // anchor moves in by the canvas's insets. Only for a child of the canvas.
+  bool clearOfNotches = false;
+
   // Everything at once, for scene builders.
   void place(glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 pivot, glm::vec2 anchoredPosition, glm::vec2 sizeDelta);
 

@@ -87,6 +87,7 @@ void buildLanguageButton(SceneObject& canvas, MainMenu& menu) {
   Button& b = pressable(canvas, "BtnLanguage", "menu/plate", {-40, -40}, {180, 180}, [ref] {
     if (MainMenu* m = ref.get()) m->selectLanguage(1);
   }, ui::kTopRight);
+  if (auto* rect = b.object().require<RectTransform>()) rect->clearOfNotches = true;
   SceneObject& flag = ui::node(b.object(), "Flag", {0, 4}, {126, 84});
   RawImage& raw = flag.add<RawImage>();
   raw.raycastTarget = false;
@@ -99,6 +100,7 @@ void buildLanguageButton(SceneObject& canvas, MainMenu& menu) {
 void buildParentalButton(SceneObject& canvas, MainMenu& menu) {
   Ref<MainMenu> ref(&menu);
   Button& b = pressable(canvas, "BtnParental", "menu/plate", {40, -40}, {180, 180}, {}, ui::kTopLeft);
+  if (auto* rect = b.object().require<RectTransform>()) rect->clearOfNotches = true;
   auto& pointer = b.object().add<PointerEvents>();
   pointer.onDown = [ref](const PointerEvent&) {
     if (MainMenu* m = ref.get()) m->OnPointerDownParental();

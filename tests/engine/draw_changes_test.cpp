@@ -152,11 +152,13 @@ TEST(DrawListTest, APicturePaintedOnInOneAreaRedrawsOnlyThatAreaOfItsQuad) {
 // Every scene, played with random taps and drags: each frame is drawn only
 // where it changed, and every few frames that picture is compared with the
 // same frame drawn whole.
-TEST(DrawChangesTest, EveryScenePlayedDrawsThePictureItWouldDrawWhole) {
-  game::registerScenes();
-  for (const std::string& scene : Scenes::names()) {
+namespace {
+void playDrawingOnlyChanges(const std::vector<std::string>& scenes, float pixelRatio) {
+  for (const std::string& scene : scenes) {
     SCOPED_TRACE(scene);
-    TestApp t(sized(640, 360));
+    AppOptions options = sized(640, 360);
+    options.pixelRatio = pixelRatio;
+    TestApp t(options);
     game::installServices();
     ASSERT_TRUE(t.app->start(scene));
     t.app->draw();
@@ -187,4 +189,17 @@ TEST(DrawChangesTest, EveryScenePlayedDrawsThePictureItWouldDrawWhole) {
     // the ad has loaded: the app says so, and goes on.
     Log::claim("Interstitial ad is not ready yet.");
   }
+}
+}  // namespace
+
+TEST(DrawChangesTest, EveryScenePlayedDrawsThePictureItWouldDrawWhole) {
+  game::registerScenes();
+  playDrawingOnlyChanges(Scenes::names(), 1.0f);
+}
+
+// A denser screen than one pixel a screen pixel, at a ratio that puts the
+// edges of screen pixels between the target's: parts still meet exactly.
+TEST(DrawChangesTest, ADenserScreenDrawsOnlyChangesAsExactly) {
+  game::registerScenes();
+  playDrawingOnlyChanges({"MainMenu", "Game4_KidsPinball", "Game3_PaintNumbers", "Game12_Colors"}, 1.5f);
 }

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/app/script.h"
+#include "engine/store/resources.h"
 #include "game/shared/ui_build.h"
 #include "support/test_app.h"
 
@@ -214,4 +216,37 @@ TEST(ScriptTest, EveryCommandOfTheTableIsInTheHelpAndTheDocs) {
     }
     EXPECT_NE(docs.find("`" + name), std::string::npos) << name << " is missing from docs/scripts.md";
   }
+}
+
+// What the web build lists each scene's packs from: the paths each scene asked
+// for, by the scene active at the time (a missing one too), and each only once.
+TEST(ScriptTest, ResourcesTellWhatEachSceneAskedForSinceTheLastTime) {
+  Scenes::add("AskingFixture", [](Scene&) {
+    Resources::sprite("pics/a");
+    Resources::sprite("pics/a");
+    Resources::clip("noises/b");
+  });
+  const ScriptRun r = run(
+      "frames 1\n"
+      "resources\n"
+      "scene AskingFixture\n"
+      "frames 2\n"
+      "resources\n"
+      "resources\n"
+      "scenes\n");
+  EXPECT_EQ(r.code, 0) << r.out;
+  Log::claim("resource not found: pics/a");  // the fixture has no such files: asked for all the same
+  Log::claim("resource not found: noises/b");
+  std::vector<nlohmann::json> lines;
+  std::istringstream out(r.out);
+  for (std::string line; std::getline(out, line);) {
+    if (!line.empty() && (line[0] == '{' || line[0] == '[')) lines.push_back(nlohmann::json::parse(line));
+  }
+  ASSERT_EQ(lines.size(), 4u) << r.out;
+  EXPECT_FALSE(lines[0].contains("AskingFixture")) << lines[0];
+  EXPECT_EQ(lines[1], nlohmann::json::parse(R"({"AskingFixture": ["noises/b", "pics/a"]})"));
+  EXPECT_EQ(lines[2], nlohmann::json::object());
+  const auto names = lines[3].get<std::vector<std::string>>();
+  EXPECT_NE(std::find(names.begin(), names.end(), "AskingFixture"), names.end()) << lines[3];
+  EXPECT_NE(std::find(names.begin(), names.end(), "ScriptFixture"), names.end()) << lines[3];
 }

@@ -45,10 +45,10 @@ inline engine::TexturePtr paintedTexture(const std::string& name, int w, int h,
   return tex;
 }
 
-// The drawn frame, read back once; pixels addressed with y counted from the bottom.
+// The drawn frame, read back once; pixels (the target's) addressed with y counted from the bottom.
 struct ScreenCopy {
-  explicit ScreenCopy(engine::App& app) : h(app.renderer()->height()) {
-    s = SDL_CreateRGBSurfaceWithFormat(0, app.renderer()->width(), h, 32, SDL_PIXELFORMAT_RGBA32);
+  explicit ScreenCopy(engine::App& app) : h(app.renderer()->pixelHeight()) {
+    s = SDL_CreateRGBSurfaceWithFormat(0, app.renderer()->pixelWidth(), h, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_RenderReadPixels(app.renderer()->sdl(), nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch);
   }
   ~ScreenCopy() { SDL_FreeSurface(s); }

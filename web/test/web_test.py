@@ -2,22 +2,27 @@
 """The web test: the page of `make web` in headless Chromium, as a family
 would meet it. Serves the build folder on 127.0.0.1, then checks that the menu
 is drawn (pixels), that one touch starts the sound and a tap opens a game and
-back returns, that every game the menu opens finds its resources, that a
-preference survives a reload, that a resize lays the menu out again, and that
-a damaged preferences file does not stop the page. Prints the budgets (time
-to the first drawn menu, what is downloaded before it) and "N passed, N failed".
+back returns, that the page is an installable app (manifest, service worker)
+that plays offline what it has seen (app_checks.py), that every game opens from
+the menu by a touch and finds its resources, fetching no more than its own
+packs, that a preference survives a reload, that a resize lays the menu out
+again, and that a damaged preferences file does not stop the page. Serves the
+build as a host would (web/serve.py: precompressed). Prints the budgets (time
+to the first drawn menu, what is downloaded before it and for each game) and
+"N passed, N failed".
 
     web/test/web_test.py BUILD-WEB [OUT-DIR]    (screenshots go to OUT-DIR)"""
-import base64, functools, gzip, http.server, json, pathlib, re, shutil, struct, sys, threading, time, zlib
+import base64, json, pathlib, re, shutil, struct, sys, threading, time, zlib
 
 sys.path.insert(0, str(pathlib.Path(__file__).parent))
+sys.path.insert(0, str(pathlib.Path(__file__).parent.parent))
+import app_checks  # noqa: E402
 from cdp import Chromium  # noqa: E402
+from serve import server as site_server  # noqa: E402
 
 SITE = pathlib.Path(sys.argv[1]).resolve()
 OUT = pathlib.Path(sys.argv[2] if len(sys.argv) > 2 else SITE / "test").resolve()
 SKY = (0x9d, 0xdc, 0xff)          # the menu's sky
-MENU_BUDGET_MS = 1500
-DOWNLOAD_BUDGET = 3_000_000       # bytes, compressed
 PREFS_KEY = "/libsdl/Tolvimar/Nubaro/prefs.json"
 REFERENCE = (1920, 1080)          # the canvas's reference layout
 GAME1 = (-480, 240)               # the first game button, canvas units from the centre (y up)
@@ -207,10 +212,16 @@ def wait_stored(page, predicate, timeout=5):
 
 
 def open_game_and_back(page, w, h, use_touch):
-    page.mark()
-    x, y = game1_at(w, h)
-    (page.touch if use_touch else page.click)(x, y)
-    opened = page.wait_line(r"scene loaded: Game1_Tablet", 20)
+    opened = None
+    for attempt in range(2):
+        page.mark()
+        x, y = game1_at(w, h)
+        (page.touch if use_touch else page.click)(x, y)
+        opened = page.wait_line(r"scene loaded: Game1_Tablet", 10)
+        if opened:
+            break
+        (page.touch if use_touch else page.click)(*app_checks.rate_dialog_no(w, h))  # a dialog over the menu
+        page.b.pump(0.5)
     page.b.pump(0.5)
     page.mark()
     page.click(*back_at(w, h))
@@ -218,24 +229,40 @@ def open_game_and_back(page, w, h, use_touch):
     return opened is not None, back is not None
 
 
-def every_game(page, w, h):
-    """Taps each of the menu's twelve games; each that opens must find its resources."""
-    s = scale(w, h)
-    opened, missing = [], []
+def every_game(page, w, h, site, net):
+    """Touches each of the menu's twelve games (answering the rate dialog if it
+    covers them); each must open, find its resources and fetch no more than its
+    own packs. Returns the games opened, the faults, and the bytes each fetched."""
+    packs = json.loads((site / "packs.json").read_text())
+    opened, faults, fetched = [], [], {}
     page.reload()  # a fresh menu: no ad card left over it
     page.wait_line(r"^first frame drawn after", 30)
     page.b.pump(0.3)
     for i in range(12):
-        row, col = divmod(i, 4)
-        x, y = w / 2 + (col - 1.5) * 320 * s, h / 2 - (240 - row * 300) * s
-        page.mark()
-        page.click(x, y)
-        scene = page.wait_line(r"scene loaded: (?!MainMenu)", 3)
+        scene = None
+        for attempt in range(2):
+            t0 = time.time()
+            page.mark()
+            page.touch(*app_checks.game_at(i, w, h))
+            scene = page.wait_line(r"scene loaded: (?!MainMenu)", 8)
+            if scene:
+                break
+            page.touch(*app_checks.rate_dialog_no(w, h))  # a dialog over the menu takes the tap
+            page.b.pump(0.5)
         if not scene:
+            faults.append(f"game {i + 1} did not open")
             continue
+        name = scene.split(": ")[1]
         page.b.pump(1.0)
-        opened.append(scene.split(": ")[1])
-        missing += [l for l in page.since_mark() if "resource not found" in l]
+        opened.append(name)
+        own = {packs["packs"][n]["file"] for n in packs["scenes"].get(name, [])}
+        got = [(path.lstrip("/"), size) for _, path, size in net.since(t0) if "/packs/" in path]
+        fetched[name] = (sum(size for _, size in got),
+                         sum((site / (f + ".br")).stat().st_size for f in own))
+        faults += [l for l in page.since_mark() if "resource not found" in l]
+        faults += [f"{name} fetched {f}, not one of its packs" for f, _ in got if f not in own]
+        if fetched[name][0] > fetched[name][1]:
+            faults.append(f"{name} fetched {fetched[name][0]} bytes, more than its packs' {fetched[name][1]}")
         for _ in range(3):  # a game's first-time help takes the first tap
             page.mark()
             page.click(*back_at(w, h))
@@ -244,7 +271,7 @@ def every_game(page, w, h):
         page.reload()  # a fresh menu: no ad card left over the next game's button
         page.wait_line(r"^first frame drawn after", 30)
         page.b.pump(0.3)
-    return opened, missing
+    return opened, faults, fetched
 
 
 def idle_cost(page, seconds=3.0):
@@ -325,13 +352,9 @@ def links_and_share(page, url):
             f"({tabs[0] if tabs else 'none'}) and share goes through the browser ({shared})")
 
 
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    def log_message(self, *args):
-        pass
-
-
 def main():
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(QuietHandler, directory=str(SITE)))
+    net = app_checks.Network()
+    server = site_server(SITE, 0, net.handler())
     threading.Thread(target=server.serve_forever, daemon=True).start()
     url = f"http://127.0.0.1:{server.server_address[1]}/nubaro.html"
     OUT.mkdir(parents=True, exist_ok=True)
@@ -349,17 +372,7 @@ def main():
         page.shot("menu-1280x720.png")
         check(ok and page.js("document.getElementById('loading').classList.contains('done')"),
               f"the menu is drawn at 1280x720 and the loading screen gone ({how})")
-        entries = page.js("performance.getEntriesByType('resource').map(e => [e.name, e.responseEnd])"
-                          ".concat([[location.href, 0]])")
-        before = sorted({pathlib.PurePosixPath(n.split('?')[0]).name if "/packs/" not in n else "packs/" +
-                         n.split("/packs/")[1] for n, end in entries if first_ms is None or end <= first_ms})
-        sizes = {f: len(gzip.compress((SITE / f).read_bytes(), 6)) for f in before if (SITE / f).is_file()}
-        total = sum(sizes.values())
-        print(f"budget: menu drawn {first_ms} ms after navigation (budget {MENU_BUDGET_MS} ms)")
-        print(f"budget: downloaded before the menu drew {total / 1e6:.2f} MB compressed (budget "
-              f"{DOWNLOAD_BUDGET / 1e6:.0f} MB): " + ", ".join(f"{f} {s / 1e3:.0f} kB" for f, s in sizes.items()))
-        check(not page.js("Module.nubaro.loaded.phone === true"),
-              "the tablet's resources are not downloaded before it is opened")
+        check(*app_checks.before_menu(page, first_ms))
         print(f"budget: the still menu costs {idle_cost(page):.1f} ms of script a second")
 
         # One touch alone starts the sound, and opens a game; back returns.
@@ -371,12 +384,39 @@ def main():
         check(opened and back, f"a tap opens the tablet ({opened}) and back returns to the menu ({back})")
         check(page.js("Module.nubaro.loaded.phone === true"), "the tablet's resources came when it opened")
 
+        # An installable app that plays offline what it has seen.
+        check(*app_checks.manifest(page))
+        check(*app_checks.worker_active(page))
+        check(*app_checks.from_worker_cache(page))
+        check(*app_checks.fetched_ahead(page))
+        for result in app_checks.offline(page, net, 1280, 720, (0, "Game1_Tablet"), (11, "Game12_Colors"),
+                                         back_at, menu_drawn, decode_png):
+            check(*result)
+        phones = [(844, 390), (390, 844)]
+        for result in app_checks.loading_screen(page, net, (10, "Game11_Characters"), phones):
+            check(*result)
+        for _ in range(3):
+            page.mark()
+            page.click(*back_at(*phones[0]))
+            if page.wait_line(r"scene loaded: MainMenu", 2):
+                break
+        check(*app_checks.card_shots(page, net, (11, "Game12_Colors"), phones))
+        page.size(1280, 720)
+        page.reload()
+        page.wait_line(r"^first frame drawn after", 30)
+        browser.pump(0.5)
+
         check(*links_and_share(page, url))
         check(*saved_picture_downloads(page))
 
-        opened_games, missing = every_game(page, 1280, 720)
-        check(opened_games and not missing, f"every game the menu opens finds its resources "
-              f"({', '.join(opened_games) or 'none opened'}{'; ' + '; '.join(missing[:3]) if missing else ''})")
+        opened_games, faults, fetched = every_game(page, 1280, 720, SITE, net)
+        for name, (got, own) in fetched.items():
+            print(f"budget: {name} fetched {got / 1e3:.0f} kB on its first open (its own packs {own / 1e3:.0f} kB)")
+        check(len(opened_games) == 12 and not faults, f"all twelve games open from the menu by a touch, each with "
+              f"its resources and no other game's packs ({len(opened_games)} opened"
+              f"{'; ' + '; '.join(faults[:3]) if faults else ''})")
+
+        check(*app_checks.new_version(page, net, url))
 
         # A preference (the count of menu visits) survives a reload.
         visits = page.js("0") or 0
@@ -421,7 +461,8 @@ def main():
     finally:
         browser.close()
         server.shutdown()
-    print(f"screenshots: {OUT}/menu-1280x720.png, {OUT}/menu-2400x1080.png")
+    print(f"screenshots: {OUT}/menu-1280x720.png, {OUT}/menu-2400x1080.png, {OUT}/offline-card-*.png, "
+          f"{OUT}/loading-*.png")
     print(f"{passed} passed, {failed} failed")
     return 1 if failed else 0
 

@@ -1,0 +1,135 @@
+#!/usr/bin/env python3
+"""Records which resource folders each scene uses, for the web page's packs.
+
+    web/scene_packs.py PROGRAM RESOURCES OUT.json [--scripts tests/scripts] [--table web/scene-resources.json]
+
+Runs the native PROGRAM headless once for every scene it has: opens the
+scene, lets it run, pokes it with random taps, drags and keys (the script's
+`monkey`: it may wander into other scenes, which are recorded as theirs), and
+asks it (`resources`) which resource paths each scene asked for. Then runs
+each of the test scripts, which play the games through their levels and
+result screens, and adds what they asked for. A game's later levels may ask
+for folders neither reaches ("llocs" in the sorting game's third level): every
+quoted path in the sources of the game's room (the folder under game/ that
+defines its builder, build + the scene's name without "_") that names a pack
+is added to its scene too. And what the shared game layer gives one game (the
+result screen, the house ads: asked for in two games or more, quoted in no
+room) it may give any game: every game gets it. A path's folder is its pack (web/pack.py: "animals/1/01" is in
+"animals", "game5_level1" in "game5"; a folder the table splits goes by its
+subfolders). OUT.json gets what web/pack.py reads:
+
+  {"split": [the table's], "start": [packs before the first scene draws], "scenes": {scene: [its other packs]}}
+
+"start" is what the first scene asks for, what is asked before any scene, and
+the table's "start" (files the program reads itself, such as settings.json).
+A scene the program adds is recorded with the others, so no scene can be
+left without its packs."""
+import argparse, collections, concurrent.futures, json, os, pathlib, re, subprocess, sys, tempfile
+
+sys.path.insert(0, str(pathlib.Path(__file__).parent))
+from pack import group_of  # noqa: E402
+
+SECONDS = 2      # each scene runs this long after it opens,
+POKES = 300      # then gets this many random events,
+SEED = 7         # always the same ones
+
+
+def run(program: pathlib.Path, script: str) -> list[str]:
+    """The lines a script prints, run in a folder of its own (a script may save pictures)."""
+    with tempfile.TemporaryDirectory(prefix="scene-packs-") as folder:
+        done = subprocess.run([str(program.resolve()), "--headless", "--script", "-"], input=script, text=True,
+                              capture_output=True, timeout=600, cwd=folder)
+    if done.returncode < 0 or done.returncode > 2:  # 1: a failed expectation, 2: a malformed line
+        sys.exit(f"scene_packs: {program} exited {done.returncode}:\n{done.stderr[-2000:]}")
+    return done.stdout.splitlines()
+
+
+def json_lines(lines: list[str]) -> list:
+    out = []
+    for line in lines:
+        if line.startswith(("{", "[")):
+            out.append(json.loads(line))
+    return out
+
+
+QUOTED = re.compile(r'"([A-Za-z0-9_./-]+)"')
+
+
+def quoted_in_room(rooms: pathlib.Path, scene: str):
+    """The quoted texts of the sources of the room that builds `scene`; None when the shared game layer builds it."""
+    builder = re.compile(r"\bvoid\s+build" + re.escape(scene.replace("_", "")) + r"\s*\(")
+    sources = [f for f in rooms.glob("*/*") if f.suffix in (".cpp", ".h")]
+    room = next((f.parent for f in sources if builder.search(f.read_text(errors="replace"))), None)
+    if room is None or room.name == "shared":
+        return None
+    return {m for f in room.iterdir() if f.suffix in (".cpp", ".h")
+            for m in QUOTED.findall(f.read_text(errors="replace"))}
+
+
+def main() -> int:
+    ap = argparse.ArgumentParser()
+    ap.add_argument("program", type=pathlib.Path)
+    ap.add_argument("resources", type=pathlib.Path)
+    ap.add_argument("out", type=pathlib.Path)
+    ap.add_argument("--scripts", type=pathlib.Path,
+                    default=pathlib.Path(__file__).parent.parent / "tests" / "scripts")
+    ap.add_argument("--rooms", type=pathlib.Path, default=pathlib.Path(__file__).parent.parent / "game")
+    ap.add_argument("--table", type=pathlib.Path,
+                    default=pathlib.Path(__file__).with_name("scene-resources.json"))
+    args = ap.parse_args()
+    table = json.loads(args.table.read_text())
+    first = table["first"]
+
+    scenes = json_lines(run(args.program, "frames 1\nscenes\n"))[0]
+
+    def record(scene: str) -> list:
+        # Each scene in a program of its own: a poke may quit the program (the
+        # grown-ups' screen has a quit button), which ends that run only.
+        script = ["size 1280 720", f"seed {SEED}", f"scene {scene}", f"wait {SECONDS}", "resources",
+                  f"monkey {POKES} {SEED}", "resources"]
+        return json_lines(run(args.program, "\n".join(script) + "\n"))
+
+    def replay(script: pathlib.Path) -> list:
+        return json_lines(run(args.program, script.read_text() + "\nresources\n"))
+
+    asked: dict[str, set[str]] = {}
+    with concurrent.futures.ThreadPoolExecutor(os.cpu_count() or 2) as pool:
+        runs = [pool.submit(record, s) for s in scenes] + \
+            [pool.submit(replay, f) for f in sorted(args.scripts.glob("*.txt"))]
+        for records in (r.result() for r in runs):
+            for found in records:
+                for scene, paths in found.items():
+                    asked.setdefault(scene, set()).update(paths)
+
+    split = table.get("split", [])
+    known = {group_of(p.relative_to(args.resources).as_posix(), split)
+             for p in args.resources.rglob("*") if p.is_file()}
+
+    def packs(paths) -> set[str]:
+        return {g for g in (group_of(p, split) for p in paths) if g in known}
+
+    quoted = {scene: quoted_in_room(args.rooms, scene) for scene in scenes}
+    for scene in scenes:
+        asked.setdefault(scene, set()).update(quoted[scene] or ())
+
+    games = [s for s in scenes if quoted[s] is not None]
+    in_rooms = set().union(*(packs(quoted[s]) for s in games))
+    counts = collections.Counter(p for s in games for p in packs(asked[s]))
+    shared = {p for p, n in counts.items() if n >= 2 and p not in in_rooms}
+    for scene in games:
+        asked[scene] |= shared
+
+    start = set(table["start"]) | packs(asked.get("", ())) | packs(asked.get(first, ()))
+    missing = [s for s in scenes if s not in asked]
+    if missing:
+        print(f"scene_packs: no resources recorded for {', '.join(missing)}", file=sys.stderr)
+        return 1
+    result = {"split": split, "start": sorted(start),
+              "scenes": {s: sorted(packs(asked[s]) - start) for s in scenes}}
+    args.out.write_text(json.dumps(result, indent=1) + "\n")
+    print(f"scene_packs: {len(scenes)} scenes recorded; before the first: {', '.join(result['start'])}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

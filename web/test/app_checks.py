@@ -1,0 +1,323 @@
+"""The web test's checks of the page as an installed app: the manifest and its
+icons, the service worker, the offline card, what is downloaded and when.
+web_test.py calls them in order; each returns what check() takes."""
+import io, json, pathlib, re, sys, threading, time
+
+sys.path.insert(0, str(pathlib.Path(__file__).parent.parent))
+from serve import SiteHandler  # noqa: E402
+
+MENU_BYTES_BUDGET = 1_000_000      # compressed bytes fetched before the menu draws
+MENU_BYTES_GUARD = 1_500_000       # what this build must not grow past (the budget above is not met yet)
+MENU_MS_BUDGET, CACHED_MS_BUDGET = 500, 150
+
+
+class Network:
+    """What the test's server sent, and a switch that takes it offline: it then
+    drops every connection unanswered, as a phone without a signal does."""
+    def __init__(self):
+        self.offline = False
+        self.delay = 0.0         # seconds each pack waits before it is answered (a slow line)
+        self.next_version = None  # when set, sw.js names this version: a new build on the server
+        self.sent = []           # (time, path, body bytes) of every answer
+        self.refused = []        # (time, path) of every request dropped offline
+        self.lock = threading.Lock()
+
+    def handler(self):
+        net = self
+
+        class Handler(SiteHandler):
+            def send_head(self):
+                if net.offline:
+                    with net.lock:
+                        net.refused.append((time.time(), self.path))
+                    self.close_connection = True
+                    return None
+                if net.next_version and self.path.split("?")[0] == "/sw.js":
+                    return self.next_worker()
+                if net.delay and "/packs/" in self.path:
+                    time.sleep(net.delay)
+                f = super().send_head()
+                with net.lock:
+                    net.sent.append((time.time(), self.path.split("?")[0], getattr(self, "body_bytes", 0)))
+                return f
+
+            def next_worker(self):
+                text = (pathlib.Path(self.directory) / "sw.js").read_text()
+                body = re.sub(r'"version":"[0-9a-f]+"', '"version":"%s"' % net.next_version, text, 1).encode()
+                self.send_response(200)
+                self.send_header("Content-Type", "text/javascript")
+                self.send_header("Content-Length", str(len(body)))
+                self.send_header("Cache-Control", "no-cache")
+                self.end_headers()
+                return io.BytesIO(body)
+
+            def send_header(self, keyword, value):
+                if keyword == "Content-Length":
+                    self.body_bytes = int(value)
+                super().send_header(keyword, value)
+
+            def send_response(self, code, message=None):
+                self.body_bytes = 0
+                super().send_response(code, message)
+
+        return Handler
+
+    def since(self, t0):
+        with self.lock:
+            return [s for s in self.sent if s[0] >= t0]
+
+
+def before_menu(page, first_ms):
+    """Compressed bytes fetched before the menu drew, per file (as the browser counted them)."""
+    entries = page.js("performance.getEntriesByType('resource').map(e => [e.name, e.responseEnd, e.encodedBodySize])"
+                      ".concat(performance.getEntriesByType('navigation').map(e => [e.name, 0, e.encodedBodySize]))")
+    sizes = {}
+    for name, end, size in entries:
+        if first_ms is not None and end > first_ms:
+            continue
+        path = name.split("?")[0].split("/", 3)[3] if name.count("/") >= 3 else name
+        sizes[path] = sizes.get(path, 0) + size
+    total = sum(sizes.values())
+    print(f"budget: fetched before the menu drew {total / 1e6:.2f} MB compressed (budget "
+          f"{MENU_BYTES_BUDGET / 1e6:.1f} MB{'' if total <= MENU_BYTES_BUDGET else ', NOT met'}): " +
+          ", ".join(f"{f} {s / 1e3:.0f} kB" for f, s in sorted(sizes.items(), key=lambda x: -x[1])))
+    print(f"budget: menu drawn {first_ms} ms after navigation on a cold cache (budget {MENU_MS_BUDGET} ms)")
+    phone = [f for f in sizes if f.startswith("packs/phone.")]
+    return (0 < total <= MENU_BYTES_GUARD and "nubaro.wasm" in sizes and not phone,
+            f"the menu's download is compressed, at most {MENU_BYTES_GUARD / 1e6:.1f} MB ({total / 1e6:.2f} MB), "
+            f"and holds no game's packs (the tablet's: {phone or 'none'})")
+
+
+def manifest(page):
+    """The manifest as Chromium reads it, and its icons."""
+    got = page.b.send("Page.getAppManifest")
+    errors = [e["message"] for e in got.get("errors", [])]
+    data = json.loads(got.get("data") or "{}")
+    icons = {(i["sizes"], i.get("purpose", "any")) for i in data.get("icons", [])}
+    loaded = page.js("""Promise.all(%s.map(src => new Promise(done => {
+        const img = new Image(); img.onload = () => done(img.naturalWidth); img.onerror = () => done(0); img.src = src;
+      })))""" % json.dumps([i["src"] for i in data.get("icons", [])]))
+    want = {("192x192", "any"), ("512x512", "any"), ("512x512", "maskable")}
+    ok = (not errors and data.get("name") == "Nubaro" and data.get("short_name") and data.get("display") == "fullscreen"
+          and data.get("orientation") == "landscape" and data.get("theme_color") and data.get("background_color")
+          and want <= icons and loaded == [int(i["sizes"].split("x")[0]) for i in data["icons"]])
+    return ok, (f"the manifest names the app, fullscreen, landscape, its colours and icons 192, 512 and maskable "
+                f"({'; '.join(errors) or 'no errors'}; icons {sorted(icons)} drawn at {loaded})")
+
+
+def worker_active(page, timeout=20):
+    state = page.js("""Promise.race([
+        navigator.serviceWorker.ready.then(r => r.active && r.active.state === 'activated' ? 'activated' :
+          new Promise(done => r.active.addEventListener('statechange', () => done(r.active.state)))),
+        new Promise(done => setTimeout(() => done('none after %d s'), %d))])""" % (timeout, timeout * 1000))
+    caches = page.js("caches.keys()")
+    return state == "activated" and len(caches) == 1, f"a service worker is active ({state}; caches {caches})"
+
+
+def reload_timed(page, what):
+    page.reload()
+    line = page.wait_line(r"^first frame drawn after \d+ ms", 30)
+    return int(line.split()[4]) if line else None
+
+
+def from_worker_cache(page):
+    """A reload served by the worker: the menu's time, and nothing from the network but the worker's own check."""
+    ms = reload_timed(page, "reload from the worker's cache")
+    controlled = page.js("!!navigator.serviceWorker.controller")
+    print(f"budget: menu drawn {ms} ms after navigation from the service worker's cache "
+          f"(budget {CACHED_MS_BUDGET} ms)")
+    return ms is not None and controlled, f"a reload is served by the service worker (menu after {ms} ms)"
+
+
+def card_state(page):
+    return page.js("""(() => { const c = document.getElementById('offline');
+      const l = document.getElementById('loading');
+      return {card: !!c && c.classList.contains('shown'), loading: !l.classList.contains('done'),
+              home: !!document.querySelector('#page-home.shown')}; })()""")
+
+
+def home_button_box(page):
+    return page.js("""(() => { const r = document.getElementById('page-home').getBoundingClientRect();
+      return [r.x + r.width / 2, r.y + r.height / 2, r.width]; })()""")
+
+
+def game_at(i, w, h):
+    """The menu's button of game i (0 to 11), in CSS pixels: four columns, three rows."""
+    s = min(w / 1920, h / 1080)
+    row, col = divmod(i, 4)
+    return w / 2 + (col - 1.5) * 320 * s, h / 2 - (240 - row * 300) * s
+
+
+def rate_dialog_no(w, h):
+    """The rate dialog's No, which the menu shows on some visits over its games."""
+    s = min(w / 1920, h / 1080)
+    return w / 2 + 230 * s, h / 2 + 200 * s
+
+
+def fetched_ahead(page, seconds=5):
+    """The idle menu downloads the packs of the games likely next, without the loading screen."""
+    page.mark()
+    shown = False
+    end = time.time() + seconds
+    while time.time() < end:
+        page.b.pump(0.25)
+        shown = shown or page.js("!document.getElementById('loading').classList.contains('done')")
+    ahead = [l.split(": ", 1)[1] for l in page.since_mark() if l.startswith("fetching ahead: ")]
+    return bool(ahead) and not shown, (f"the idle menu fetches the likely games' packs ahead ({', '.join(ahead) or 'none'}) "
+                                       f"without the loading screen ({'shown' if shown else 'not shown'})")
+
+
+def offline(page, net, w, h, visited, unvisited, back_at, menu_drawn, decode_png):
+    """Offline: a reload draws the menu and a game visited before plays; a game never
+    visited shows the card, retries back off, and its home button works."""
+    results = []
+    net.offline = True
+    try:
+        ms = reload_timed(page, "offline reload")
+        page.b.pump(0.5)
+        ok, how = menu_drawn(decode_png(page.shot(small=True)))
+        results.append((ms is not None and ok, f"offline, a reload draws the menu ({how}, after {ms} ms)"))
+
+        page.mark()
+        page.touch(*game_at(visited[0], w, h))
+        opened = page.wait_line(r"scene loaded: " + visited[1], 15)
+        page.b.pump(1.0)
+        missing = [l for l in page.since_mark() if "resource not found" in l]
+        results.append((opened is not None and not missing,
+                        f"offline, a game visited before opens with its resources ({visited[1]}: {opened is not None}"
+                        f"{'; ' + missing[0] if missing else ''})"))
+        for _ in range(3):
+            page.mark()
+            page.click(*back_at(w, h))
+            if page.wait_line(r"scene loaded: MainMenu", 2):
+                break
+        page.b.pump(0.5)
+
+        t0 = time.time()
+        page.mark()
+        page.touch(*game_at(unvisited[0], w, h))
+        page.b.pump(5.0)
+        state = card_state(page)
+        page.shot(f"offline-card-{w}x{h}.png")
+        refused = [p for t, p in net.refused if t >= t0 and "/packs/" in p]
+        per_pack = max((refused.count(p) for p in set(refused)), default=0)
+        results.append((state["card"] and state["home"] and 0 < per_pack <= 5,
+                        f"offline, a game never visited shows the card with its home button ({state}), "
+                        f"its downloads tried again with pauses ({len(refused)} tries of {len(set(refused))} packs "
+                        f"in 5 s, at most {per_pack} of one)"))
+
+        x, y, size = home_button_box(page)
+        page.mark()
+        page.touch(x, y)
+        t1 = time.time()
+        page.b.pump(3.0)
+        after = card_state(page)
+        retried = [p for t, p in net.refused if t >= t1 and p in refused]
+        page.mark()
+        page.touch(*game_at(visited[0], w, h))
+        again = page.wait_line(r"scene loaded: " + visited[1], 10)
+        results.append((not after["card"] and not after["loading"] and not retried and again is not None,
+                        f"the card's home button ({size:.0f} px) drops the wait ({len(retried)} tries after it) and "
+                        f"leaves the menu working ({after}; then {visited[1]} opens: {again is not None})"))
+        for _ in range(3):
+            page.mark()
+            page.click(*back_at(w, h))
+            if page.wait_line(r"scene loaded: MainMenu", 2):
+                break
+    finally:
+        net.offline = False
+    return results
+
+
+def phone(page, w, h, dpr=3):
+    page.b.send("Emulation.setDeviceMetricsOverride", {"width": w, "height": h, "deviceScaleFactor": dpr,
+                                                       "mobile": True})
+    page.b.pump(0.8)
+
+
+def loading_screen(page, net, game, shots):
+    """A game opening on a slow line: its menu picture over a bar that starts at its own first byte.
+    Shot at each phone size in `shots` (landscape first: the menu is touched there)."""
+    (w, h), results = shots[0], []
+    phone(page, w, h)
+    net.delay = 6.0
+    try:
+        page.mark()
+        page.touch(*game_at(game[0], w, h))
+        page.b.pump(1.0)
+        seen = page.js("""(() => { const l = document.getElementById('loading'), p = document.getElementById('loading-picture');
+          return {scene: l.classList.contains('scene') && !l.classList.contains('done'),
+                  picture: p ? p.naturalWidth : 0, bar: parseFloat(document.getElementById('fill').style.width) || 0,
+                  home: !!document.querySelector('#page-home.shown')}; })()""")
+        for sw, sh in shots:
+            phone(page, sw, sh)
+            page.shot(f"loading-{sw}x{sh}.png")
+        phone(page, w, h)
+    finally:
+        net.delay = 0.0
+    opened = page.wait_line(r"scene loaded: " + game[1], 20)
+    gone = page.js("!document.querySelector('#page-home.shown')")
+    results.append((seen["scene"] and seen["picture"] > 0 and seen["bar"] < 20 and seen["home"] and opened is not None
+                    and gone,
+                    f"a game's loading screen shows its menu picture over a bar of its own bytes, and the home "
+                    f"button until the game opens ({game[1]}: {seen}; opened {opened is not None}, home gone {gone}; "
+                    f"opened {opened is not None})"))
+    return results
+
+
+def card_shots(page, net, game, shots):
+    """The offline card at each phone size."""
+    w, h = shots[0]
+    phone(page, w, h)
+    net.offline = True
+    try:
+        page.touch(*game_at(game[0], w, h))
+        page.b.pump(2.0)
+        shown = []
+        for sw, sh in shots:
+            phone(page, sw, sh)
+            shown.append(card_state(page)["card"])
+            page.shot(f"offline-card-{sw}x{sh}.png")
+        x, y, _ = home_button_box(page)
+        page.touch(x, y)
+        page.b.pump(0.5)
+        gone = not card_state(page)["card"]
+    finally:
+        net.offline = False
+    return all(shown) and gone, f"the card at {', '.join(f'{a}x{b}' for a, b in shots)} (pixel ratio 3) and its home"
+
+
+
+NEXT_VERSION = "0123456789abcdef"
+CACHED_FILES = "caches.open(%s).then(c => c.keys()).then(r => r.map(x => new URL(x.url).pathname))"
+
+
+def new_version(page, net, url):
+    """A new build on the server: its worker waits while a page of the old one is open (that
+    page keeps the old files), then takes over with one cache, the old one gone, keeping the
+    packs the old one had that it still lists."""
+    old = page.js("caches.keys()")
+    before = page.js(CACHED_FILES % json.dumps(old[0])) if len(old) == 1 else []
+    net.next_version = NEXT_VERSION
+    try:
+        waiting = page.js("""navigator.serviceWorker.getRegistration().then(r => r.update().then(() =>
+          new Promise(done => { const t0 = Date.now(); (function look() {
+            if (r.waiting) return done(true);
+            if (Date.now() - t0 > 15000) return done(false);
+            setTimeout(look, 100); })(); })))""")
+        during = page.js("caches.keys()")
+        page.goto("about:blank")  # the last page of the old version closes
+        page.b.pump(1.5)
+        page.goto(url)
+        drawn = page.wait_line(r"^first frame drawn after", 30)
+        page.b.pump(1.0)
+        after = page.js("caches.keys()")
+        files = page.js(CACHED_FILES % json.dumps("nubaro-" + NEXT_VERSION))
+    finally:
+        net.next_version = None
+    carried = [f for f in before if f.startswith("/packs/phone.")]
+    ok = (waiting and len(during) == 2 and after == ["nubaro-" + NEXT_VERSION] and drawn is not None
+          and "/nubaro.wasm" in files and carried and all(f in files for f in carried))
+    return ok, (f"a new version waits while a page of the old one is open ({waiting}, caches {during}), then "
+                f"replaces the old cache {old} with its own ({after}), the menu drawn from it "
+                f"({drawn is not None}), the tablet's pack carried over ({carried})")

@@ -1,0 +1,183 @@
+#!/usr/bin/env python3
+"""The web test's phone checks: the page of `make web` in headless Chromium
+on an emulated phone (844x390 and 390x844 CSS pixels, three device pixels to
+one, touch). Checks that the canvas holds the screen's own pixels (at least
+two a CSS pixel) and a tap in CSS pixels still opens a game, that the first
+tap asks for full screen, that a name typed into the page's input reaches the
+program, and that sound pauses while the page is hidden. Prints frames a
+second of the moving games and of a still menu at pixel ratio 1 and 3, drawn
+as the browser offers and with WebGL asked for. Prints "N passed, N failed".
+
+    web/test/sharp_test.py BUILD-WEB [OUT-DIR]    (screenshots go to OUT-DIR)"""
+import functools, http.server, pathlib, sys, threading, time
+
+sys.path.insert(0, str(pathlib.Path(__file__).parent))
+import web_test as wt  # noqa: E402  (its Page, PNG decoder and checks; reads the same arguments)
+from cdp import Chromium  # noqa: E402
+
+PHONE = (844, 390)
+MOVING = ["Game4_KidsPinball", "Game8_Guess", "Game9_Mole", "Game11_Characters", "Game12_Colors"]
+MENU_ORDER = ["Game1_Tablet", "Game2_Clasificar", "Game3_PaintNumbers", "Game4_KidsPinball", "Game5_Shapes",
+              "Game6_Breakout", "Game7_Maze", "Game8_Guess", "Game9_Mole", "Game10_Pizza", "Game11_Characters",
+              "Game12_Colors"]
+# Counts the program's frames: the page calls postMainLoop after each.
+FRAMES = """(() => { if (!window.frameCount) { window.frameCount = 0; const after = Module.postMainLoop;
+  Module.postMainLoop = function () { window.frameCount++; if (after) after(); }; } return window.frameCount; })()"""
+SOUND = "Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state"
+
+
+class Phone:
+    def __init__(self, browser, url):
+        self.b, self.url = browser, url
+        self.page = wt.Page(browser, url)
+
+    def open(self, w, h, ratio, query=""):
+        """A fresh visit (no stored preferences, so no dialog over the menu) on a phone's screen."""
+        self.b.send("Storage.clearDataForOrigin", {"origin": self.url.rsplit("/", 1)[0], "storageTypes": "all"})
+        self.b.send("Emulation.setDeviceMetricsOverride", {"width": w, "height": h, "deviceScaleFactor": ratio,
+                                                           "mobile": True})
+        self.b.send("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+        self.page.goto(self.url + query)
+        line = self.page.wait_line(r"^first frame drawn after", 30)
+        self.b.pump(1.0)
+        return line is not None
+
+    def open_game(self, scene, w, h):
+        i = MENU_ORDER.index(scene)
+        row, col = divmod(i, 4)
+        s = wt.scale(w, h)
+        self.page.mark()
+        self.page.touch(w / 2 + (col - 1.5) * 320 * s, h / 2 - (240 - row * 300) * s)
+        return self.page.wait_line(r"scene loaded: " + scene, 15) is not None
+
+    def frames_a_second(self, seconds=2.5):
+        before, start = self.page.js(FRAMES), time.time()
+        self.b.pump(seconds)
+        return (self.page.js(FRAMES) - before) / (time.time() - start)
+
+
+def backing_size(phone, w, h):
+    ok = phone.open(w, h, 3)
+    canvas = phone.page.js("[Module.canvas.width, Module.canvas.height, innerWidth, innerHeight]")
+    drawn, how = wt.menu_drawn(wt.decode_png(phone.page.shot(small=True)))
+    phone.page.shot(f"phone-menu-{w}x{h}.png")
+    wt.check(ok and canvas[0] >= 2 * canvas[2] and canvas[1] >= 2 * canvas[3] and drawn,
+             f"at {w}x{h}, pixel ratio 3, the canvas holds {canvas[0]}x{canvas[1]} pixels for "
+             f"{canvas[2]}x{canvas[3]} CSS pixels (at least twice as many each way) and the menu is drawn ({how})")
+    return canvas
+
+
+def full_screen_and_a_game(phone):
+    """The first tap asks for full screen; a tap in CSS pixels opens the pinball; turned upright it is drawn."""
+    w, h = PHONE
+    phone.open(w, h, 3)
+    opened = phone.open_game("Game4_KidsPinball", w, h)
+    asked = phone.page.wait_line(r"^full screen: (on|not offered)", 5)
+    phone.b.pump(1.5)
+    phone.page.shot(f"phone-pinball-{w}x{h}.png")
+    wt.check(opened and asked is not None,
+             f"a phone's first tap opens the pinball at its place in CSS pixels ({opened}) and asks for full "
+             f"screen ({asked})")
+    phone.b.send("Emulation.setDeviceMetricsOverride", {"width": h, "height": w, "deviceScaleFactor": 3, "mobile": True})
+    phone.b.pump(4.0)
+    drawn = phone.page.js("[Module.canvas.width, Module.canvas.height]")
+    phone.page.shot(f"phone-pinball-{h}x{w}.png")
+    wt.check(drawn[0] >= 2 * h and drawn[1] >= 2 * w,
+             f"turned upright the pinball's canvas follows at the screen's density ({drawn[0]}x{drawn[1]})")
+
+
+def name_entry(phone):
+    """The page's input, focused as the program focuses a field, hands its text to the program and back."""
+    w, h = PHONE
+    phone.open(w, h, 3)
+    page = phone.page
+    page.js("Module.nubaro.startTextInput()")
+    focused = page.js("document.activeElement && document.activeElement.id")
+    page.mark()
+    phone.b.send("Input.insertText", {"text": "Ana"})
+    phone.b.pump(0.3)
+    # No field of the program is focused on the menu: it holds no text, and the input shows the same.
+    value = page.js("document.getElementById('text-entry').value")
+    keys = [l for l in page.since_mark() if "key" in l.lower()]
+    page.js("Module.nubaro.stopTextInput()")
+    blurred = page.js("document.activeElement && document.activeElement.id") != "text-entry"
+    wt.check(focused == "text-entry" and value == "" and blurred and not keys,
+             f"a focused field focuses the page's input for the phone's keyboard ({focused}), its text goes to "
+             f"the program, which answers what the field holds ({value!r}), and it lets go when the field does")
+
+
+def sound_while_hidden(phone):
+    w, h = PHONE
+    phone.open(w, h, 1)
+    page = phone.page
+    page.touch(w - 5, h / 2)  # a tap that starts the sound and opens nothing
+    phone.b.pump(0.5)
+    before = page.js(SOUND)
+    page.mark()
+    other = phone.b.send("Target.createTarget", {"url": "about:blank"}, session=False)["targetId"]
+    phone.b.send("Target.activateTarget", {"targetId": other}, session=False)
+    phone.b.pump(1.0)
+    hidden = page.js("[document.visibilityState, " + SOUND + "]")
+    phone.b.send("Target.closeTarget", {"targetId": other}, session=False)
+    phone.b.send("Page.bringToFront")
+    phone.b.pump(1.0)
+    back = page.js("[document.visibilityState, " + SOUND + "]")
+    wt.check(before == "running" and hidden == ["hidden", "suspended"] and back == ["visible", "running"],
+             f"sound pauses while the page is hidden and comes back with it ({before}; hidden {hidden}; back {back})")
+
+
+def frame_rates(phone):
+    """Frames a second: a still menu and each moving game, at pixel ratio 1 and 3, as offered and with WebGL."""
+    w, h = PHONE
+    for label, query in (("as offered", ""), ("WebGL", "?renderer=webgl")):
+        for ratio in (1, 3):
+            phone.open(w, h, ratio, query)
+            phone.page.js(FRAMES)
+            phone.b.pump(1.5)
+            how = next((l for l in phone.page.since_mark() if "drawing" in l and "pixels" not in l), "?").split("]")[-1]
+            canvas = phone.page.js("[Module.canvas.width, Module.canvas.height]")
+            figures = [f"still menu {phone.frames_a_second():.0f}"]
+            for scene in MOVING:
+                if not phone.open_game(scene, w, h):
+                    figures.append(f"{scene} did not open")
+                    continue
+                phone.b.pump(1.0)
+                phone.page.touch(w * 0.5, h * 0.3)  # past an opening help
+                phone.b.pump(0.5)
+                figures.append(f"{scene} {phone.frames_a_second():.0f}")
+                phone.open(w, h, ratio, query)
+                phone.page.js(FRAMES)
+            print(f"budget: frames a second at {w}x{h}, pixel ratio {ratio}, {label} ({how.strip()}, canvas "
+                  f"{canvas[0]}x{canvas[1]}): " + ", ".join(figures) + " (moving >= 50, still <= 10)", flush=True)
+
+
+def main():
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0),
+                                             functools.partial(wt.QuietHandler, directory=str(wt.SITE)))
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    url = f"http://127.0.0.1:{server.server_address[1]}/nubaro.html"
+    wt.OUT.mkdir(parents=True, exist_ok=True)
+    browser = Chromium(*PHONE, open(wt.OUT / "chromium-phone.log", "w"))
+    try:
+        browser.open_page()
+        phone = Phone(browser, url)
+        for w, h in (PHONE, PHONE[::-1]):
+            backing_size(phone, w, h)
+        full_screen_and_a_game(phone)
+        name_entry(phone)
+        sound_while_hidden(phone)
+        frame_rates(phone)
+        errors = [l for l in phone.page.lines() if l.startswith("pageerror") or "Aborted" in l
+                  or (l.startswith("[error]") and "Interstitial ad is not ready yet" not in l)]
+        wt.check(not errors, "no script errors, no abort and no error lines on the phone" +
+                 (": " + "; ".join(errors[:3]) if errors else ""))
+    finally:
+        browser.close()
+        server.shutdown()
+    print(f"screenshots: {wt.OUT}/phone-*.png")
+    print(f"{wt.passed} passed, {wt.failed} failed")
+    return 1 if wt.failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
