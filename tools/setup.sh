@@ -8,7 +8,7 @@ set -eu
 
 PACKAGES="cmake g++ clang make pkg-config git
 libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-libbox2d-dev libbullet-dev libglm-dev nlohmann-json3-dev
+libbox2d-dev libbullet-dev libglm-dev nlohmann-json3-dev librsvg2-dev
 espeak-ng sox libsox-fmt-base
 fonts-comic-neue fonts-noto-color-emoji
 libgtest-dev libgmock-dev libbenchmark-dev

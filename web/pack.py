@@ -16,6 +16,9 @@ for good. Only what changed is encoded again (OUT/.encode-cache)."""
 import argparse, concurrent.futures, hashlib, json, os, pathlib, subprocess, sys
 
 OGG_QUALITY = "2"  # sox -C for Vorbis: about 64 kbit/s for these mono sounds
+# -R: sox's repeatable mode. Without it each Ogg stream gets a random serial
+# number, so two builds of the same sounds would give different bytes.
+OGG_COMMAND = ["sox", "-R", "-q"]
 
 
 def group_of(rel: str, split=()) -> str:
@@ -46,8 +49,8 @@ def encoded(source: pathlib.Path, cache: pathlib.Path, suffix: str, settings: st
 
 
 def encode_ogg(wav: pathlib.Path, cache: pathlib.Path) -> bytes:
-    return encoded(wav, cache, ".ogg", OGG_QUALITY, lambda src, out: subprocess.run(
-        ["sox", "-q", str(src), "-C", OGG_QUALITY, str(out)], check=True))
+    return encoded(wav, cache, ".ogg", " ".join(OGG_COMMAND + [OGG_QUALITY]), lambda src, out: subprocess.run(
+        OGG_COMMAND + [str(src), "-C", OGG_QUALITY, str(out)], check=True))
 
 
 def optimise_png(png: pathlib.Path, cache: pathlib.Path) -> bytes:

@@ -3,9 +3,13 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <SDL2/SDL_ttf.h>
+#include <cairo.h>
+#include <librsvg/rsvg.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
@@ -37,9 +41,9 @@ std::string hex_codepoint(char32_t c) {
   return buf;
 }
 
-// SDL_image leaks the parsed drawing when it has no size, so such files are
-// turned away here first: the root <svg> element needs a viewBox, or a width
-// and a height.
+// A drawing without a size of its own cannot be fitted to the image, so such
+// files are turned away here first: the root <svg> element needs a viewBox,
+// or a width and a height.
 void check_svg_size(const std::string& svg) {
   auto start = svg.find("<svg");
   auto end = start == std::string::npos ? start : svg.find('>', start);
@@ -53,6 +57,75 @@ void check_svg_size(const std::string& svg) {
   };
   if (!has("viewBox=") && !(has("width=") && has("height=")))
     throw std::runtime_error("the <svg> element needs a viewBox, or a width and a height");
+}
+
+struct HandleFree {
+  void operator()(RsvgHandle* h) const { g_object_unref(h); }
+};
+struct CairoSurfaceFree {
+  void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
+};
+struct CairoFree {
+  void operator()(cairo_t* c) const { cairo_destroy(c); }
+};
+
+std::string take_message(GError*& error, const char* otherwise) {
+  std::string message = error && error->message ? error->message : otherwise;
+  g_clear_error(&error);
+  return message;
+}
+
+// The drawing fitted inside w×h, keeping its aspect, in an image of just the
+// fitted size. librsvg draws every part of SVG the same way on every run and
+// every thread; each call has a handle and a surface of its own.
+Image rasterise_svg(const std::string& svg_text, int w, int h) {
+  GError* error = nullptr;
+  std::unique_ptr<RsvgHandle, HandleFree> handle(
+      rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg_text.data()), svg_text.size(), &error));
+  if (!handle) throw std::runtime_error("cannot read SVG: " + take_message(error, "not an SVG document"));
+
+  double iw = 0, ih = 0;
+  if (!rsvg_handle_get_intrinsic_size_in_pixels(handle.get(), &iw, &ih)) {
+    // Width and height in percent (or absent): the viewBox gives the shape.
+    gboolean has_viewbox = FALSE;
+    RsvgRectangle viewbox{};
+    rsvg_handle_get_intrinsic_dimensions(handle.get(), nullptr, nullptr, nullptr, nullptr, &has_viewbox, &viewbox);
+    if (has_viewbox) iw = viewbox.width, ih = viewbox.height;
+  }
+  if (!(iw > 0 && ih > 0)) throw std::runtime_error("the SVG has no size: give it a viewBox, or a width and a height");
+  const double fit = std::min(w / iw, h / ih);
+  const int dw = std::clamp(static_cast<int>(std::lround(iw * fit)), 1, w);
+  const int dh = std::clamp(static_cast<int>(std::lround(ih * fit)), 1, h);
+
+  std::unique_ptr<cairo_surface_t, CairoSurfaceFree> surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, dw, dh));
+  if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
+    throw std::runtime_error("cannot make a " + std::to_string(dw) + "x" + std::to_string(dh) + " picture for the SVG");
+  {
+    std::unique_ptr<cairo_t, CairoFree> cr(cairo_create(surface.get()));
+    // Without a viewBox the document is drawn at its own size: scale it to the viewport.
+    cairo_scale(cr.get(), dw / iw, dh / ih);
+    const RsvgRectangle viewport{0, 0, iw, ih};
+    if (!rsvg_handle_render_document(handle.get(), cr.get(), &viewport, &error))
+      throw std::runtime_error("cannot rasterise SVG: " + take_message(error, "librsvg failed"));
+  }
+  cairo_surface_flush(surface.get());
+
+  // Cairo's ARGB32 is premultiplied, one native-endian 32-bit word a pixel, as Image is premultiplied.
+  Image out(dw, dh);
+  const unsigned char* data = cairo_image_surface_get_data(surface.get());
+  const int stride = cairo_image_surface_get_stride(surface.get());
+  for (int y = 0; y < dh; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+    for (int x = 0; x < dw; ++x) {
+      const uint32_t v = row[x];
+      float* p = out.at(x, y);
+      p[0] = static_cast<float>((v >> 16) & 0xff) / 255.0f;
+      p[1] = static_cast<float>((v >> 8) & 0xff) / 255.0f;
+      p[2] = static_cast<float>(v & 0xff) / 255.0f;
+      p[3] = static_cast<float>(v >> 24) / 255.0f;
+    }
+  }
+  return out;
 }
 
 }  // namespace
@@ -103,22 +176,10 @@ Image Renderer::svg(const SvgSpec& details, const std::string& svg_text) {
   const int w = std::max(1, static_cast<int>(std::lround(details.size.w * details.scale)));
   const int h = std::max(1, static_cast<int>(std::lround(details.size.h * details.scale)));
   check_svg_size(svg_text);
-  Image drawing;
-  {
-    std::lock_guard<std::mutex> hold(lock_);
-    SDL_RWops* rw = SDL_RWFromConstMem(svg_text.data(), static_cast<int>(svg_text.size()));
-    if (!rw) throw std::runtime_error(std::string("cannot read SVG: ") + SDL_GetError());
-    // Rasterised straight at the target size (keeping its aspect), so edges stay sharp.
-    SurfacePtr s(IMG_LoadSizedSVG_RW(rw, w, h));
-    SDL_RWclose(rw);
-    if (!s) throw std::runtime_error(std::string("cannot rasterise SVG: ") + IMG_GetError());
-    drawing = from_surface(s.get());
-  }
+  // Rasterised straight at the target size (keeping its aspect), so edges stay sharp.
+  Image drawing = rasterise_svg(svg_text, w, h);
   if (ink_bounds(drawing).empty()) throw std::runtime_error("the SVG draws nothing");
   Image img = canvas(details.size, details.background);
-  // Already at size: draw_centred only positions it (and shrinks it if SDL_image overshot).
-  const double fit = std::min({1.0, static_cast<double>(w) / drawing.w, static_cast<double>(h) / drawing.h});
-  if (fit < 1.0) drawing = resample(drawing, std::max(1, int(drawing.w * fit)), std::max(1, int(drawing.h * fit)));
   draw_over(img, drawing, (img.w - drawing.w) / 2, (img.h - drawing.h) / 2);
   return img;
 }

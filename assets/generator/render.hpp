@@ -12,7 +12,7 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace assetgen {
 
-// Holds SDL_ttf and SDL_image for one run. SDL_ttf shares one FreeType
+// Holds SDL_ttf for one run (SVG drawings go to librsvg). SDL_ttf shares one FreeType
 // library between fonts, which is not safe to use from several threads, so
 // every call into it is made under one lock; scaling and compositing run
 // outside it.

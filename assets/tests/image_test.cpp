@@ -214,6 +214,13 @@ TEST(Render, SvgFitsTheCanvasKeepingItsAspect) {
   Color disc = pixel(img, 64, 8);
   EXPECT_GT(disc.g, disc.r + 60) << "the disc should be green";
 
+  // A drawing with a width and a height but no viewBox is scaled to fit as well.
+  Image sized = r.svg(s, R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="10">)"
+                         R"(<rect width="20" height="10" fill="#ff0000"/></svg>)");
+  Rect all = ink_bounds(sized, 0.5f);
+  EXPECT_EQ(all.w, 128);
+  EXPECT_EQ(all.h, 64);
+
   // Broken drawings are errors with a reason, not empty images.
   struct Bad {
     const char* svg;
@@ -223,7 +230,8 @@ TEST(Render, SvgFitsTheCanvasKeepingItsAspect) {
                        Bad{"<svg xmlns=\"http://www.w3.org/2000/svg\"><rect width=\"5\" height=\"5\"/></svg>",
                            "needs a viewBox"},
                        Bad{"<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\"></svg>",
-                           "draws nothing"}}) {
+                           "draws nothing"},
+                       Bad{"<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 9 9\"><rect", "cannot read SVG"}}) {
     try {
       r.svg(s, b.svg);
       ADD_FAILURE() << "accepted: " << b.svg;

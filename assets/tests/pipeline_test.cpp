@@ -135,6 +135,25 @@ TEST_F(Pipeline, RunsRepeatByteForByte) {
   EXPECT_EQ(tree("one"), tree("two"));
 }
 
+// A dashed, round-capped stroke drawn by many threads at once comes out the
+// same every time: the pizza's dashed circle, two dozen times over.
+TEST_F(Pipeline, ManyCopiesOfOneDrawingMadeSideBySideAreAlike) {
+  fs::create_directories(assets_ / "svg/pizza");
+  fs::copy_file(fs::path(ASSETS_SOURCE_DIR) / "svg/pizza/spot.svg", assets_ / "svg/pizza/spot.svg");
+  std::string recipe = "[";
+  for (int i = 0; i < 24; ++i)
+    recipe += std::string(i ? "," : "") + R"({ "kind": "svg", "path": "spot/)" + std::to_string(i) +
+              R"(", "source": "svg/pizza/spot.svg", "size": 512 })";
+  write(assets_ / "recipes/test.json", recipe + "]");
+  for (const char* out : {"one", "two"}) {
+    ASSERT_EQ(run(out, 8).failed, 0u) << log_.str();
+    const auto files = tree(out);
+    const std::string first = files.at("spot/0.png");
+    for (int i = 1; i < 24; ++i) EXPECT_EQ(files.at("spot/" + std::to_string(i) + ".png"), first) << out << " " << i;
+  }
+  EXPECT_EQ(tree("one"), tree("two"));
+}
+
 TEST_F(Pipeline, MakesAgainOnlyWhatChanged) {
   ASSERT_EQ(run().made, 8u) << log_.str();
 

@@ -8,7 +8,8 @@
 // at 60; there are only half as many. Headless runs are not paced.
 //
 // Used by the opening helps of the sorting game, the shapes puzzle and the
-// pizza builder, and by animations marked as decoration (Animator::decoration:
+// pizza builder, by the result screen's coming buttons and the lose screen's
+// smiling ball, and by animations marked as decoration (Animator::decoration:
 // the colours game's swiping hand).
 
 namespace engine::FramePace {

@@ -638,8 +638,18 @@ bool Renderer::copyRectangle(const glm::vec2 corners[4], glm::vec2 uvMin, glm::v
   return true;
 }
 
+void Renderer::measure(const glm::vec2 corners[4], glm::vec2 uvMin, glm::vec2 uvMax, const Texture& texture) {
+  const float shownW = std::abs(uvMax.x - uvMin.x) * static_cast<float>(texture.width());
+  const float shownH = std::abs(uvMax.y - uvMin.y) * static_cast<float>(texture.height());
+  if (shownW <= 0.0f || shownH <= 0.0f) return;
+  const float drawnW = glm::length(corners[1] - corners[0]), drawnH = glm::length(corners[3] - corners[0]);
+  float& largest = enlargements_[texture.name()];
+  largest = std::max({largest, drawnW / shownW, drawnH / shownH});
+}
+
 void Renderer::drawQuad(const glm::vec2 corners[4], glm::vec2 uvMin, glm::vec2 uvMax, Texture* texture, glm::vec4 colour) {
   if (colour.a <= 0.0f) return;
+  if (measuring_ && texture) measure(corners, uvMin, uvMax, *texture);
   if (!recording_) {
     const glm::vec2 onTarget[4] = {toTarget(corners[0]), toTarget(corners[1]), toTarget(corners[2]), toTarget(corners[3])};
     drawQuadNow(onTarget, uvMin, uvMax, texture, colour);

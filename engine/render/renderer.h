@@ -112,6 +112,15 @@ class Renderer {
   // showing the picture's part from uvMin to uvMax.
   void drawQuad(const glm::vec2 corners[4], glm::vec2 uvMin, glm::vec2 uvMax, Texture* texture, glm::vec4 colour);
   TextCache& text() { return text_; }
+  // While measuring, each quad drawn with a picture records how much it is
+  // enlarged: the larger of its two sides on the screen (pixels) over the
+  // picture's pixels it shows on that side. Kept per picture name, the largest
+  // seen. For the check that no picture is drawn larger than its source.
+  void measureEnlargements(bool on) {
+    measuring_ = on;
+    enlargements_.clear();
+  }
+  const std::map<std::string, float>& enlargements() const { return enlargements_; }
   // Draw calls since the last reset (for benchmarks).
   int drawCalls() const { return drawCalls_; }
   void resetCounters() { drawCalls_ = 0; }
@@ -128,6 +137,9 @@ class Renderer {
   void drawQuadNow(const glm::vec2 corners[4], glm::vec2 uvMin, glm::vec2 uvMax, Texture* texture, glm::vec4 colour);
 
   bool recording_ = false;
+  bool measuring_ = false;
+  std::map<std::string, float> enlargements_;
+  void measure(const glm::vec2 corners[4], glm::vec2 uvMin, glm::vec2 uvMax, const Texture& texture);
   DrawList frame_, shown_;  // the frame being recorded, and the last one drawn
   bool shownValid_ = false;  // shown_ is what the target holds
   std::vector<SDL_Rect> parts_;

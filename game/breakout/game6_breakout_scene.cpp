@@ -17,6 +17,7 @@
 #include "game/breakout/paddle_script.h"
 #include "game/shared/game_helper.h"
 #include "game/shared/room_build.h"
+#include "game/shared/spoken_help.h"
 #include "game/shared/touch_script.h"
 #include "game/shared/ui_build.h"
 #include "game/shared/win_layer.h"
@@ -177,6 +178,7 @@ void buildGame6Breakout(Scene& scene) {
              {kModeButton, kModeButton}, pick(0));
   ui::button(card.object(), "HardButton", "breakout/mode_hard", {kModeButton / 2 + 35, 0}, {kModeButton, kModeButton},
              pick(1));
+  ui::spokenHelp(help, "help/breakout", true);
   game.INIT = help;
 
   ballScript.WinLayer = room::close(canvas);

@@ -19,6 +19,7 @@
 #include "game/colors/figure_clips.h"
 #include "game/colors/game12_colors.h"
 #include "game/shared/room_build.h"
+#include "game/shared/spoken_help.h"
 #include "game/shared/ui_build.h"
 
 namespace game {
@@ -228,6 +229,7 @@ SceneObject& helpPanel(SceneObject& canvas) {
                                        {2.7f, glm::vec3(0, 120, 0), Ease::CubicInOut},
                                        {3.0f, middle}}}}}));
   anim.defaultState = "swipe";
+  ui::spokenHelp(help, "help/colors");
   return help;
 }
 

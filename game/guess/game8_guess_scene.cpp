@@ -33,39 +33,40 @@ constexpr float kCardStep = 320;
 constexpr float kOptionPictureSize = 220;
 constexpr float kStarSize = 180;
 
-// The pictures the game draws from: from the three picture sets, none like
-// another (no sheep beside the goat, no tiger beside the lion).
+// The pictures the game draws from: pictures of the three picture sets, none
+// like another (no sheep beside the goat, no tiger beside the lion), made for
+// this game as large as the hidden picture is drawn.
 constexpr std::array kPictures = {
-    "animals/1/01",  // cow
-    "animals/1/02",  // pig
-    "animals/1/07",  // duck
-    "animals/1/09",  // dog
-    "animals/2/01",  // monkey
-    "animals/2/02",  // elephant
-    "animals/2/03",  // lion
-    "animals/2/05",  // giraffe
-    "animals/2/07",  // parrot
-    "animals/2/08",  // snake
-    "animals/3/02",  // octopus
-    "animals/3/03",  // whale
-    "animals/3/06",  // crab
-    "casa/1/03",     // teapot
-    "casa/1/08",     // bread
-    "casa/1/09",     // egg
-    "casa/2/04",     // toothbrush
-    "casa/3/02",     // teddy bear
-    "casa/3/03",     // alarm clock
-    "casa/3/05",     // socks
-    "casa/3/09",     // moon
-    "llocs/1/01",    // taxi
-    "llocs/1/03",    // traffic light
-    "llocs/1/05",    // fire engine
-    "llocs/2/01",    // shell
-    "llocs/2/07",    // sailing boat
-    "llocs/2/09",    // palm tree
-    "llocs/3/02",    // snowman
-    "llocs/3/03",    // fir tree
-    "llocs/3/04",    // tent
+    "guess/animals_1_01",  // cow
+    "guess/animals_1_02",  // pig
+    "guess/animals_1_07",  // duck
+    "guess/animals_1_09",  // dog
+    "guess/animals_2_01",  // monkey
+    "guess/animals_2_02",  // elephant
+    "guess/animals_2_03",  // lion
+    "guess/animals_2_05",  // giraffe
+    "guess/animals_2_07",  // parrot
+    "guess/animals_2_08",  // snake
+    "guess/animals_3_02",  // octopus
+    "guess/animals_3_03",  // whale
+    "guess/animals_3_06",  // crab
+    "guess/casa_1_03",     // teapot
+    "guess/casa_1_08",     // bread
+    "guess/casa_1_09",     // egg
+    "guess/casa_2_04",     // toothbrush
+    "guess/casa_3_02",     // teddy bear
+    "guess/casa_3_03",     // alarm clock
+    "guess/casa_3_05",     // socks
+    "guess/casa_3_09",     // moon
+    "guess/llocs_1_01",    // taxi
+    "guess/llocs_1_03",    // traffic light
+    "guess/llocs_1_05",    // fire engine
+    "guess/llocs_2_01",    // shell
+    "guess/llocs_2_07",    // sailing boat
+    "guess/llocs_2_09",    // palm tree
+    "guess/llocs_3_02",    // snowman
+    "guess/llocs_3_03",    // fir tree
+    "guess/llocs_3_04",    // tent
 };
 
 RawImage& rawImage(SceneObject& parent, const std::string& name, const std::string& picture, glm::vec2 pos,

@@ -7,6 +7,7 @@
 #include "game/maze/game7_maze_scene.h"
 
 #include "game/shared/room_build.h"
+#include "game/shared/spoken_help.h"
 #include "game/shared/touch_script.h"
 #include "game/shared/ui_build.h"
 #include "game/maze/ball_trigger.h"
@@ -146,6 +147,7 @@ void modeCard(SceneObject& canvas, Game7_Maze& game) {
   auto& picture = tilt.object().add<TiltChoice>();
   picture.tiltPicture = Resources::sprite("maze/mode_tilt");
   picture.keysPicture = Resources::sprite("maze/mode_keys");
+  ui::spokenHelp(cardObject, "help/maze");
 }
 
 }  // namespace

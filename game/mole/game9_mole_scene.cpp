@@ -30,8 +30,9 @@ namespace {
 // The field every hole and mole of which must be seen: the holes' outer
 // edges, the top row's mole standing up, the bottom row's grass skirt.
 constexpr glm::vec3 kFieldMin{-5.3f, -4.65f, 0.0f}, kFieldMax{5.3f, 2.9f, 0.0f};
-constexpr float kPixelsPerUnit = 100.0f;
-constexpr float kFieldPixelsPerUnit = 50.0f;
+// The pictures are made at 108 pixels a unit, as many as the camera gives a
+// unit on a 2400×1080 screen, so that none is drawn larger than it is.
+constexpr float kPixelsPerUnit = 108.0f;
 constexpr std::array<glm::vec2, 8> kHoles{{{-4.0f, 1.3f}, {0.0f, 1.3f}, {4.0f, 1.3f},
                                            {-2.0f, -0.9f}, {2.0f, -0.9f},
                                            {-4.0f, -3.1f}, {0.0f, -3.1f}, {4.0f, -3.1f}}};
@@ -74,7 +75,7 @@ void buildField(Scene& scene) {
   SceneObject& field = scene.create("Field");
   // The 2D world of the moles' and the hammer's triggers, under their two roots.
   field.add<PhysicsWorld2D>().wholeScene = true;
-  SpriteRenderer& sky = sprite(field, "Sky", "mole/sky", {0.0f, 3.3f, 0.0f}, -3, kFieldPixelsPerUnit);
+  SpriteRenderer& sky = sprite(field, "Sky", "mole/sky", {0.0f, 3.3f, 0.0f}, -3);
   sky.object().add<SkyToTop>().camera = cam;
   sprite(field, "Sun", "mole/sun", {6.0f, 3.8f, 0.0f}, -2);
   sprite(field, "CloudLeft", "mole/cloud", {-6.5f, 3.9f, 0.0f}, -2);
@@ -146,8 +147,12 @@ void buildHammer(Scene& scene) {
   hammer.transform().setLocalScale(glm::vec3(kHammerScale));
   SceneObject& arm = hammer.createChild("Arm");
   arm.transform().setLocalPosition({kGrip, 0.0f});
-  sprite(arm, "Sprite", "mole/hammer", {-0.85f, 0.85f, 0.0f}, 20);
-  sprite(arm, "Impact", "mole/impact", {-kGrip.x, -kGrip.y - 0.1f, 0.0f}, 19).object().setActive(false);
+  // The hammer is drawn kHammerScale times larger: its pictures are made so.
+  constexpr float kHammerPixelsPerUnit = kPixelsPerUnit * kHammerScale;
+  sprite(arm, "Sprite", "mole/hammer", {-0.85f, 0.85f, 0.0f}, 20, kHammerPixelsPerUnit);
+  sprite(arm, "Impact", "mole/impact", {-kGrip.x, -kGrip.y - 0.1f, 0.0f}, 19, kHammerPixelsPerUnit)
+      .object()
+      .setActive(false);
   SceneObject& strike = hammer.createChild("Strike");
   strike.setTag("Player");
   // A kinematic trigger, so that the still moles' triggers find it.

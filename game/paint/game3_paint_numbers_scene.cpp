@@ -11,6 +11,7 @@
 #include <string>
 
 #include "game/shared/room_build.h"
+#include "game/shared/spoken_help.h"
 #include "game/shared/ui_build.h"
 #include "game/paint/color_picker.h"
 #include "game/paint/game3_paint_numbers.h"
@@ -151,6 +152,7 @@ void buildChooser(SceneObject& canvas, Game3_PaintNumbers& game) {
   choice(11, 9, "paint/card_random");
   ui::button(chooser, "btnClose", "paint/tools/close", {-40, -40}, {150, 150}, call(game, &Game3_PaintNumbers::onClickCloseMasks),
              ui::kTopRight);
+  ui::spokenHelp(chooser, "help/paint");
   game.masksLayout = chooser;
   // Wide, four pictures to a row in three rows; tall, three to a row in four
   // rows, grown with the height (up to 1.6 times).

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/shared/room_build.h"
+#include "game/shared/spoken_help.h"
 #include "game/shared/ui_build.h"
 #include "game/pinball/detecta_saque.h"
 #include "game/pinball/generic_component.h"
@@ -246,6 +247,7 @@ void buildGame4KidsPinball(Scene& scene) {
       ui::place(*rightH, kRightMiddle, {-220, -10}, {150, 150});
     }
   });
+  ui::spokenHelp(help, "help/pinball", true);
   out.INIT_HELP = help;
 
   buildKidsElements(t, scene, {popup, ball, canvas, out});

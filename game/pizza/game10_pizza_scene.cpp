@@ -15,6 +15,7 @@
 #include <string>
 
 #include "game/shared/room_build.h"
+#include "game/shared/spoken_help.h"
 #include "game/shared/ui_build.h"
 #include "game/pizza/game10_pizza.h"
 #include "game/pizza/pizza_clips.h"
@@ -218,6 +219,7 @@ SceneObject& buildHelp(SceneObject& canvas, const Game10_Pizza& game) {
   helper.ghost = ghost;
   Image& hand = room::helpHand(help, "pizza/hand", {0, 0}, {kHelpHandSide, kHelpHandSide});
   helper.hand = hand.object();
+  ui::spokenHelp(help, "help/pizza", true);
   return help;
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "game/shared/room_build.h"
+#include "game/shared/spoken_help.h"
 #include "game/shared/ui_build.h"
 #include "game/shapes/game5_shapes.h"
 #include "game/shapes/shapes_pieces.h"
@@ -122,6 +123,7 @@ void buildGame5Shapes(Scene& scene) {
   helper.ghost = ghost;
   Image& hand = room::helpHand(help, "shapes/hand", {0, 0}, {150, 150});
   helper.hand = hand.object();
+  ui::spokenHelp(help, "help/shapes", true);
   game.INIT_HELP = help;
 
   game.WinLayer = room::close(canvas);

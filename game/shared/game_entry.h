@@ -15,7 +15,7 @@ namespace game {
 struct GameEntry {
   int number;                      // its place on the menu and in the ads, 1 to 12
   const char* scene;               // the scene's name, as the result screen reloads it
-  const char* picture;             // the menu button and the house ad's card; "_pressed" is added for the held look
+  const char* picture;             // the menu button ("_pressed" is added for the held look); the house ad's card shows it from "ads/" at its size
   engine::Color adColour;          // the house ad card's background
   void (*build)(engine::Scene&);   // the scene builder; null while the game is not built
 

@@ -140,11 +140,15 @@ SceneObject& HouseAdCard::open(const GameEntry& game) {
   canvas.sortOrder = 1000;
   canvas.fit();
 
-  // The whole card is the game's button: a tap on it opens that game.
-  Image& backdrop = ui::panel(root, "Backdrop", game.adColour, {0, 0}, {0, 0}, ui::kStretch);
-  Button& openGame = backdrop.object().add<Button>();
-  // The same picture as the game's button on the menu, so the child knows it.
-  Image& picture = ui::image(root, "Picture", game.picture, {0, -10}, {720, 720});
+  // The backdrop catches every tap on the card and does nothing with it: a
+  // child reads a card with a game's picture as a button, and nothing a child
+  // taps may take them somewhere they did not choose. Only the close button leaves.
+  ui::panel(root, "Backdrop", game.adColour, {0, 0}, {0, 0}, ui::kStretch);
+  // The same picture as the game's button on the menu, so the child knows it,
+  // made at the card's size: "menu/game3" is drawn from "ads/game3".
+  const std::string menuPicture = game.picture;
+  const std::string picturePath = "ads/" + menuPicture.substr(menuPicture.rfind('/') + 1);
+  Image& picture = ui::image(root, "Picture", picturePath, {0, -10}, {720, 720});
   picture.preserveAspect = true;
   picture.raycastTarget = false;
   const int lang = GameHelper::IDIOMA >= 0 && GameHelper::IDIOMA < 3 ? GameHelper::IDIOMA : 0;
@@ -168,9 +172,6 @@ SceneObject& HouseAdCard::open(const GameEntry& game) {
   close.addOnClick([c = Ref<HouseAdCard>(card)] {
     if (HouseAdCard* self = c.get()) self->close();
   });
-  openGame.addOnClick([c = Ref<HouseAdCard>(card)] {
-    if (HouseAdCard* self = c.get()) self->openGame();
-  });
 
   keepAcrossScenes(root);
   cardSlot() = &root;
@@ -191,14 +192,6 @@ void HouseAdCard::onDisable() { Input::setModal(this, false); }
 
 bool HouseAdCard::usable() const { return Time::realtime() - openedAt_ + 1e-6 >= closeDelay; }
 
-void HouseAdCard::openGame() {
-  if (!usable()) return;  // a tap while the ring fills is the child's tap on the game that was below
-  if (AudioSource* src = get<AudioSource>(); src && soundTouch) src->playOneShot(soundTouch);
-  Log::info("house ad opens ", gameScene);
-  close();
-  Scenes::load(gameScene);
-}
-
 void HouseAdCard::update() {
   const double shownFor = Time::realtime() - openedAt_;
   const float part = closeDelay > 0.0f ? static_cast<float>(shownFor / closeDelay) : 1.0f;
@@ -208,6 +201,7 @@ void HouseAdCard::update() {
 }
 
 void HouseAdCard::close() {
+  if (AudioSource* src = get<AudioSource>(); src && soundTouch) src->playOneShot(soundTouch);
   Log::info("house ad closed");
   if (cardSlot().get() == &object()) cardSlot() = nullptr;
   destroy(&object());

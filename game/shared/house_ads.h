@@ -9,10 +9,10 @@
 // a full-screen card for another built game of the catalogue (the picture
 // of its menu button, under an "AD" label in the language of the run; a game
 // not built yet is never advertised) drawn above every scene, surviving
-// scene loads, until the child closes it with the close button or taps the
-// card, which opens the advertised game. Both work once the card has been up
-// for 2 s of real time. Destroying an ad after its show call (as the app
-// does) leaves its card on screen.
+// scene loads, until the child closes it with the close button, which works
+// once the card has been up for 2 s of real time. A tap anywhere else on the
+// card does nothing: it never opens the advertised game or a link. Destroying
+// an ad after its show call (as the app does) leaves its card on screen.
 
 #include <functional>
 #include <memory>
@@ -74,16 +74,16 @@ class HouseAds final : public engine::ads::Sdk {
   size_t lastGame_ = 0;  // the catalogue row last shown, plus one; 0 before the first
 };
 
-// The card of a shown house ad: its close button and the card itself (a tap
-// opens the advertised game) turn usable after closeDelay seconds of real
-// time, a ring filling around the close button meanwhile.
+// The card of a shown house ad: its close button turns usable after
+// closeDelay seconds of real time, a ring filling around it meanwhile. The
+// rest of the card takes taps and does nothing with them.
 class HouseAdCard : public engine::Behaviour {
  public:
   engine::Ref<engine::Button> closeButton;
   engine::Ref<engine::Image> ring;
   float closeDelay = 2.0f;
   std::string gameScene;  // the advertised game
-  engine::ClipPtr soundTouch;
+  engine::ClipPtr soundTouch;  // the close button's click
 
   // Builds the card for `game` above every scene (replacing a card still on
   // screen) and returns its root object, "/HouseAd".
@@ -95,8 +95,6 @@ class HouseAdCard : public engine::Behaviour {
   void onDisable() override;
   void update() override;
   void close();
-  // Closes the card and loads the advertised game, once the card is usable.
-  void openGame();
 
  private:
   bool usable() const;

@@ -1,9 +1,11 @@
 #include "game/shared/win_layer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <tuple>
 
+#include "engine/core/frame_pace.h"
 #include "game/shared/game_helper.h"
 #include "game/shared/line_highlight.h"
 #include "game/shared/ui_build.h"
@@ -21,21 +23,67 @@ constexpr Color kInk = hex(0x2b2d42);
 constexpr Color kRowA = hex(0xfff3d6);
 constexpr Color kRowB = hex(0xffe4a8);
 
-// Breathes its object's size between 88 % and 100 % about once a second: the
-// place of a button still to come.
-class PlacePulse : public Behaviour {
+// A button still to come: its own picture, faint, growing from a third of
+// its size to the whole of it over `arrival` seconds, where the button will
+// stand, so the child sees the buttons coming. It then waits, still faint,
+// until the real button takes its place.
+class ComingButton : public Behaviour {
  public:
-  static constexpr float kPeriod = 1.1f;  // seconds
+  static constexpr float kFirstScale = 0.35f;
+  static constexpr float kFirstAlpha = 0.18f, kLastAlpha = 0.5f;
+  float arrival = 5.0f;  // seconds
 
-  void onEnable() override { startedAt_ = Time::time(); }
+  void onEnable() override {
+    startedAt_ = Time::time();
+    pose(0.0f);
+  }
+  void update() override {
+    if (settled_) return;  // nothing moves any more: nothing to draw again
+    const float part = arrival > 0.0f ? static_cast<float>(Time::time() - startedAt_) / arrival : 1.0f;
+    pose(std::min(part, 1.0f));
+    FramePace::decoration();
+  }
+
+ private:
+  void pose(float part) {
+    const float eased = 1.0f - (1.0f - part) * (1.0f - part);  // quick at first, settling into place
+    const float s = kFirstScale + (1.0f - kFirstScale) * eased;
+    object().transform().setLocalScale({s, s, 1.0f});
+    if (Image* picture = get<Image>()) picture->setColor(hex(0xffffff, kFirstAlpha + (kLastAlpha - kFirstAlpha) * eased));
+    settled_ = part >= 1.0f;
+  }
+  double startedAt_ = 0;
+  bool settled_ = false;
+};
+
+// Bobs its object gently up and down, about once every two seconds, for the
+// five seconds the child waits for the buttons; then it rests, and a still
+// screen costs nothing to draw.
+class GentleBob : public Behaviour {
+ public:
+  static constexpr float kPeriod = 1.8f;   // seconds
+  static constexpr float kHeight = 18.0f;  // canvas units
+  static constexpr int kBobs = 3;
+
+  void onEnable() override {
+    startedAt_ = Time::time();
+    rest_ = object().transform().localPosition();
+  }
+  void onDisable() override { object().transform().setLocalPosition(rest_); }
   void update() override {
     const auto t = static_cast<float>(Time::time() - startedAt_);
-    const float s = 0.94f - 0.06f * std::cos(t * 6.2831853f / kPeriod);
-    object().transform().setLocalScale({s, s, 1.0f});
+    if (t >= kPeriod * kBobs) {
+      if (object().transform().localPosition() != rest_) object().transform().setLocalPosition(rest_);
+      return;
+    }
+    const float lift = kHeight * 0.5f * (1.0f - std::cos(t * 6.2831853f / kPeriod));
+    object().transform().setLocalPosition(rest_ + glm::vec3(0, lift, 0));
+    FramePace::decoration();  // a friendly bob reads as well at 30 frames a second
   }
 
  private:
   double startedAt_ = 0;
+  glm::vec3 rest_{0};
 };
 
 Text& outlined(Text& t, float width) {
@@ -106,20 +154,27 @@ MenuPlaces menuPlaces(bool besideTable) {
   return {{0, -20}, 300.0f, 340.0f, 420.0f};
 }
 
-// While the praise is on, soft rings pulse where the two buttons will come,
-// under the praise, so the child sees that something is on its way.
+// While the praise is on, the two buttons' own pictures come, faint and
+// growing, to where the buttons will stand, under the praise.
 void buildWaitingPlaces(SceneObject& layer, WinScript& win, bool besideTable) {
   const MenuPlaces p = menuPlaces(besideTable);
   SceneObject& places = ui::node(layer, "waitingPlaces", p.at, {2 * p.gap + p.againSize, 720});
-  for (const auto& [name, x, size] :
-       {std::tuple{"ExitPlace", -p.gap, p.homeSize}, std::tuple{"ContinuePlace", p.gap, p.againSize}}) {
-    Image& ring = ui::image(places, name, "menu/ring_track", {x, 40}, glm::vec2(size * 1.08f));
-    ring.raycastTarget = false;
-    ring.setColor(hex(0xffffff, 0.6f));
-    ring.object().add<PlacePulse>();
+  for (const auto& [name, picture, x, size] : {std::tuple{"ExitPlace", "ui/back", -p.gap, p.homeSize},
+                                               std::tuple{"ContinuePlace", "results/replay", p.gap, p.againSize}}) {
+    Image& coming = ui::image(places, name, picture, {x, 40}, glm::vec2(size));
+    coming.raycastTarget = false;
+    coming.object().add<ComingButton>().arrival = static_cast<float>(win._TIME);
   }
   places.setActive(false);
   win.waitingPlaces = &places;
+}
+
+// The lose layer's friend, above the buttons: a smiling ball, bobbing gently.
+// No words and no praise: missing the ball is part of the game.
+void buildLoseFriend(SceneObject& layer) {
+  Image& friendly = ui::image(layer, "loseFriend", "results/smile_ball", {0, 385}, {280, 280});
+  friendly.raycastTarget = false;
+  friendly.object().add<GentleBob>();
 }
 
 // Two big round buttons: home (back to the menu) and the round arrow (again).
@@ -184,6 +239,7 @@ SceneObject& buildWinLayer(SceneObject& canvas, const WinLayerOptions& options) 
   win.voicePraise = {ui::sound("results/praise_en"), ui::sound("results/praise_es"), ui::sound("results/praise_pt")};
 
   buildWaitingPlaces(layer, win, options.winScore);
+  if (!options.winText) buildLoseFriend(layer);
   // Centred while it praises; above the table when a score follows.
   const glm::vec2 textAt = options.winScore ? glm::vec2{0, 360} : glm::vec2{0, 60};
   const glm::vec2 textSize = options.winScore ? glm::vec2{1600, 300} : glm::vec2{1600, 420};

@@ -10,7 +10,9 @@
 //                                texts and a LineHighlight
 //   menuExit/{Exit,Continue}     home and play-again buttons, TxtExit, TxtContinue
 //   waitingPlaces/{ExitPlace,ContinuePlace}
-//                                rings pulsing where the buttons come, until they do
+//                                the buttons' pictures, faint, growing where the
+//                                buttons come, until they do
+//   loseFriend                   (lose layer only) a smiling ball above the buttons
 //   dialogSaveScore/Panel/{dialogTxtPosition,NameInput,Save}
 //                                the name dialog for a new table entry
 

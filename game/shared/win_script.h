@@ -5,8 +5,8 @@
 // and, after the fanfare, says it aloud,
 // celebration particles 1.8 s after a win, and after _TIME seconds the menu
 // with continue (play this game again) and exit (back to the main menu).
-// Until the menu comes, the buttons' places pulse softly, so the child sees
-// that something is on its way.
+// Until the menu comes, the buttons' own pictures grow, faint, where they
+// will stand, so the child sees that the buttons are on their way.
 // With WIN_SCORE it shows the score and the game's ten-line high-score table
 // first, and a name dialog when the score earns a line.
 //

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/shared/room_build.h"
+#include "game/shared/spoken_help.h"
 #include "game/shared/ui_build.h"
 #include "game/sorting/drag_hint.h"
 #include "game/sorting/game2_clasificar.h"
@@ -55,6 +56,7 @@ void buildBin(SceneObject& bins, int number, Color rest, Color glowColour) {
 // along a dotted arrow into its bin.
 SceneObject& buildOpeningHelp(SceneObject& canvas, Game2_Clasificar& game) {
   SceneObject& help = ui::fill(canvas, "INIT_HELP");
+  ui::spokenHelp(help, "help/sorting", true);
   ui::panel(help, "Dim", hex(0x1b2a4a, 0.38f), {0, 0}, {0, 0}, ui::kStretch);
   SceneObject& arrow = ui::node(help, "Way", {0, 0}, {0, 0});
   for (int d = 1; d <= 5; ++d) ui::image(arrow, "Dot" + std::to_string(d), "sorting/dot", {0, 0}, {56, 56});

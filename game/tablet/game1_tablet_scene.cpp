@@ -11,6 +11,7 @@
 
 #include "game/shared/game_helper.h"
 #include "game/shared/room_build.h"
+#include "game/shared/spoken_help.h"
 #include "game/shared/ui_build.h"
 #include "game/tablet/game1_tablet.h"
 
@@ -225,6 +226,7 @@ void buildGame1Tablet(Scene& scene) {
   Image& speaker = ui::image(body, "Speaker", "tablet/speaker", {kPadX, -330}, {300, 120});
   speaker.raycastTarget = false;
 
+  ui::spokenHelp(canvas, "help/tablet");
   arrangeForShape(body);
   ui::backButton(canvas);
 }

@@ -32,14 +32,14 @@ std::vector<Picture> expectedPictures() {
   std::vector<Picture> table;
   for (const std::string set : {"animals", "casa", "llocs"}) {
     for (int bin = 1; bin <= 3; ++bin) {
-      table.push_back({set + "/" + std::to_string(bin), 320, 320, false});
+      table.push_back({set + "/" + std::to_string(bin), 480, 480, false});
       for (int i = 1; i <= 9; ++i) {
-        table.push_back({set + "/" + std::to_string(bin) + "/0" + std::to_string(i), 256, 256, true});
+        table.push_back({set + "/" + std::to_string(bin) + "/0" + std::to_string(i), 320, 320, true});
       }
     }
   }
   for (int level = 1; level <= 9; ++level)
-    table.push_back({"game5_level" + std::to_string(level), 1920, 1080, false});
+    table.push_back({"game5_level" + std::to_string(level), 2400, 1350, false});
   return table;
 }
 

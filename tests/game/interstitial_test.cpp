@@ -171,7 +171,7 @@ TEST(InterstitialTest, TouchesOnTheCardDoNotReachTheGameBelow) {
   EXPECT_EQ(Input::touchCount(), 1);  // the card is gone: the game has its touches back
 }
 
-TEST(InterstitialTest, TheCardShowsTheGamesMenuPictureAndATapAfterTwoSecondsOpensThatGame) {
+TEST(InterstitialTest, TheCardShowsTheGamesMenuPictureAndItsLabelInEachLanguage) {
   const char* badges[] = {"AD", "ANUNCIO", "ANÚNCIO"};
   for (int idioma = 0; idioma < 3; ++idioma) {
     SCOPED_TRACE(idioma);
@@ -187,23 +187,70 @@ TEST(InterstitialTest, TheCardShowsTheGamesMenuPictureAndATapAfterTwoSecondsOpen
     EXPECT_EQ(f.t.find("/HouseAd/Picture")->get<Image>()->spriteName(), Resources::sprite(advertised->picture)->name);
     EXPECT_EQ(f.t.find("/HouseAd/Number"), nullptr) << "no big numeral";
     EXPECT_EQ(f.t.find("/HouseAd/Badge")->get<Text>()->text(), badges[idioma]);
+  }
+}
 
-    // A tap while the ring fills is the child still tapping the game below: nothing opens.
-    const glm::vec2 card{300, 300};
-    f.t.tap(card);
-    f.t.frames(1);
-    EXPECT_NE(HouseAdCard::current(), nullptr);
-    EXPECT_EQ(Scenes::activeName(), "MainMenu");
-    f.t.seconds(2.0);
-    const size_t plays = playLog().size();
-    f.t.tap(card);
+namespace {
+// The three roads to a card: leaving a result screen for the menu, playing the
+// game again, and the painting game's first page. Each leaves the card on
+// screen over the scene it names.
+struct CardRoad {
+  const char* name;
+  const char* scene;
+};
+constexpr CardRoad kCardRoads[] = {
+    {"over the menu", "MainMenu"},
+    {"over a replayed game", ResultFixture::kScene},
+    {"over the painting game", "Game3_PaintNumbers"},
+};
+
+void showCardOn(ResultFixture& f, const CardRoad& road) {
+  const std::string scene = road.scene;
+  if (scene == "Game3_PaintNumbers") {
+    f.t.app->start(scene);
+    f.t.seconds(1.1);  // the first white canvas asked for an ad, which has loaded by now
+    f.t.click("/Canvas/masksLayout/Grid/Choice1");
+  } else {
+    openMenu(f);
+    f.click(scene == "MainMenu" ? "menuExit/Exit" : "menuExit/Continue");
+  }
+  f.t.frames(1);
+  Log::claim("Interstitial ad is not ready yet.");
+}
+}  // namespace
+
+TEST(InterstitialTest, ATapOnTheCardAnywhereButItsCloseButtonTakesTheChildNowhere) {
+  for (const CardRoad& road : kCardRoads) {
+    SCOPED_TRACE(road.name);
+    ResultFixture f;
+    showCardOn(f, road);
+    ASSERT_NE(HouseAdCard::current(), nullptr);
+    ASSERT_EQ(Scenes::activeName(), road.scene);
+    const glm::vec2 size{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+    // The middle and the four corners (the close button stands off the top-right one).
+    const glm::vec2 points[] = {size * 0.5f, {4, 4}, {size.x - 4, 4}, {4, size.y - 4}, {size.x - 4, size.y - 4}};
+    // Taps while the ring fills, and after it has filled.
+    const double shownAt = Time::realtime();
+    for (double at : {1.0, 3.0}) {
+      SCOPED_TRACE(at);
+      f.t.seconds(at - (Time::realtime() - shownAt));
+      for (glm::vec2 p : points) {
+        SCOPED_TRACE(testing::Message() << p.x << "," << p.y);
+        f.t.tap(p);
+        f.t.frames(1);
+        EXPECT_EQ(Scenes::activeName(), road.scene);
+        EXPECT_NE(HouseAdCard::current(), nullptr);
+      }
+    }
+    EXPECT_TRUE(f.t.platform().openedUrls.empty());
+    EXPECT_FALSE(ResultFixture::logged("house ad opens"));
+    // The close button still closes it, and the scene below is the one the child was in.
+    f.t.click("/HouseAd/Close");
     f.t.frames(1);
     EXPECT_EQ(HouseAdCard::current(), nullptr);
-    EXPECT_EQ(f.t.find("/HouseAd"), nullptr);
-    EXPECT_EQ(Scenes::activeName(), advertised->scene);
-    EXPECT_GT(playLog().size(), plays);
-    EXPECT_EQ(playLog()[plays].clip, "click");
-    Log::claim("Interstitial ad is not ready yet.");  // the advertised game's own back button may preload
+    EXPECT_EQ(Scenes::activeName(), road.scene);
+    EXPECT_TRUE(f.t.played("click"));
+    Log::claim("Interstitial ad is not ready yet.");
   }
 }
 

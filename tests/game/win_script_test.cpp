@@ -83,7 +83,7 @@ TEST(WinScriptTest, WinAndLosePresentations) {
   }
 }
 
-TEST(WinScriptTest, ThePraiseIsSpokenInTheLanguageAfterTheFanfareAndTheButtonsPlacesPulseUntilTheyCome) {
+TEST(WinScriptTest, ThePraiseIsSpokenInTheLanguageAfterTheFanfareAndTheButtonsComeFaintAndGrowing) {
   const char* voices[] = {"praise_en", "praise_es", "praise_pt"};
   for (int idioma = 0; idioma < 3; ++idioma) {
     SCOPED_TRACE(idioma);
@@ -92,17 +92,29 @@ TEST(WinScriptTest, ThePraiseIsSpokenInTheLanguageAfterTheFanfareAndTheButtonsPl
     f.switchOn();
     EXPECT_TRUE(f.active("waitingPlaces"));
     EXPECT_FALSE(f.active("menuExit"));
+    EXPECT_EQ(f.t.find("/Canvas/WinLayer/loseFriend"), nullptr) << "the lose layer's friend only";
     f.t.seconds(1.1);
     ASSERT_EQ(playLog().size(), 1u) << "the fanfare first";
     f.t.seconds(0.2);
     ASSERT_EQ(playLog().size(), 2u);
     EXPECT_EQ(playLog()[1].clip, voices[idioma]);
-    // The places breathe: their size changes while the child waits.
+    // The buttons' own pictures grow, faint, where the buttons will stand.
+    for (const char* name : {"Exit", "Continue"}) {
+      SCOPED_TRACE(name);
+      SceneObject* place = f.t.find(std::string("/Canvas/WinLayer/waitingPlaces/") + name + "Place");
+      SceneObject* button = f.t.find(std::string("/Canvas/WinLayer/menuExit/") + name);
+      EXPECT_EQ(place->get<Image>()->spriteName(), button->get<Image>()->spriteName());
+      EXPECT_LT(place->get<Image>()->color().a, 0.6f);
+      EXPECT_EQ(place->get<RectTransform>()->sizeDelta(), button->get<RectTransform>()->sizeDelta());
+      EXPECT_LT(place->transform().localScale().x, 0.9f);
+    }
     SceneObject* place = f.t.find("/Canvas/WinLayer/waitingPlaces/ContinuePlace");
     const float before = place->transform().localScale().x;
     f.t.seconds(0.3);
-    EXPECT_NE(place->transform().localScale().x, before);
-    f.t.seconds(3.45);  // 5 s: the buttons come when they always did, and the places go
+    EXPECT_GT(place->transform().localScale().x, before);
+    f.t.seconds(3.4);
+    EXPECT_NEAR(place->transform().localScale().x, 1.0f, 0.01f) << "full size when the button comes";
+    f.t.seconds(0.05);  // 5 s: the buttons come when they always did, and the places go
     EXPECT_TRUE(f.active("menuExit"));
     EXPECT_FALSE(f.active("waitingPlaces"));
     EXPECT_EQ(playLog().size(), 2u);
@@ -111,8 +123,18 @@ TEST(WinScriptTest, ThePraiseIsSpokenInTheLanguageAfterTheFanfareAndTheButtonsPl
   lose.winText = false;
   ResultFixture f(lose);
   f.switchOn();
+  // No words on a lose layer, but a friend: the smiling ball, over the buttons to come.
+  EXPECT_TRUE(f.active("loseFriend"));
+  EXPECT_FALSE(f.active("textWin"));
+  EXPECT_TRUE(f.active("waitingPlaces"));
   f.t.seconds(5.0);
   ASSERT_EQ(playLog().size(), 1u) << "a lose layer says no praise";
+  EXPECT_TRUE(f.active("loseFriend"));
+  // It bobs while the child waits, then rests: the screen left alone is still.
+  f.t.seconds(0.5);
+  const glm::vec3 rest = f.t.find("/Canvas/WinLayer/loseFriend")->transform().localPosition();
+  f.t.seconds(0.5);
+  EXPECT_EQ(f.t.find("/Canvas/WinLayer/loseFriend")->transform().localPosition(), rest);
   EXPECT_EQ(playLog()[0].clip, "lose");
 }
 

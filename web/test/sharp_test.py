@@ -9,7 +9,7 @@ second of the moving games and of a still menu at pixel ratio 1 and 3, drawn
 as the browser offers and with WebGL asked for. Prints "N passed, N failed".
 
     web/test/sharp_test.py BUILD-WEB [OUT-DIR]    (screenshots go to OUT-DIR)"""
-import functools, http.server, pathlib, sys, threading, time
+import pathlib, sys, threading, time
 
 sys.path.insert(0, str(pathlib.Path(__file__).parent))
 import web_test as wt  # noqa: E402  (its Page, PNG decoder and checks; reads the same arguments)
@@ -152,8 +152,7 @@ def frame_rates(phone):
 
 
 def main():
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0),
-                                             functools.partial(wt.QuietHandler, directory=str(wt.SITE)))
+    server = wt.site_server(wt.SITE, 0, wt.app_checks.Network().handler())
     threading.Thread(target=server.serve_forever, daemon=True).start()
     url = f"http://127.0.0.1:{server.server_address[1]}/nubaro.html"
     wt.OUT.mkdir(parents=True, exist_ok=True)
