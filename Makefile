@@ -4,8 +4,9 @@
 #   make test           builds with AddressSanitizer and UBSan, warnings as errors, then runs every test
 #   make build-release  builds every target optimised, warnings as errors (CI does this too)
 #   make bench          builds optimised, runs the benchmarks, then the window probe
-#                       (tools/window-probe.sh) on the menu and every built game, and the
-#                       memory probe (tools/memory-probe.sh: 50 loads of every scene in a window)
+#                       (tools/window-probe.sh) on the menu and every built game, left
+#                       alone and played, the painting and the pinball again at 1080p and 4K,
+#                       and the memory probe (tools/memory-probe.sh: 50 loads of every scene in a window)
 #   make fuzz           builds the fuzz targets with clang's libFuzzer and runs each for
 #                       FUZZ_SECONDS (tools/fuzz.sh; their corpora are in fuzz/corpus)
 #   make package        builds optimised with Debian's hardening flags and makes
@@ -57,6 +58,8 @@ build-bench: setup
 bench: build-bench
 	./build-bench/nubaro_bench
 	tools/window-probe.sh build-bench/nubaro
+	tools/window-probe.sh -g 1920x1080 build-bench/nubaro Game3_PaintNumbers
+	tools/window-probe.sh -g 3840x2160 build-bench/nubaro Game4_KidsPinball Game3_PaintNumbers
 	tools/memory-probe.sh build-bench/nubaro
 
 # The fuzz targets read the test build's resources (a script plays the scenes).

@@ -1,22 +1,31 @@
 #!/bin/sh
-# window-probe.sh [-r RUNS] [-s SETTLE_S] [-i IDLE_S] PROGRAM [SCENE...]
+# window-probe.sh [-r RUNS] [-s SETTLE_S] [-i IDLE_S] [-g WxH] [-n] PROGRAM [SCENE...]
 #
-# Starts PROGRAM in a 1280×720 window on a private Xvfb screen, once for each
-# scene (default: every scene PROGRAM lists with --scenes), RUNS times each
-# (default 3), and prints a table of the medians:
+# Starts PROGRAM in a window (1280×720 unless -g) on a private Xvfb screen,
+# for each scene (default: every scene PROGRAM lists with --scenes), RUNS
+# times each (default 3), and prints a table of the medians:
 #   first_drawn_ms  from the start to the first frame showing what the window settled on
 #   rss_mb, pss_mb  memory once settled (PSS shares the libraries out among their users)
 #   threads         once settled
 #   cpu_pct         of one core, every thread, over IDLE_S seconds left alone (default 5)
+#   play_cpu_pct    the same while the scene is played: each run starts the
+#                   program once more with a script of input (window-probe/play/SCENE.txt,
+#                   else window-probe/play/any.txt), its lines up to "# each round:"
+#                   once, the rest over and over (-n: left alone only)
 # SETTLE_S (default 3) is how long the window is watched before it counts as settled.
-# Each run has a fresh HOME. Needs Xvfb, gcc, libx11-dev and libxext-dev (tools/setup.sh).
+# The runs of the two kinds take turns. Each run has a fresh HOME. Needs Xvfb,
+# gcc, libx11-dev and libxext-dev (tools/setup.sh).
 set -eu
-runs=3 settle=3 idle=5
-while getopts r:s:i: opt; do
-  case $opt in r) runs=$OPTARG ;; s) settle=$OPTARG ;; i) idle=$OPTARG ;; *) exit 2 ;; esac
+runs=3 settle=3 idle=5 width=1280 height=720 play=1
+while getopts r:s:i:g:n opt; do
+  case $opt in
+    r) runs=$OPTARG ;; s) settle=$OPTARG ;; i) idle=$OPTARG ;; n) play=0 ;;
+    g) width=${OPTARG%x*} height=${OPTARG#*x} ;;
+    *) exit 2 ;;
+  esac
 done
 shift $((OPTIND - 1))
-[ $# -ge 1 ] || { echo "usage: window-probe.sh [-r RUNS] [-s SETTLE_S] [-i IDLE_S] PROGRAM [SCENE...]" >&2; exit 2; }
+[ $# -ge 1 ] || { echo "usage: window-probe.sh [-r RUNS] [-s SETTLE_S] [-i IDLE_S] [-g WxH] [-n] PROGRAM [SCENE...]" >&2; exit 2; }
 program=$(realpath "$1")
 shift
 [ $# -gt 0 ] || set -- $("$program" --scenes)
@@ -37,7 +46,7 @@ gcc -O2 -o "$work/first_drawn" "$here/window-probe/first_drawn.c" -lX11 -lXext
 # A free display of our own.
 n=$(( 200 + $$ % 100 ))
 while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
-Xvfb ":$n" -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb ":$n" -screen 0 "${width}x${height}x24" -nolisten tcp >/dev/null 2>&1 &
 xpid=$!
 i=0
 while [ ! -e "/tmp/.X11-unix/X$n" ] && [ $i -lt 100 ]; do sleep 0.05; i=$((i + 1)); done
@@ -47,32 +56,62 @@ export DISPLAY=":$n"
 cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%.0f\n", s }'; }
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-printf "%-20s %14s %7s %7s %8s %8s\n" scene first_drawn_ms rss_mb pss_mb threads cpu_pct
+# A script of input for a scene: its start once, its round over and over.
+# The scripts' places are for 1280×720, moved to the same places on the screen used.
+play_script() {
+  file="$here/window-probe/play/$1.txt"
+  [ -f "$file" ] || file="$here/window-probe/play/any.txt"
+  {
+    sed '/^# each round:/,$d' "$file"
+    i=0
+    while [ $i -lt 300 ]; do sed -n '/^# each round:/,$p' "$file"; i=$((i + 1)); done
+  } | awk -v w="$width" -v h="$height" 'BEGIN { kx = w / 1280; ky = h / 720 }
+    $1 ~ /^(down|move|up|cancel|tap)$/ { $2 = int($2 * kx); $3 = int($3 * ky) }
+    $1 == "drag" { $2 = int($2 * kx); $3 = int($3 * ky); $4 = int($4 * kx); $5 = int($5 * ky) }
+    { print }'
+}
+
+# One run: the program on a scene (with a script of input when given), its
+# figures appended to the file named last.
+measure() {
+  scene=$1 script=$2 rows=$3
+  home=$(mktemp -d -p "$work")
+  set -- --scene "$scene" --size "$width" "$height"
+  [ -z "$script" ] || set -- "$@" --script "$script"
+  HOME=$home "$work/first_drawn" "$((settle * 1000))" "$program" "$@" \
+    >"$work/line" 2>"$work/log" || { echo "$scene: no window (see the log below)" >&2; cat "$work/log" >&2; exit 4; }
+  child=$(sed -n 's/^pid=//p' "$work/line")
+  drawn=$(sed -n 's/^first_drawn_ms=//p' "$work/line")
+  rss=$(awk '/^VmRSS/ { print $2 }' "/proc/$child/status")
+  pss=$(awk '/^Pss:/ { print $2 }' "/proc/$child/smaps_rollup")
+  threads=$(awk '/^Threads/ { print $2 }' "/proc/$child/status")
+  c0=$(cpu_ns "$child") w0=$(date +%s%N)
+  sleep "$idle"
+  c1=$(cpu_ns "$child") w1=$(date +%s%N)
+  # Gone, window and all, before the next run looks at the screen.
+  kill "$child"
+  i=0
+  while [ -e "/proc/$child" ] && [ $i -lt 40 ]; do sleep 0.05; i=$((i + 1)); done
+  kill -9 "$child" 2>/dev/null || true
+  child=""
+  awk -v d="$drawn" -v r="$rss" -v p="$pss" -v t="$threads" -v c=$((c1 - c0)) -v w=$((w1 - w0)) \
+    'BEGIN { printf "%s %.0f %.0f %s %.2f\n", d, r / 1024, p / 1024, t, 100 * c / w }' >>"$rows"
+}
+
+printf "%-20s %14s %7s %7s %8s %8s %13s\n" scene first_drawn_ms rss_mb pss_mb threads cpu_pct play_cpu_pct
 for scene in "$@"; do
   : >"$work/rows"
+  : >"$work/played"
+  [ $play -eq 0 ] || play_script "$scene" >"$work/play.txt"
   run=0
   while [ $run -lt "$runs" ]; do
     run=$((run + 1))
-    home=$(mktemp -d -p "$work")
-    HOME=$home "$work/first_drawn" "$((settle * 1000))" "$program" --scene "$scene" --size 1280 720 \
-      >"$work/line" 2>"$work/log" || { echo "$scene: no window (see the log below)" >&2; cat "$work/log" >&2; exit 4; }
-    child=$(sed -n 's/^pid=//p' "$work/line")
-    drawn=$(sed -n 's/^first_drawn_ms=//p' "$work/line")
-    rss=$(awk '/^VmRSS/ { print $2 }' "/proc/$child/status")
-    pss=$(awk '/^Pss:/ { print $2 }' "/proc/$child/smaps_rollup")
-    threads=$(awk '/^Threads/ { print $2 }' "/proc/$child/status")
-    c0=$(cpu_ns "$child") w0=$(date +%s%N)
-    sleep "$idle"
-    c1=$(cpu_ns "$child") w1=$(date +%s%N)
-    # Gone, window and all, before the next run looks at the screen.
-    kill "$child"
-    i=0
-    while [ -e "/proc/$child" ] && [ $i -lt 40 ]; do sleep 0.05; i=$((i + 1)); done
-    kill -9 "$child" 2>/dev/null || true
-    child=""
-    awk -v d="$drawn" -v r="$rss" -v p="$pss" -v t="$threads" -v c=$((c1 - c0)) -v w=$((w1 - w0)) \
-      'BEGIN { printf "%s %.0f %.0f %s %.2f\n", d, r / 1024, p / 1024, t, 100 * c / w }' >>"$work/rows"
+    measure "$scene" "" "$work/rows"
+    [ $play -eq 0 ] || measure "$scene" "$work/play.txt" "$work/played"
   done
-  col() { awk -v k="$1" '{ print $k }' "$work/rows" | median; }
-  printf "%-20s %14s %7s %7s %8s %8s\n" "$scene" "$(col 1)" "$(col 2)" "$(col 3)" "$(col 4)" "$(col 5)"
+  col() { awk -v k="$1" '{ print $k }' "$2" | median; }
+  played=-
+  [ $play -eq 0 ] || played=$(col 5 "$work/played")
+  printf "%-20s %14s %7s %7s %8s %8s %13s\n" "$scene" "$(col 1 "$work/rows")" "$(col 2 "$work/rows")" \
+    "$(col 3 "$work/rows")" "$(col 4 "$work/rows")" "$(col 5 "$work/rows")" "$played"
 done

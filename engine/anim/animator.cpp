@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/frame_pace.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
@@ -92,6 +93,7 @@ bool Animator::fireEvents(float from, float to, bool includeFrom) {
 
 void Animator::lateUpdate() {
   if (!playing_ || current_ < 0) return;
+  if (decoration) FramePace::decoration();
   const float dt = Time::frameCount() == startedFrame_ ? 0.0f
                                                        : (realTime ? Time::unscaledDelta() : Time::delta()) * speed;
   State* s = &states_[static_cast<size_t>(current_)];

@@ -46,6 +46,9 @@ class Animator : public Behaviour {
   bool realTime = false;
   // Clip time per second of time (default 1).
   float speed = 1.0f;
+  // Only a decoration (a help's pointing hand): while it plays, its frames
+  // ask for the decoration pace (core/frame_pace.h).
+  bool decoration = false;
 
   Animator() = default;
   // A copy (a clone of a template) has the same states and settings, and starts stopped.

@@ -171,7 +171,7 @@ App::App(AppOptions options) : options_(std::move(options)) {
   }
   platform().finishLeftoverPictures();
   if (!sdlRenderer_) Log::error("no renderer: ", SDL_GetError());
-  if (sdlRenderer_) renderer_ = std::make_unique<Renderer>(sdlRenderer_, options_.width, options_.height);
+  if (sdlRenderer_) renderer_ = std::make_unique<Renderer>(sdlRenderer_, options_.width, options_.height, targetSurface());
   Screen::setInsets(platform().screenInsets());
   if (options_.installServices) options_.installServices();
 }
@@ -304,6 +304,11 @@ void App::showChanges() {
   showSurface(window_, parts.data(), static_cast<int>(parts.size()));
 }
 
+SDL_Surface* App::targetSurface() const {
+  if (surface_) return surface_;
+  return window_ && onSurface_ ? SDL_GetWindowSurface(window_) : nullptr;
+}
+
 void App::present() {
   if (!window_ || !sdlRenderer_) return;
   if (onSurface_) {
@@ -352,12 +357,12 @@ void App::resize(int width, int height) {
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, pixels(width, options_.pixelRatio), pixels(height, options_.pixelRatio), 32,
                                               SDL_PIXELFORMAT_RGBA32);
     sdlRenderer_ = SDL_CreateSoftwareRenderer(surface_);
-    renderer_ = std::make_unique<Renderer>(sdlRenderer_, width, height);
+    renderer_ = std::make_unique<Renderer>(sdlRenderer_, width, height, targetSurface());
   } else if (onSurface_) {
     // The window's surface is a new one at the new size.
     renderer_.reset();
     sdlRenderer_ = recreateSurfaceRenderer(window_, sdlRenderer_);
-    if (sdlRenderer_) renderer_ = std::make_unique<Renderer>(sdlRenderer_, width, height);
+    if (sdlRenderer_) renderer_ = std::make_unique<Renderer>(sdlRenderer_, width, height, targetSurface());
   } else if (renderer_) {
     renderer_->setSize(width, height);
   }

@@ -120,6 +120,8 @@ class App {
   // Draws the changed parts into the window's surface and sends only those to the display.
   void showChanges();
   void present();
+  // The surface drawing lands in when drawing in software (headless, or the window's own), else null.
+  SDL_Surface* targetSurface() const;
   int fingerFor(SDL_FingerID id, bool allocate);
 
   AppOptions options_;

@@ -7,8 +7,10 @@
 // between frames instead of 1/60 s. Each frame shows the same picture it would
 // at 60; there are only half as many. Headless runs are not paced.
 //
-// Used by the sorting game's and the shapes puzzle's opening help, and by the
-// result screen's coming buttons and the lose screen's smiling ball.
+// Used by the opening helps of the sorting game, the shapes puzzle and the
+// pizza builder, by the result screen's coming buttons and the lose screen's
+// smiling ball, and by animations marked as decoration (Animator::decoration:
+// the colours game's swiping hand).
 
 namespace engine::FramePace {
 

@@ -7,17 +7,22 @@
 
 namespace engine {
 
+// Setting what is already there changes no picture: nothing to draw again.
 void Transform::setLocalPosition(glm::vec3 p) {
+  if (p == localPosition_) return;
   localPosition_ = p;
   invalidate();
 }
 
 void Transform::setLocalRotation(glm::quat q) {
-  localRotation_ = glm::normalize(q);
+  q = glm::normalize(q);
+  if (q == localRotation_) return;
+  localRotation_ = q;
   invalidate();
 }
 
 void Transform::setLocalScale(glm::vec3 s) {
+  if (s == localScale_) return;
   localScale_ = s;
   invalidate();
 }

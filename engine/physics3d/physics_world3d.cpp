@@ -68,14 +68,10 @@ void gatherColliders(SceneObject& o, bool top, std::vector<Collider3D*>& out) {
 }
 
 // Every trigger test sees every body, static filtering or not (Bullet pairs
-// no kinematic body with a static object).
+// no kinematic body with a static object): the pairs are tested directly.
 struct OverlapCallback : btCollisionWorld::ContactResultCallback {
   const btCollisionObject* self;
   std::set<const btCollisionObject*>* inside;
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    return o != self;
-  }
   btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
                            const btCollisionObjectWrapper* b, int, int) override {
     if (cp.getDistance() >= 0.0f) return 0;
@@ -342,14 +338,26 @@ struct PhysicsWorld3D::Impl {
     touching = std::move(now);
   }
 
+  // Only bodies can be inside a trigger, and a scene has few of them: each
+  // trigger is tested against the bodies whose boxes in the broadphase meet
+  // its own, not against everything its box reaches (the table, the walls).
   void gatherTriggers() {
+    std::vector<btCollisionObject*> inWorld;
+    for (auto& [b, e] : bodies) {
+      if (e->body && e->body->getBroadphaseHandle()) inWorld.push_back(e->body.get());
+    }
     for (auto& [c, e] : triggers) {
       if (!c->own_ || !c->ownShape_.shape) continue;
       std::set<const btCollisionObject*> now;
       OverlapCallback cb;
       cb.self = c->own_.get();
       cb.inside = &now;
-      world.contactTest(c->own_.get(), cb);
+      btVector3 lo, hi;
+      c->own_->getCollisionShape()->getAabb(c->own_->getWorldTransform(), lo, hi);
+      for (btCollisionObject* body : inWorld) {
+        const btBroadphaseProxy* box = body->getBroadphaseHandle();
+        if (TestAabbAgainstAabb2(lo, hi, box->m_aabbMin, box->m_aabbMax)) world.contactPairTest(c->own_.get(), body, cb);
+      }
       auto& before = insideTriggers[c->own_.get()];
       for (const btCollisionObject* o : now) {
         if (before.contains(o)) continue;

@@ -52,6 +52,109 @@ void merge(std::vector<SDL_Rect>& parts) {
   }
 }
 
+// The screen rectangle (SDL pixels) that points (y up) can touch.
+class Extent {
+ public:
+  void add(glm::vec2 p) {
+    x0_ = std::min(x0_, p.x);
+    x1_ = std::max(x1_, p.x);
+    y0_ = std::min(y0_, p.y);
+    y1_ = std::max(y1_, p.y);
+  }
+  SDL_Rect on(int width, int height) const {
+    if (x0_ > x1_ || !std::isfinite(x0_) || !std::isfinite(x1_) || !std::isfinite(y0_) || !std::isfinite(y1_)) {
+      return {0, 0, 0, 0};
+    }
+    // y up to y down; a pixel more on each side for rounded edges and smoothing.
+    const float h = static_cast<float>(height);
+    const int left = std::max(0, static_cast<int>(std::floor(std::max(x0_, -1.0f))) - 1);
+    const int right = std::min(width, static_cast<int>(std::ceil(std::min(x1_, static_cast<float>(width) + 1.0f))) + 1);
+    const int top = std::max(0, static_cast<int>(std::floor(std::max(h - y1_, -1.0f))) - 1);
+    const int bottom = std::min(height, static_cast<int>(std::ceil(std::min(h - y0_, h + 1.0f))) + 1);
+    return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
+  }
+
+ private:
+  float x0_ = std::numeric_limits<float>::max(), y0_ = x0_, x1_ = -x0_, y1_ = -x0_;
+};
+
+// Shaded triangles of the same picture, as many in both frames, where only
+// some triangles differ (a light that blinks, a piece that moves): only those
+// triangles' places changed, gathered into a few rectangles.
+bool addChangedTriangles(const DrawCommand& shown, const DrawCommand& next, int width, int height,
+                         std::vector<SDL_Rect>& parts) {
+  if (shown.kind != DrawCommand::Kind::ShadedTriangles || next.kind != DrawCommand::Kind::ShadedTriangles ||
+      shown.textureId != next.textureId || shown.textureVersion != next.textureVersion || shown.opaque != next.opaque ||
+      shown.colour != next.colour || shown.shadedVertices.size() != next.shadedVertices.size()) {
+    return false;
+  }
+  std::vector<SDL_Rect> local;
+  auto add = [&](const SDL_Rect& r) {
+    if (empty(r)) return;
+    size_t best = local.size();
+    int64_t growth = std::numeric_limits<int64_t>::max();
+    for (size_t i = 0; i < local.size(); ++i) {
+      const int64_t g = area(around(local[i], r)) - area(local[i]);
+      if (near(local[i], r)) {
+        best = i;
+        break;
+      }
+      if (g < growth) growth = g, best = i;
+    }
+    if (best < local.size() && (near(local[best], r) || local.size() >= kMaxParts)) {
+      local[best] = around(local[best], r);
+    } else {
+      local.push_back(r);
+    }
+  };
+  const auto& a = shown.shadedVertices;
+  const auto& b = next.shadedVertices;
+  for (size_t t = 0; t + 2 < a.size(); t += 3) {
+    if (a[t] == b[t] && a[t + 1] == b[t + 1] && a[t + 2] == b[t + 2]) continue;
+    for (const auto* v : {&a, &b}) {
+      Extent e;
+      for (size_t k = 0; k < 3; ++k) e.add((*v)[t + k].position);
+      add(e.on(width, height));
+    }
+  }
+  parts.insert(parts.end(), local.begin(), local.end());
+  return true;
+}
+
+// The same quad over a picture whose pixels changed only in an area since
+// (a painting's strokes): only that area's place on the screen changed.
+bool addChangedPictureArea(const DrawCommand& shown, const DrawCommand& next, int width, int height,
+                           std::vector<SDL_Rect>& parts) {
+  if (shown.kind != DrawCommand::Kind::Quad || next.kind != DrawCommand::Kind::Quad || !next.texture ||
+      shown.textureId != next.textureId || shown.colour != next.colour || shown.uvMin != next.uvMin ||
+      shown.uvMax != next.uvMax || !std::equal(shown.corners, shown.corners + 4, next.corners)) {
+    return false;
+  }
+  const glm::vec2* c = next.corners;
+  const glm::vec2 across = c[1] - c[0], up = c[3] - c[0];
+  const glm::vec2 uvSpan = next.uvMax - next.uvMin;
+  if (glm::length(c[0] + across + up - c[2]) > 0.05f || std::abs(uvSpan.x) < 1e-6f || std::abs(uvSpan.y) < 1e-6f) {
+    return false;  // not a parallelogram: its picture is not laid on it evenly
+  }
+  SDL_Rect rows;
+  if (!next.texture->changedSince(shown.textureVersion, rows)) return false;
+  if (SDL_RectEmpty(&rows)) return true;
+  const float tw = static_cast<float>(next.texture->width()), th = static_cast<float>(next.texture->height());
+  // A pixel more of the picture each way for smoothing between its pixels.
+  const float u0 = static_cast<float>(rows.x - 1) / tw, u1 = static_cast<float>(rows.x + rows.w + 1) / tw;
+  const float v0 = 1.0f - static_cast<float>(rows.y + rows.h + 1) / th, v1 = 1.0f - static_cast<float>(rows.y - 1) / th;
+  Extent e;
+  for (float u : {u0, u1}) {
+    for (float v : {v0, v1}) {
+      e.add(c[0] + across * ((u - next.uvMin.x) / uvSpan.x) + up * ((v - next.uvMin.y) / uvSpan.y));
+    }
+  }
+  SDL_Rect r = e.on(width, height);
+  SDL_Rect cut;
+  if (SDL_IntersectRect(&r, &next.bounds, &cut)) parts.push_back(cut);
+  return true;
+}
+
 }  // namespace
 
 bool DrawCommand::samePicture(const DrawCommand& o) const {
@@ -79,33 +182,17 @@ void DrawCommand::computeBounds(int width, int height) {
     bounds = {0, 0, width, height};
     return;
   }
-  float x0 = std::numeric_limits<float>::max(), y0 = x0, x1 = -x0, y1 = -x0;
-  auto add = [&](glm::vec2 p) {
-    x0 = std::min(x0, p.x);
-    x1 = std::max(x1, p.x);
-    y0 = std::min(y0, p.y);
-    y1 = std::max(y1, p.y);
-  };
+  Extent e;
   if (kind == Kind::Quad) {
-    for (const glm::vec2& c : corners) add(c);
+    for (const glm::vec2& c : corners) e.add(c);
   } else if (kind == Kind::Triangles) {
-    for (const Vertex& v : vertices) add(v.position);
+    for (const Vertex& v : vertices) e.add(v.position);
   } else if (kind == Kind::ColoredTriangles) {
-    for (const ColoredVertex& v : colouredVertices) add(v.position);
+    for (const ColoredVertex& v : colouredVertices) e.add(v.position);
   } else {
-    for (const ShadedVertex& v : shadedVertices) add(v.position);
+    for (const ShadedVertex& v : shadedVertices) e.add(v.position);
   }
-  if (x0 > x1 || !std::isfinite(x0) || !std::isfinite(x1) || !std::isfinite(y0) || !std::isfinite(y1)) {
-    bounds = {0, 0, 0, 0};
-    return;
-  }
-  // y up to y down; a pixel more on each side for rounded edges and smoothing.
-  const float h = static_cast<float>(height);
-  const int left = std::max(0, static_cast<int>(std::floor(std::max(x0, -1.0f))) - 1);
-  const int right = std::min(width, static_cast<int>(std::ceil(std::min(x1, static_cast<float>(width) + 1.0f))) + 1);
-  const int top = std::max(0, static_cast<int>(std::floor(std::max(h - y1, -1.0f))) - 1);
-  const int bottom = std::min(height, static_cast<int>(std::ceil(std::min(h - y0, h + 1.0f))) + 1);
-  bounds = {left, top, std::max(0, right - left), std::max(0, bottom - top)};
+  bounds = e.on(width, height);
 }
 
 DrawCommand& DrawList::add(DrawCommand::Kind kind, Texture* texture, glm::vec4 colour) {
@@ -146,6 +233,8 @@ std::vector<SDL_Rect> DrawList::changes(const DrawList& shown, const DrawList& n
     // The same number of things: compare them one by one (things moved or changed).
     for (size_t i = 0; i < a; ++i) {
       if (shown[i].samePicture(next[i])) continue;
+      if (addChangedTriangles(shown[i], next[i], width, height, parts)) continue;
+      if (addChangedPictureArea(shown[i], next[i], width, height, parts)) continue;
       if (!changed(shown[i]) || !changed(next[i])) return parts;
     }
   } else {

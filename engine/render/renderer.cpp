@@ -1,6 +1,7 @@
 #include "engine/render/renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/core/log.h"
@@ -104,11 +105,12 @@ TexturePtr TextCache::render(const Request& r) {
 
 // ---- renderer ----
 
-Renderer::Renderer(SDL_Renderer* sdl, int width, int height) : sdl_(sdl) {
+Renderer::Renderer(SDL_Renderer* sdl, int width, int height, SDL_Surface* pixels) : sdl_(sdl) {
   setSize(width, height);
   SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(sdl_, &info) == 0) software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  if (software_ && TriangleFiller::supports(pixels)) filler_ = std::make_unique<TriangleFiller>(pixels);
 }
 
 Renderer::~Renderer() {
@@ -149,6 +151,7 @@ SDL_Texture* Renderer::preparedCopy(Texture* texture, const SDL_Rect& src, int w
   }
   const int64_t pixels = static_cast<int64_t>(w) * h;
   if (pixels > scaledPixelLimit_ / 2 || (texture && !texture->surface())) return nullptr;
+  if (SDL_Texture* refreshed = texture ? refreshPrepared(*texture, key) : nullptr) return refreshed;
   // Copies of a picture's older pixels are never drawn again (a painting
   // changes every frame a finger paints): they go first.
   for (auto it = scaled_.begin(); texture && it != scaled_.end();) {
@@ -168,22 +171,15 @@ SDL_Texture* Renderer::preparedCopy(Texture* texture, const SDL_Rect& src, int w
   } else {
     SDL_Rect from = src;
     const bool sameSize = src.w == w && src.h == h;
-    if ((sameSize ? SDL_BlitSurface(texture->surface(), &from, out, nullptr)
-                  : SDL_SoftStretchLinear(texture->surface(), &from, out, nullptr)) != 0) {
-      SDL_FreeSurface(out);
-      return nullptr;
-    }
-    if (packed != 0xffffffffu) {
-      for (int y = 0; y < h; ++y) {
-        auto* px = static_cast<uint8_t*>(out->pixels) + y * out->pitch;
-        for (int x = 0; x < w * 4; x += 4) {
-          px[x] = static_cast<uint8_t>(px[x] * tint.r / 255);
-          px[x + 1] = static_cast<uint8_t>(px[x + 1] * tint.g / 255);
-          px[x + 2] = static_cast<uint8_t>(px[x + 2] * tint.b / 255);
-          px[x + 3] = static_cast<uint8_t>(px[x + 3] * tint.a / 255);
-        }
+    if (sameSize) {
+      if (SDL_BlitSurface(texture->surface(), &from, out, nullptr) != 0) {
+        SDL_FreeSurface(out);
+        return nullptr;
       }
+    } else {
+      stretchLinear(*texture->surface(), src, w, h, {0, 0, w, h}, *out);
     }
+    applyTint(*out, tint);
   }
   SDL_Texture* tex = SDL_CreateTextureFromSurface(sdl_, out);
   SDL_FreeSurface(out);
@@ -199,6 +195,101 @@ SDL_Texture* Renderer::preparedCopy(Texture* texture, const SDL_Rect& src, int w
   scaledRecent_.push_front(key);
   scaled_[key] = {tex, scaledRecent_.begin()};
   scaledPixels_ += pixels;
+  return tex;
+}
+
+void Renderer::stretchLinear(const SDL_Surface& from, const SDL_Rect& src, int w, int h, const SDL_Rect& part,
+                             SDL_Surface& out) {
+  // Each pixel of the w×h copy samples the source at its centre, between the
+  // four nearest source pixels; worked out from the pixel's place in the
+  // whole copy alone, so that a part made again matches the whole.
+  auto sample = [](int i, int size, int srcSize) {
+    const int64_t at = ((2 * static_cast<int64_t>(i) + 1) * srcSize << 15) / size - 32768;  // 1/65536 source pixels
+    const int64_t held = std::clamp<int64_t>(at, 0, static_cast<int64_t>(srcSize - 1) << 16);
+    const int first = static_cast<int>(held >> 16);
+    return std::array<int, 3>{first, std::min(first + 1, srcSize - 1), static_cast<int>((held >> 8) & 0xff)};
+  };
+  std::vector<std::array<int, 3>> columns(static_cast<size_t>(part.w));
+  for (int x = 0; x < part.w; ++x) columns[static_cast<size_t>(x)] = sample(part.x + x, w, src.w);
+  for (int y = 0; y < part.h; ++y) {
+    const auto [r0, r1, wy] = sample(part.y + y, h, src.h);
+    const auto* top = static_cast<const uint8_t*>(from.pixels) + (src.y + r0) * from.pitch + src.x * 4;
+    const auto* bottom = static_cast<const uint8_t*>(from.pixels) + (src.y + r1) * from.pitch + src.x * 4;
+    auto* o = static_cast<uint8_t*>(out.pixels) + y * out.pitch;
+    for (int x = 0; x < part.w; ++x) {
+      const auto [c0, c1, wx] = columns[static_cast<size_t>(x)];
+      for (int k = 0; k < 4; ++k) {
+        const int upper = top[c0 * 4 + k] * (256 - wx) + top[c1 * 4 + k] * wx;
+        const int lower = bottom[c0 * 4 + k] * (256 - wx) + bottom[c1 * 4 + k] * wx;
+        o[x * 4 + k] = static_cast<uint8_t>((upper * (256 - wy) + lower * wy + 32768) >> 16);
+      }
+    }
+  }
+}
+
+void Renderer::applyTint(SDL_Surface& out, SDL_Color tint) {
+  if (tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255) return;
+  for (int y = 0; y < out.h; ++y) {
+    auto* px = static_cast<uint8_t*>(out.pixels) + y * out.pitch;
+    for (int x = 0; x < out.w * 4; x += 4) {
+      px[x] = static_cast<uint8_t>(px[x] * tint.r / 255);
+      px[x + 1] = static_cast<uint8_t>(px[x + 1] * tint.g / 255);
+      px[x + 2] = static_cast<uint8_t>(px[x + 2] * tint.b / 255);
+      px[x + 3] = static_cast<uint8_t>(px[x + 3] * tint.a / 255);
+    }
+  }
+}
+
+SDL_Texture* Renderer::refreshPrepared(Texture& texture, const ScaledKey& key) {
+  // A copy of the same part of the same picture at the same size and tint,
+  // made from older pixels.
+  auto it = scaled_.lower_bound(ScaledKey{key.texture, 0, 0, 0, 0, 0, 0, 0, 0});
+  for (; it != scaled_.end() && it->first.texture == key.texture; ++it) {
+    const ScaledKey& k = it->first;
+    if (k.sx == key.sx && k.sy == key.sy && k.sw == key.sw && k.sh == key.sh && k.w == key.w && k.h == key.h &&
+        k.tint == key.tint && k.version != key.version) {
+      break;
+    }
+  }
+  if (it == scaled_.end() || it->first.texture != key.texture) return nullptr;
+  SDL_Rect rows;
+  if (!texture.changedSince(it->first.version, rows)) return nullptr;
+  // The copy's pixels that sample the changed source pixels (a pixel more
+  // each way for the filter's neighbours).
+  const SDL_Rect src{key.sx, key.sy, key.sw, key.sh};
+  SDL_Rect part{0, 0, 0, 0};
+  if (!SDL_RectEmpty(&rows) && SDL_IntersectRect(&rows, &src, &rows)) {
+    const auto across = [](int from, int to, int size, int srcSize, int& first, int& last) {
+      first = std::max(0, static_cast<int>(static_cast<int64_t>(from - 1) * size / srcSize) - 1);
+      last = std::min(size, static_cast<int>((static_cast<int64_t>(to + 1) * size + srcSize - 1) / srcSize) + 1);
+    };
+    int x0, x1, y0, y1;
+    across(rows.x - src.x, rows.x + rows.w - src.x, key.w, src.w, x0, x1);
+    across(rows.y - src.y, rows.y + rows.h - src.y, key.h, src.h, y0, y1);
+    part = {x0, y0, x1 - x0, y1 - y0};
+  }
+  SDL_Texture* tex = it->second.texture;
+  if (part.w > 0 && part.h > 0) {
+    SDL_Surface* piece = SDL_CreateRGBSurfaceWithFormat(0, part.w, part.h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!piece) return nullptr;
+    if (key.sw == key.w && key.sh == key.h) {
+      SDL_Rect from{src.x + part.x, src.y + part.y, part.w, part.h};
+      SDL_SetSurfaceBlendMode(texture.surface(), SDL_BLENDMODE_NONE);
+      SDL_BlitSurface(texture.surface(), &from, piece, nullptr);
+    } else {
+      stretchLinear(*texture.surface(), src, key.w, key.h, part, *piece);
+    }
+    const Uint32 t = key.tint;
+    applyTint(*piece, {static_cast<Uint8>(t >> 24), static_cast<Uint8>(t >> 16), static_cast<Uint8>(t >> 8), static_cast<Uint8>(t)});
+    const int updated = SDL_UpdateTexture(tex, &part, piece->pixels, piece->pitch);
+    SDL_FreeSurface(piece);
+    if (updated != 0) return nullptr;
+  }
+  ScaledEntry entry = it->second;
+  scaled_.erase(it);
+  *entry.recent = key;
+  scaledRecent_.splice(scaledRecent_.begin(), scaledRecent_, entry.recent);
+  scaled_[key] = entry;
   return tex;
 }
 
@@ -221,12 +312,14 @@ const std::vector<SDL_Rect>& Renderer::finishFrame(bool all) {
   const bool whole = parts_.size() == 1 && parts_[0].x == 0 && parts_[0].y == 0 && parts_[0].w == pixelWidth_ && parts_[0].h == pixelHeight_;
   for (const SDL_Rect& part : parts_) {
     if (!whole) SDL_RenderSetClipRect(sdl_, &part);
+    part_ = whole ? nullptr : &part;
     for (size_t i = 0; i < frame_.size(); ++i) {
       const DrawCommand& c = frame_[i];
       if (whole || SDL_HasIntersection(&c.bounds, &part)) run(c, whole ? nullptr : &part);
     }
   }
   if (!whole) SDL_RenderSetClipRect(sdl_, nullptr);
+  part_ = nullptr;
   drawCalls_ = calls;
   frame_.releasePictures();
   std::swap(frame_, shown_);
@@ -405,6 +498,10 @@ void Renderer::drawShadedTriangles(const std::vector<ShadedVertex>& vertices, Te
 }
 
 void Renderer::drawShadedTrianglesNow(const std::vector<ShadedVertex>& vertices, Texture* texture, bool opaque) {
+  if (filler_) {
+    fillShadedTriangles(vertices, texture, opaque);
+    return;
+  }
   SDL_Texture* tex = texture ? texture->forRenderer(sdl_) : nullptr;
   if (texture && !tex) return;
   scratch_.resize(vertices.size());
@@ -437,6 +534,23 @@ void Renderer::drawShadedTrianglesNow(const std::vector<ShadedVertex>& vertices,
   ++drawCalls_;
 }
 
+void Renderer::fillShadedTriangles(const std::vector<ShadedVertex>& vertices, Texture* texture, bool opaque) {
+  SDL_Surface* picture = texture ? texture->surface() : nullptr;
+  if (texture && !picture) return;
+  scratch_.resize(vertices.size());
+  const float h = static_cast<float>(pixelHeight_);
+  for (size_t i = 0; i < vertices.size(); ++i) {
+    scratch_[i].position = {vertices[i].position.x, h - vertices[i].position.y};
+    scratch_[i].color = toColor(vertices[i].colour);
+    scratch_[i].tex_coord = {vertices[i].uv.x, 1.0f - vertices[i].uv.y};
+  }
+  // What SDL still holds for the surface lands first, so that the order of drawing stays.
+  SDL_RenderFlush(sdl_);
+  filler_->setClip(part_);
+  filler_->fill(scratch_.data(), static_cast<int>(scratch_.size()), picture, !(opaque && (!texture || texture->opaque())));
+  ++drawCalls_;
+}
+
 bool Renderer::copyRectangle(const glm::vec2 corners[4], glm::vec2 uvMin, glm::vec2 uvMax, Texture* texture,
                              glm::vec4 colour) {
   const glm::vec2 e1 = corners[1] - corners[0], e2 = corners[3] - corners[0];
@@ -459,6 +573,12 @@ bool Renderer::copyRectangle(const glm::vec2 corners[4], glm::vec2 uvMin, glm::v
       const int x0 = static_cast<int>(std::lround(box.x)), y0 = static_cast<int>(std::lround(box.y));
       const SDL_Rect whole{x0, y0, static_cast<int>(std::lround(box.x + box.w)) - x0, static_cast<int>(std::lround(box.y + box.h)) - y0};
       if (whole.w <= 0 || whole.h <= 0) return true;
+      if (filler_) {
+        SDL_RenderFlush(sdl_);
+        filler_->setClip(part_);
+        filler_->blendRect(whole, c);
+        return true;
+      }
       if (SDL_Texture* solid = preparedCopy(nullptr, {0, 0, 0, 0}, whole.w, whole.h, c)) {
         SDL_RenderCopy(sdl_, solid, nullptr, &whole);
         return true;

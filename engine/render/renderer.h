@@ -31,6 +31,7 @@
 
 #include "engine/render/draw_list.h"
 #include "engine/render/texture.h"
+#include "engine/render/triangle_filler.h"
 
 namespace engine {
 
@@ -69,7 +70,9 @@ class TextCache {
 class Renderer {
  public:
   // width × height screen pixels, on the SDL renderer's target of whatever size it has.
-  Renderer(SDL_Renderer* sdl, int width, int height);
+  // `pixels`: the surface a software renderer draws into, when there is one;
+  // the 3D view's triangles are then filled straight into it (TriangleFiller).
+  Renderer(SDL_Renderer* sdl, int width, int height, SDL_Surface* pixels = nullptr);
   ~Renderer();
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
@@ -129,6 +132,8 @@ class Renderer {
                         glm::vec4 colour);
   void drawColoredTrianglesNow(const std::vector<ColoredVertex>& vertices, const std::vector<int>& indices);
   void drawShadedTrianglesNow(const std::vector<ShadedVertex>& vertices, Texture* texture, bool opaque);
+  // The same, by our own filler straight into the surface.
+  void fillShadedTriangles(const std::vector<ShadedVertex>& vertices, Texture* texture, bool opaque);
   void drawQuadNow(const glm::vec2 corners[4], glm::vec2 uvMin, glm::vec2 uvMax, Texture* texture, glm::vec4 colour);
 
   bool recording_ = false;
@@ -165,6 +170,14 @@ class Renderer {
   std::map<ScaledKey, ScaledEntry> scaled_;
   std::list<ScaledKey> scaledRecent_;
   int64_t scaledPixels_ = 0;
+  // The prepared copy of an older version of the picture, made up to date
+  // where the picture changed since (a painting's last strokes); null when
+  // there is none or too much changed.
+  SDL_Texture* refreshPrepared(Texture& texture, const ScaledKey& key);
+  // The pixels `part` of the picture's `src` stretched to w×h, into `out` (part's size).
+  static void stretchLinear(const SDL_Surface& from, const SDL_Rect& src, int w, int h, const SDL_Rect& part,
+                            SDL_Surface& out);
+  static void applyTint(SDL_Surface& out, SDL_Color tint);
 
   // Screen pixels to the target's (y up still).
   glm::vec2 toTarget(glm::vec2 p) const { return p * ratio_; }
@@ -175,6 +188,8 @@ class Renderer {
   int pixelWidth_, pixelHeight_;   // the target's
   int64_t scaledPixelLimit_ = 0;   // for the prepared copies, grown with the target
   bool software_ = false;
+  std::unique_ptr<TriangleFiller> filler_;  // software, on a surface of 32-bit pixels
+  const SDL_Rect* part_ = nullptr;          // the part being drawn by finishFrame, null: all
   std::vector<SDL_Vertex> split_;
   TextCache text_;
   std::vector<SDL_Vertex> scratch_;

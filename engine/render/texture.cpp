@@ -77,8 +77,24 @@ void Texture::pixelsChanged() {
   gpuStale_ = true;
   stale_ = {0, 0, 0, 0};
   ++version_;
+  recordChange({0, 0, 0, 0});
   opaque_ = -1;
   invalidate();
+}
+
+bool Texture::changedSince(uint64_t version, SDL_Rect& rows) const {
+  rows = {0, 0, 0, 0};
+  if (version > version_ || version_ - version > kChangesKept) return false;
+  for (uint64_t v = version + 1; v <= version_; ++v) {
+    const Change& c = changes_[v % kChangesKept];
+    if (c.version != v || SDL_RectEmpty(&c.rows)) return false;
+    if (SDL_RectEmpty(&rows)) {
+      rows = c.rows;
+    } else {
+      SDL_UnionRect(&rows, &c.rows, &rows);
+    }
+  }
+  return true;
 }
 
 void Texture::pixelsChanged(SDL_Rect area) {
@@ -95,6 +111,7 @@ void Texture::pixelsChanged(SDL_Rect area) {
   }
   gpuStale_ = true;
   ++version_;
+  recordChange(rows);
   // An opaque picture stays opaque unless the changed area says otherwise.
   for (int y = rows.y; opaque_ == 1 && y < rows.y + rows.h; ++y) {
     const auto* px = static_cast<const uint8_t*>(surface_->pixels) + y * surface_->pitch;

@@ -84,6 +84,10 @@ class Texture : public std::enable_shared_from_this<Texture> {
   // A number no other texture of this run has, and one that changes with the pixels.
   uint64_t id() const { return id_; }
   uint64_t version() const { return version_; }
+  // Whether the pixels changed since `version` only in some areas (surface
+  // rows, top down), given as the rectangle around them all (empty: nothing
+  // changed); false when they all changed or the changes are too far back.
+  bool changedSince(uint64_t version, SDL_Rect& rows) const;
   // Whether every pixel is fully opaque (worked out once per version).
   bool opaque() const;
 
@@ -99,6 +103,14 @@ class Texture : public std::enable_shared_from_this<Texture> {
   SDL_Rect stale_{0, 0, 0, 0};  // surface rows (top down); empty: all of it
   uint64_t id_;
   uint64_t version_ = 0;
+  // The last few changes: the version each made and its area (empty: everything).
+  struct Change {
+    uint64_t version = 0;
+    SDL_Rect rows{0, 0, 0, 0};
+  };
+  static constexpr size_t kChangesKept = 8;
+  Change changes_[kChangesKept];
+  void recordChange(SDL_Rect rows) { changes_[version_ % kChangesKept] = {version_, rows}; }
   mutable int opaque_ = -1;  // -1 not yet known
 };
 

@@ -215,6 +215,7 @@ SceneObject& helpPanel(SceneObject& canvas) {
   Image& hand = ui::image(help, "Hand", "colors/hand", {0, -120}, {220, 220});
   hand.raycastTarget = false;
   auto& anim = hand.object().add<Animator>();
+  anim.decoration = true;
   const glm::vec3 middle{0, -160, 0};
   anim.addState(makeClip({.name = "swipe",
                           .length = 3.0f,

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/frame_pace.h"
+
 namespace game {
 
 using namespace engine;
@@ -23,6 +25,7 @@ SceneObject* PizzaHelp::wantedPiece() const {
 void PizzaHelp::update() {
   SceneObject* from = wantedPiece();
   if (!from || !zonaContacte || !hand || !ghost) return;
+  FramePace::decoration();  // a help: 30 frames a second show it as well
   if (const auto* picture = from->get<Image>()) ghost->setSprite(picture->sprite());
 
   // One round of 3 s: press on the piece, carry it onto the pizza, hold it there, pause.

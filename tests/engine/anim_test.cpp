@@ -1,8 +1,10 @@
 // Animation players: states, events, loops, replays, default states, missing
-// children, and objects that go away mid-play; finding objects by tag.
+// children, objects that go away mid-play, players that only decorate;
+// finding objects by tag.
 
 #include <gtest/gtest.h>
 
+#include "engine/core/frame_pace.h"
 #include "support/test_app.h"
 
 using namespace engine;
@@ -237,4 +239,18 @@ TEST(AnimatorTest, AStatePlayedDuringAFrameShowsItsStartThatFrameAndAdvancesFrom
   EXPECT_FLOAT_EQ(f.y(), 0.0f);
   f.t.frames(1);
   EXPECT_NEAR(f.y(), 1.0f / 60.0f, 1e-5);
+}
+
+TEST(AnimatorTest, APlayerMarkedAsDecorationAsksForTheDecorationPaceOnlyWhilePlaying) {
+  Fixture f([](Animator& a) { a.addState("Loop", rise(true)); });
+  f.anim->play("Loop");
+  FramePace::takeDecorationOnly();
+  f.anim->lateUpdate();
+  EXPECT_FALSE(FramePace::takeDecorationOnly());  // not marked
+  f.anim->decoration = true;
+  f.anim->lateUpdate();
+  EXPECT_TRUE(FramePace::takeDecorationOnly());
+  f.anim->stop();
+  f.anim->lateUpdate();
+  EXPECT_FALSE(FramePace::takeDecorationOnly());
 }

@@ -77,6 +77,19 @@ TEST(SceneObjectTest, ReparentingKeepsTheWorldPlace) {
   EXPECT_EQ(t.find("/B"), b);
 }
 
+TEST(SceneObjectTest, OnlyATransformThatChangesAsksForDrawing) {
+  TestApp t;
+  t.loadBuilt("Still", [](Scene& s) { s.create("A").transform().setLocalPosition({1, 2, 3}); });
+  Transform& a = t.find("/A")->transform();
+  takeInvalidation();
+  a.setLocalPosition({1, 2, 3});
+  a.setLocalRotation(a.localRotation());
+  a.setLocalScale(a.localScale());
+  EXPECT_FALSE(takeInvalidation());
+  a.setLocalScale({1, 2, 1});
+  EXPECT_TRUE(takeInvalidation());
+}
+
 TEST(LifecycleTest, HooksRunInTheDocumentedOrder) {
   std::vector<std::string> log;
   TestApp t;

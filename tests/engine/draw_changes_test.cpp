@@ -97,6 +97,58 @@ TEST(DrawListTest, ManyScatteredChangesBecomeAFewPartsThatDoNotOverlap) {
   for (glm::vec2 p : after) EXPECT_TRUE(covers(parts, {static_cast<int>(p.x) - 1, kH - static_cast<int>(p.y) - 11, 12, 12}));
 }
 
+TEST(DrawListTest, InOneCallOfShadedTrianglesOnlyTheTrianglesThatChangedAreRedrawn) {
+  // Three small triangles far apart in one call, as the 3D view batches a table.
+  auto frame = [](glm::vec2 middle, glm::vec4 middleColour) {
+    DrawList list;
+    list.add(DrawCommand::Kind::Clear, nullptr, glm::vec4(0, 0, 0, 1)).computeBounds(kW, kH);
+    DrawCommand& c = list.add(DrawCommand::Kind::ShadedTriangles, nullptr, glm::vec4(1.0f));
+    for (glm::vec2 at : {glm::vec2(20, 20), middle, glm::vec2(360, 260)}) {
+      const glm::vec4 colour = at == middle ? middleColour : glm::vec4(1, 0, 0, 1);
+      for (glm::vec2 corner : {glm::vec2(0, 0), glm::vec2(20, 0), glm::vec2(0, 20)}) c.shadedVertices.push_back({at + corner, {0, 0}, colour});
+    }
+    c.computeBounds(kW, kH);
+    return list;
+  };
+  const DrawList shown = frame({200, 150}, {0, 1, 0, 1});
+  // A light blinks: its own triangle only.
+  const auto blink = DrawList::changes(shown, frame({200, 150}, {0, 0, 1, 1}), kW, kH);
+  EXPECT_TRUE(covers(blink, {199, 129, 22, 22}));
+  EXPECT_LE(area(blink), 22 * 22);
+  // A piece moves: its old and new places, not the still ones at the corners.
+  const auto moved = DrawList::changes(shown, frame({100, 150}, {0, 1, 0, 1}), kW, kH);
+  EXPECT_TRUE(covers(moved, {199, 129, 22, 22}));
+  EXPECT_TRUE(covers(moved, {99, 129, 22, 22}));
+  for (const SDL_Rect& still : {SDL_Rect{19, 259, 22, 22}, SDL_Rect{359, 19, 22, 22}}) {
+    for (const SDL_Rect& part : moved) EXPECT_FALSE(SDL_HasIntersection(&part, &still));
+  }
+}
+
+TEST(DrawListTest, APicturePaintedOnInOneAreaRedrawsOnlyThatAreaOfItsQuad) {
+  // A 100×50 picture stretched over 200×100 pixels at (100, 100), y up.
+  TexturePtr page = Texture::blank("page", 100, 50, {255, 255, 255, 255});
+  auto frame = [&] {
+    DrawList list;
+    DrawCommand& c = list.add(DrawCommand::Kind::Quad, page.get(), glm::vec4(1.0f));
+    const glm::vec2 at{100, 100};
+    c.corners[0] = at;
+    c.corners[1] = at + glm::vec2(200, 0);
+    c.corners[2] = at + glm::vec2(200, 100);
+    c.corners[3] = at + glm::vec2(0, 100);
+    c.computeBounds(kW, kH);
+    return list;
+  };
+  const DrawList shown = frame();
+  page->pixelsChanged({10, 40, 5, 5});  // picture pixels, y up: x 10..15, y 40..45
+  const auto stroke = DrawList::changes(shown, frame(), kW, kH);
+  // On the screen x 120..130, y up 180..190: SDL rows 110..120.
+  EXPECT_TRUE(covers(stroke, {120, 110, 10, 10}));
+  EXPECT_LE(area(stroke), 20 * 20);
+  page->pixelsChanged();  // all of it
+  const auto all = DrawList::changes(shown, frame(), kW, kH);
+  EXPECT_TRUE(covers(all, {100, 100, 200, 100}));
+}
+
 // Every scene, played with random taps and drags: each frame is drawn only
 // where it changed, and every few frames that picture is compared with the
 // same frame drawn whole.

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
+
 #include "game/shared/ui_build.h"
 #include "support/test_app.h"
 
@@ -140,4 +143,36 @@ TEST(RenderTest, ABigPictureOverTheWholeScreenShowsEveryPartInItsPlace) {
     }
   }
   EXPECT_EQ(wrong, 0) << "blocks out of place";
+}
+
+TEST(RenderTest, APictureDrawnStretchedAndPaintedOnShowsWhatAFreshCopyShows) {
+  // In software a stretched picture is prepared once at its drawn size; a
+  // painting then changes a few areas a frame, and only those parts of the
+  // copy are made again. The result must be what stretching it anew gives.
+  TestApp t(testing_support::sized(400, 300));
+  Renderer& r = *t.app->renderer();
+  auto gradient = [](int x, int y) { return SDL_Color{static_cast<Uint8>(x * 2), static_cast<Uint8>(y * 3), 90, 255}; };
+  TexturePtr painted = paintedTexture("painted", 120, 80, gradient);
+  const glm::vec2 box[4] = {{10, 10}, {310, 10}, {310, 210}, {10, 210}};  // 2.5× wide, 2.5× high
+  auto drawn = [&](Texture& picture) {
+    r.clear({0, 0, 0, 1});
+    r.drawQuad(box, {0, 0}, {1, 1}, &picture, glm::vec4(1.0f, 0.9f, 0.8f, 1.0f));
+    return std::make_unique<Frame>(*t.app);
+  };
+  drawn(*painted);
+  for (const SDL_Rect& stroke : {SDL_Rect{5, 5, 10, 6}, SDL_Rect{60, 40, 30, 3}, SDL_Rect{110, 70, 10, 10}}) {
+    for (int y = stroke.y; y < stroke.y + stroke.h; ++y) {
+      uint8_t* row = painted->row(y);
+      for (int x = stroke.x; x < stroke.x + stroke.w; ++x) row[x * 4] = row[x * 4 + 1] = 250;
+    }
+    painted->pixelsChanged(stroke);
+  }
+  const auto after = drawn(*painted);
+  TexturePtr fresh = paintedTexture("fresh", 120, 80, [&](int x, int y) {
+    const uint8_t* p = painted->row(y) + x * 4;
+    return SDL_Color{p[0], p[1], p[2], p[3]};
+  });
+  const auto expected = drawn(*fresh);
+  EXPECT_EQ(std::memcmp(after->s->pixels, expected->s->pixels, static_cast<size_t>(after->s->pitch) * after->h), 0);
+  EXPECT_GE(after->at(30, 30).g, 200);  // the first stroke shows, stretched
 }

@@ -1,0 +1,46 @@
+#pragma once
+// Fills triangles straight into a 32-bit surface, for drawing in software:
+// flat or Gouraud-shaded colour, optionally multiplied by a picture sampled
+// at the nearest pixel, copied or blended over what is there. SDL's general
+// software geometry routine goes through several layers per triangle and per
+// pixel; here each row of a triangle is one span found from its three edges,
+// then filled in a tight loop.
+//
+// Pixel centres are sampled; an edge shared by two triangles belongs to
+// exactly one of them (the top-left rule), so neighbours meet without gaps
+// and blended neighbours never cover a pixel twice. A pixel's colour depends
+// only on the triangle and the pixel, never on the clip rectangle: a
+// triangle drawn in pieces gives the same pixels as drawn whole.
+
+#include <SDL.h>
+
+namespace engine {
+
+class TriangleFiller {
+ public:
+  // The surface must outlive the filler. Surfaces that are not 32 bits a
+  // pixel are not filled (supports() says so).
+  explicit TriangleFiller(SDL_Surface* target);
+
+  static bool supports(const SDL_Surface* target);
+
+  // Pixels outside the rectangle (SDL pixels, y down) are left alone; null: the whole surface.
+  void setClip(const SDL_Rect* clip);
+
+  // Triangles from consecutive triples of vertices (SDL's layout: y down,
+  // picture coordinates 0 to 1 from the top-left). `picture` is RGBA32 or
+  // null; `blend`: mixed over the surface by the source's alpha, else copied.
+  void fill(const SDL_Vertex* vertices, int count, SDL_Surface* picture, bool blend);
+
+  // A plain rectangle (SDL pixels) blended over the surface: a see-through
+  // veil over the whole screen costs one pass of simple arithmetic.
+  void blendRect(const SDL_Rect& rect, SDL_Color colour);
+
+ private:
+  void fillOne(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, SDL_Surface* picture, bool blend);
+
+  SDL_Surface* target_;
+  SDL_Rect clip_;
+};
+
+}  // namespace engine
