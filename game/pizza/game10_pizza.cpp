@@ -3,6 +3,7 @@
 #include <numeric>
 #include <optional>
 
+#include "game/shared/starting_places.h"
 #include "game/shared/game_helper.h"
 #include "game/shared/wobble.h"
 
@@ -137,21 +138,13 @@ bool Game10_Pizza::inZone(glm::vec2 point) {
   return z.x - a / 2 <= point.x && point.x < z.x + a / 2 && z.y - a / 2 <= point.y && point.y < z.y + a / 2;
 }
 
-void Game10_Pizza::movePlaces(const std::array<glm::vec2, 4>& from, const std::array<glm::vec2, 4>& to) {
-  auto moved = [&](glm::vec2 at) -> std::optional<glm::vec2> {
-    for (size_t i = 0; i < from.size(); ++i) {
-      if (glm::length(at - from[i]) < 1.0f) return to[i];
-    }
-    return std::nullopt;
-  };
-  for (glm::vec3& home : posIniObject) {
-    if (const auto at = moved(glm::vec2(home))) home = {*at, home.z};
-  }
+void Game10_Pizza::movePlaces(const StartingPlaces& from, const StartingPlaces& to) {
+  moveHomes(posIniObject, from, to);
   SceneObject* pieces = listTouch.get();
   if (!pieces) return;
   for (size_t k = 0; k < pieces->childCount(); ++k) {
     Transform& t = pieces->child(k)->transform();
-    if (const auto at = moved(glm::vec2(t.localPosition()))) t.setLocalPosition({*at, t.localPosition().z});
+    if (const auto at = movedPlace(glm::vec2(t.localPosition()), from, to)) t.setLocalPosition({*at, t.localPosition().z});
   }
 }
 

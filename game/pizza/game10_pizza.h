@@ -30,6 +30,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/engine.h"
+#include "game/shared/starting_places.h"
 #include "game/shared/touch_listener.h"
 
 namespace game {
@@ -78,7 +79,7 @@ class Game10_Pizza : public TouchListener {
   // The starting places moved (the screen turned): the pieces resting at a
   // place and the places the pieces come back to follow, from `from[i]` to
   // `to[i]` (local positions under listTouch).
-  void movePlaces(const std::array<glm::vec2, 4>& from, const std::array<glm::vec2, 4>& to);
+  void movePlaces(const StartingPlaces& from, const StartingPlaces& to);
 
   // Read-outs of the working state, for tests and tools.
   int step() const { return POS; }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <numeric>
 
+#include "game/shared/starting_places.h"
 #include "game/shared/game_helper.h"
 #include "game/shared/wobble.h"
 #include "game/shapes/shapes_levels.h"
@@ -75,21 +76,13 @@ void Game5_Shapes::play(const ClipPtr& clip) {
   if (audioSource) audioSource->playOneShot(clip);
 }
 
-void Game5_Shapes::movePlaces(const std::array<glm::vec2, 4>& from, const std::array<glm::vec2, 4>& to) {
-  auto moved = [&](glm::vec2 at) -> std::optional<glm::vec2> {
-    for (size_t i = 0; i < from.size(); ++i) {
-      if (glm::length(at - from[i]) < 1.0f) return to[i];
-    }
-    return std::nullopt;
-  };
-  for (glm::vec3& home : posIniObject) {
-    if (const auto at = moved(glm::vec2(home))) home = {*at, home.z};
-  }
+void Game5_Shapes::movePlaces(const StartingPlaces& from, const StartingPlaces& to) {
+  moveHomes(posIniObject, from, to);
   SceneObject* pieces = listTouch.get();
   if (!pieces) return;
   for (size_t k = 0; k < pieces->childCount(); ++k) {
     SceneObject& p = *pieces->child(k);
-    if (const auto at = moved(anchoredAt(p))) placeAnchored(p, *at);
+    if (const auto at = movedPlace(anchoredAt(p), from, to)) placeAnchored(p, *at);
   }
 }
 

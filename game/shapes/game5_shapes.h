@@ -15,6 +15,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/engine.h"
+#include "game/shared/starting_places.h"
 #include "game/shared/touch_listener.h"
 
 namespace game {
@@ -64,7 +65,7 @@ class Game5_Shapes : public TouchListener {
   // The starting places moved (the screen turned): the pieces resting at a
   // place and the places the pieces come back to follow, from `from[i]` to
   // `to[i]` (anchored positions).
-  void movePlaces(const std::array<glm::vec2, 4>& from, const std::array<glm::vec2, 4>& to);
+  void movePlaces(const StartingPlaces& from, const StartingPlaces& to);
 
  private:
   engine::SceneObject* piece(int index) const;
