@@ -34,9 +34,10 @@ constexpr glm::vec2 kDisplayPos{0, 100};
 constexpr std::array<uint32_t, 9> kNoteColors{0xe53935, 0xfb8c00, 0xfdd835, 0x43a047, 0x00acc1,
                                               0x1e88e5, 0x8e24aa, 0xec407a, 0xc0ca33};
 
-// A held key sinks to this share of its size, beside its darker picture: a
-// press a child cannot miss.
-constexpr float kKeyPressedScale = 0.84f;
+// A held key sinks to this share of its size and darkens, beside its pressed
+// picture: a press a child cannot miss.
+constexpr float kKeyPressedScale = 0.8f;
+constexpr Color kKeyPressedTint = hex(0xa8a8a8);
 
 // Nine keys in three rows of three, numbered from `first` row by row.
 void buildPad(SceneObject& body, const std::string& name, float x, int first, Game1_Tablet& tablet) {
@@ -50,6 +51,7 @@ void buildPad(SceneObject& body, const std::string& name, float x, int first, Ga
       if (controller) controller->onTouchTecla(tecla);
     });
     key.pressedScale = kKeyPressedScale;
+    key.pressedTint = kKeyPressedTint;
     tablet.phoneBtns.emplace_back(key.object());
   }
 }
