@@ -306,7 +306,7 @@ void App::showChanges() {
 
 SDL_Surface* App::targetSurface() const {
   if (surface_) return surface_;
-  return window_ && onSurface_ ? SDL_GetWindowSurface(window_) : nullptr;
+  return window_ && onSurface_ ? engine::targetSurface(window_) : nullptr;
 }
 
 void App::present() {

@@ -72,6 +72,8 @@ SDL_Renderer* recreateSurfaceRenderer(SDL_Window* window, SDL_Renderer* old) {
   return surfaceRenderer(window);
 }
 
+SDL_Surface* targetSurface(SDL_Window* window) { return SDL_GetWindowSurface(window); }
+
 void showSurface(SDL_Window* window, const SDL_Rect* parts, int count) {
   if (count > 0) {
     SDL_UpdateWindowSurfaceRects(window, parts, count);

@@ -28,6 +28,11 @@ WindowTarget createWindowTarget(SDL_Window* window);
 // for a target that is on the surface.
 SDL_Renderer* recreateSurfaceRenderer(SDL_Window* window, SDL_Renderer* old);
 
+// The surface a target on the surface draws on (the window's own; in a web
+// page, the picture of the canvas's size), for code that writes its pixels
+// straight there, such as the triangle filler.
+SDL_Surface* targetSurface(SDL_Window* window);
+
 // Sends the parts of the surface drawn (its pixels, y down) to the display;
 // no parts: all of it.
 void showSurface(SDL_Window* window, const SDL_Rect* parts, int count);

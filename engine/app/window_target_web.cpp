@@ -85,6 +85,8 @@ SDL_Renderer* recreateSurfaceRenderer(SDL_Window* window, SDL_Renderer* old) {
   return surfaceRenderer(window);
 }
 
+SDL_Surface* targetSurface(SDL_Window*) { return g_screen; }
+
 void showSurface(SDL_Window*, const SDL_Rect* parts, int count) {
   if (!g_screen) return;
   const SDL_Rect whole{0, 0, g_screen->w, g_screen->h};

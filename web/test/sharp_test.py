@@ -67,6 +67,13 @@ def backing_size(phone, w, h):
     return canvas
 
 
+def table_drawn(rows):
+    """The pinball's 3D table on screen: a good share of its deep blue, not only the sky behind it."""
+    pixels = [p for row in rows for p in row]
+    blue = sum(1 for r, g, b in (p[:3] for p in pixels) if b > 110 and r < 90 and g < 110) / len(pixels)
+    return blue > 0.08, f"{blue:.0%} of the screen table blue"
+
+
 def full_screen_and_a_game(phone):
     """The first tap asks for full screen; a tap in CSS pixels opens the pinball; turned upright it is drawn."""
     w, h = PHONE
@@ -78,12 +85,16 @@ def full_screen_and_a_game(phone):
     wt.check(opened and asked is not None,
              f"a phone's first tap opens the pinball at its place in CSS pixels ({opened}) and asks for full "
              f"screen ({asked})")
+    wide, how = table_drawn(wt.decode_png(phone.page.shot(small=True)))
+    wt.check(wide, f"the pinball's table is drawn at {w}x{h} ({how})")
     phone.b.send("Emulation.setDeviceMetricsOverride", {"width": h, "height": w, "deviceScaleFactor": 3, "mobile": True})
     phone.b.pump(4.0)
     drawn = phone.page.js("[Module.canvas.width, Module.canvas.height]")
     phone.page.shot(f"phone-pinball-{h}x{w}.png")
-    wt.check(drawn[0] >= 2 * h and drawn[1] >= 2 * w,
-             f"turned upright the pinball's canvas follows at the screen's density ({drawn[0]}x{drawn[1]})")
+    upright, how = table_drawn(wt.decode_png(phone.page.shot(small=True)))
+    wt.check(drawn[0] >= 2 * h and drawn[1] >= 2 * w and upright,
+             f"turned upright the pinball's canvas follows at the screen's density ({drawn[0]}x{drawn[1]}) "
+             f"and its table is drawn ({how})")
 
 
 def name_entry(phone):
