@@ -107,29 +107,37 @@ void buildLanguageButton(SceneObject& canvas, MainMenu& menu) {
   menu.imgPt = Resources::texture("menu/flag_pt");
 }
 
-void buildParentalButton(SceneObject& canvas, MainMenu& menu) {
+// A control held like the padlock: its press, its let-go and a press the
+// system takes away (a cancel) reach the menu's three handlers.
+using HoldHandler = void (MainMenu::*)();
+void heldBy(SceneObject& control, MainMenu& menu, HoldHandler down, HoldHandler up, HoldHandler cancel) {
   Ref<MainMenu> ref(&menu);
+  auto& pointer = control.add<PointerEvents>();
+  pointer.onDown = [ref, down](const PointerEvent&) {
+    if (MainMenu* m = ref.get()) (m->*down)();
+  };
+  pointer.onUp = [ref, up, cancel](const PointerEvent& e) {
+    if (MainMenu* m = ref.get()) (m->*(e.cancelled ? cancel : up))();
+  };
+}
+
+// The padlock and the ring around it that fills while the control is held;
+// returns the ring.
+Image& holdRing(SceneObject& control, glm::vec2 at, float padlockLift, float padlock, float ring) {
+  decoration(control, "Icon", "menu/padlock", at + glm::vec2(0, padlockLift), {padlock, padlock});
+  decoration(control, "Track", "menu/ring_track", at, {ring, ring});
+  Image& fill = decoration(control, "Ring", "menu/ring", at, {ring, ring});
+  fill.setFilled(FillMethod::Radial360, 2, true);  // from the top, clockwise
+  fill.setFillAmount(0.0f);
+  return fill;
+}
+
+void buildParentalButton(SceneObject& canvas, MainMenu& menu) {
   Button& b = pressable(canvas, "BtnParental", "menu/plate", {40, -40}, {180, 180}, {}, ui::kTopLeft);
   if (auto* rect = b.object().require<RectTransform>()) rect->clearOfNotches = true;
-  auto& pointer = b.object().add<PointerEvents>();
-  pointer.onDown = [ref](const PointerEvent&) {
-    if (MainMenu* m = ref.get()) m->OnPointerDownParental();
-  };
-  pointer.onUp = [ref](const PointerEvent& e) {
-    MainMenu* m = ref.get();
-    if (!m) return;
-    if (e.cancelled) {
-      m->OnPointerCancelParental();
-    } else {
-      m->OnPointerUpParental();
-    }
-  };
-  decoration(b.object(), "Icon", "menu/padlock", {0, 4}, {112, 112});
-  decoration(b.object(), "Track", "menu/ring_track", {0, 0}, {196, 196});
-  Image& ring = decoration(b.object(), "Ring", "menu/ring", {0, 0}, {196, 196});
-  ring.setFilled(FillMethod::Radial360, 2, true);  // from the top, clockwise
-  ring.setFillAmount(0.0f);
-  menu.parentalImage = &ring;
+  heldBy(b.object(), menu, &MainMenu::OnPointerDownParental, &MainMenu::OnPointerUpParental,
+         &MainMenu::OnPointerCancelParental);
+  menu.parentalImage = &holdRing(b.object(), {0, 0}, 4, 112, 196);
 }
 
 // A dialog button with its caption; returns the caption.
@@ -144,27 +152,10 @@ Text& dialogButton(SceneObject& parent, const std::string& name, const std::stri
 // The dialog's yes opens the store, so it is held like the padlock: the same
 // ring, around a small padlock at its left end, fills while it is held.
 Text& buildRateYes(SceneObject& dialog, MainMenu& menu) {
-  Ref<MainMenu> ref(&menu);
   Button& b = pressable(dialog, "BtnYes", "menu/btn_yes", {-230, -200}, {360, 150}, {});
-  auto& pointer = b.object().add<PointerEvents>();
-  pointer.onDown = [ref](const PointerEvent&) {
-    if (MainMenu* m = ref.get()) m->OnPointerDownRateYes();
-  };
-  pointer.onUp = [ref](const PointerEvent& e) {
-    MainMenu* m = ref.get();
-    if (!m) return;
-    if (e.cancelled) {
-      m->OnPointerCancelRateYes();
-    } else {
-      m->OnPointerUpRateYes();
-    }
-  };
-  decoration(b.object(), "Icon", "menu/padlock", {-112, 2}, {76, 76});
-  decoration(b.object(), "Track", "menu/ring_track", {-112, 0}, {132, 132});
-  Image& ring = decoration(b.object(), "Ring", "menu/ring", {-112, 0}, {132, 132});
-  ring.setFilled(FillMethod::Radial360, 2, true);  // from the top, clockwise
-  ring.setFillAmount(0.0f);
-  menu.rateYesImage = &ring;
+  heldBy(b.object(), menu, &MainMenu::OnPointerDownRateYes, &MainMenu::OnPointerUpRateYes,
+         &MainMenu::OnPointerCancelRateYes);
+  menu.rateYesImage = &holdRing(b.object(), {-112, 0}, 2, 76, 132);
   Text& t = ui::text(b.object(), "Text", "Yes", {62, 4}, {210, 130}, 76);
   t.setBestFit(true, 30);
   return t;
