@@ -10,6 +10,7 @@
 # upgrades them (the change must stay) and purges both, leaving no file.
 set -eu
 cd "$(dirname "$0")/.."
+. tools/private_display.sh
 
 fail() {
   echo "packaging check: $*" >&2
@@ -53,12 +54,7 @@ if grep '^\[error\]' "$tmp/smoke.log"; then fail "the unpacked program logged er
 [ ! -e "$tmp/home" ] || fail "a headless run wrote into HOME: $(find "$tmp/home")"
 
 # In a window, on a screen of our own, with a Spanish desktop's pictures folder.
-n=$(( 300 + $$ % 100 ))
-while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
-Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xpid=$!
-i=0
-while [ ! -e "/tmp/.X11-unix/X$n" ] && [ $i -lt 100 ]; do sleep 0.05; i=$((i + 1)); done
+start_private_display 1024x768 300
 home="$tmp/window-home"
 mkdir -p "$home/.config"
 echo 'XDG_PICTURES_DIR="$HOME/Imágenes"' >"$home/.config/user-dirs.dirs"

@@ -5,6 +5,7 @@
 # system libraries' own leaks are suppressed (app/lsan_suppressions.cpp), a
 # leak of ours fails it.
 set -eu
+. "$(dirname "$0")/../tools/private_display.sh"
 program=$1
 work=$(mktemp -d)
 xpid=""
@@ -13,12 +14,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT INT TERM
-n=$(( 400 + $$ % 100 ))
-while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
-Xvfb ":$n" -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
-xpid=$!
-i=0
-while [ ! -e "/tmp/.X11-unix/X$n" ] && [ $i -lt 100 ]; do sleep 0.05; i=$((i + 1)); done
+start_private_display 1280x720 400
 printf 'wait 1\nscene Game3_PaintNumbers\nwait 1\nkey Escape\nwait 0.5\nexpect scene MainMenu\n' >"$work/script.txt"
 mkdir "$work/home"
 DISPLAY=":$n" HOME="$work/home" "$program" --size 800 600 --script "$work/script.txt" >"$work/out" 2>&1 || {

@@ -11,6 +11,7 @@
 # Exits 1 when growth_mb is over BUDGET_MB (default 10): memory must follow
 # the scene in use, not the number of visits. Needs Xvfb (tools/setup.sh).
 set -eu
+. "$(dirname "$0")/private_display.sh"
 rounds=50 frames=6 budget=10
 while getopts r:f:b: opt; do
   case $opt in r) rounds=$OPTARG ;; f) frames=$OPTARG ;; b) budget=$OPTARG ;; *) exit 2 ;; esac
@@ -30,12 +31,7 @@ cleanup() {
 trap cleanup EXIT INT TERM
 
 # A free display of our own.
-n=$(( 300 + $$ % 100 ))
-while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
-Xvfb ":$n" -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
-xpid=$!
-i=0
-while [ ! -e "/tmp/.X11-unix/X$n" ] && [ $i -lt 100 ]; do sleep 0.05; i=$((i + 1)); done
+start_private_display 1280x720 300
 export DISPLAY=":$n"
 
 # The rounds; a screenshot marks the end of the first round and of the last.

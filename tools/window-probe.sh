@@ -16,6 +16,7 @@
 # The runs of the two kinds take turns. Each run has a fresh HOME. Needs Xvfb,
 # gcc, libx11-dev and libxext-dev (tools/setup.sh).
 set -eu
+. "$(dirname "$0")/private_display.sh"
 runs=3 settle=3 idle=5 width=1280 height=720 play=1
 while getopts r:s:i:g:n opt; do
   case $opt in
@@ -44,12 +45,7 @@ trap cleanup EXIT INT TERM
 gcc -O2 -o "$work/first_drawn" "$here/window-probe/first_drawn.c" -lX11 -lXext
 
 # A free display of our own.
-n=$(( 200 + $$ % 100 ))
-while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
-Xvfb ":$n" -screen 0 "${width}x${height}x24" -nolisten tcp >/dev/null 2>&1 &
-xpid=$!
-i=0
-while [ ! -e "/tmp/.X11-unix/X$n" ] && [ $i -lt 100 ]; do sleep 0.05; i=$((i + 1)); done
+start_private_display "${width}x${height}" 200
 export DISPLAY=":$n"
 
 # CPU time of every thread of a process, in nanoseconds.
