@@ -167,7 +167,7 @@ def fetched_ahead(page, seconds=5):
                                        f"without the loading screen ({'shown' if shown else 'not shown'})")
 
 
-def offline(page, net, w, h, visited, unvisited, back_at, menu_drawn, decode_png):
+def offline(page, net, w, h, visited, unvisited, menu_drawn, decode_png):
     """Offline: a reload draws the menu and a game visited before plays; a game never
     visited shows the card, retries back off, and its home button works."""
     results = []
@@ -186,11 +186,7 @@ def offline(page, net, w, h, visited, unvisited, back_at, menu_drawn, decode_png
         results.append((opened is not None and not missing,
                         f"offline, a game visited before opens with its resources ({visited[1]}: {opened is not None}"
                         f"{'; ' + missing[0] if missing else ''})"))
-        for _ in range(3):
-            page.mark()
-            page.click(*back_at(w, h))
-            if page.wait_line(r"scene loaded: MainMenu", 2):
-                break
+        page.back_to_menu(w, h)
         page.b.pump(0.5)
 
         t0 = time.time()
@@ -219,11 +215,7 @@ def offline(page, net, w, h, visited, unvisited, back_at, menu_drawn, decode_png
         results.append((not after["card"] and not after["loading"] and not retried and again is not None,
                         f"the card's home button ({size:.0f} px) drops the wait ({len(retried)} tries after it) and "
                         f"leaves the menu working ({after}; then {visited[1]} opens: {again is not None})"))
-        for _ in range(3):
-            page.mark()
-            page.click(*back_at(w, h))
-            if page.wait_line(r"scene loaded: MainMenu", 2):
-                break
+        page.back_to_menu(w, h)
     finally:
         net.offline = False
     return results

@@ -99,6 +99,15 @@ class Page:
                 out.append("pageerror " + d.get("exception", {}).get("description", d.get("text", "")))
         return out
 
+    def back_to_menu(self, w, h):
+        """Taps the back button until the menu loads (a game's first-time help takes the first tap)."""
+        for _ in range(3):
+            self.mark()
+            self.click(*back_at(w, h))
+            if self.wait_line(r"scene loaded: MainMenu", 2):
+                return True
+        return False
+
     def mark(self):
         self.seen = len(self.lines())
 
@@ -263,11 +272,7 @@ def every_game(page, w, h, site, net):
         faults += [f"{name} fetched {f}, not one of its packs" for f, _ in got if f not in own]
         if fetched[name][0] > fetched[name][1]:
             faults.append(f"{name} fetched {fetched[name][0]} bytes, more than its packs' {fetched[name][1]}")
-        for _ in range(3):  # a game's first-time help takes the first tap
-            page.mark()
-            page.click(*back_at(w, h))
-            if page.wait_line(r"scene loaded: MainMenu", 2):
-                break
+        page.back_to_menu(w, h)
         page.reload()  # a fresh menu: no ad card left over the next game's button
         page.wait_line(r"^first frame drawn after", 30)
         page.b.pump(0.3)
@@ -304,11 +309,7 @@ def saved_picture_downloads(page):
     b.pump(2.0)
     files = [f for f in folder.iterdir() if not f.name.endswith(".crdownload")]
     png = bool(files) and files[0].read_bytes()[:8] == b"\x89PNG\r\n\x1a\n"
-    for _ in range(3):
-        page.mark()
-        page.click(*back_at(1280, 720))
-        if page.wait_line(r"scene loaded: MainMenu", 2):
-            break
+    page.back_to_menu(1280, 720)
     b.pump(0.3)
     return (opened is not None and png,
             f"a picture saved in the painting game downloads as a PNG ({files[0].name if files else 'no download'})")
@@ -390,16 +391,12 @@ def main():
         check(*app_checks.from_worker_cache(page))
         check(*app_checks.fetched_ahead(page))
         for result in app_checks.offline(page, net, 1280, 720, (0, "Game1_Tablet"), (11, "Game12_Colors"),
-                                         back_at, menu_drawn, decode_png):
+                                         menu_drawn, decode_png):
             check(*result)
         phones = [(844, 390), (390, 844)]
         for result in app_checks.loading_screen(page, net, (10, "Game11_Characters"), phones):
             check(*result)
-        for _ in range(3):
-            page.mark()
-            page.click(*back_at(*phones[0]))
-            if page.wait_line(r"scene loaded: MainMenu", 2):
-                break
+        page.back_to_menu(*phones[0])
         check(*app_checks.card_shots(page, net, (11, "Game12_Colors"), phones))
         page.size(1280, 720)
         page.reload()
