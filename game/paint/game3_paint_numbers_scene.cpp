@@ -7,8 +7,10 @@
 #include "game/paint/game3_paint_numbers_scene.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "game/shared/room_build.h"
 #include "game/shared/spoken_help.h"
@@ -28,6 +30,10 @@ constexpr Color kDim = hex(0x000000, 0.45f);
 constexpr float kTool = 150;      // tool button side
 constexpr float kToolStep = 168;  // ... plus the gap
 constexpr int kTools = 6;         // brush or eraser, fill, palette, undo, new sheet, save
+// Each tool's place in the column (top down) or the row (left to right).
+constexpr std::array<std::pair<const char*, int>, 7> kToolSlots{
+    {{"btnErase", 0}, {"btnPaint", 0}, {"btnFill", 1}, {"btnColor", 2}, {"btnUndo", 3}, {"btnNew", 4}, {"btnSave", 5}}};
+constexpr float kToolsAboveFruits = 250;  // the row's middle above the bottom edge, over the fruits' row
 constexpr glm::vec2 kThumb{300, 200};
 constexpr glm::vec2 kCell{360, 250};
 constexpr glm::vec2 kPaletteTopLeft{-580, 260};  // on the colour card
@@ -84,6 +90,23 @@ void buildTools(SceneObject& canvas, Game3_PaintNumbers& game) {
   ui::button(tools, "btnNew", "paint/tools/new", slot(4), {kTool, kTool}, call(game, &Game3_PaintNumbers::onClickClearAll));
   ui::button(tools, "btnSave", "paint/tools/save", slot(5), {kTool, kTool},
              call(game, &Game3_PaintNumbers::onClickOpenMenuSave));
+  // A column at the right edge beside a wide page; on a tall screen, where the
+  // page leaves room above and below it, a row over the fruits, off the page.
+  Ref<SceneObject> toolsRef(tools);
+  ui::onShape(tools, [toolsRef](bool tall, glm::vec2) {
+    if (!toolsRef) return;
+    const float along = static_cast<float>(kTools) * kToolStep;
+    if (tall) {
+      ui::place(*toolsRef, ui::kBottom, {0, kToolsAboveFruits}, {along, kTool + 20});
+    } else {
+      ui::place(*toolsRef, kRight, {-30, 0}, {kTool + 20, along});
+    }
+    for (const auto& [name, i] : kToolSlots) {
+      const float offset = (0.5f * (kTools - 1) - static_cast<float>(i)) * kToolStep;
+      if (SceneObject* button = toolsRef->find(name))
+        ui::place(*button, ui::kCentre, tall ? glm::vec2(-offset, 0) : glm::vec2(0, offset), {kTool, kTool});
+    }
+  });
   game.PANEL_TOOLS = panel;
 }
 
