@@ -132,7 +132,11 @@ App::App(AppOptions options) : options_(std::move(options)) {
       prefs = fs::current_path() / "prefs";
     }
   }
-  Prefs::open(prefs);
+  if (!Prefs::open(prefs)) {
+    // Another program plays on these preferences: nothing is opened here.
+    prefsHeldElsewhere_ = true;
+    return;
+  }
 
   if (options_.headless) {
     auto rec = std::make_unique<RecordingPlatform>();

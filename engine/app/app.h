@@ -101,6 +101,9 @@ class App {
   void setFullscreen(bool on);
   bool fullscreen() const;
 
+  // Another running program holds the preferences folder (Prefs::open): this
+  // app opened no window and built nothing, and the program should stop.
+  bool prefsHeldElsewhere() const { return prefsHeldElsewhere_; }
   const AppOptions& options() const { return options_; }
   bool headless() const { return options_.headless; }
   Renderer* renderer() { return renderer_.get(); }
@@ -126,6 +129,7 @@ class App {
 
   AppOptions options_;
   std::filesystem::path tempPrefs_;
+  bool prefsHeldElsewhere_ = false;
   SDL_Window* window_ = nullptr;
   SDL_Surface* surface_ = nullptr;
   SDL_Renderer* sdlRenderer_ = nullptr;

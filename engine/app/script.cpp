@@ -1,8 +1,6 @@
 #include "engine/app/script.h"
 #include "engine/app/screen_rect.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -354,7 +352,7 @@ const std::vector<ScriptRunner::Command>& ScriptRunner::commands() {
          std::error_code ec;
          for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
            const std::string name = entry.path().filename().string();
-           SDL_Surface* s = entry.path().extension() == ".png" ? IMG_Load(entry.path().c_str()) : nullptr;
+           SDL_Surface* s = entry.path().extension() == ".png" ? Texture::decode(entry.path().string()).surface : nullptr;
            if (!s) {
              problem = name + ", which is not a picture";
              continue;
@@ -501,6 +499,11 @@ bool ScriptRunner::ensureStarted() {
   if (app_) return true;
   if (startFailed_) return false;
   app_ = std::make_unique<App>(options_);
+  if (app_->prefsHeldElsewhere()) {
+    *out_ << "cannot start: another running program holds the preferences folder\n";
+    startFailed_ = true;
+    return false;
+  }
   if (!app_->start(startScene_)) {
     *out_ << "cannot start: no scene named " << startScene_ << "\n";
     startFailed_ = true;
@@ -777,6 +780,11 @@ int ScriptRunner::run(std::istream& in, std::ostream& out) {
     }
     if (outcome == Outcome::Stop) stopped = true;
     out.flush();
+  }
+  if (in.bad()) {  // a folder, a read error: not an empty script
+    out << "line " << line_ + 1 << ": the script cannot be read\n";
+    out.flush();
+    return 2;
   }
   if (!app_ && !startFailed_) ensureStarted();
   if (startFailed_) {

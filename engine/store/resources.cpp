@@ -28,7 +28,7 @@ Cache& cache() { return service<Cache>(); }
 
 void noteAsked(std::string_view path) { cache().asked[Scenes::activeName()].emplace(path); }
 
-constexpr std::initializer_list<const char*> kPictureExt = {".png", ".svg", ".jpg"};
+constexpr std::initializer_list<const char*> kPictureExt = {".png", ".jpg"};
 constexpr std::initializer_list<const char*> kSoundExt = {".wav", ".ogg"};
 constexpr std::initializer_list<const char*> kFontExt = {".otf", ".ttf"};
 
