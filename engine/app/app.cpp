@@ -342,8 +342,12 @@ TexturePtr App::readScreen() {
 bool App::saveScreenshot(const fs::path& file) {
   TexturePtr shot = readScreen();
   if (!shot) return false;
+  // Only into a folder that is there: a mistyped path makes no folders.
   std::error_code ec;
-  if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
+  if (file.has_parent_path() && !fs::is_directory(file.parent_path(), ec)) {
+    Log::error("cannot save screenshot ", file.string(), ": there is no folder ", file.parent_path().string());
+    return false;
+  }
   const bool ok = IMG_SavePNG(shot->surface(), file.c_str()) == 0;
   if (!ok) Log::error("cannot save screenshot ", file.string(), ": ", IMG_GetError());
   present();

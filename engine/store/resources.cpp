@@ -72,6 +72,14 @@ ResourceSearch Resources::find(const fs::path& programDir) {
   return search;
 }
 
+std::string Resources::folderProblem(const fs::path& folder) {
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) return folder.string() + " is not a folder";
+  if (!fs::is_regular_file(folder / "settings.json", ec))
+    return folder.string() + " holds no settings.json: it is not a folder of the program's resources";
+  return {};
+}
+
 fs::path Resources::programDir() {
   char* base = SDL_GetBasePath();
   if (!base) return {};

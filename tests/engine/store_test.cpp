@@ -544,6 +544,14 @@ TEST(ResourcesTest, OnlyBuiltKindsOfPictureAreReadAndEachWithinItsSize) {
   EXPECT_NE(svg.error.find("is not a kind of picture the app reads"), std::string::npos);
 }
 
+TEST(ResourcesTest, AFolderWithoutTheBuildsSettingsIsNoResourceFolder) {
+  TempDir dir;
+  EXPECT_NE(Resources::folderProblem(dir.path).find("holds no settings.json"), std::string::npos);
+  EXPECT_NE(Resources::folderProblem(dir.path / "none").find("is not a folder"), std::string::npos);
+  std::ofstream(dir.path / "settings.json") << "{}";
+  EXPECT_EQ(Resources::folderProblem(dir.path), "");
+}
+
 TEST(ResourcesTest, TheFolderIsFoundFromTheProgramsOwnFolderBuiltOrInstalled) {
   namespace fs = std::filesystem;
   struct Case {
