@@ -133,10 +133,13 @@ App::App(AppOptions options) : options_(std::move(options)) {
     }
   }
   if (!Prefs::open(prefs)) {
-    // Another program plays on these preferences: nothing is opened here.
+    // Another program plays on these preferences: nothing is opened here,
+    // and a window asks that one to come to the front instead.
     prefsHeldElsewhere_ = true;
+    if (!options_.headless && RaiseChannel::ask(prefs)) Log::info("the window already open on ", prefs.string(), " is asked to come to the front");
     return;
   }
+  if (!options_.headless) raiseRequests_.listen(prefs);
 
   if (options_.headless) {
     auto rec = std::make_unique<RecordingPlatform>();
@@ -424,6 +427,10 @@ void App::pumpWindowEvents() {
   SDL_Event e;
   const auto h = static_cast<float>(Screen::height());
   const auto w = static_cast<float>(Screen::width());
+  if (raiseRequests_.asked() && window_) {  // a second start on the same preferences
+    SDL_RestoreWindow(window_);
+    SDL_RaiseWindow(window_);
+  }
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
       case SDL_QUIT:
