@@ -155,6 +155,7 @@ void modeCard(SceneObject& canvas, Game7_Maze& game) {
 void buildGame7Maze(Scene& scene) {
   scene.create("TouchScript").add<TouchScript>();
   SceneObject& canvas = ui::canvas(scene);
+  ui::keepWideReference(canvas);
   auto& world = canvas.add<PhysicsWorld2D>();
   world.unitsPerMetre = kCanvasUnitsPerMetre;
   world.gravity = {0.0f, 0.0f};  // seen from above: the ball rolls only when pulled or tilted

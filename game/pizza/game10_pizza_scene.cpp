@@ -227,6 +227,7 @@ SceneObject& buildHelp(SceneObject& canvas, const Game10_Pizza& game) {
 
 void buildGame10Pizza(Scene& scene) {
   auto& game = room::open<Game10_Pizza>(scene);
+  ui::keepWideReference(game.object());
   SceneObject& canvas = game.object();
 
   // A checked tablecloth covering the screen, cut at its sides or top and bottom.

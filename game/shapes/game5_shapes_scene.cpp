@@ -70,6 +70,7 @@ void arrangeForShape(SceneObject& zone, Game5_Shapes& game) {
 
 void buildGame5Shapes(Scene& scene) {
   auto& game = room::open<Game5_Shapes>(scene);
+  ui::keepWideReference(game.object());
   SceneObject& canvas = game.object();
   game.audioSource = canvas.get<AudioSource>();
 

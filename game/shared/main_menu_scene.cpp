@@ -218,6 +218,7 @@ void arrangeGames(SceneObject& canvas) {
 
 void buildMainMenu(Scene& scene, std::span<const GameEntry> games) {
   SceneObject& canvas = ui::canvas(scene);
+  ui::keepWideReference(canvas);
   canvas.add<AudioSource>();
   MainMenu& menu = canvas.add<MainMenu>();
   menu.soundTouch = ui::sound("ui/click");

@@ -224,6 +224,7 @@ void buildAboutLayer(SceneObject& canvas, ParentalScreen& screen, const Wording&
 void buildParentalScreen(Scene& scene) {
   const Wording& w = wording();
   SceneObject& canvas = ui::canvas(scene);
+  ui::keepWideReference(canvas);
   canvas.add<AudioSource>();
   GameHelper& helper = canvas.add<GameHelper>();
   ParentalScreen& screen = canvas.add<ParentalScreen>();

@@ -79,6 +79,7 @@ SceneObject& buildOpeningHelp(SceneObject& canvas, Game2_Clasificar& game) {
 
 void buildGame2Clasificar(Scene& scene) {
   auto& game = room::open<Game2_Clasificar>(scene);
+  ui::keepWideReference(game.object());
   SceneObject& canvas = game.object();
   room::sounds({
       {game.soundTouch, "sorting/touch"},
