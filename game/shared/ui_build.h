@@ -56,6 +56,11 @@ void place(engine::SceneObject& o, Anchor anchor, glm::vec2 pos, glm::vec2 size)
 // resize: `arrange(tall, canvasSize)`, tall meaning taller than wide.
 engine::ShapeLayout& onShape(engine::SceneObject& o, std::function<void(bool tall, glm::vec2 canvasSize)> arrange);
 
+// A bar along the top edge, `width` units wide, kept between the corner
+// buttons (the back button, a help button): on a canvas too narrow for it
+// (upright) it is drawn smaller to the room between them.
+void keepBetweenCorners(engine::SceneObject& bar, float width);
+
 // The back button every game screen has: top-left, round, made of an Exit to
 // the main menu. showInterstitial: show an ad on the way (one is preloaded).
 engine::SceneObject& backButton(engine::SceneObject& canvas, bool showInterstitial = false);
