@@ -69,7 +69,9 @@ void Canvas::fit() {
   // Parts arranged for the screen's shape first, over the kept positions,
   // then the fits, which fit what the arrangements made.
   for (ShapeLayout* shape : shapes) shape->fit();
-  for (CanvasFit* fit : fits) fit->fit();
+  for (CanvasFit* fit : fits) {
+    if (fit->enabled()) fit->fit();
+  }
 }
 
 void Canvas::graphicsInOrder(std::vector<Graphic*>& out) const { walk(object(), out); }

@@ -55,8 +55,9 @@ struct PlayField {
   std::string scene;
   std::vector<std::string> play;
   std::vector<std::string> overlays;
-  // Pieces a finger drags, drawn on the canvas: held to their size upright as controls are.
-  bool dragged = false;
+  // What a finger drags, drawn on the canvas (what of it is on screen): held
+  // to its size upright as controls are.
+  std::vector<std::string> dragged = {};
 };
 const std::vector<PlayField>& playFields() {
   static const std::vector<PlayField> fields = {
@@ -68,9 +69,10 @@ const std::vector<PlayField>& playFields() {
       {"Game9_Mole", {"Holes"}, {"Canvas/Progress"}},
       {"Game11_Characters", {"Drums", "Canvas/mostra"}, {"Canvas/Progress"}},
       {"Game12_Colors", {"Lanes"}, {"Canvas/Progress"}},
-      {"Game2_Clasificar", {"Canvas/listOptions"}, {"Canvas/Progress"}, true},
-      {"Game5_Shapes", {"Canvas/zonaObjectes"}, {}, true},
-      {"Game10_Pizza", {"Canvas/Pizza", "Canvas/Boards"}, {}, true},
+      {"Game2_Clasificar", {"Canvas/listOptions"}, {"Canvas/Progress"}, {"Canvas/listOptions", "Canvas/listTouch"}},
+      // Upright the picture stands whole across the width, its places with it: the pieces keep their size.
+      {"Game5_Shapes", {"Canvas/zonaObjectes"}, {}, {"Canvas/listTouch"}},
+      {"Game10_Pizza", {"Canvas/Pizza", "Canvas/Boards"}, {}, {"Canvas/Boards", "Canvas/listTouch"}},
   };
   return fields;
 }
@@ -191,14 +193,18 @@ class Layout {
     EXPECT_GE(high - low, kLeast * screen_.height)
         << where_ << ": the controls and the play field only reach from " << low << " to " << high << " (a band)";
   }
-  // The smaller side of each control, and of each dragged piece, by path.
-  std::map<std::string, float> sizes(bool withPieces) const {
+  // The smaller side of each control, and of each dragged piece on screen, by path.
+  std::map<std::string, float> sizes(const PlayField* field) const {
     std::map<std::string, float> out;
     for (const auto& [path, r] : controls_) out[path] = std::min(r.width, r.height);
-    if (withPieces) {
-      for (const auto& [path, r] : played_) {
-        const SceneObject* o = world().scene().top().find(path.substr(1));
-        if (o && o->get<RectTransform>()) out[path] = std::min(r.width, r.height);
+    if (!field) return out;
+    for (const std::string& path : field->dragged) {
+      const SceneObject* o = world().scene().top().find(path);
+      if (!o) continue;
+      std::vector<std::pair<std::string, Rect>> drawn;
+      gatherDrawn(*o, drawn);
+      for (const auto& [piece, r] : drawn) {
+        if (inside(r)) out[piece] = std::min(r.width, r.height);
       }
     }
     return out;
@@ -380,7 +386,7 @@ Measure measure(TestApp& t, const std::string& scene) {
     Layout layout(scene);
     layout.check(world().scene().top());
     if (field) layout.checkPlay(*field);
-    m.sizes = layout.sizes(field && field->dragged);
+    m.sizes = layout.sizes(field);
     m.fieldShare = layout.fieldShare();
   }
   std::vector<Ref<SceneObject>> overlays;
@@ -395,7 +401,7 @@ Measure measure(TestApp& t, const std::string& scene) {
     t.frames(1);
     Layout shown(scene);
     shown.check(*child);
-    for (const auto& [path, size] : shown.sizes(false)) m.sizes.emplace(path + " (shown)", size);
+    for (const auto& [path, size] : shown.sizes(nullptr)) m.sizes.emplace(path + " (shown)", size);
     child->setActive(false);
     t.frames(1);
   }
