@@ -185,7 +185,6 @@ void arrangeForShape(SceneObject& canvas, CameraFit& drumsFit) {
 
 void buildGame11Characters(Scene& scene) {
   auto& game = room::open<Game11_Characters>(scene);
-  ui::keepWideReference(game.object());
   SceneObject& canvas = game.object();
 
   CameraFit& drumsFit = buildWorld(scene, game);
