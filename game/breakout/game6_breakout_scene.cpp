@@ -156,7 +156,6 @@ void buildGame6Breakout(Scene& scene) {
 
   // ---- the canvas ----
   SceneObject& canvas = ui::canvas(scene);
-  ui::keepWideReference(canvas);
   SceneObject& strip = ui::node(canvas, "PaddleZone", {0, 60}, {kStripWidth, 40}, ui::kBottom);
   paddleScript.referenciaAncho = strip.get<RectTransform>();
 

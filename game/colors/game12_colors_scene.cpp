@@ -272,7 +272,6 @@ void buildGame12Colors(Scene& scene) {
   for (int i = 0; i < 3; ++i) game.ballList[static_cast<size_t>(i)] = ball(balls, i, game, player);
 
   SceneObject& canvas = ui::canvas(scene);
-  ui::keepWideReference(canvas);
   progressBar(canvas, game);
   game.INIT_HELP = helpPanel(canvas);
   game.WinLayer = room::close(canvas);

@@ -58,17 +58,21 @@ struct PlayField {
   // What a finger drags, drawn on the canvas (what of it is on screen): held
   // to its size upright as controls are.
   std::vector<std::string> dragged = {};
+  // A field of its own shape (a maze, a wall of bricks, three belts), drawn
+  // below this path, leaves bands upright that only its backdrop fills: it
+  // reaches across the width instead.
+  std::string keepsShape = {};
 };
 const std::vector<PlayField>& playFields() {
   static const std::vector<PlayField> fields = {
       {"Game4_KidsPinball",
        {"PaddleLeft", "PaddleRight", "PaddleLeftSmall", "PaddleRightSmall", "Ball", "OuterWall", "Out"},
        {"Canvas/CounterPanel"}},
-      {"Game6_Breakout", {"Field"}, {}},
-      {"Game7_Maze", {"Canvas/META/Star", "Canvas/ball"}, {"Canvas/Progress"}},
+      {"Game6_Breakout", {"Field"}, {}, {}, "Field"},
+      {"Game7_Maze", {"Canvas/META/Star", "Canvas/ball"}, {"Canvas/Progress"}, {}, "Canvas/board"},
       {"Game9_Mole", {"Holes"}, {"Canvas/Progress"}},
       {"Game11_Characters", {"Drums", "Canvas/mostra"}, {"Canvas/Progress"}},
-      {"Game12_Colors", {"Lanes"}, {"Canvas/Progress"}},
+      {"Game12_Colors", {"Lanes"}, {"Canvas/Progress"}, {}, "Lanes"},
       {"Game2_Clasificar", {"Canvas/listOptions"}, {"Canvas/Progress"}, {"Canvas/listOptions", "Canvas/listTouch"}},
       // Upright the picture stands whole across the width, its places with it: the pieces keep their size.
       {"Game5_Shapes", {"Canvas/zonaObjectes"}, {}, {"Canvas/listTouch"}},
@@ -156,6 +160,18 @@ class Layout {
   }
   // What the scene gives a child to see and touch leaves no empty band across
   // an upright screen taller than this share of its height.
+  void expectAcrossTheWidth(const std::string& path) const {
+    const SceneObject* o = world().scene().top().find(path);
+    ASSERT_NE(o, nullptr) << where_ << ": no " << path;
+    std::vector<std::pair<std::string, Rect>> drawn;
+    gatherDrawn(*o, drawn);
+    float low = screen_.width, high = 0;
+    for (const auto& [piece, r] : drawn) {
+      low = std::min(low, r.x);
+      high = std::max(high, r.max().x);
+    }
+    EXPECT_GE(high - low, 0.85f * screen_.width) << where_ << ": the field reaches only from x " << low << " to " << high;
+  }
   void expectNoEmptyBand() const {
     constexpr float kMostEmpty = 0.2f;
     std::vector<std::pair<float, float>> spans;
@@ -314,7 +330,10 @@ void checkScene(TestApp& t, const std::string& where) {
   layout.expectCovered();
   if (const PlayField* field = playFieldOf(Scenes::activeName())) layout.checkPlay(*field);
   if (Screen::height() > Screen::width()) {
-    if (turnsUpright()) {
+    const PlayField* field = playFieldOf(Scenes::activeName());
+    if (turnsUpright() && field && !field->keepsShape.empty()) {
+      layout.expectAcrossTheWidth(field->keepsShape);
+    } else if (turnsUpright()) {
       layout.expectNoEmptyBand();
     } else {
       layout.expectHeightUsed();
