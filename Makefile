@@ -83,9 +83,12 @@ HARDENING = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
 # Another folder builds the packages again (packaging/check.sh compares the two).
 PACKAGE_DIR ?= build-package
 
+# The build folder's own path is left out of what the compiler records (as
+# dpkg-buildflags leaves out the source folder's), so no path of this machine
+# reaches the program and another folder builds the same one.
 build-package: setup
 	cmake -S . -B $(PACKAGE_DIR) -DCMAKE_BUILD_TYPE=Release \
-	  -DCMAKE_CXX_FLAGS="$$($(HARDENING) CXXFLAGS) $$($(HARDENING) CPPFLAGS)" \
+	  -DCMAKE_CXX_FLAGS="$$($(HARDENING) CXXFLAGS) $$($(HARDENING) CPPFLAGS) -ffile-prefix-map=$(abspath $(PACKAGE_DIR))=build-package" \
 	  -DCMAKE_EXE_LINKER_FLAGS="$$($(HARDENING) LDFLAGS)" -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON
 	cmake --build $(PACKAGE_DIR) -j $(JOBS) --target nubaro package_files screenshots
 

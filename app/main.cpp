@@ -7,6 +7,7 @@
 // or folder) or a malformed script line.
 
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -14,6 +15,8 @@
 #include <iostream>
 #include <optional>
 #include <string>
+
+#include <strings.h>
 
 #include "engine/app/app.h"
 #include "engine/app/script.h"

@@ -48,7 +48,9 @@ for pkg in "$deb" "$data"; do
     dpkg-deb -c "$pkg" >"$tmp/first.list"
     dpkg-deb -c "$again" >"$tmp/again.list" 2>&1 || true
     diff "$tmp/first.list" "$tmp/again.list" | head -20 || true
-    fail "$(basename "$pkg") differs when built again (above: what its file lists say)"
+    rm -rf "$tmp/x1" "$tmp/x2"
+    dpkg-deb -R "$pkg" "$tmp/x1" && dpkg-deb -R "$again" "$tmp/x2" && diff -rq "$tmp/x1" "$tmp/x2" | head -20 || true
+    fail "$(basename "$pkg") differs when built again (above: how its file lists and files differ)"
   fi
 done
 rm -rf "$tmp/again"
