@@ -166,10 +166,10 @@ dpkg --install "$deb" "$data"
 pool_entry() {
   env -i PATH="$PATH" HOME="$tmp/pool-home" LANG="$1" LANGUAGE="${2:-}" unshare --mount --map-root-user sh -c \
     'mount --bind "$0/usr/share" /usr/share && appstreamcli get "$1" --details --no-cache --cachepath "$2"' \
-    "$root" "$app" "$tmp/pool-cache-$1"
+    "$root" "$app" "$tmp/pool-cache-$1${2:-}"
 }
 pool_entry C.UTF-8 >"$tmp/pool.txt" 2>&1 || { cat "$tmp/pool.txt"; fail "AppStream's pool does not find $app once installed"; }
-pool_entry es_ES.UTF-8 es >"$tmp/pool-es.txt" 2>&1 || { cat "$tmp/pool-es.txt"; fail "AppStream's pool does not find $app in Spanish"; }
+pool_entry C.UTF-8 es >"$tmp/pool-es.txt" 2>&1 || { cat "$tmp/pool-es.txt"; fail "AppStream's pool does not find $app in Spanish"; }
 grep -q '^  - Education$' "$tmp/pool.txt" || { cat "$tmp/pool.txt"; fail "the installed entry has no Education category"; }
 grep -q '^Description: *$' "$tmp/pool.txt" && grep -q 'Nubaro is a collection' "$tmp/pool.txt" ||
   { cat "$tmp/pool.txt"; fail "the installed entry has no English description"; }
