@@ -36,7 +36,8 @@ setup-test:
 configure: setup
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo $(COMPILER)
 
-build: configure
+build: setup-test
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNUBARO_TESTS=ON $(COMPILER)
 	cmake --build build -j $(JOBS)
 
 # Only the program and its resources: no tests, benchmarks or package files.
@@ -45,7 +46,7 @@ play: configure
 	./build/nubaro
 
 build-test: setup-test
-	cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DNUBARO_SANITIZE=ON -DNUBARO_WERROR=ON $(COMPILER)
+	cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DNUBARO_SANITIZE=ON -DNUBARO_WERROR=ON -DNUBARO_TESTS=ON $(COMPILER)
 	cmake --build build-test -j $(JOBS)
 
 test: build-test
@@ -55,7 +56,7 @@ test: build-test
 RELEASE_DIR := build-release-$(notdir $(CXX))
 
 build-release: setup-test
-	cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DNUBARO_WERROR=ON -DCMAKE_CXX_COMPILER=$(CXX)
+	cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DNUBARO_WERROR=ON -DNUBARO_TESTS=ON -DCMAKE_CXX_COMPILER=$(CXX)
 	cmake --build $(RELEASE_DIR) -j $(JOBS)
 
 build-bench: setup-test
