@@ -169,6 +169,7 @@ const std::vector<ScriptRunner::Command>& ScriptRunner::commands() {
        [](R& r, const Args& a) {
          r.options_.width = a.whole(0);
          r.options_.height = a.whole(1);
+         r.options_.keepWindowPlace = false;  // a size asked for is neither replaced nor remembered
        }},
       {"seed", {whole("N")}, Stage::SetUp, "seeds the random generator",
        [](R& r, const Args& a) {
@@ -190,8 +191,9 @@ const std::vector<ScriptRunner::Command>& ScriptRunner::commands() {
        }},
 
       {"resize", {{"W", Kind::Pixels}, {"H", Kind::Pixels}}, Stage::Run,
-       "the screen changes size in the middle of play (a phone turned), then a frame",
+       "the screen changes size in the middle of play (a phone turned, a window resized), then a frame",
        [](R& r, const Args& a) {
+         if (SDL_Window* window = r.app_->window()) SDL_SetWindowSize(window, a.whole(0), a.whole(1));
          r.app_->resize(a.whole(0), a.whole(1));
          r.step();
        }},
