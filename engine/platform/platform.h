@@ -55,6 +55,9 @@ class Platform {
   // The strips of the screen a notch or rounded corners may cover, in screen
   // pixels (none on a desktop).
   virtual Screen::Insets screenInsets() { return {}; }
+  // Whether the device asks for less motion on the screen (a browser's
+  // prefers-reduced-motion); a desktop, which has no such wish, answers no.
+  virtual bool prefersReducedMotion() { return false; }
   // Whether the resources a scene opens with are on hand. On a device they
   // all are; a web page downloads a scene's the first time it is asked, and
   // answers false until they have arrived.
