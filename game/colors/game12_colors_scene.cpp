@@ -17,6 +17,7 @@
 #include "game/colors/game12_colors_scene.h"
 
 #include <array>
+#include <cmath>
 #include <string>
 #include <string_view>
 
@@ -42,7 +43,7 @@ constexpr float kFigureZ = 11.9f;                                   // the figur
 constexpr float kCameraZ = -9.0f;                                   // the camera, behind the belts' near ends
 constexpr float kFigureSize = 2.8f;
 constexpr float kFrontHalfDepth = 0.8f;                             // a figure's front, from its centre
-constexpr float kBadgeSize = 0.62f;                                 // the shape on a ball's front
+constexpr float kBadgeSize = 0.7f;                                  // the shape on a ball's front
 
 struct Figure {
   const char* name;  // the colour name balls and trigger areas share
@@ -160,10 +161,13 @@ SceneObject& ball(SceneObject& balls, int index, Game12_Colors& game, AudioSourc
   b.transform().setLocalPosition({Game12_Colors::kLaneX[static_cast<size_t>(index)], Game12_Colors::kBallY, 0.0f});
   b.add<MeshRenderer3D>(Mesh::sphere(kBallRadius, 8, 14), f.colour);
   mesh(b, "Shine", Mesh::sphere(0.14f, 4, 6), kWhite, {-0.2f, 0.25f, -0.4f}).lit = false;
-  // The colour's shape on the ball's front, turned up towards the camera.
+  // The colour's shape on the ball, where the camera (above and behind) sees
+  // the middle of it, turned to face the camera.
+  constexpr float kBadgeTurn = glm::radians(32.0f);
   SceneObject& badge = b.createChild("Cue");
-  badge.transform().setLocalPosition({0.0f, 0.04f, -kBallRadius - 0.02f});
-  badge.transform().setLocalRotation(glm::angleAxis(glm::radians(24.0f), glm::vec3(1, 0, 0)));
+  badge.transform().setLocalPosition(
+      {0.0f, (kBallRadius + 0.02f) * std::sin(kBadgeTurn), -(kBallRadius + 0.02f) * std::cos(kBadgeTurn)});
+  badge.transform().setLocalRotation(glm::angleAxis(kBadgeTurn, glm::vec3(1, 0, 0)));
   auto& cue = badge.add<MeshRenderer3D>(Mesh::quad({kBadgeSize, kBadgeSize}), kWhite);
   cue.setTexture(Resources::texture(cues::pictureOf(f.name)));
   cue.lit = false;
