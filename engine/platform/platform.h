@@ -113,6 +113,7 @@ class RecordingPlatform final : public Platform {
   bool quitRequested = false;
   bool textInput = false;
   Screen::Insets insets;  // as a phone with a notch would report
+  bool reducedMotion = false;  // as a device set to reduce motion would report
   // Scenes whose resources are "still downloading", as in a web page.
   std::set<std::string, std::less<>> scenesDownloading;
 
@@ -132,6 +133,7 @@ class RecordingPlatform final : public Platform {
   void startTextInput() override { textInput = true; }
   void stopTextInput() override { textInput = false; }
   Screen::Insets screenInsets() override { return insets; }
+  bool prefersReducedMotion() override { return reducedMotion; }
 };
 
 RecordingPlatform* recordingPlatform();
