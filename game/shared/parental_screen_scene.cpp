@@ -256,6 +256,13 @@ void buildAccessLayer(SceneObject& canvas, AccessPage& page, const Wording& w) {
   ui::button(layer, "BtnClose", "ui/check", {0, -300}, {104, 104}, [ref] {
     if (AccessPage* p = ref.get()) p->close();
   });
+  // Upright, the page grows as far as the canvas's width lets it, so that its
+  // buttons are about as big as on the same screen held wide.
+  Ref<SceneObject> grown(&layer);
+  ui::onShape(layer, [grown](bool tall, glm::vec2 canvasSize) {
+    const float grow = tall ? std::clamp(canvasSize.x / 1400.0f, 1.0f, 2.0f) : 1.0f;
+    if (SceneObject* l = grown.get()) l->transform().setLocalScale({grow, grow, 1.0f});
+  });
   page.layer = &layer;
   layer.setActive(false);
 }
