@@ -256,8 +256,11 @@ Sequence Game1_Tablet::WaitAndRing() {
 void Game1_Tablet::update() {
   const float t = Time::sinceSceneLoad();
   if (Image* phone = callRinging.get(); phone && phone->object().activeSelf()) {
-    // A quick buzz, then a short rest, as a telephone rings.
-    const float buzz = std::fmod(t, 0.7f) < 0.45f ? std::sin(t * 60.0f) * 14.0f : 0.0f;
+    // A quick buzz, then a short rest, as a telephone rings; while motion is
+    // kept down, a slow small rock (the ring is heard all the same).
+    const bool calm = motion::less();
+    const float buzz = calm ? std::sin(t * 6.0f) * 4.0f
+                            : (std::fmod(t, 0.7f) < 0.45f ? std::sin(t * 60.0f) * 14.0f : 0.0f);
     phone->transform().setRotation(glm::angleAxis(glm::radians(buzz), glm::vec3(0, 0, 1)));
   }
   if (Image* face = callFace.get(); face && face->object().activeSelf()) {
