@@ -287,14 +287,18 @@ void buildAccessLayer(SceneObject& canvas, AccessPage& page, const Wording& w) {
     void (AccessPage::*toggle)();
     Ref<Text> AccessPage::*caption;
   };
-  constexpr glm::vec2 kRowSize{1060, 104};
+  // Narrow enough for the panel on the narrowest upright screen.
+  constexpr glm::vec2 kRowSize{960, 104};
   const Row rows[] = {{"BtnTapPlace", "parents/tap_place", &AccessPage::toggleTapPlace, &AccessPage::txtTapPlace},
                       {"BtnLessMotion", "parents/less_motion", &AccessPage::toggleLessMotion, &AccessPage::txtLessMotion},
                       {"BtnSwitch", "parents/switch", &AccessPage::toggleSwitch, &AccessPage::txtSwitch},
                       {"BtnSwitchMs", "parents/switch_ms", &AccessPage::nextSwitchMs, &AccessPage::txtSwitchMs}};
-  float y = 150;
+  // The rows and the closing tick stand together in "Settings", which the
+  // dialog's arrangement lowers upright; there they spread over the taller panel.
+  SceneObject& settings = ui::node(layer, "Settings", {0, 0}, {kRowSize.x, 600});
+  std::vector<Ref<SceneObject>> placed;
   for (const Row& row : rows) {
-    Button& b = ui::button(layer, row.name, "menu/wide_button", {0, y}, kRowSize, [ref, toggle = row.toggle] {
+    Button& b = ui::button(settings, row.name, "menu/wide_button", {0, 0}, kRowSize, [ref, toggle = row.toggle] {
       if (AccessPage* p = ref.get()) (p->*toggle)();
     });
     b.pressedSprite = Resources::sprite("menu/wide_button_pressed");
@@ -303,18 +307,24 @@ void buildAccessLayer(SceneObject& canvas, AccessPage& page, const Wording& w) {
     t.setAlignment(TextAlign::MiddleLeft);
     t.setBestFit(true, 24);
     page.*row.caption = &t;
-    y -= 112;
+    placed.emplace_back(b.object());
   }
-  ui::button(layer, "BtnClose", "ui/check", {0, -300}, {104, 104}, [ref] {
+  Button& close = ui::button(settings, "BtnClose", "ui/check", {0, 0}, {104, 104}, [ref] {
     if (AccessPage* p = ref.get()) p->close();
   });
-  // Upright, the page grows as far as the canvas's width lets it, so that its
-  // buttons are about as big as on the same screen held wide.
-  Ref<SceneObject> grown(&layer);
-  ui::onShape(layer, [grown](bool tall, glm::vec2 canvasSize) {
-    const float grow = tall ? std::clamp(canvasSize.x / 1400.0f, 1.0f, 2.0f) : 1.0f;
-    if (SceneObject* l = grown.get()) l->transform().setLocalScale({grow, grow, 1.0f});
+  placed.emplace_back(close.object());
+  ui::onShape(settings, [placed](bool tall, glm::vec2) {
+    // From the top down, each row a step below the last; the tick a little further below the last row.
+    const float step = tall ? 150.0f : 112.0f, tickGap = tall ? 130.0f : 114.0f;
+    float y = tall ? 290.0f : 150.0f;
+    for (size_t i = 0; i < placed.size(); ++i) {
+      const bool tick = i + 1 == placed.size();
+      if (i > 0) y -= tick ? tickGap : step;
+      if (SceneObject* o = placed[i].get())
+        if (auto* rt = o->get<RectTransform>()) rt->setAnchoredPosition({0, y});
+    }
   });
+  arrangeDialog(layer);
   page.layer = &layer;
   layer.setActive(false);
 }

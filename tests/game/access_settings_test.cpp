@@ -32,8 +32,8 @@ struct Parents {
     t.click("/Canvas/BtnAccess");
   }
   ~Parents() { GameHelper::resetForNewRun(); }
-  std::string text(const std::string& button) { return t.find("/Canvas/AccessLayer/" + button + "/Text")->get<Text>()->text(); }
-  void click(const std::string& button) { t.click("/Canvas/AccessLayer/" + button); }
+  std::string text(const std::string& button) { return t.find("/Canvas/AccessLayer/Settings/" + button + "/Text")->get<Text>()->text(); }
+  void click(const std::string& button) { t.click("/Canvas/AccessLayer/Settings/" + button); }
 };
 
 }  // namespace
@@ -102,7 +102,7 @@ TEST(AccessSettingsTest, ADeviceThatAsksForLessMotionGetsItAndThePageSaysWhy) {
   t.app->start("ParentalScreen");
   t.frames(1);
   t.click("/Canvas/BtnAccess");
-  EXPECT_EQ(t.find("/Canvas/AccessLayer/BtnLessMotion/Text")->get<Text>()->text(),
+  EXPECT_EQ(t.find("/Canvas/AccessLayer/Settings/BtnLessMotion/Text")->get<Text>()->text(),
             "Less motion: on (asked by this device)");
   recordingPlatform()->reducedMotion = false;
   GameHelper::resetForNewRun();
