@@ -132,18 +132,21 @@ void arrangeForShape(SceneObject& canvas) {
         tall ? std::clamp(std::min((canvasSize.y - 420.0f) / (rows * kStep), (canvasSize.x - 60.0f) / kWideSize.x), 1.0f,
                           2.0f)
              : 1.0f;
-    const float top = tall ? (rows - 1) / 2.0f * kStep * grow - 60.0f : 0.0f;
+    // Where the buttons cannot grow, the rows come closer (never closer than
+    // a button's height and a gap), so that the column keeps above the notice.
+    const float step = std::clamp((canvasSize.y - 420.0f) / (rows * grow), kWideSize.y + 14.0f, kStep);
+    const float top = tall ? (rows - 1) / 2.0f * step * grow - 60.0f : 0.0f;
     for (size_t i = 0; i < buttons.size(); ++i) {
       SceneObject* b = buttons[i].get();
       if (!b) continue;
       const bool left = i < kLeftCount;
       const size_t row = left ? i : i - kLeftCount;
-      const glm::vec2 at = tall ? glm::vec2(0, top - static_cast<float>(i) * kStep * grow)
+      const glm::vec2 at = tall ? glm::vec2(0, top - static_cast<float>(i) * step * grow)
                                 : glm::vec2(left ? -kColumnX : kColumnX, kRowY[row]);
       ui::place(*b, ui::kCentre, at, kWideSize);
       b->transform().setLocalScale({grow, grow, 1.0f});
     }
-    ui::place(*title, ui::kCentre, {0, tall ? top + kStep * grow / 2 + 110.0f : 420.0f},
+    ui::place(*title, ui::kCentre, {0, tall ? top + step * grow / 2 + 110.0f : 420.0f},
               {tall ? std::min(1200.0f, canvasSize.x - 400.0f) : 1200.0f, 120});
   });
 }
