@@ -31,7 +31,7 @@ geometry_of_run() {
   child=$!
   seen=""
   i=0
-  while [ $i -lt 300 ] && kill -0 "$child" 2>/dev/null; do
+  while [ $i -lt 600 ] && kill -0 "$child" 2>/dev/null; do
     info=$(DISPLAY=":$n" xwininfo -name Nubaro 2>/dev/null || true)
     if [ -n "$info" ]; then
       seen=$(echo "$info" | awk '/Width:/ {w=$2} /Height:/ {h=$2} /Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4} END {print w "x" h "+" x "+" y}')
@@ -41,13 +41,13 @@ geometry_of_run() {
     i=$((i + 1))
   done
   wait "$child" || { grep -v '^\[info\]' "$work/out" >&2; fail "the program failed on $script"; }
-  [ -n "$seen" ] || fail "X never showed the window of the run on $script"
+  [ -n "$seen" ] || { cat "$work/out" >&2; fail "X never showed the window of the run on $script"; }
   echo "$seen"
 }
 
 # Each window stays up a few seconds, for X to be asked about it on a busy machine.
-printf 'wait 3\n' >"$work/still.txt"
-printf 'wait 3\nresize 960 600\nwait 0.5\n' >"$work/resized.txt"
+printf 'wait 5\n' >"$work/still.txt"
+printf 'wait 5\nresize 960 600\nwait 0.5\n' >"$work/resized.txt"
 
 [ "$(geometry_of_run "$work/resized.txt")" = "921x518+51+41" ] || fail "the first window is not 921x518 in the middle: $(cat "$work/prefs/window.json" 2>/dev/null)"
 grep -q '"width":960,"x":51,"y":41' "$work/prefs/window.json" || fail "the resized window was not kept: $(cat "$work/prefs/window.json")"
