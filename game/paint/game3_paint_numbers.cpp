@@ -301,13 +301,14 @@ Sequence Game3_PaintNumbers::savePhotoAndroid() {
     play(soundFailed);
     overlay = FAILED_TIME;
   }
-  GameHelper::ShowIntestitial();
   run("finishLoadingLayout", finishLoadingLayout(overlay));
 }
 
 Sequence Game3_PaintNumbers::finishLoadingLayout(float delay) {
   co_await seconds(delay);
   setActive(loadingLayout, false);
+  // The child has seen the "Ok!" (or that the picture was not kept) before an ad may come.
+  GameHelper::ShowIntestitial();
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/shared/ad_pacing.h"
 #include "result_fixture.h"
 
 using namespace engine;
@@ -45,7 +46,7 @@ TEST(InterstitialTest, EveryRequestIsChildDirectedWithTheTwoTestDevices) {
   ASSERT_NE(ad, nullptr);
   EXPECT_TRUE(ad->requestedWith().childDirectedTreatment);
   EXPECT_EQ(ad->requestedWith().testDeviceIds, kTestDevices);
-  EXPECT_TRUE(ResultFixture::logged("Interstitial ad loaded with response : house ad for game "));
+  EXPECT_TRUE(ResultFixture::logged("Interstitial ad loaded with response : house ad for a game of the collection"));
 }
 
 TEST(InterstitialTest, ALoadTakesTheConfiguredDelayAndTheLastToFinishIsHeld) {
@@ -278,6 +279,11 @@ constexpr game::GameEntry kOnlyOne[] = {
     {1, "GameOne", "menu/game1", hex(0x2f80ed), plainScene},
     {2, "GameTwo", "menu/game2", hex(0x27ae60), nullptr},
 };
+constexpr game::GameEntry kThreeBuilt[] = {
+    {1, "GameOne", "menu/game1", hex(0x2f80ed), plainScene},
+    {2, "GameTwo", "menu/game2", hex(0x27ae60), plainScene},
+    {3, "GameThree", "menu/game3", hex(0xeb5757), plainScene},
+};
 constexpr game::GameEntry kNoneBuilt[] = {{2, "GameTwo", "menu/game2", hex(0x27ae60), nullptr}};
 
 std::vector<int> nextNumbers(game::HouseAds& ads, int count) {
@@ -299,6 +305,15 @@ TEST(HouseAdsTest, OnlyBuiltGamesTakeTurnsAndTheOneBeingPlayedIsSkippedWhileAnot
   game::HouseAds one(kOnlyOne);
   EXPECT_EQ(nextNumbers(one, 2), (std::vector<int>{1, 1})) << "the only built game, rather than none";
 
+  // The least recently shown game comes first, not simply the next in the row.
+  std::vector<int> shown;
+  game::HouseAds three(kThreeBuilt);
+  for (const char* leaving : {"GameOne", "GameThree", "GameTwo", "GameThree"}) {
+    t.loadBuilt(leaving, plainScene);
+    shown.push_back(three.nextGame()->number);
+  }
+  EXPECT_EQ(shown, (std::vector<int>{2, 1, 3, 2})) << "a plain turn would give 2, 1, 3, 1";
+
   // The collection's own catalogue: every card is a built game's.
   game::HouseAds real(game::games());
   for (int i = 0; i < 24; ++i) EXPECT_TRUE(real.nextGame()->built());
@@ -319,4 +334,75 @@ TEST(HouseAdsTest, WithNoBuiltGameALoadFailsAndIsLogged) {
   t.seconds(1.1);
   none.tick();
   EXPECT_TRUE(called);
+}
+
+namespace {
+// A family's afternoon, moment by moment, with the shipped pause between ads.
+struct Afternoon {
+  ResultFixture f;
+  testing_support::TempDir gallery;
+  Afternoon() {
+    Settings::setNumber("ad_first_pause_seconds", game::AdPacing::kDefaultFirstPause);
+    Settings::setNumber("ad_pause_seconds", game::AdPacing::kDefaultPause);
+    f.t.platform().gallery = gallery.path;
+  }
+  ~Afternoon() { Log::claim("Interstitial ad is not ready yet."); }
+  static int adsShown() { return ResultFixture::logged("house ad shown"); }
+  // A card on screen is closed as soon as its close button works.
+  void closeCard() {
+    if (!HouseAdCard::current()) return;
+    f.t.seconds(2.1);
+    f.t.click("/HouseAd/Close");
+    f.t.frames(1);
+  }
+  // A result screen left by its continue button.
+  void result() {
+    Scenes::load(ResultFixture::kScene);
+    f.t.frames(1);
+    f.switchOn();
+    f.t.seconds(5.1);
+    f.click("menuExit/Continue");
+    f.t.frames(1);
+    closeCard();
+  }
+  // A painting: the page picked, painted a while, saved, and the "Ok!" read.
+  void painting() {
+    Scenes::load("Game3_PaintNumbers");
+    f.t.frames(2);
+    closeCard();
+    f.t.click("/Canvas/masksLayout/Grid/Choice2");
+    f.t.frames(1);
+    closeCard();
+    f.t.seconds(15.0);
+    f.t.click("/Canvas/PANEL_TOOLS/Tools/btnSave");
+    f.t.click("/Canvas/saveLayout/Card/btnSaveNow");
+    f.t.seconds(1.6);
+    closeCard();
+  }
+  void playUntil(double runSeconds) { f.t.seconds(std::max(0.0, runSeconds - Time::realtime())); }
+};
+}  // namespace
+
+TEST(AdPauseTest, ThreePaintingsAndTwoResultsWithinThreeMinutesShowOneAdAndThePauseThenEnds) {
+  Afternoon a;
+  // Nothing in the first two minutes of the run, however many moments come.
+  a.result();
+  a.painting();
+  a.painting();
+  EXPECT_EQ(Afternoon::adsShown(), 0);
+  a.playUntil(game::AdPacing::kDefaultFirstPause);
+  // The first moment after it shows one; the rest of the afternoon's first
+  // three minutes, whatever moments come, none.
+  a.painting();
+  EXPECT_EQ(Afternoon::adsShown(), 1);
+  a.result();
+  EXPECT_LT(Time::realtime(), 180.0);
+  EXPECT_EQ(Afternoon::adsShown(), 1);
+  EXPECT_TRUE(ResultFixture::logged("ads rest: the next may show in "));
+
+  // Three minutes after that ad was closed, the next moment shows one.
+  const double closedAt = game::RunState::get().adClosedAt;
+  a.playUntil(closedAt + game::AdPacing::kDefaultPause - 1.0);
+  a.result();  // its continue comes more than a second later: the pause is over
+  EXPECT_EQ(Afternoon::adsShown(), 2);
 }

@@ -246,15 +246,16 @@ TEST(PaintTest, TwoSavesGiveTwoPicturesOfThePaintingWithoutTheTools) {
   p.t.drag({200, 540}, {1800, 540}, 4);  // under the tool column too
   const int adsBefore = adOffers();
   p.save();
-  EXPECT_EQ(adOffers(), adsBefore + 1);  // an interstitial is offered after each save
+  EXPECT_EQ(adOffers(), adsBefore) << "the child sees the \"Ok!\" first";
   EXPECT_FALSE(p.game().isSavingPhoto());
   EXPECT_EQ(p.overlayText(), "Ok!");
   EXPECT_TRUE(p.active("/Canvas/loadingLayout"));
   EXPECT_TRUE(p.active("/Canvas/PANEL_TOOLS"));
   EXPECT_FALSE(p.active("/Canvas/saveLayout"));
-  // The overlay goes after a second and a half; then the next save.
+  // The overlay goes after a second and a half, and an interstitial is offered; then the next save.
   p.t.seconds(1.6);
   EXPECT_FALSE(p.active("/Canvas/loadingLayout"));
+  EXPECT_EQ(adOffers(), adsBefore + 1);
   // A second press while a save runs is ignored.
   p.game().onClickSave();
   p.game().onClickSave();
