@@ -240,9 +240,10 @@ SceneObject& buildWinLayer(SceneObject& canvas, const WinLayerOptions& options) 
 
   buildWaitingPlaces(layer, win, options.winScore);
   if (!options.winText) buildLoseFriend(layer);
-  // Centred while it praises; above the table when a score follows.
-  const glm::vec2 textAt = options.winScore ? glm::vec2{0, 360} : glm::vec2{0, 60};
-  const glm::vec2 textSize = options.winScore ? glm::vec2{1600, 300} : glm::vec2{1600, 420};
+  // Above the buttons' growing pictures while it praises (their tops stand
+  // 230 units over the middle), and above the table when a score follows.
+  const glm::vec2 textAt = options.winScore ? glm::vec2{0, 360} : glm::vec2{0, 395};
+  const glm::vec2 textSize = options.winScore ? glm::vec2{1600, 300} : glm::vec2{1600, 270};
   Text& message = outlined(ui::text(layer, "textWin", "GOOD JOB!", textAt, textSize, 200, kPraise), 9);
   message.setBestFit(true, 60);
   win.textWin = &message.object();
