@@ -114,8 +114,6 @@ void HouseAds::tick() {
   }
 }
 
-const GameEntry* HouseAds::nextGame() { return rotation_->next(Scenes::activeName()); }
-
 const GameEntry* HouseAds::Rotation::next(const std::string& leaving) {
   size_t pick = catalogue_.size(), fallback = catalogue_.size();  // fallback: the game being left, when it is the only one built
   for (size_t row = 0; row < catalogue_.size(); ++row) {

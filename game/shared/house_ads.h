@@ -56,15 +56,13 @@ class HouseAds final : public engine::ads::Sdk {
 
   // The seconds a load takes, from the deployment settings.
   static double loadDelay();
-  // The game the next card shows, counted as shown: the built game shown
-  // least recently (one never shown first, in the catalogue's order), other
-  // than the one being played while another is built. Null when no game is built.
-  const GameEntry* nextGame();
-
   // The turns of the cards, shared by the provider and the ads it gave.
   class Rotation {
    public:
     explicit Rotation(std::span<const GameEntry> catalogue) : catalogue_(catalogue), shownAt_(catalogue.size(), 0) {}
+    // The game the next card shows, counted as shown: the built game shown
+    // least recently (one never shown first, in the catalogue's order), other
+    // than `leaving` while another is built. Null when no game is built.
     const GameEntry* next(const std::string& leaving);
 
    private:

@@ -286,44 +286,38 @@ constexpr game::GameEntry kThreeBuilt[] = {
 };
 constexpr game::GameEntry kNoneBuilt[] = {{2, "GameTwo", "menu/game2", hex(0x27ae60), nullptr}};
 
-std::vector<int> nextNumbers(game::HouseAds& ads, int count) {
+using Rotation = game::HouseAds::Rotation;
+// The games of the next `count` cards, each shown on leaving `leaving`.
+std::vector<int> nextNumbers(Rotation& turns, int count, const std::string& leaving) {
   std::vector<int> out;
-  for (int i = 0; i < count; ++i) out.push_back(ads.nextGame()->number);
+  for (int i = 0; i < count; ++i) out.push_back(turns.next(leaving)->number);
   return out;
 }
 }  // namespace
 
-TEST(HouseAdsTest, OnlyBuiltGamesTakeTurnsAndTheOneBeingPlayedIsSkippedWhileAnotherIsBuilt) {
-  testing_support::TestApp t;
-  t.loadBuilt("GameOne", plainScene);
-  game::HouseAds some(kSomeGames);
-  EXPECT_EQ(nextNumbers(some, 3), (std::vector<int>{3, 3, 3}));
-  t.loadBuilt("Elsewhere", plainScene);
-  EXPECT_EQ(nextNumbers(some, 4), (std::vector<int>{1, 3, 1, 3}));
-
-  t.loadBuilt("GameOne", plainScene);
-  game::HouseAds one(kOnlyOne);
-  EXPECT_EQ(nextNumbers(one, 2), (std::vector<int>{1, 1})) << "the only built game, rather than none";
+TEST(HouseAdsTest, OnlyBuiltGamesTakeTurnsTheLeastRecentlyShownFirstAndNeverTheOneLeftWhileAnotherIsBuilt) {
+  Rotation some(kSomeGames);
+  EXPECT_EQ(nextNumbers(some, 3, "GameOne"), (std::vector<int>{3, 3, 3}));
+  EXPECT_EQ(nextNumbers(some, 4, "Elsewhere"), (std::vector<int>{1, 3, 1, 3}));
+  Rotation one(kOnlyOne);
+  EXPECT_EQ(nextNumbers(one, 2, "GameOne"), (std::vector<int>{1, 1})) << "the only built game, rather than none";
 
   // The least recently shown game comes first, not simply the next in the row.
+  Rotation three(kThreeBuilt);
   std::vector<int> shown;
-  game::HouseAds three(kThreeBuilt);
-  for (const char* leaving : {"GameOne", "GameThree", "GameTwo", "GameThree"}) {
-    t.loadBuilt(leaving, plainScene);
-    shown.push_back(three.nextGame()->number);
-  }
+  for (const char* leaving : {"GameOne", "GameThree", "GameTwo", "GameThree"}) shown.push_back(three.next(leaving)->number);
   EXPECT_EQ(shown, (std::vector<int>{2, 1, 3, 2})) << "a plain turn would give 2, 1, 3, 1";
 
   // The collection's own catalogue: every card is a built game's.
-  game::HouseAds real(game::games());
-  for (int i = 0; i < 24; ++i) EXPECT_TRUE(real.nextGame()->built());
+  Rotation real(game::games());
+  for (int i = 0; i < 24; ++i) EXPECT_TRUE(real.next("Game3_PaintNumbers")->built());
+  EXPECT_EQ(Rotation(kNoneBuilt).next("Elsewhere"), nullptr);
 }
 
 TEST(HouseAdsTest, WithNoBuiltGameALoadFailsAndIsLogged) {
   testing_support::TestApp t;
   t.loadBuilt("Elsewhere", plainScene);
   game::HouseAds none(kNoneBuilt);
-  EXPECT_EQ(none.nextGame(), nullptr);
   bool called = false;
   none.loadInterstitial("unit", {}, [&](ads::AdPtr ad, const ads::AdError* error) {
     called = true;
