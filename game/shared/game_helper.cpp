@@ -161,9 +161,10 @@ void GameHelper::ShowIntestitial() {
   const bool loaded = interstitial() && interstitial()->canShow();
   if (loaded && AdPacing::due()) {
     Log::info("Showing interstitial ad.");
+    // On screen until its dismissal says it closed (a show that fails at once dismisses it too).
+    AdPacing::shown();
     interstitial()->setOnDismissed([] { AdPacing::closed(); });
     interstitial()->show();
-    AdPacing::shown();
     Time::setScale(1.0f);
   } else {
     // A loaded ad waits for the pause between ads: it does not count as ready yet.

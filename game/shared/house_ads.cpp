@@ -36,6 +36,7 @@ class HouseAd final : public ads::InterstitialAd {
     const GameEntry* game = rotation_->next(Scenes::activeName());
     if (!game) {
       Log::error("house ad cannot be shown: no built game to advertise");
+      if (onDismissed()) onDismissed()();  // nothing came on screen
       return;
     }
     shown_ = true;

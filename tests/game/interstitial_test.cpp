@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "game/shared/ad_pacing.h"
 #include "result_fixture.h"
 
@@ -376,6 +378,27 @@ struct Afternoon {
   void playUntil(double runSeconds) { f.t.seconds(std::max(0.0, runSeconds - Time::realtime())); }
 };
 }  // namespace
+
+// While a card is up no other comes, and the pause counts from its closing;
+// a pause that is not a number of seconds is reported and the shipped one used.
+TEST(AdPauseTest, ThePauseCountsFromTheCloseAndABadSettingFallsBackToThreeMinutes) {
+  ResultFixture f;
+  Settings::setNumber("ad_pause_seconds", 30);
+  game::AdPacing::shown();
+  EXPECT_FALSE(game::AdPacing::due());
+  f.t.seconds(40.0);
+  EXPECT_FALSE(game::AdPacing::due()) << "still on screen";
+  game::AdPacing::closed();
+  f.t.seconds(29.5);
+  EXPECT_FALSE(game::AdPacing::due());
+  f.t.seconds(0.6);
+  EXPECT_TRUE(game::AdPacing::due());
+  for (double bad : {-1.0, std::nan("")}) {
+    Settings::setNumber("ad_pause_seconds", bad);
+    EXPECT_EQ(game::AdPacing::pauseSeconds(), game::AdPacing::kDefaultPause);
+    EXPECT_TRUE(Log::claim("ad_pause_seconds must be a number of seconds from 0"));
+  }
+}
 
 TEST(AdPauseTest, ThreePaintingsAndTwoResultsWithinThreeMinutesShowOneAdAndThePauseThenEnds) {
   Afternoon a;
