@@ -146,6 +146,10 @@ int main(int argc, char** argv) {
   }
 
   engine::App app(options);
+  if (app.prefsHeldElsewhere()) {
+    std::cerr << "nubaro: Nubaro is already running on these preferences; this one stops\n";
+    return 1;
+  }
   if (!app.start(scene)) return 1;
   if (app.headless()) {  // a start-up check: one second of play, then exit
     app.frames(60);

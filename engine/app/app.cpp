@@ -132,7 +132,14 @@ App::App(AppOptions options) : options_(std::move(options)) {
       prefs = fs::current_path() / "prefs";
     }
   }
-  Prefs::open(prefs);
+  if (!Prefs::open(prefs)) {
+    // Another program plays on these preferences: nothing is opened here,
+    // and a window asks that one to come to the front instead.
+    prefsHeldElsewhere_ = true;
+    if (!options_.headless && RaiseChannel::ask(prefs)) Log::info("the window already open on ", prefs.string(), " is asked to come to the front");
+    return;
+  }
+  if (!options_.headless) raiseRequests_.listen(prefs);
 
   if (options_.headless) {
     auto rec = std::make_unique<RecordingPlatform>();
@@ -338,8 +345,12 @@ TexturePtr App::readScreen() {
 bool App::saveScreenshot(const fs::path& file) {
   TexturePtr shot = readScreen();
   if (!shot) return false;
+  // Only into a folder that is there: a mistyped path makes no folders.
   std::error_code ec;
-  if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
+  if (file.has_parent_path() && !fs::is_directory(file.parent_path(), ec)) {
+    Log::error("cannot save screenshot ", file.string(), ": there is no folder ", file.parent_path().string());
+    return false;
+  }
   const bool ok = IMG_SavePNG(shot->surface(), file.c_str()) == 0;
   if (!ok) Log::error("cannot save screenshot ", file.string(), ": ", IMG_GetError());
   present();
@@ -416,6 +427,10 @@ void App::pumpWindowEvents() {
   SDL_Event e;
   const auto h = static_cast<float>(Screen::height());
   const auto w = static_cast<float>(Screen::width());
+  if (raiseRequests_.asked() && window_) {  // a second start on the same preferences
+    SDL_RestoreWindow(window_);
+    SDL_RaiseWindow(window_);
+  }
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
       case SDL_QUIT:

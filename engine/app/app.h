@@ -28,6 +28,7 @@
 
 #include <SDL.h>
 
+#include "engine/app/raise_channel.h"
 #include "engine/render/texture.h"
 
 namespace engine {
@@ -101,6 +102,10 @@ class App {
   void setFullscreen(bool on);
   bool fullscreen() const;
 
+  // Another running program holds the preferences folder (Prefs::open): this
+  // app opened no window and built nothing (a window asked the other's to come
+  // to the front, RaiseChannel), and the program should stop.
+  bool prefsHeldElsewhere() const { return prefsHeldElsewhere_; }
   const AppOptions& options() const { return options_; }
   bool headless() const { return options_.headless; }
   Renderer* renderer() { return renderer_.get(); }
@@ -126,6 +131,8 @@ class App {
 
   AppOptions options_;
   std::filesystem::path tempPrefs_;
+  bool prefsHeldElsewhere_ = false;
+  RaiseChannel raiseRequests_;  // a window's: a second start on its preferences brings it to the front
   SDL_Window* window_ = nullptr;
   SDL_Surface* surface_ = nullptr;
   SDL_Renderer* sdlRenderer_ = nullptr;

@@ -48,6 +48,7 @@ class Platform {
   // "NAME.png.part" in the gallery. At start each one is finished when it
   // holds a whole picture (renamed to a free final name and announced, as a
   // save is) and removed otherwise, with a line either way.
+  // One another program is still writing (it holds the file locked) is left.
   void finishLeftoverPictures();
   virtual void keepAwake(bool on) = 0;
   virtual void quit() = 0;

@@ -28,7 +28,7 @@ Cache& cache() { return service<Cache>(); }
 
 void noteAsked(std::string_view path) { cache().asked[Scenes::activeName()].emplace(path); }
 
-constexpr std::initializer_list<const char*> kPictureExt = {".png", ".svg", ".jpg"};
+constexpr std::initializer_list<const char*> kPictureExt = {".png", ".jpg"};
 constexpr std::initializer_list<const char*> kSoundExt = {".wav", ".ogg"};
 constexpr std::initializer_list<const char*> kFontExt = {".otf", ".ttf"};
 
@@ -70,6 +70,14 @@ ResourceSearch Resources::find(const fs::path& programDir) {
     }
   }
   return search;
+}
+
+std::string Resources::folderProblem(const fs::path& folder) {
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) return folder.string() + " is not a folder";
+  if (!fs::is_regular_file(folder / "settings.json", ec))
+    return folder.string() + " holds no settings.json: it is not a folder of the program's resources";
+  return {};
 }
 
 fs::path Resources::programDir() {

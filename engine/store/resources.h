@@ -34,6 +34,10 @@ class Resources {
   // "resources" folder (a build tree), else "../share/nubaro" (installed, or a
   // package unpacked anywhere). Nothing depends on where it was built.
   static ResourceSearch find(const std::filesystem::path& programDir);
+  // Why a folder is not a resource folder (not a folder; no settings.json at
+  // its top, which the asset build always writes, as in an empty folder);
+  // empty when it is one. For a program to refuse a folder it is given.
+  static std::string folderProblem(const std::filesystem::path& folder);
   // The folder of the running program (SDL_GetBasePath); empty when unknown.
   static std::filesystem::path programDir();
 
