@@ -190,6 +190,10 @@ const std::vector<ScriptRunner::Command>& ScriptRunner::commands() {
          r.step();
        }},
 
+      {"setting", {word("KEY"), number("VALUE")}, Stage::Run,
+       "a number among the deployment settings, as if settings.json held it (ad_pause_seconds 0)",
+       [](R&, const Args& a) { Settings::setNumber(a.word(0), a.number(1)); }},
+
       {"resize", {{"W", Kind::Pixels}, {"H", Kind::Pixels}}, Stage::Run,
        "the screen changes size in the middle of play (a phone turned, a window resized), then a frame",
        [](R& r, const Args& a) {

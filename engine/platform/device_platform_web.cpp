@@ -34,6 +34,8 @@ class WebPlatform final : public DesktopPlatform {
     return DesktopPlatform::openUrl(page);
   }
 
+  bool isWebPage() const override { return true; }
+
   // The share sheet where the browser has one, else the text to the clipboard.
   bool canShare() const override { return true; }
   void share(const std::string& title, const std::string& text, const std::string&) override {

@@ -28,6 +28,8 @@ class Platform {
   // The system's share action with a title, a text and a subject.
   virtual void share(const std::string& title, const std::string& text, const std::string& subject) = 0;
   virtual bool isAndroid() const { return false; }
+  // Whether the app runs in a web page (where there is no store to rate it in).
+  virtual bool isWebPage() const { return false; }
   // Whether share() reaches a share action: Android's, or a browser's.
   virtual bool canShare() const { return isAndroid(); }
   // Where saved pictures go, and telling the gallery that one arrived.
@@ -109,6 +111,8 @@ class RecordingPlatform final : public Platform {
   std::string region;  // as a device in that region reports it ("BR")
   // Answers as an Android device would (store app links, the share sheet).
   bool android = false;
+  // Answers as a web page would.
+  bool webPage = false;
   std::vector<std::string> openedUrls;
   // Links fail to open (a system without a browser), for tests of that road.
   bool failLinks = false;
@@ -130,6 +134,7 @@ class RecordingPlatform final : public Platform {
   std::string deviceLanguage() override { return language; }
   std::string deviceRegion() override { return region; }
   bool isAndroid() const override { return android; }
+  bool isWebPage() const override { return webPage; }
   bool openUrl(const std::string& url) override;
   bool copyToClipboard(const std::string& text) override {
     clipboard = text;

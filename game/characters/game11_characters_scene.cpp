@@ -16,8 +16,10 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "game/characters/characters_help.h"
 #include "game/characters/game11_characters.h"
 #include "game/shared/colour_cues.h"
+#include "game/shared/spoken_help.h"
 #include "game/shared/room_build.h"
 #include "game/shared/ui_build.h"
 
@@ -44,6 +46,7 @@ constexpr float kSideX = 690;            // the sample's and the star's distance
 constexpr glm::vec2 kPartSize{250, 192}; // a part in the sample (the faces' shape)
 constexpr float kStarSize = 190;
 constexpr float kHelpSize = 170;
+constexpr float kHandSide = 200;
 
 // The nine characters, in the order of their parts' pictures.
 constexpr std::array kCharacters = {"pirate", "astronaut", "knight", "chef", "clown",
@@ -200,6 +203,17 @@ void arrangeForShape(SceneObject& canvas, CameraFit& drumsFit) {
   });
 }
 
+// The opening help: a hand swiping the middle drum, over the drums, taking no
+// taps, and its spoken sentence.
+SceneObject& buildOpeningHelp(SceneObject& canvas, Game11_Characters& game) {
+  SceneObject& help = ui::fill(canvas, "INIT_HELP");
+  auto& helper = help.add<CharactersHelp>();
+  helper.game = game;
+  helper.hand = room::helpHand(help, "characters/hand", {0, 0}, {kHandSide, kHandSide}).object();
+  ui::spokenHelp(help, "help/characters", true);
+  return help;
+}
+
 }  // namespace
 
 void buildGame11Characters(Scene& scene) {
@@ -210,6 +224,7 @@ void buildGame11Characters(Scene& scene) {
   buildSample(canvas, game);
   buildSide(canvas, game);
   arrangeForShape(canvas, drumsFit);
+  game.INIT_HELP = buildOpeningHelp(canvas, game);
 
   for (const char* character : kCharacters)
     for (const char* part : kParts)

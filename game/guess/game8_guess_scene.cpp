@@ -12,6 +12,7 @@
 #include <string>
 
 #include "game/shared/room_build.h"
+#include "game/shared/spoken_help.h"
 #include "game/shared/ui_build.h"
 #include "game/guess/game8_guess.h"
 
@@ -182,6 +183,8 @@ void buildGame8Guess(Scene& scene) {
       {game.soundCorrectStep, "guess/tick"},
   });
 
+  // A first visit says what to do; the first touch stops it.
+  ui::spokenHelp(canvas, "help/guess", true);
   game.WinLayer = room::close(canvas);
 }
 

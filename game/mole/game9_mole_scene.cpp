@@ -15,6 +15,7 @@
 #include <array>
 
 #include "game/shared/room_build.h"
+#include "game/shared/spoken_help.h"
 #include "game/shared/ui_build.h"
 #include "game/mole/mole_clips.h"
 #include "game/mole/wam_game_controller.h"
@@ -228,6 +229,8 @@ void buildGame9Mole(Scene& scene) {
   game.marcador = bar;
   game.soundVictory = ui::sound("mole/victory");
 
+  // A first visit says what to do; the first touch stops it.
+  ui::spokenHelp(canvas, "help/mole", true);
   SceneObject& winLayer = room::close(canvas);
   game.WinLayer = winLayer;
   // Keys play on from the result screen: Return plays again.

@@ -7,6 +7,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "game/mole/wam_mole.h"
+#include "game/shared/game_helper.h"
 
 namespace game {
 
@@ -190,6 +191,7 @@ void WAMGameController::HitBonus(SceneObject* hitSource) {
 
 Sequence WAMGameController::openWinLayer(float time) {
   co_await seconds(time);
+  GameHelper::SHOW_HELP = false;  // playing again says nothing to start
   if (SceneObject* layer = WinLayer.get()) layer->setActive(true);
 }
 

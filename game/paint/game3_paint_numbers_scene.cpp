@@ -175,6 +175,9 @@ void buildChooser(SceneObject& canvas, Game3_PaintNumbers& game) {
   choice(11, 9, "paint/card_random");
   ui::button(chooser, "btnClose", "paint/tools/close", {-40, -40}, {150, 150}, call(game, &Game3_PaintNumbers::onClickCloseMasks),
              ui::kTopRight);
+  // The way home from the first frame, as in every game: the tools' own
+  // button is under the chooser.
+  ui::backButton(chooser);
   ui::spokenHelp(chooser, "help/paint");
   game.masksLayout = chooser;
   // Wide, four pictures to a row in three rows; tall, three to a row in four

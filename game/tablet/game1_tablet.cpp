@@ -255,6 +255,15 @@ Sequence Game1_Tablet::WaitAndRing() {
 
 void Game1_Tablet::update() {
   const float t = Time::sinceSceneLoad();
+  // In notes mode the first nine keys are the notes: the piano shows the ones held.
+  const bool notes = ACTUAL_MODE == 2 && piano && piano->activeSelf();
+  for (size_t k = 0; k < pianoKeys.size(); ++k) {
+    SceneObject* lit = pianoKeys[k].get();
+    if (!lit) continue;
+    const Button* key = notes && k < phoneBtns.size() && phoneBtns[k] ? phoneBtns[k]->get<Button>() : nullptr;
+    const bool held = key && key->pressed();
+    if (lit->activeSelf() != held) lit->setActive(held);
+  }
   if (Image* phone = callRinging.get(); phone && phone->object().activeSelf()) {
     // A quick buzz, then a short rest, as a telephone rings; while motion is
     // kept down, a slow small rock (the ring is heard all the same).

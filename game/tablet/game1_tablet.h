@@ -55,6 +55,12 @@ class Game1_Tablet : public engine::Behaviour {
   engine::Ref<engine::SceneObject> screenPomes;  // child k: k+1 things to count
   engine::Ref<engine::SceneObject> screenNotes;  // child k: note k
   engine::Ref<engine::SceneObject> piano;
+  // The piano's keys, lit while the note key of the same number is held (notes mode).
+  std::array<engine::Ref<engine::SceneObject>, KEYS> pianoKeys;
+  // The colour of each note key, in key order, as its picture shows it.
+  static constexpr std::array<engine::Color, KEYS> kNoteColours{
+      engine::hex(0xe53935), engine::hex(0xfb8c00), engine::hex(0xfdd835), engine::hex(0x43a047), engine::hex(0x00acc1),
+      engine::hex(0x1e88e5), engine::hex(0x8e24aa), engine::hex(0xec407a), engine::hex(0xc0ca33)};
   engine::Ref<engine::Text> txtScreen;
   engine::Ref<engine::Image> screenImage;    // the display itself, tinted by a colour key
   engine::Ref<engine::Image> screenPicture;  // an animal's or a vehicle's picture, under its word
@@ -65,7 +71,8 @@ class Game1_Tablet : public engine::Behaviour {
   engine::Color inkLight = engine::kWhite, inkDark = engine::kBlack;  // the word on dark and light colours
 
   void start() override;
-  // Shakes the ringing telephone and moves the talking face's mouth.
+  // Shakes the ringing telephone, moves the talking face's mouth and lights
+  // the piano's keys whose notes are held.
   void update() override;
   // Selects the pair of key sets that starts at `mode` (0, 2 or 4).
   void loadMode(int mode);

@@ -90,6 +90,34 @@ TEST(MainMenuRateTest, TheFirstStartStoresOneAndTheSixteenthStartAsks) {
   EXPECT_FALSE(m.asksForRating());
 }
 
+TEST(MainMenuRateTest, WithNowhereToRateTheDialogStaysClosedAndTheCountGoesOn) {
+  struct Case {
+    const char* name;
+    bool webPage, android;
+    const char* appLink;
+    const char* webLink;
+    bool asks;
+  };
+  const Case cases[] = {
+      {"a desktop with the store's page", false, false, "market://details?id=x", "https://store.example/x", true},
+      {"a desktop with no store page set", false, false, "market://details?id=x", "", false},
+      {"a phone with no store link set", false, true, "", "https://store.example/x", false},
+      {"a web page, links set", true, false, "market://details?id=x", "https://store.example/x", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Menu m("English", [&] {
+      Prefs::setInt("RATE_COUNT", 15);
+      Settings::setText("store_app_link", c.appLink);
+      Settings::setText("store_web_page", c.webLink);
+      recordingPlatform()->webPage = c.webPage;
+      recordingPlatform()->android = c.android;
+    });
+    EXPECT_EQ(m.asksForRating(), c.asks);
+    EXPECT_EQ(Prefs::getInt("RATE_COUNT"), 16);
+  }
+}
+
 TEST(MainMenuRateTest, StoredCountsAskOnMultiplesOfFifteenAndBadOnesStartAgain) {
   struct Case {
     std::function<void()> store;
