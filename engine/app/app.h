@@ -34,6 +34,7 @@ namespace engine {
 
 class Renderer;
 class Behaviour;
+class Gamepads;
 
 // A window's or surface's side in pixels, the one rule of --size and of a
 // script's size: a whole number from 64 to 8192 (a bigger one would ask for
@@ -132,6 +133,7 @@ class App {
   bool onSurface_ = false;  // the window is drawn in software into its own surface
   std::unique_ptr<Renderer> renderer_;
   SDL_Sensor* accelerometer_ = nullptr;
+  std::unique_ptr<Gamepads> gamepads_;  // window only
   std::vector<Behaviour*> scratch_;
   std::vector<std::pair<SDL_FingerID, int>> fingers_;
   double fixedAccumulator_ = 0;

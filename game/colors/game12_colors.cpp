@@ -13,7 +13,7 @@ constexpr float kCelebrationDelay = 1.0f;  // seconds from the full bar to the c
 constexpr float kSwipeShare = 7.0f;        // a swipe must be longer than the screen height over this
 }  // namespace
 
-void Game12_Colors::RestartVelocity() { ballScrollSpeed = kNormalBallSpeed; }
+void Game12_Colors::RestartVelocity() { ballScrollSpeed = kNormalBallSpeed * FocusNavigator::timedPace(); }
 
 bool Game12_Colors::isEqual(float a, float b) {
   return std::abs(a - b) <= std::numeric_limits<float>::denorm_min();
@@ -37,6 +37,7 @@ void Game12_Colors::start() {
   CARRIL = 0;
   minDetectar = static_cast<float>(Screen::height()) / kSwipeShare;
   fillAmount = 0.0f;
+  ballScrollSpeed *= FocusNavigator::timedPace();
 }
 
 void Game12_Colors::fixedUpdate() {
@@ -95,14 +96,24 @@ void Game12_Colors::OnTouchEnd(const TouchPayload& sendObject) {
       moveLane(-1);
     }
   } else if (dy > minDetectar) {
-    // Upwards: the throw to the far end, judged there during a short pause.
-    Log::info(" UP!! ");
-    _STOP_GAME = true;
-    if (SceneObject* ball = currentBall())
-      ball->transform().setLocalPosition({kLaneX[static_cast<size_t>(CARRIL)], kBallY, kFarEnd});
-    run("restart", restart(kThrowPause));
+    throwBall();
   }
   fingerID = -1;
+}
+
+void Game12_Colors::SendToLane(int lane) {
+  if (_STOP_GAME || !currentBall() || lane < 0 || lane > 2) return;
+  while (CARRIL != lane) moveLane(lane > CARRIL ? +1 : -1);
+  throwBall();
+}
+
+void Game12_Colors::throwBall() {
+  // Upwards: the throw to the far end, judged there during a short pause.
+  Log::info(" UP!! ");
+  _STOP_GAME = true;
+  if (SceneObject* ball = currentBall())
+    ball->transform().setLocalPosition({kLaneX[static_cast<size_t>(CARRIL)], kBallY, kFarEnd});
+  run("restart", restart(kThrowPause));
 }
 
 void Game12_Colors::moveLane(int step) {

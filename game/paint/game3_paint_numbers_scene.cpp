@@ -237,6 +237,8 @@ void buildGame3PaintNumbers(Scene& scene) {
   SceneObject& painting = ui::node(board, "Painting", {0, 0}, {1920, 1080});
   painting.add<RawImage>();
   painting.add<PaintCanvas>();
+  // The keys paint too: Space or Enter puts the brush down, the arrows draw, Space or Enter lifts it.
+  painting.add<Focusable>().action = Focusable::Action::Steer;
 
   buildLabels(canvas, game);
   buildTools(canvas, game);
