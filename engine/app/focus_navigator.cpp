@@ -68,6 +68,7 @@ struct State {
   std::deque<std::pair<Input::EventKind, glm::vec2>> steps;  // one a frame
   int holdFrames = 0;     // a switch's Hold: frames left pressed
   float switchClock = 0;  // seconds since the ring last moved by itself
+  bool actWaiting = false;  // an act asked for while the finger still moves: done when it is there
   std::vector<Behaviour*> scratch;
 };
 State& s() { return service<State>(); }
@@ -330,6 +331,7 @@ void FocusNavigator::process() {
     st.shown = false;
     if (st.fingerDown) release(Input::EventKind::Cancel);
     st.steps.clear();
+    st.actWaiting = false;
     return;
   }
   bool used = false, held = false;
@@ -461,6 +463,11 @@ void FocusNavigator::process() {
     return;
   }
 
+  if (actNow && !st.steps.empty() && st.mode != Mode::Browse) st.actWaiting = true;
+  if (st.actWaiting && st.steps.empty()) {
+    st.actWaiting = false;
+    actNow = true;
+  }
   if (!actNow || !st.steps.empty()) return;
   switch (st.mode) {
     case Mode::Browse:

@@ -52,6 +52,7 @@ void buildPad(SceneObject& body, const std::string& name, float x, int first, Ga
     });
     key.pressedScale = kKeyPressedScale;
     key.pressedTint = kKeyPressedTint;
+    key.object().add<Focusable>();  // the keys' highlight starts on the tablet's own keys
     tablet.phoneBtns.emplace_back(key.object());
   }
 }
