@@ -512,7 +512,9 @@ void FocusNavigator::draw(Renderer& renderer) {
   const glm::vec4 dark{0.1f, 0.1f, 0.25f, 1.0f}, bright{1.0f, 0.85f, 0.1f, 1.0f};
   if (SceneObject* o = st.focus.get()) {
     if (const std::optional<Rect> r = screenRectOf(*o)) {
-      const glm::vec2 lo = r->min() - gap, hi = r->max() + gap;
+      // Kept inside the screen, so a thing at its edge still shows its whole ring.
+      const glm::vec2 edge(w * 1.8f), screen(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+      const glm::vec2 lo = glm::max(r->min() - gap, edge), hi = glm::min(r->max() + gap, screen - edge);
       ring(lo - w * 0.4f, hi + w * 0.4f, w * 1.4f, dark);
       ring(lo, hi, w, bright);
     }
