@@ -158,19 +158,25 @@ const Candidate* nearest(const std::vector<Candidate>& list, glm::vec2 p, bool p
   return best;
 }
 
-// The nearest thing in a direction: distance along it, with sideways distance counting double.
+// The nearest thing in a direction: distance along it, with sideways
+// distance counting double; a thing within 45 degrees of the direction comes
+// before any wider off it.
 const Candidate* inDirection(const std::vector<Candidate>& list, const Candidate& from, glm::vec2 dir) {
   const Candidate* best = nullptr;
   float bestScore = 0;
+  bool bestInCone = false;
   for (const Candidate& c : list) {
     if (c.object == from.object) continue;
     const glm::vec2 v = c.centre - from.centre;
     const float along = glm::dot(v, dir);
     if (along <= 1.0f) continue;
-    const float score = along + 2.0f * std::abs(v.x * dir.y - v.y * dir.x);
-    if (!best || score < bestScore) {
+    const float across = std::abs(v.x * dir.y - v.y * dir.x);
+    const bool inCone = across <= along;
+    const float score = along + 2.0f * across;
+    if (!best || inCone > bestInCone || (inCone == bestInCone && score < bestScore)) {
       best = &c;
       bestScore = score;
+      bestInCone = inCone;
     }
   }
   return best;
