@@ -16,9 +16,11 @@
 #include "engine/input/input.h"
 #include "engine/render/renderer.h"
 #include "engine/store/prefs.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/focusable.h"
+#include "engine/ui/graphic.h"
 
 namespace engine {
 
@@ -70,6 +72,7 @@ struct State {
   float switchClock = 0;  // seconds since the ring last moved by itself
   bool actWaiting = false;  // an act asked for while the finger still moves: done when it is there
   std::vector<Behaviour*> scratch;
+  std::vector<Graphic*> graphics;
 };
 State& s() { return service<State>(); }
 
@@ -84,6 +87,29 @@ bool within(const SceneObject* o, const SceneObject* root) {
     if (o == root) return true;
   }
   return false;
+}
+
+// Whether a picture that catches the pointer is drawn over the thing at its
+// centre (a layer over a page, the result screen over a field): a playable
+// thing under it is out of reach until it goes. A thing on a canvas is
+// covered only by what is drawn after its own pictures; a thing of the world
+// by any picture of a canvas.
+bool coveredByPicture(const SceneObject& o, glm::vec2 centre, std::vector<Graphic*>& scratch) {
+  bool passed = o.get<RectTransform>() == nullptr;  // a thing of the world lies under every canvas
+  bool covered = false;
+  for (Canvas* canvas : Canvas::inDrawOrder()) {
+    scratch.clear();
+    canvas->graphicsInOrder(scratch);
+    for (Graphic* g : scratch) {
+      if (within(&g->object(), &o)) {
+        passed = true;
+        covered = false;  // its own picture, drawn over what came before
+      } else if (passed && g->raycastTarget && g->hit(centre)) {
+        covered = true;
+      }
+    }
+  }
+  return covered;
 }
 
 // Everything the ring may rest on now: the targets of a group while
@@ -113,6 +139,7 @@ std::vector<Candidate> gather(bool targets, const std::string& group) {
       // A tap at its centre must reach it: a control drawn over it hides it.
       SceneObject* h = EventSystem::handlerAt(c);
       if (f ? (h && !within(h, &o) && !within(&o, h)) : h != &o) continue;
+      if (f && coveredByPicture(o, c, st.graphics)) continue;
     }
     out.push_back({&o, f, c});
   }
@@ -160,7 +187,8 @@ const Candidate* nearest(const std::vector<Candidate>& list, glm::vec2 p, bool p
 
 // The nearest thing in a direction: distance along it, with sideways
 // distance counting double; a thing within 45 degrees of the direction comes
-// before any wider off it.
+// before one further off, and nothing more than 65 degrees off counts (Up on
+// the topmost tool does not cross the screen to a corner's button).
 const Candidate* inDirection(const std::vector<Candidate>& list, const Candidate& from, glm::vec2 dir) {
   const Candidate* best = nullptr;
   float bestScore = 0;
@@ -169,8 +197,8 @@ const Candidate* inDirection(const std::vector<Candidate>& list, const Candidate
     if (c.object == from.object) continue;
     const glm::vec2 v = c.centre - from.centre;
     const float along = glm::dot(v, dir);
-    if (along <= 1.0f) continue;
     const float across = std::abs(v.x * dir.y - v.y * dir.x);
+    if (along <= 1.0f || across > 2.14f * along) continue;  // tan 65°
     const bool inCone = across <= along;
     const float score = along + 2.0f * across;
     if (!best || inCone > bestInCone || (inCone == bestInCone && score < bestScore)) {
