@@ -67,7 +67,14 @@ struct State {
   glm::vec2 pickedAt{0};  // where the carried piece was picked up
   bool fingerDown = false;
   glm::vec2 finger{0};
-  std::deque<std::pair<Input::EventKind, glm::vec2>> steps;  // one a frame
+  // The touches of an act, one a frame. A press on a thing is played where
+  // the thing is by then (a piece still sliding in has moved on).
+  struct Step {
+    Input::EventKind kind;
+    glm::vec2 at;
+    Ref<SceneObject> on;
+  };
+  std::deque<Step> steps;
   int holdFrames = 0;     // a switch's Hold: frames left pressed
   float switchClock = 0;  // seconds since the ring last moved by itself
   bool actWaiting = false;  // an act asked for while the finger still moves: done when it is there
@@ -222,7 +229,7 @@ void setFocus(const Candidate* c, bool standIn = false) {
   }
 }
 
-void play(Input::EventKind kind, glm::vec2 p) { s().steps.emplace_back(kind, p); }
+void play(Input::EventKind kind, glm::vec2 p, SceneObject* on = nullptr) { s().steps.push_back({kind, p, on}); }
 
 // The finger's moves, a frame each, from where it is to a point.
 void strokeTo(glm::vec2 to) {
@@ -234,10 +241,10 @@ void strokeTo(glm::vec2 to) {
   st.finger = to;
 }
 
-void press(glm::vec2 at) {
+void press(const Candidate& c) {
   State& st = s();
-  play(Input::EventKind::Down, at);
-  st.finger = at;
+  play(Input::EventKind::Down, c.centre, c.object);
+  st.finger = c.centre;
   st.fingerDown = true;
 }
 
@@ -261,11 +268,11 @@ void act(const Candidate& c, bool bySwitch) {
   switch (action) {
     case Focusable::Action::Tap:
     case Focusable::Action::Target:
-      press(c.centre);
+      press(c);
       release();
       break;
     case Focusable::Action::Steer:
-      press(c.centre);
+      press(c);
       if (bySwitch) {
         release();  // one switch cannot steer: a tap
       } else {
@@ -274,18 +281,18 @@ void act(const Candidate& c, bool bySwitch) {
       }
       break;
     case Focusable::Action::Hold:
-      press(c.centre);
+      press(c);
       st.mode = Mode::Holding;
       st.held = c.object;
       st.holdFrames = bySwitch ? kSwitchHoldFrames : -1;
       break;
     case Focusable::Action::Swipe:
-      press(c.centre);
+      press(c);
       strokeTo(c.centre + f->stroke * shortSide());
       release();
       break;
     case Focusable::Action::Drag: {
-      press(c.centre);
+      press(c);
       const std::vector<Candidate> targets = gather(true, f->group);
       if (targets.empty()) {
         release();
@@ -331,9 +338,16 @@ void FocusNavigator::process() {
   State& st = s();
   // The touches of an act, one step a frame.
   if (!st.steps.empty()) {
-    const auto [kind, at] = st.steps.front();
+    State::Step step = st.steps.front();
     st.steps.pop_front();
-    Input::playTouch(kind, kFinger, at);
+    if (SceneObject* on = step.on.get()) {
+      if (const std::optional<Rect> r = screenRectOf(*on); r && r->center() != step.at) {
+        // A tap lets go where it pressed; a stroke still goes where it was going.
+        step.at = r->center();
+        if (!st.steps.empty() && st.steps.front().kind == Input::EventKind::Up) st.steps.front().at = step.at;
+      }
+    }
+    Input::playTouch(step.kind, kFinger, step.at);
   }
 
   const bool oneSwitch = FocusNavigator::oneSwitch();
