@@ -361,6 +361,13 @@ void FocusNavigator::process() {
     st.mode = Mode::Browse;
   }
 
+  // Nothing to do until a key of the ring's is used (the usual case, and a cheap one).
+  bool anyKey = false;
+  for (const auto* set : {&kActKeys, &kMoveKeys}) {
+    for (const std::string& k : *set) anyKey = anyKey || Input::rawKey(k) || Input::rawKeyUp(k);
+  }
+  if (!oneSwitch && !st.shown && !anyKey && st.mode == Mode::Browse && st.steps.empty()) return;
+
   // The keys the scene's game reads itself.
   std::set<std::string> kept;
   if (!oneSwitch) {
