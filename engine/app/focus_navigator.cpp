@@ -77,7 +77,8 @@ struct State {
   std::deque<Step> steps;
   int holdFrames = 0;     // a switch's Hold: frames left pressed
   float switchClock = 0;  // seconds since the ring last moved by itself
-  bool actWaiting = false;  // an act asked for while the finger still moves: done when it is there
+  bool actWaiting = false;
+  int sweep = 0;  // one switch's steering: the finger's way across, −1 or +1 (0 before the first)  // an act asked for while the finger still moves: done when it is there
   std::vector<Behaviour*> scratch;
   std::vector<Graphic*> graphics;
 };
@@ -272,13 +273,12 @@ void act(const Candidate& c, bool bySwitch) {
       release();
       break;
     case Focusable::Action::Steer:
+      // One switch has no arrows: the finger sweeps from side to side by
+      // itself, and the next press lifts it where it is.
       press(c);
-      if (bySwitch) {
-        release();  // one switch cannot steer: a tap
-      } else {
-        st.mode = Mode::Steering;
-        st.held = c.object;
-      }
+      st.mode = Mode::Steering;
+      st.held = c.object;
+      if (bySwitch && st.sweep == 0) st.sweep = 1;
       break;
     case Focusable::Action::Hold:
       press(c);
@@ -474,7 +474,8 @@ void FocusNavigator::process() {
   if (oneSwitch) {
     st.switchClock += Time::unscaledDelta();
     if (actNow) st.switchClock = 0;
-    if (st.switchClock >= switchInterval() && st.steps.empty() && st.mode != Mode::Holding) {
+    if (st.switchClock >= switchInterval() && st.steps.empty() && st.mode != Mode::Holding &&
+        st.mode != Mode::Steering) {
       st.switchClock = 0;
       next = &list[(at + 1) % list.size()];
     }
@@ -502,8 +503,14 @@ void FocusNavigator::process() {
     if (!kept.count("Right") && Input::rawKey("Right")) dir.x += 1;
     if (!kept.count("Up") && Input::rawKey("Up")) dir.y += 1;
     if (!kept.count("Down") && Input::rawKey("Down")) dir.y -= 1;
+    if (oneSwitch) {
+      const float margin = 0.05f * static_cast<float>(Screen::width());
+      if (st.finger.x <= margin) st.sweep = 1;
+      if (st.finger.x >= static_cast<float>(Screen::width()) - margin) st.sweep = -1;
+      dir = {static_cast<float>(st.sweep), 0.0f};
+    }
     const Focusable* f = st.held ? st.held->get<Focusable>() : nullptr;
-    if (dir != glm::vec2(0) && f && st.steps.empty()) {
+    if (dir != glm::vec2(0) && f && st.steps.empty() && !actNow && !st.actWaiting) {
       glm::vec2 p = st.finger + dir * f->steerSpeed * shortSide() * Time::unscaledDelta();
       p = glm::clamp(p, glm::vec2(0), glm::vec2(Screen::width() - 1, Screen::height() - 1));
       play(Input::EventKind::Move, p);

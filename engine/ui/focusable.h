@@ -14,7 +14,8 @@
 //          the targets of its `group`, the finger following it, and the next
 //          act puts it down there (the release)
 //   Steer  presses at its centre; then held arrows move the finger, at
-//          `steerSpeed`, until the next act lets go
+//          `steerSpeed`, until the next act lets go (with one switch the
+//          finger sweeps from side to side by itself)
 //   Target a place a Drag of its `group` is put down on: reached only while
 //          carrying one
 // A game whose act is not a finger's gesture (a ball sent to a figure through

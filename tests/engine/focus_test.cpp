@@ -240,3 +240,31 @@ TEST(GamepadTest, ButtonsAndTheLeftStickStandForKeys) {
   lean(0);
   EXPECT_FALSE(Input::rawKey("Left"));
 }
+
+TEST(FocusTest, WithOneSwitchASteeredThingsFingerSweepsBySelfUntilTheNextPress) {
+  TestApp t;
+  TouchLog* log = nullptr;
+  t.loadBuilt("Steer", [&](Scene& s) {
+    SceneObject& c = canvasRoot(s);
+    log = &c.add<TouchLog>();
+    uiBox(c, "Paddle", {600, -400}, {300, 60}).add<Focusable>().action = Focusable::Action::Steer;
+  });
+  Prefs::setInt(FocusNavigator::kSwitchPref, 1);
+  Prefs::setInt(FocusNavigator::kSwitchIntervalPref, 1000);
+  t.frames(1);
+  ASSERT_EQ(focusedName(), "Paddle");
+  press(t, "Space");
+  t.frames(3);
+  ASSERT_EQ(log->downs.size(), 1u);
+  const float startX = Input::touches().at(0).position.x;
+  t.seconds(0.5);
+  const float later = Input::touches().at(0).position.x;
+  EXPECT_GT(later, startX + 50.0f);  // rightwards first
+  t.seconds(2.0);                     // past the right edge's margin: back again
+  EXPECT_LT(Input::touches().at(0).position.x, 1280.0f * 0.95f);
+  EXPECT_EQ(focusedName(), "Paddle");  // the ring waits while the finger is down
+  press(t, "Space");
+  t.frames(3);
+  EXPECT_EQ(log->ups.size(), 1u);
+  EXPECT_TRUE(Input::touches().empty());
+}
