@@ -13,6 +13,8 @@
 #endif
 
 #include "engine/core/frame_pace.h"
+#include "engine/app/focus_navigator.h"
+#include "engine/app/gamepad.h"
 #include "engine/app/window_target.h"
 #include "engine/audio/audio.h"
 #include "engine/core/log.h"
@@ -110,7 +112,7 @@ App::App(AppOptions options) : options_(std::move(options)) {
                                : (options_.headless ? 1u : static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count())));
   Screen::set(options_.width, options_.height);
 
-  const Uint32 sdlFlags = options_.headless ? 0 : (SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS | SDL_INIT_SENSOR);
+  const Uint32 sdlFlags = options_.headless ? 0 : (SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS | SDL_INIT_SENSOR | SDL_INIT_GAMECONTROLLER);
   if (SDL_Init(sdlFlags) != 0) Log::error("SDL could not start: ", SDL_GetError());
   if (TTF_Init() != 0) Log::error("SDL_ttf could not start: ", TTF_GetError());
   IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
@@ -184,6 +186,7 @@ App::App(AppOptions options) : options_(std::move(options)) {
         break;
       }
     }
+    gamepads_ = std::make_unique<Gamepads>();  // pads already plugged in arrive as added events
   }
   platform().finishLeftoverPictures();
   if (platform().prefersReducedMotion()) Log::info("less motion: the device asks for it");
@@ -200,6 +203,7 @@ App::~App() {
   if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
   if (surface_) SDL_FreeSurface(surface_);
   if (accelerometer_) SDL_SensorClose(accelerometer_);
+  gamepads_.reset();
   if (windowPlace_) windowPlace_->save();
   if (window_) SDL_DestroyWindow(window_);
   TTF_Quit();
@@ -224,6 +228,7 @@ void App::frame(double dt) {
   if (window_) pumpWindowEvents();
   Input::beginFrame();
   ads::sdk().tick();
+  FocusNavigator::process();
   EventSystem::process();
 
   // Behaviours that are new this frame start before their first step or update.
@@ -306,6 +311,7 @@ const std::vector<SDL_Rect>& App::drawFrame(bool all) {
   drawWorld(*renderer_);
   drawWorld3D(*renderer_);
   for (Canvas* c : Canvas::inDrawOrder()) c->draw(*renderer_);
+  FocusNavigator::draw(*renderer_);
   const std::vector<SDL_Rect>& parts = renderer_->finishFrame(all);
   if (!parts.empty()) ++drawn_;
   return parts;
@@ -443,6 +449,7 @@ void App::pumpWindowEvents() {
     SDL_RaiseWindow(window_);
   }
   while (SDL_PollEvent(&e)) {
+    if (gamepads_ && gamepads_->handle(e)) continue;
     switch (e.type) {
       case SDL_QUIT:
         platform().quit();

@@ -37,6 +37,7 @@ namespace engine {
 
 class Renderer;
 class Behaviour;
+class Gamepads;
 
 // A window's or surface's side in pixels, the one rule of --size and of a
 // script's size: a whole number from 64 to 8192 (a bigger one would ask for
@@ -148,6 +149,7 @@ class App {
   std::unique_ptr<Renderer> renderer_;
   std::optional<WindowPlace> windowPlace_;  // when the window's place is kept
   SDL_Sensor* accelerometer_ = nullptr;
+  std::unique_ptr<Gamepads> gamepads_;  // window only
   std::vector<Behaviour*> scratch_;
   std::vector<std::pair<SDL_FingerID, int>> fingers_;
   double fixedAccumulator_ = 0;

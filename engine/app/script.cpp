@@ -1,4 +1,6 @@
 #include "engine/app/script.h"
+
+#include "engine/app/focus_navigator.h"
 #include "engine/app/screen_rect.h"
 
 #include <algorithm>
@@ -406,6 +408,15 @@ const std::vector<ScriptRunner::Command>& ScriptRunner::commands() {
          // A key holds either an int or a text; both compare as written.
          const std::string has = Prefs::valueAsText(a.word(0)).value_or("no such key");
          r.expectation(has == a.word(1), "pref " + a.word(0) + " = " + a.word(1), has);
+       }},
+      {"pref", {word("KEY"), whole("VALUE")}, Stage::Run, "sets a whole number in the preferences store (a grown-ups' setting)",
+       [](R&, const Args& a) { Prefs::setInt(a.word(0), a.whole(1)); }},
+      {"expect focused", {word("PATH")}, Stage::Run, "the keys' highlight is shown and rests on the object",
+       [](R& r, const Args& a) {
+         SceneObject* o = r.object(a.word(0));
+         SceneObject* on = FocusNavigator::focused();
+         const std::string found = !FocusNavigator::shown() ? "no highlight" : (on ? on->path() : "nothing");
+         r.expectation(o && FocusNavigator::shown() && on == o, "highlight on " + a.word(0), o ? found : "no such object");
        }},
       {"expect nopref", {word("KEY")}, Stage::Run, "the preferences store has no KEY",
        [](R& r, const Args& a) { r.expectation(!Prefs::hasKey(a.word(0)), "no pref " + a.word(0), "it is set"); }},

@@ -92,6 +92,10 @@ SceneObject& buildDrum(SceneObject& drums, int row, const MeshPtr& frameMesh, co
   SceneObject& core = drum.createChild("Core");
   core.add<MeshRenderer3D>(Mesh::box({kFaceWidth - 0.02f, kFaceHeight - 0.02f, kFaceWidth - 0.02f}), hex(0xb07a4a))
       .layer = 0;
+  // The keys turn a drum by a swipe to the left across it: its next face.
+  auto& turn = core.add<Focusable>();
+  turn.action = Focusable::Action::Swipe;
+  turn.stroke = {-0.2f, 0.0f};
   return drum;
 }
 

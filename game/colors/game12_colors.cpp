@@ -15,8 +15,11 @@ constexpr float kCelebrationDelay = 1.0f;  // seconds from the full bar to the c
 constexpr float kSwipeShare = 14.0f;       // a swipe must be longer than the screen's short side over this
 }  // namespace
 
-// While motion is kept down the belts, and the balls they carry, run slower.
-float Game12_Colors::normalBallSpeed() { return kNormalBallSpeed * (motion::less() ? motion::kSpeedShare : 1.0f); }
+// While motion is kept down the belts, and the balls they carry, run slower;
+// so they do while one switch plays, for a child who needs the time.
+float Game12_Colors::normalBallSpeed() {
+  return kNormalBallSpeed * (motion::less() ? motion::kSpeedShare : 1.0f) * FocusNavigator::timedPace();
+}
 
 void Game12_Colors::RestartVelocity() { ballScrollSpeed = normalBallSpeed(); }
 
@@ -108,14 +111,24 @@ void Game12_Colors::OnTouchEnd(const TouchPayload& sendObject) {
       moveLane(-1);
     }
   } else if (dy > minDetectar) {
-    // Upwards: the throw to the far end, judged there during a short pause.
-    Log::info(" UP!! ");
-    _STOP_GAME = true;
-    if (SceneObject* ball = currentBall())
-      ball->transform().setLocalPosition({kLaneX[static_cast<size_t>(CARRIL)], kBallY, kFarEnd});
-    run("restart", restart(kThrowPause));
+    throwBall();
   }
   fingerID = -1;
+}
+
+void Game12_Colors::SendToLane(int lane) {
+  if (_STOP_GAME || !currentBall() || lane < 0 || lane > 2) return;
+  while (CARRIL != lane) moveLane(lane > CARRIL ? +1 : -1);
+  throwBall();
+}
+
+void Game12_Colors::throwBall() {
+  // Upwards: the throw to the far end, judged there during a short pause.
+  Log::info(" UP!! ");
+  _STOP_GAME = true;
+  if (SceneObject* ball = currentBall())
+    ball->transform().setLocalPosition({kLaneX[static_cast<size_t>(CARRIL)], kBallY, kFarEnd});
+  run("restart", restart(kThrowPause));
 }
 
 void Game12_Colors::moveLane(int step) {

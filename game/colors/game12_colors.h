@@ -68,6 +68,9 @@ class Game12_Colors : public TouchListener {
   void OnTouchMove(const TouchPayload& sendObject) override;
   void OnTouchEnd(const TouchPayload& sendObject) override;
 
+  // The keys' act on a belt: the ball moves belt by belt onto it and is thrown.
+  void SendToLane(int lane);
+
   // Ends the throw pause after `time` seconds.
   engine::Sequence restart(float time);
   // The celebration 1 s after the bar fills, the win layer `time` seconds later.
@@ -83,6 +86,7 @@ class Game12_Colors : public TouchListener {
  private:
   engine::SceneObject* currentBall() const;
   void moveLane(int step);
+  void throwBall();
 
   bool _STOP_GAME = true;
   float scrollSpeed = 0.2f;  // belt picture lengths a second

@@ -283,6 +283,13 @@ void buildGame12Colors(Scene& scene) {
     belt(lanes, lane, cintas[static_cast<size_t>(lane)]);
     game.anim[static_cast<size_t>(lane)] = figure(lanes, areas, lane).get<Animator>();
   }
+  // Each belt is a playable thing: acting on it sends the ball down it.
+  const Ref<Game12_Colors> colours(game);
+  for (int lane = 0; lane < 3; ++lane) {
+    cintas[static_cast<size_t>(lane)]->add<Focusable>().onAct = [colours, lane] {
+      if (Game12_Colors* g = colours.get()) g->SendToLane(lane);
+    };
+  }
   game.cintaLeft = cintas[0];
   game.cintaCenter = cintas[1];
   game.cintaRight = cintas[2];

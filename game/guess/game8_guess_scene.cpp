@@ -113,6 +113,7 @@ void buildOptions(SceneObject& canvas, Game8_Guess& game) {
     background.object().add<Button>().addOnClick([controller, n] {
       if (Game8_Guess* g = controller.get()) g->clickImage(n);
     });
+    background.object().add<Focusable>();  // a card to play with: the keys' highlight starts on the cards
     RawImage& picture = rawImage(background.object(), "Picture", "", {0, 0}, {kOptionPictureSize, kOptionPictureSize});
     picture.raycastTarget = false;
     game.backgroundOptions.emplace_back(background);

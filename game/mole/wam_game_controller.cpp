@@ -40,6 +40,9 @@ void WAMGameController::awake() {
 void WAMGameController::start() {
   soundSource = findWithTag(soundSourceTag);
   showDelayCount = 0.0f;
+  // One-switch play: the waves come and the moles stay up for longer.
+  showDelay /= FocusNavigator::timedPace();
+  hideDelay /= FocusNavigator::timedPace();
   if (SceneObject* effect = readyGoEffect.get()) spawnCopy(*effect);
   if (spawnPositions.empty() || moles.empty()) Log::error("WAMGameController: the scene has no holes or no mole templates");
 }

@@ -123,6 +123,7 @@ void buildPizza(SceneObject& canvas, Game10_Pizza& game) {
   game.pizzaArray[5] = bites.object();
 
   game.zonaContacte = ui::node(pizza, "zonaContacte", {0, 0}, {kPlateSide, kPlateSide});
+  game.zonaContacte->add<Focusable>().action = Focusable::Action::Target;
 }
 
 // A sign: its card, the step's picture faint with the same
@@ -181,6 +182,7 @@ void buildPieces(SceneObject& canvas, Game10_Pizza& game) {
     Image& p = ui::image(pieces, "Piece" + std::to_string(k), picture, at, {kPieceSide, kPieceSide});
     p.preserveAspect = true;
     p.raycastTarget = false;
+    p.object().add<Focusable>().action = Focusable::Action::Drag;
   }
   game.listTouch = pieces;
 }

@@ -212,6 +212,10 @@ Sequence Game5_Shapes::AnimationAcierto(Ref<SceneObject> gobj, int pos) {
   Log::info("antes MoveAcierto");
   SceneObject* p = gobj.get();
   SceneObject* target = slot(pos);
+  // The piece and its place are done: the keys' highlight passes them by.
+  for (SceneObject* done : {p, target}) {
+    if (Focusable* f = done ? done->get<Focusable>() : nullptr) f->reachable = false;
+  }
   if (p && target) {
     const glm::vec3 from = p->transform().position();
     const glm::vec3 to = target->transform().position();

@@ -100,7 +100,8 @@ void buildGames(SceneObject& canvas, MainMenu& menu) {
       if (MainMenu* m = ref.get()) m->loadGame(number);
     };
     if (game.built()) {
-      pushable(buttons, name, game.picture, at, glm::vec2(kGameSize), onClick);
+      // The games are what the keys' highlight starts on, before the corner buttons.
+      pushable(buttons, name, game.picture, at, glm::vec2(kGameSize), onClick).object().add<Focusable>();
     } else {
       Button& soon = ui::button(buttons, name, game.picture, at, glm::vec2(kGameSize), onClick);
       soon.object().require<Image>()->setColor(kComingSoon);

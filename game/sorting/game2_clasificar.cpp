@@ -234,6 +234,7 @@ void Game2_Clasificar::OnTouchEnd(const TouchPayload& sendObject) {
 
 void Game2_Clasificar::AnimationAcierto(SceneObject& gobj, int pos) {
   _STOP_GAME = true;
+  if (auto* piece = gobj.get<Focusable>()) piece->reachable = false;  // sorted: no longer to play with
   SceneObject* box = bin(pos);
   if (!box) return;
   const std::string slotPath = "positions/" + std::to_string(iteratorAcierto[static_cast<size_t>(pos)] + 1);

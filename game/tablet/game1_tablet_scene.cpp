@@ -56,6 +56,7 @@ void buildPad(SceneObject& body, const std::string& name, float x, int first, Ga
     Image& cue = ui::image(key.object(), "Cue", "", {0, -4}, {kKey * 0.42f, kKey * 0.42f});
     cue.raycastTarget = false;
     cue.object().setActive(false);
+    key.object().add<Focusable>();  // the keys' highlight starts on the tablet's own keys
     tablet.phoneBtns.emplace_back(key.object());
   }
 }
