@@ -8,8 +8,11 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 
-#include <algorithm>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -24,6 +27,13 @@
 extern char** environ;
 
 namespace {
+
+// The run's own folder for its scripts and pictures, so that two runs at once
+// never write over each other's; removed at the end.
+std::filesystem::path& workFolder() {
+  static std::filesystem::path folder;
+  return folder;
+}
 
 engine::AppOptions options() {
   engine::AppOptions o;
@@ -66,7 +76,7 @@ void StartToFirstDrawnFrame(benchmark::State& state) {
 
 // The whole program, from exec to exit after its first frame.
 void ProgramStartHeadless(benchmark::State& state) {
-  const std::string script = "/tmp/nubaro-bench-start.txt";
+  const std::string script = workFolder() / "start.txt";
   std::ofstream(script) << "frames 1\n";
   for (auto _ : state) {
     if (runProgram(script) < 0) {
@@ -79,11 +89,11 @@ void ProgramStartHeadless(benchmark::State& state) {
 // The program's peak memory over a visit of every scene, each played a little
 // and drawn, as a child going from game to game would.
 void PeakMemoryVisitingEveryScene(benchmark::State& state) {
-  const std::string script = "/tmp/nubaro-bench-visit.txt";
+  const std::string script = workFolder() / "visit.txt";
   {
     std::ofstream out(script);
     for (const std::string& name : engine::Scenes::names()) {
-      out << "scene " << name << "\nwait 1\nmonkey 40 " << name.size() << "\nshot /tmp/nubaro-bench-visit.png\n";
+      out << "scene " << name << "\nwait 1\nmonkey 40 " << name.size() << "\nshot " << (workFolder() / "visit.png").string() << "\n";
     }
   }
   long peak = 0;
@@ -323,6 +333,12 @@ void ColorsRiding(benchmark::State& state, bool draw) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::string folder = (std::filesystem::temp_directory_path() / "nubaro-bench-XXXXXX").string();
+  if (!mkdtemp(folder.data())) {
+    std::perror("nubaro_bench: cannot make a temporary folder");
+    return 1;
+  }
+  workFolder() = folder;
   engine::Log::setEcho(false);
   game::registerScenes();
   benchmark::RegisterBenchmark("StartToFirstDrawnFrame", StartToFirstDrawnFrame)->Unit(benchmark::kMillisecond);
@@ -360,5 +376,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  std::error_code ec;
+  std::filesystem::remove_all(workFolder(), ec);
   return 0;
 }

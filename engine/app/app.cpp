@@ -172,6 +172,7 @@ App::App(AppOptions options) : options_(std::move(options)) {
   platform().finishLeftoverPictures();
   if (!sdlRenderer_) Log::error("no renderer: ", SDL_GetError());
   if (sdlRenderer_) renderer_ = std::make_unique<Renderer>(sdlRenderer_, options_.width, options_.height, targetSurface());
+  if (renderer_) Screen::setPixelRatio(renderer_->pixelRatio());
   Screen::setInsets(platform().screenInsets());
   if (options_.installServices) options_.installServices();
 }
@@ -366,6 +367,9 @@ void App::resize(int width, int height) {
   } else if (renderer_) {
     renderer_->setSize(width, height);
   }
+  if (renderer_) Screen::setPixelRatio(renderer_->pixelRatio());
+  // Pictures decoded small for the old size are decoded whole when it grew.
+  Resources::fitToScreen();
   Screen::setInsets(platform().screenInsets());
   for (Canvas* c : Canvas::inDrawOrder()) c->fit();
   invalidate();

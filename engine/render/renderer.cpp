@@ -130,7 +130,8 @@ void Renderer::setSize(int w, int h) {
   pixelHeight_ = th;
   ratio_ = w > 0 ? static_cast<float>(tw) / static_cast<float>(w) : 1.0f;
   const auto area = static_cast<int64_t>(std::ceil(ratio_ * ratio_));
-  scaledPixelLimit_ = kScaledPixelLimit * area;
+  // A backdrop and the pictures over it, at any size of screen.
+  scaledPixelLimit_ = std::max(kScaledPixelLimit * area, static_cast<int64_t>(tw) * th * 5 / 2);
   text_.setPixelLimit(kTextPixelLimit * area);
   shownValid_ = false;
 }
@@ -147,6 +148,7 @@ SDL_Texture* Renderer::preparedCopy(Texture* texture, const SDL_Rect& src, int w
   const ScaledKey key{texture ? texture->id() : 0, texture ? texture->version() : 0, src.x, src.y, src.w, src.h, w, h, packed};
   if (auto it = scaled_.find(key); it != scaled_.end()) {
     scaledRecent_.splice(scaledRecent_.begin(), scaledRecent_, it->second.recent);
+    it->second.pass = pass_;
     return it->second.texture;
   }
   const int64_t pixels = static_cast<int64_t>(w) * h;
@@ -163,6 +165,15 @@ SDL_Texture* Renderer::preparedCopy(Texture* texture, const SDL_Rect& src, int w
     } else {
       ++it;
     }
+  }
+  // Room is made only from copies this frame has not drawn.
+  while (scaledPixels_ + pixels > scaledPixelLimit_ && !scaledRecent_.empty()) {
+    auto old = scaled_.find(scaledRecent_.back());
+    if (old->second.pass == pass_) return nullptr;
+    scaledPixels_ -= static_cast<int64_t>(old->first.w) * old->first.h;
+    SDL_DestroyTexture(old->second.texture);
+    scaled_.erase(old);
+    scaledRecent_.pop_back();
   }
   SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
   if (!out) return nullptr;
@@ -185,15 +196,8 @@ SDL_Texture* Renderer::preparedCopy(Texture* texture, const SDL_Rect& src, int w
   SDL_FreeSurface(out);
   if (!tex) return nullptr;
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-  while (scaledPixels_ + pixels > scaledPixelLimit_ && !scaledRecent_.empty()) {
-    auto old = scaled_.find(scaledRecent_.back());
-    scaledPixels_ -= static_cast<int64_t>(old->first.w) * old->first.h;
-    SDL_DestroyTexture(old->second.texture);
-    scaled_.erase(old);
-    scaledRecent_.pop_back();
-  }
   scaledRecent_.push_front(key);
-  scaled_[key] = {tex, scaledRecent_.begin()};
+  scaled_[key] = {tex, scaledRecent_.begin(), pass_};
   scaledPixels_ += pixels;
   return tex;
 }
@@ -286,6 +290,7 @@ SDL_Texture* Renderer::refreshPrepared(Texture& texture, const ScaledKey& key) {
     if (updated != 0) return nullptr;
   }
   ScaledEntry entry = it->second;
+  entry.pass = pass_;
   scaled_.erase(it);
   *entry.recent = key;
   scaledRecent_.splice(scaledRecent_.begin(), scaledRecent_, entry.recent);
@@ -302,6 +307,7 @@ void Renderer::beginFrame() {
 
 const std::vector<SDL_Rect>& Renderer::finishFrame(bool all) {
   recording_ = false;
+  ++pass_;
   const SDL_Rect screen{0, 0, pixelWidth_, pixelHeight_};
   if (all || !shownValid_) {
     parts_.assign(1, screen);
