@@ -13,7 +13,7 @@ espeak-ng sox libsox-fmt-base
 fonts-comic-neue fonts-noto-color-emoji
 libgtest-dev libgmock-dev libbenchmark-dev
 libclang-rt-14-dev
-xvfb xauth libx11-dev libxext-dev
+xvfb xauth libx11-dev libxext-dev libxtst-dev
 dpkg-dev lintian desktop-file-utils appstream x11-utils python3"
 
 # make web: emscripten (with Debian's node helpers), the browser of the web

@@ -3,11 +3,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <utility>
-
 #include <algorithm>
 #include <array>
 #include <fstream>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/core/screen.h"
@@ -47,10 +46,13 @@ std::optional<glm::ivec2> pngSize(const fs::path& file) {
   if (!in.read(reinterpret_cast<char*>(head.data()), head.size())) return std::nullopt;
   constexpr std::array<unsigned char, 8> kSignature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
   if (!std::equal(kSignature.begin(), kSignature.end(), head.begin())) return std::nullopt;
-  auto big = [&](size_t at) { return (head[at] << 24) | (head[at + 1] << 16) | (head[at + 2] << 8) | head[at + 3]; };
-  const int w = big(16), h = big(20);
-  if (w <= 0 || h <= 0) return std::nullopt;
-  return glm::ivec2(w, h);
+  auto big = [&](size_t at) {
+    return uint32_t{head[at]} << 24 | uint32_t{head[at + 1]} << 16 | uint32_t{head[at + 2]} << 8 | uint32_t{head[at + 3]};
+  };
+  const uint32_t w = big(16), h = big(20);
+  constexpr uint32_t kLargest = 1u << 16;
+  if (w == 0 || h == 0 || w > kLargest || h > kLargest) return std::nullopt;
+  return glm::ivec2(static_cast<int>(w), static_cast<int>(h));
 }
 
 std::shared_future<Texture::Decoded> decodeOnWorker(const fs::path& file) {
