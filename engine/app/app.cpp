@@ -66,9 +66,14 @@ fs::path makeTempFolder() {
 // visit of a scene (in a window, 82 MB on the first visits to 127 MB after 50
 // rounds of every scene). With one it stays at the first visits' peak; a
 // malloc_trim after each unload, or jemalloc, did not (tools/memory-probe.sh).
+// And every block of a picture's size is a mapping of its own, given back
+// when freed: glibc's threshold for that otherwise rises after the first big
+// block is freed, the next pictures land in the heap between smaller blocks,
+// and the memory at rest crept up a few MB with each of the first rounds.
 void oneAllocatorArena() {
 #ifdef __GLIBC__
   mallopt(M_ARENA_MAX, 1);
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 #endif
 }
 

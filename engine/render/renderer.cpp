@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/log.h"
 
@@ -215,18 +216,29 @@ void Renderer::stretchLinear(const SDL_Surface& from, const SDL_Rect& src, int w
   };
   std::vector<std::array<int, 3>> columns(static_cast<size_t>(part.w));
   for (int x = 0; x < part.w; ++x) columns[static_cast<size_t>(x)] = sample(part.x + x, w, src.w);
+  // Two channels at a time, each in 16 bits of a 32-bit number (red and
+  // blue, green and alpha): `w` of 256 of the way from a to b, rounded.
+  auto mix = [](uint32_t a, uint32_t b, uint32_t w) {
+    const uint32_t rb = ((a & 0x00ff00ffu) * (256 - w) + (b & 0x00ff00ffu) * w + 0x00800080u) >> 8 & 0x00ff00ffu;
+    const uint32_t ga = (((a >> 8) & 0x00ff00ffu) * (256 - w) + ((b >> 8) & 0x00ff00ffu) * w + 0x00800080u) & 0xff00ff00u;
+    return rb | ga;
+  };
+  auto at = [](const uint8_t* row, int i) {
+    uint32_t v;
+    std::memcpy(&v, row + i * 4, 4);
+    return v;
+  };
   for (int y = 0; y < part.h; ++y) {
     const auto [r0, r1, wy] = sample(part.y + y, h, src.h);
     const auto* top = static_cast<const uint8_t*>(from.pixels) + (src.y + r0) * from.pitch + src.x * 4;
     const auto* bottom = static_cast<const uint8_t*>(from.pixels) + (src.y + r1) * from.pitch + src.x * 4;
     auto* o = static_cast<uint8_t*>(out.pixels) + y * out.pitch;
+    const auto down = static_cast<uint32_t>(wy);
     for (int x = 0; x < part.w; ++x) {
       const auto [c0, c1, wx] = columns[static_cast<size_t>(x)];
-      for (int k = 0; k < 4; ++k) {
-        const int upper = top[c0 * 4 + k] * (256 - wx) + top[c1 * 4 + k] * wx;
-        const int lower = bottom[c0 * 4 + k] * (256 - wx) + bottom[c1 * 4 + k] * wx;
-        o[x * 4 + k] = static_cast<uint8_t>((upper * (256 - wy) + lower * wy + 32768) >> 16);
-      }
+      const auto across = static_cast<uint32_t>(wx);
+      const uint32_t v = mix(mix(at(top, c0), at(top, c1), across), mix(at(bottom, c0), at(bottom, c1), across), down);
+      std::memcpy(o + x * 4, &v, 4);
     }
   }
 }
