@@ -152,9 +152,13 @@ void PhoneFrame(benchmark::State& state, std::string scene, float pixelRatio) {
 
 // A load and its first drawn frame: "again" (the same scene loaded over
 // itself, as the result screen's continue does) or "cold" (every cache
-// emptied first, fonts and shared sounds included).
-void SceneLoad(benchmark::State& state, std::string scene, bool cold) {
-  engine::App app(options());
+// emptied first, fonts and shared sounds included), at 1280×720 or another
+// size (a big phone's 2400×1080 decodes the whole pictures).
+void SceneLoad(benchmark::State& state, std::string scene, bool cold, int width, int height) {
+  engine::AppOptions o = options();
+  o.width = width;
+  o.height = height;
+  engine::App app(o);
   app.start(scene);
   app.frame();
   for (auto _ : state) {
@@ -360,8 +364,10 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark(("Frame/" + name + "/changes").c_str(), SceneFrame, name, FrameDrawing::Changes)
         ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark(("SceneLoad/" + name + "/again").c_str(), SceneLoad, name, false)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("SceneLoad/" + name + "/cold").c_str(), SceneLoad, name, true)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("SceneLoad/" + name + "/again").c_str(), SceneLoad, name, false, 1280, 720)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("SceneLoad/" + name + "/cold").c_str(), SceneLoad, name, true, 1280, 720)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("SceneLoad/" + name + "/cold_2400x1080").c_str(), SceneLoad, name, true, 2400, 1080)
+        ->Unit(benchmark::kMillisecond);
   }
   for (const char* scene : {"Game4_KidsPinball", "Game8_Guess", "Game9_Mole", "Game11_Characters", "Game12_Colors"}) {
     for (const float ratio : {1.0f, 2.0f}) {
