@@ -119,7 +119,7 @@ struct Entry {
 
 // Pictures of at least this many pixels also get a copy at two thirds of
 // their size (Entry::smaller).
-constexpr int kSmallerCopyArea = 256 * 256;
+constexpr int kSmallerCopyArea = 160 * 160;
 constexpr const char* kSmallerSuffix = "-two-thirds";
 // The copy's side for a picture's side: two thirds, rounded, at least 1.
 constexpr int smaller_side(int side) { return side < 2 ? 1 : (2 * side + 1) / 3; }

@@ -196,7 +196,7 @@ TEST_F(Pipeline, RemovesOutputsNoRecipeMakesAnyMore) {
 TEST_F(Pipeline, BigPicturesGetATwoThirdsCopy) {
   write(assets_ / "recipes/test.json", R"([
     { "kind": "svg", "path": "img/wide", "source": "svg/box.svg", "size": [1000, 300] },
-    { "kind": "svg", "path": "img/small", "source": "svg/box.svg", "size": [250, 250] } ])");
+    { "kind": "svg", "path": "img/small", "source": "svg/box.svg", "size": [150, 150] } ])");
   ASSERT_EQ(run().made, 2u) << log_.str();
   SDL_Surface* full = IMG_Load((root_ / "out/img/wide.png").c_str());
   SDL_Surface* copy = IMG_Load((root_ / "out/img/wide-two-thirds.png").c_str());
@@ -222,7 +222,7 @@ TEST_F(Pipeline, BigPicturesGetATwoThirdsCopy) {
   EXPECT_EQ(again.made, 1u) << "a lost copy is made again";
   EXPECT_TRUE(fs::exists(root_ / "out/img/wide-two-thirds.png"));
 
-  write(assets_ / "recipes/test.json", R"([{ "kind": "svg", "path": "img/small", "source": "svg/box.svg", "size": [250, 250] }])");
+  write(assets_ / "recipes/test.json", R"([{ "kind": "svg", "path": "img/small", "source": "svg/box.svg", "size": [150, 150] }])");
   EXPECT_EQ(run().removed, 2u);
   EXPECT_FALSE(fs::exists(root_ / "out/img/wide-two-thirds.png"));
 }

@@ -170,7 +170,7 @@ TEST(Recipe, LoadsFilesInOrderAndRejectsAPathUsedTwice) {
   }
 
   // A big picture's copy takes a path of its own.
-  write("c.json", R"([{"kind": "emoji", "path": "big", "emoji": "🐶", "size": 256},
+  write("c.json", R"([{"kind": "emoji", "path": "big", "emoji": "🐶", "size": 160},
                       {"kind": "sound", "path": "big-two-thirds", "synth": [0.2, "sine", 440]}])");
   try {
     load_recipes(dir);
