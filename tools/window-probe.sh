@@ -100,7 +100,7 @@ measure() {
   kill -9 "$child" 2>/dev/null || true
   child=""
   awk -v d="$drawn" -v r="$rss" -v p="$pss" -v t="$threads" -v c=$((c1 - c0)) -v w=$((w1 - w0)) -v s="$still" \
-    'BEGIN { printf "%s %.0f %.0f %s %.2f %.1f\n", d, r / 1024, p / 1024, t, 100 * c / w, s / 1000 }' >>"$rows"
+    'BEGIN { printf "%s %.0f %.0f %s %.2f %.1f\n", d, r / 1024, p / 1024, t, 100 * c / w, s < 0 ? -1 : s / 1000 }' >>"$rows"
 }
 
 printf "%-20s %14s %7s %7s %8s %8s %8s %13s\n" scene first_drawn_ms rss_mb pss_mb threads still_s cpu_pct play_cpu_pct
