@@ -70,7 +70,7 @@ const std::vector<PlayField>& playFields() {
        {"Canvas/CounterPanel"}},
       {"Game6_Breakout", {"Field"}, {}, {}, "Field"},
       {"Game7_Maze", {"Canvas/META/Star", "Canvas/ball"}, {"Canvas/Progress"}, {}, "Canvas/board"},
-      {"Game9_Mole", {"Holes"}, {"Canvas/Progress"}},
+      {"Game9_Mole", {"Holes"}, {"Canvas/Progress"}, {}, "Holes"},
       {"Game11_Characters", {"Drums", "Canvas/mostra"}, {"Canvas/Progress"}},
       {"Game12_Colors", {"Lanes"}, {"Canvas/Progress"}, {}, "Lanes"},
       {"Game2_Clasificar", {"Canvas/listOptions"}, {"Canvas/Progress"}, {"Canvas/listOptions", "Canvas/listTouch"}},
