@@ -70,6 +70,7 @@ const std::vector<PlayField>& playFields() {
        {"Canvas/CounterPanel"}},
       {"Game6_Breakout", {"Field"}, {}, {}, "Field"},
       {"Game7_Maze", {"Canvas/META/Star", "Canvas/ball"}, {"Canvas/Progress"}, {}, "Canvas/board"},
+      {"Game8_Guess", {"Canvas/Picture"}, {"Canvas/Progress"}},
       {"Game9_Mole", {"Holes"}, {"Canvas/Progress"}, {}, "Holes"},
       {"Game11_Characters", {"Drums", "Canvas/mostra"}, {"Canvas/Progress"}},
       {"Game12_Colors", {"Lanes"}, {"Canvas/Progress"}, {}, "Lanes"},
