@@ -112,8 +112,8 @@ Text& wideButton(SceneObject& parent, const std::string& name, const std::string
 }
 
 // Wide, the buttons stand in two columns of five under the title; tall, in
-// one column of ten (the links first), grown as far as the screen's height
-// and width let them.
+// one column of ten (the links first), as big as wide where the screen's
+// height lets them.
 void arrangeForShape(SceneObject& canvas) {
   static constexpr const char* kOrder[] = {"BtnRate",  "BtnMoreGames", "BtnShare", "BtnPrivacy", "BtnConsent",
                                            "BtnSound", "BtnLanguage",  "BtnReset", "BtnAbout",   "BtnQuit"};
@@ -125,8 +125,8 @@ void arrangeForShape(SceneObject& canvas) {
     constexpr float kStep = 150.0f;  // a row, at the wide size
     const float rows = static_cast<float>(std::size(kOrder));
     const float grow =
-        tall ? std::clamp(std::min((canvasSize.y - 420.0f) / (rows * kStep), (canvasSize.x - 60.0f) / kWideSize.x), 1.0f,
-                          2.0f)
+        tall ? std::clamp(std::min((canvasSize.y - 420.0f) / (rows * kStep), (canvasSize.x - 60.0f) / kWideSize.x), 0.9f,
+                          1.0f)
              : 1.0f;
     const float top = tall ? (rows - 1) / 2.0f * kStep * grow - 60.0f : 0.0f;
     for (size_t i = 0; i < buttons.size(); ++i) {
@@ -143,10 +143,9 @@ void arrangeForShape(SceneObject& canvas) {
   });
 }
 
-// A dialog upright: the panel as wide as the narrow canvas lets it be and
-// taller, what stands above its middle lifted and what stands below lowered
-// by the height it gained, the texts narrower and the body taller; the
-// buttons keep their size. Called once the dialog's pieces are made.
+// A dialog upright: the panel as wide as the narrow canvas lets it be, the
+// texts narrower; the buttons keep their size. Called once the dialog's
+// pieces are made.
 void arrangeDialog(SceneObject& layer) {
   struct Piece {
     Ref<SceneObject> object;
@@ -158,7 +157,6 @@ void arrangeDialog(SceneObject& layer) {
   }
   ui::onShape(layer, [pieces](bool tall, glm::vec2 canvasSize) {
     constexpr glm::vec2 kPanel{1300, 760};
-    constexpr float kGain = 240.0f;
     const float width = tall ? std::min(kPanel.x, canvasSize.x - 40.0f) : kPanel.x;
     const float narrower = kPanel.x - width;
     for (const Piece& p : pieces) {
@@ -167,18 +165,12 @@ void arrangeDialog(SceneObject& layer) {
       const std::string& name = o->name();
       glm::vec2 at = p.at, size = p.size;
       if (tall) {
-        if (name == "Panel") {
-          size = {width, kPanel.y + kGain};
-        } else if (name == "Body") {
-          size = {p.size.x - narrower, p.size.y + kGain};
-        } else {
-          at.y += p.at.y > 0 ? kGain / 2 : -kGain / 2;
-          if (name == "Icon") at.x += narrower / 2;
-          if (o->get<Text>()) size.x = p.size.x - narrower;
-          if (name == "Title") {
-            at.x += narrower / 4;
-            size.x -= narrower / 2;
-          }
+        if (name == "Panel") size.x = width;
+        if (name == "Icon") at.x += narrower / 2;
+        if (o->get<Text>()) size.x = p.size.x - narrower;
+        if (name == "Title") {
+          at.x += narrower / 4;
+          size.x -= narrower / 2;
         }
       }
       if (auto* rt = o->get<RectTransform>()) {

@@ -65,6 +65,7 @@ struct PlayField {
 };
 const std::vector<PlayField>& playFields() {
   static const std::vector<PlayField> fields = {
+      {"Game1_Tablet", {"Canvas/Tablet/Display"}, {}},
       {"Game4_KidsPinball",
        {"PaddleLeft", "PaddleRight", "PaddleLeftSmall", "PaddleRightSmall", "Ball", "OuterWall", "Out"},
        {"Canvas/CounterPanel"}},
