@@ -220,8 +220,8 @@ void buildRateDialog(SceneObject& canvas, MainMenu& menu) {
 }
 
 // Wide, the games are four to a row under the title across the middle; tall,
-// three to a row in more rows, as big as the screen's width and height let
-// them be, with the title above them.
+// three to a row in more rows, as big as wide where the screen's height lets
+// them be (their pictures' own size), with the title above them.
 void arrangeGames(SceneObject& canvas) {
   Ref<SceneObject> games(*canvas.find("Games")), title(*canvas.find("Title"));
   ui::onShape(*canvas.find("Games"), [games, title](bool tall, glm::vec2 canvasSize) {
@@ -235,9 +235,11 @@ void arrangeGames(SceneObject& canvas) {
     const float grow =
         tall ? std::clamp(std::min(room / (static_cast<float>(rows) * kGameStep.y),
                                    across / (static_cast<float>(kTallColumns) * kGameStep.x)),
-                          1.0f, 1.75f)
+                          0.9f, 1.0f)
              : 1.0f;
-    const glm::vec2 step = kGameStep * grow;
+    // On a taller screen the rows spread out over the room rather than leave a band.
+    const glm::vec2 step =
+        tall ? glm::vec2(kGameStep.x * grow, std::max(kGameStep.y * grow, room / static_cast<float>(rows))) : kGameStep;
     const float gridMiddle = tall ? (300.0f - 500.0f) / 2 : kGridTop - kGameStep.y;
     for (int i = 0; i < count; ++i) {
       glm::vec2 at = gamePosition(i);
