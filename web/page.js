@@ -22,6 +22,7 @@ Module.nubaro = (function () {
   var manifest = null;    // packs.json
   var loaded = {};        // pack name -> true once its files are in /resources
   var loading = {};       // pack name -> its download, while it runs
+  var ahead = {};         // pack name -> true while it is downloaded ahead of need (no scene asked for it)
   var failed = {};        // pack name -> {failures, retryAt (ms)} after a download failed
   var progress = Module.nubaroProgress || function () {};
   var bytes = {};         // download name (a pack's, or 'wasm') -> [received, expected]
@@ -42,9 +43,13 @@ Module.nubaro = (function () {
   // fetch() of an ArrayBuffer, telling the progress bar as bytes arrive.
   // `expected` is the size as unpacked: a host may send it compressed, when
   // Content-Length counts the compressed bytes.
+  var measuredMbps = null;  // the speed of the last large download, in Mbit/s (null before one)
+  var MEASURED_BYTES = 50000;
+
   function download(key, url, expected) {
     bytes[key] = [0, expected || 0];
     report();
+    var started = performance.now();
     return fetch(url).then(function (response) {
       if (!response.ok) throw new Error(url + ': HTTP ' + response.status);
       var length = expected || Number(response.headers.get('Content-Length')) || 0;
@@ -57,6 +62,8 @@ Module.nubaro = (function () {
             parts.forEach(function (p) { all.set(p, at); at += p.length; });
             bytes[key] = [got, got];
             report();
+            var ms = performance.now() - started;
+            if (got >= MEASURED_BYTES && ms > 0) measuredMbps = got * 8 / ms / 1000;
             return all;
           }
           parts.push(r.value); got += r.value.length;
@@ -137,7 +144,18 @@ Module.nubaro = (function () {
     persist: persist,
     packsOf: packsOf,
     // Downloads a pack ahead of need, off the loading bar (web/offline.js).
-    fetchAhead: function (name) { return loadPack(name) || Promise.reject(new Error('waiting to retry')); },
+    fetchAhead: function (name) {
+      var d = loadPack(name);
+      if (!d) return Promise.reject(new Error('waiting to retry'));
+      if (!loaded[name]) ahead[name] = true;
+      return d.then(function () { delete ahead[name]; }, function (e) { delete ahead[name]; throw e; });
+    },
+    // How fast the last large download came, Mbit/s (null before one): the line as the page finds it.
+    measuredMbps: function () { return measuredMbps; },
+    // Whether a pack a scene asked for is coming (packs fetched ahead do not count).
+    downloading: function () {
+      return Object.keys(loading).some(function (n) { return !ahead[n]; });
+    },
 
     // 1 when every pack of the scene is in /resources; else starts downloading
     // what is missing (what may be tried again) and answers 0: the program
@@ -158,7 +176,7 @@ Module.nubaro = (function () {
         missing.forEach(function (n) { if (failed[n]) failed[n].retryAt = 0; });
         if (Module.nubaroOffline) Module.nubaroOffline.waiting(scene);
       }
-      missing.forEach(function (n) { var d = loadPack(n); if (d) d.catch(function () {}); });
+      missing.forEach(function (n) { delete ahead[n]; var d = loadPack(n); if (d) d.catch(function () {}); });
       report();
       if (missing.some(function (n) { return failed[n] && !loading[n]; }) && Module.nubaroOffline) {
         Module.nubaroOffline.unreachable(scene);

@@ -17,6 +17,7 @@ import base64, json, pathlib, re, shutil, struct, sys, threading, time, zlib
 sys.path.insert(0, str(pathlib.Path(__file__).parent))
 sys.path.insert(0, str(pathlib.Path(__file__).parent.parent))
 import app_checks  # noqa: E402
+import menu_times  # noqa: E402
 from cdp import Chromium  # noqa: E402
 from serve import server as site_server  # noqa: E402
 
@@ -368,6 +369,7 @@ def main():
         # The first visit: the menu drawn, and what it took.
         page.goto()
         first_ms = wait_first_frame(page, "first visit")
+        menu_at = time.time()
         browser.pump(0.5)
         ok, how = menu_drawn(decode_png(page.shot(small=True)))
         page.shot("menu-1280x720.png")
@@ -388,8 +390,11 @@ def main():
         # An installable app that plays offline what it has seen.
         check(*app_checks.manifest(page))
         check(*app_checks.worker_active(page))
+        check(*app_checks.after_menu(net, menu_at))
         check(*app_checks.from_worker_cache(page))
         check(*app_checks.fetched_ahead(page))
+        for result in app_checks.no_fetch_ahead(page):
+            check(*result)
         for result in app_checks.offline(page, net, 1280, 720, (0, "Game1_Tablet"), (11, "Game12_Colors"),
                                          menu_drawn, decode_png):
             check(*result)
@@ -455,6 +460,13 @@ def main():
                   or (l.startswith("[error]") and not expected.search(l))]
         check(not errors, "no script errors, no abort and no error lines" +
               (": " + "; ".join(errors[:3]) if errors else ""))
+
+        # Cold visits on a phone: the machine as it is, a slower CPU, a good line and a slow one.
+        times = menu_times.times(browser, url)
+        slow = times[menu_times.CONDITIONS[-1][0]]
+        print(f"budget: menu drawn after (cold, {menu_times.PHONE[0]}x{menu_times.PHONE[1]}): "
+              f"{menu_times.describe(times)} (goal on the slow line {menu_times.SLOW_LINE_BUDGET_MS / 1000:.0f} s"
+              f"{'' if slow is not None and slow <= menu_times.SLOW_LINE_BUDGET_MS else ', NOT met'})")
     finally:
         browser.close()
         server.shutdown()
