@@ -38,6 +38,8 @@ SceneObject* Scene::find(std::string_view path) const { return findFrom(*top_, p
 
 void Scenes::add(std::string name, SceneBuilder build) { registry()[std::move(name)] = std::move(build); }
 
+void Scenes::clear() { registry().clear(); }
+
 bool Scenes::has(std::string_view name) { return registry().find(name) != registry().end(); }
 
 std::vector<std::string> Scenes::names() {

@@ -43,6 +43,10 @@ class Scenes {
   static void load(const std::string& name);
   static const std::string& activeName();
   static const SceneBuilder* builder(std::string_view name);
+  // Forgets every builder. The registry outlives an App (a program registers
+  // its scenes once); a test runner calls this between tests so that no test
+  // plays a builder another test left behind, with the locals it captured.
+  static void clear();
 };
 
 // Moments of the world that engine modules above core hook into: the resource

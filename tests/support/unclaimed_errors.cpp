@@ -12,6 +12,7 @@
 #include <cstdlib>
 
 #include "engine/core/log.h"
+#include "engine/core/world.h"
 
 namespace {
 
@@ -35,8 +36,17 @@ class UnclaimedErrorsFail final : public testing::EmptyTestEventListener {
   }
 };
 
+// The scene registry is process-wide: a test registers what it plays, and
+// nothing it registered reaches the next test run in the same process (its
+// builders may hold the test's locals by reference).
+class EveryTestStartsWithNoScenes final : public testing::EmptyTestEventListener {
+  void OnTestStart(const testing::TestInfo&) override { engine::Scenes::clear(); }
+  void OnTestEnd(const testing::TestInfo&) override { engine::Scenes::clear(); }
+};
+
 [[maybe_unused]] const bool kInstalled = [] {
   testing::UnitTest::GetInstance()->listeners().Append(new UnclaimedErrorsFail);
+  testing::UnitTest::GetInstance()->listeners().Append(new EveryTestStartsWithNoScenes);
   return true;
 }();
 
