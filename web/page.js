@@ -8,7 +8,9 @@
 //   after each write of the preferences file and when the page is hidden.
 // - Resources come in packs (web/pack.py): the start packs are downloaded
 //   before the program starts; a scene's packs the first time it is opened
-//   (or ahead of it, web/offline.js). A pack that cannot be downloaded is
+//   (or ahead of it, web/offline.js), of the spoken ones only those of the
+//   visit's language; a pack no scene opens with when the program asks for
+//   one of its files (the house ad's pictures). A pack that cannot be downloaded is
 //   asked again after a pause that doubles each time (1 s to 30 s), not each
 //   frame; web/offline.js shows the card of a scene that waits on one.
 // - The loading bar counts what is waited for: before the first scene the
@@ -107,8 +109,22 @@ Module.nubaro = (function () {
     return loading[name];
   }
 
+  // A scene's packs, of those spoken in one language only the visit's (all of them
+  // before the program has named its language).
+  var language = null;
   function packsOf(scene) {
-    return manifest.scenes[scene] || Object.keys(manifest.packs);
+    var languages = manifest.languages || {};
+    return (manifest.scenes[scene] || Object.keys(manifest.packs)).filter(function (n) {
+      return !languages[n] || language === null || languages[n] === language;
+    });
+  }
+
+  // The pack holding a resource path given without its extension ("ads/game3"), or null.
+  function packHolding(path) {
+    for (var name in manifest.packs) {
+      if (manifest.packs[name].files.some(function (f) { return f[0].lastIndexOf(path + '.', 0) === 0; })) return name;
+    }
+    return null;
   }
 
   var persisting = false, again = false;
@@ -149,6 +165,18 @@ Module.nubaro = (function () {
       if (!d) return Promise.reject(new Error('waiting to retry'));
       if (!loaded[name]) ahead[name] = true;
       return d.then(function () { delete ahead[name]; }, function (e) { delete ahead[name]; throw e; });
+    },
+    // The language of the spoken packs a scene needs from now on ("en", "es", "pt").
+    setLanguage: function (code) { language = code; },
+    // A resource the program will soon show (the house ad picked next): its pack downloaded
+    // off the loading bar, after what a scene waits for.
+    want: function (path) {
+      var name = manifest && packHolding(path);
+      if (!name || loaded[name] || loading[name]) return;
+      ahead[name] = true;
+      var d = loadPack(name);
+      if (d) d.then(function () { delete ahead[name]; }, function () { delete ahead[name]; });
+      else delete ahead[name];
     },
     // How fast the last large download came, Mbit/s (null before one): the line as the page finds it.
     measuredMbps: function () { return measuredMbps; },

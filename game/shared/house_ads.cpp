@@ -16,6 +16,13 @@ constexpr double kDefaultDelay = 1.0;
 // The card's "AD" label, by language code.
 constexpr const char* kBadge[3] = {"AD", "ANUNCIO", "ANÚNCIO"};
 
+// The card's pictures for a game: its picture from the menu, made at the
+// card's size ("menu/game3" is drawn from "ads/game3"), and the close button's.
+std::vector<std::string> cardPictures(const GameEntry& game) {
+  const std::string& menuPicture = game.picture;
+  return {"ads/" + menuPicture.substr(menuPicture.rfind('/') + 1), "ads/close", "ads/ring"};
+}
+
 Ref<SceneObject>& cardSlot() {
   static Ref<SceneObject> card;
   return card;
@@ -23,10 +30,18 @@ Ref<SceneObject>& cardSlot() {
 
 class HouseAd final : public ads::InterstitialAd {
  public:
+  // Its pictures are asked for at once: a page downloads them while the game is played.
   HouseAd(const GameEntry& game, ads::RequestConfiguration configuration)
-      : game_(game), configuration_(std::move(configuration)) {}
+      : game_(game), configuration_(std::move(configuration)) {
+    platform().prefetchResources(cardPictures(game_));
+  }
 
-  bool canShow() const override { return !destroyed_ && !shown_; }
+  // Not before its pictures are on hand (a page still downloading them shows no card).
+  bool canShow() const override {
+    if (destroyed_ || shown_) return false;
+    const std::vector<std::string> pictures = cardPictures(game_);
+    return std::all_of(pictures.begin(), pictures.end(), [](const std::string& p) { return Resources::exists(p); });
+  }
   void show() override {
     if (!canShow()) {
       Log::error("house ad for game ", game_.number, " cannot be shown: ", destroyed_ ? "destroyed" : "already shown");
@@ -144,11 +159,9 @@ SceneObject& HouseAdCard::open(const GameEntry& game) {
   // child reads a card with a game's picture as a button, and nothing a child
   // taps may take them somewhere they did not choose. Only the close button leaves.
   ui::panel(root, "Backdrop", game.adColour, {0, 0}, {0, 0}, ui::kStretch);
-  // The same picture as the game's button on the menu, so the child knows it,
-  // made at the card's size: "menu/game3" is drawn from "ads/game3".
-  const std::string menuPicture = game.picture;
-  const std::string picturePath = "ads/" + menuPicture.substr(menuPicture.rfind('/') + 1);
-  Image& picture = ui::image(root, "Picture", picturePath, {0, -10}, {720, 720});
+  // The same picture as the game's button on the menu, so the child knows it.
+  const std::vector<std::string> pictures = cardPictures(game);
+  Image& picture = ui::image(root, "Picture", pictures[0], {0, -10}, {720, 720});
   picture.preserveAspect = true;
   picture.raycastTarget = false;
   const int lang = GameHelper::IDIOMA >= 0 && GameHelper::IDIOMA < 3 ? GameHelper::IDIOMA : 0;
@@ -157,8 +170,8 @@ SceneObject& HouseAdCard::open(const GameEntry& game) {
   badge.setBestFit(true, 28);
   badge.setOutline(3, hex(0x000000, 0.4f));
 
-  Button& close = ui::button(root, "Close", "ads/close", {-40, -40}, {170, 170}, {}, ui::kTopRight);
-  Image& ring = ui::image(close.object(), "Ring", "ads/ring", {0, 0}, {210, 210});
+  Button& close = ui::button(root, "Close", pictures[1], {-40, -40}, {170, 170}, {}, ui::kTopRight);
+  Image& ring = ui::image(close.object(), "Ring", pictures[2], {0, 0}, {210, 210});
   ring.raycastTarget = false;
   ring.setFilled(FillMethod::Radial360, 2, true);
   ring.setFillAmount(0.0f);

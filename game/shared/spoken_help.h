@@ -12,7 +12,6 @@
 // the pinball, breakout's ball card and the colours game, and by the first
 // screens of the tablet, the painting game and the maze.
 
-#include <array>
 #include <string>
 
 #include "engine/engine.h"
@@ -21,7 +20,7 @@ namespace game {
 
 class SpokenHelp : public engine::Behaviour {
  public:
-  std::array<engine::ClipPtr, 3> voices;  // by language code: English, Spanish, Portuguese
+  std::string voice;  // the voices' path before the language: voice + "_en", "_es", "_pt"
   float delay = 0.6f;                      // seconds of real time from the help appearing to the voice
   bool onlyWithShowHelp = false;           // say it only while GameHelper::SHOW_HELP is set
 
@@ -40,7 +39,8 @@ class SpokenHelp : public engine::Behaviour {
 };
 
 namespace ui {
-// Gives `help` its spoken sentence: the voices at `voice` + "_en", "_es" and "_pt".
+// Gives `help` its spoken sentence: the voices at `voice` + "_en", "_es" and "_pt",
+// the visit's language's loaded when it is said (a page downloads only that one).
 SpokenHelp& spokenHelp(engine::SceneObject& help, const std::string& voice, bool onlyWithShowHelp = false);
 }  // namespace ui
 

@@ -186,10 +186,11 @@ def difference(a, b):
     return sum(abs(u - v) for p, q in pairs for u, v in zip(p, q)) / (3 * max(1, len(pairs)))
 
 
-def corner_boxes(w, h):
-    """The back button, padlock and flag: CSS-pixel boxes at the top corners (reference units 40..190 or 220)."""
+def corner_boxes(w, h, right=180):
+    """The back button, padlock and flag: CSS-pixel boxes at the top corners, 40 reference units in
+    (150 units the left one, `right` the right one: the flag's 180, the painting chooser's close 150)."""
     s = wt.scale(w, h)
-    return {"left": (40 * s, 40 * s, 150 * s, 150 * s), "right": (w - 220 * s, 40 * s, 180 * s, 180 * s)}
+    return {"left": (40 * s, 40 * s, 150 * s, 150 * s), "right": (w - (40 + right) * s, 40 * s, right * s, right * s)}
 
 
 def moved_by(phone, plain, box, dx, dy):
@@ -213,7 +214,9 @@ def edge_controls_clear(phone):
     none = {"top": 0, "left": 0, "right": 0, "bottom": 0}
     results = []
     for scene in ("MainMenu", "Game6_Breakout", "Game4_KidsPinball", "Game3_PaintNumbers"):
-        sides = ["left", "right"] if scene == "MainMenu" else ["left"]
+        # The painting game opens on its chooser of pictures, its close button at the top right.
+        sides = {"MainMenu": ["left", "right"], "Game3_PaintNumbers": ["right"]}.get(scene, ["left"])
+        right = 150 if scene == "Game3_PaintNumbers" else 180
         plain, moved, opened = {}, [], True
         for insets in (none, WIDE_INSETS):
             safe_area(phone, insets)
@@ -226,7 +229,7 @@ def edge_controls_clear(phone):
                 if turned:
                     safe_area(phone, none if insets is none else UPRIGHT_INSETS)
                     turn(phone, *size)
-                boxes = corner_boxes(*size)
+                boxes = corner_boxes(*size, right)
                 if insets is none:
                     plain[size] = {side: patch(phone, *boxes[side]) for side in sides}
                     continue

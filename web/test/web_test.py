@@ -239,11 +239,22 @@ def open_game_and_back(page, w, h, use_touch):
     return opened is not None, back is not None
 
 
+SHARED_BUDGET = 150_000  # compressed bytes a game's first opening may fetch past its own packs
+
+
 def every_game(page, w, h, site, net):
     """Touches each of the menu's twelve games (answering the rate dialog if it
-    covers them); each must open, find its resources and fetch no more than its
-    own packs. Returns the games opened, the faults, and the bytes each fetched."""
+    covers them); each must open, find its resources and fetch only its packs in
+    the visit's language (English) and the house ad's pictures, no more than its
+    own packs (those no other game shares) and SHARED_BUDGET more. Returns the
+    games opened, the faults, and the bytes each fetched with its own packs' bytes."""
     packs = json.loads((site / "packs.json").read_text())
+    languages = packs.get("languages", {})
+    games = [s for s in packs["scenes"] if re.match(r"Game\d+_", s)]
+    shared = set.intersection(*(set(packs["scenes"][s]) for s in games))
+
+    def br(name):
+        return (site / (packs["packs"][name]["file"] + ".br")).stat().st_size
     opened, faults, fetched = [], [], {}
     page.reload()  # a fresh menu: no ad card left over it
     page.wait_line(r"^first frame drawn after", 30)
@@ -265,14 +276,17 @@ def every_game(page, w, h, site, net):
         name = scene.split(": ")[1]
         page.b.pump(1.0)
         opened.append(name)
-        own = {packs["packs"][n]["file"] for n in packs["scenes"].get(name, [])}
+        listed = [n for n in packs["scenes"].get(name, []) if languages.get(n, "en") == "en"]
+        allowed = {packs["packs"][n]["file"] for n in listed} | \
+            {p["file"] for n, p in packs["packs"].items() if n.startswith("ads-")}  # the house ad's pictures
         got = [(path.lstrip("/"), size) for _, path, size in net.since(t0) if "/packs/" in path]
-        fetched[name] = (sum(size for _, size in got),
-                         sum((site / (f + ".br")).stat().st_size for f in own))
+        own = sum(br(n) for n in listed if n not in shared)
+        fetched[name] = (sum(size for _, size in got), own)
         faults += [l for l in page.since_mark() if "resource not found" in l]
-        faults += [f"{name} fetched {f}, not one of its packs" for f, _ in got if f not in own]
-        if fetched[name][0] > fetched[name][1]:
-            faults.append(f"{name} fetched {fetched[name][0]} bytes, more than its packs' {fetched[name][1]}")
+        faults += [f"{name} fetched {f}, not one of its packs in English" for f, _ in got if f not in allowed]
+        if fetched[name][0] > own + SHARED_BUDGET:
+            faults.append(f"{name} fetched {fetched[name][0]} bytes, more than its own packs' {own} "
+                          f"and {SHARED_BUDGET}")
         page.back_to_menu(w, h)
         page.reload()  # a fresh menu: no ad card left over the next game's button
         page.wait_line(r"^first frame drawn after", 30)
@@ -413,7 +427,8 @@ def main():
 
         opened_games, faults, fetched = every_game(page, 1280, 720, SITE, net)
         for name, (got, own) in fetched.items():
-            print(f"budget: {name} fetched {got / 1e3:.0f} kB on its first open (its own packs {own / 1e3:.0f} kB)")
+            print(f"budget: {name} fetched {got / 1e3:.0f} kB on its first open (its own packs {own / 1e3:.0f} kB, "
+              f"budget {(own + SHARED_BUDGET) / 1e3:.0f} kB)")
         check(len(opened_games) == 12 and not faults, f"all twelve games open from the menu by a touch, each with "
               f"its resources and no other game's packs ({len(opened_games)} opened"
               f"{'; ' + '; '.join(faults[:3]) if faults else ''})")
