@@ -45,8 +45,11 @@ Module.nubaro = (function () {
   // fetch() of an ArrayBuffer, telling the progress bar as bytes arrive.
   // `expected` is the size as unpacked: a host may send it compressed, when
   // Content-Length counts the compressed bytes.
-  var measuredMbps = null;  // the speed of the last large download, in Mbit/s (null before one)
-  var MEASURED_BYTES = 50000;
+  // The speed of the last large download over the network, in Mbit/s (null before one), kept
+  // for the next visit, whose downloads may all come from the service worker.
+  var LINE_KEY = 'nubaro-line-mbps', MEASURED_BYTES = 50000;
+  var measuredMbps = null;
+  try { measuredMbps = Number(localStorage.getItem(LINE_KEY)) || null; } catch (e) { /* private mode */ }
 
   function download(key, url, expected) {
     bytes[key] = [0, expected || 0];
@@ -64,8 +67,13 @@ Module.nubaro = (function () {
             parts.forEach(function (p) { all.set(p, at); at += p.length; });
             bytes[key] = [got, got];
             report();
-            var ms = performance.now() - started;
-            if (got >= MEASURED_BYTES && ms > 0) measuredMbps = got * 8 / ms / 1000;
+            // Measured on what came over the network only: not on a copy the service worker or the
+            // browser's cache kept (the timing's transferSize is 0 then).
+            var ms = performance.now() - started, timing = performance.getEntriesByName(response.url).pop();
+            if (got >= MEASURED_BYTES && ms > 0 && timing && timing.transferSize > 0) {
+              measuredMbps = timing.encodedBodySize * 8 / ms / 1000;
+              try { localStorage.setItem(LINE_KEY, String(measuredMbps)); } catch (e) { /* private mode */ }
+            }
             return all;
           }
           parts.push(r.value); got += r.value.length;

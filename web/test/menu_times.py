@@ -31,8 +31,9 @@ def console_lines(browser, session, start):
             yield " ".join(str(a.get("value", "")) for a in e["params"]["args"])
 
 
-def cold_visit(browser, url, cpu, throughput, latency, timeout=60):
-    """Milliseconds from navigation to the menu's first frame, or None."""
+def cold_visit(browser, url, cpu, throughput, latency, timeout=60, then=None):
+    """Milliseconds from navigation to the menu's first frame, or None; with `then`, what
+    then(browser, console lines) answers once the menu is drawn, in the same fresh context."""
     context = browser.send("Target.createBrowserContext", {"disposeOnDetach": True}, session=False)["browserContextId"]
     target = browser.send("Target.createTarget", {"url": "about:blank", "browserContextId": context},
                           session=False)["targetId"]
@@ -57,6 +58,8 @@ def cold_visit(browser, url, cpu, throughput, latency, timeout=60):
             browser.pump(0.1)
             hit = next((LINE.match(l) for l in console_lines(browser, browser.session, start) if LINE.match(l)), None)
             if hit:
+                if then:
+                    return then(browser, lambda: list(console_lines(browser, browser.session, start)))
                 return int(hit.group(1))
         return None
     finally:
@@ -73,6 +76,26 @@ def times(browser, url, runs=1):
         got = [g for g in got if g is not None]
         out[label] = min(got) if got else None
     return out
+
+
+def first_opening(browser, url, at, scene, timeout=30):
+    """A cold visit's touch on the menu at `at` (CSS pixels), left until `scene` has been open two
+    seconds: the time of the touch (time.time(), to count what the server sent since), or None."""
+    def touch_and_count(b, lines):
+        b.pump(0.5)
+        touched = time.time()
+        point = [{"x": at[0], "y": at[1], "id": 1}]
+        b.send("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": point})
+        b.pump(0.08)
+        b.send("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+        end = time.time() + timeout
+        while time.time() < end and not any("scene loaded: " + scene in l for l in lines()):
+            b.pump(0.1)
+        if not any("scene loaded: " + scene in l for l in lines()):
+            return None
+        b.pump(2.0)
+        return touched
+    return cold_visit(browser, url, 1, None, 0, then=touch_and_count)
 
 
 def describe(result):

@@ -294,6 +294,34 @@ def every_game(page, w, h, site, net):
     return opened, faults, fetched
 
 
+def first_games(browser, url, net):
+    """On fresh visits (a phone held wide), the first game opened costs its own packs (those no other
+    game shares) and at most SHARED_BUDGET more: the result screen's, its help and praise in the visit's
+    language, the house ad's pictures."""
+    packs = json.loads((SITE / "packs.json").read_text())
+    games = [s for s in packs["scenes"] if re.match(r"Game\d+_", s)]
+    shared = set.intersection(*(set(packs["scenes"][s]) for s in games))
+    w, h = menu_times.PHONE[:2]
+    faults, figures = [], []
+    for i, scene in ((5, "Game6_Breakout"), (6, "Game7_Maze"), (3, "Game4_KidsPinball")):
+        touched = menu_times.first_opening(browser, url, app_checks.game_at(i, w, h), scene)
+        if touched is None:
+            faults.append(f"{scene} did not open")
+            continue
+        got = [(path, size) for _, path, size in net.since(touched)]
+        own = sum((SITE / (packs["packs"][n]["file"] + ".br")).stat().st_size
+                  for n in packs["scenes"][scene] if n not in shared and packs.get("languages", {}).get(n, "en") == "en")
+        total = sum(size for _, size in got)
+        figures.append(f"{scene} {total / 1e3:.0f} kB for its own {own / 1e3:.0f} kB")
+        if total > own + SHARED_BUDGET:
+            faults.append(f"{scene} fetched {total / 1e3:.0f} kB: " +
+                          ", ".join(f"{p} {s / 1e3:.0f} kB" for p, s in sorted(got, key=lambda x: -x[1])))
+    print(f"budget: a first game on a fresh visit fetched {'; '.join(figures)} (budget its own and "
+          f"{SHARED_BUDGET / 1e3:.0f} kB)")
+    return not faults, (f"a fresh visit's first game costs its own packs and at most {SHARED_BUDGET / 1e3:.0f} kB "
+                        f"more ({'; '.join(faults) or 'each within'})")
+
+
 def idle_cost(page, seconds=3.0):
     """Milliseconds of script a second while nothing moves (the frame loop slows down when still)."""
     page.b.send("Performance.enable")
@@ -475,6 +503,9 @@ def main():
                   or (l.startswith("[error]") and not expected.search(l))]
         check(not errors, "no script errors, no abort and no error lines" +
               (": " + "; ".join(errors[:3]) if errors else ""))
+
+        # A family's first game, on a fresh visit: its own packs and little more.
+        check(*first_games(browser, url, net))
 
         # Cold visits on a phone: the machine as it is, a slower CPU, a good line and a slow one.
         times = menu_times.times(browser, url)
