@@ -12,11 +12,17 @@
 
 namespace engine {
 
+glm::vec2 Canvas::referenceFor(int width, int height) const {
+  const glm::vec2 r = referenceResolution;
+  const bool turned = turnsUpright && height > width && r.x > r.y;
+  return turned ? glm::vec2{r.y, r.x} : r;
+}
+
 float Canvas::scaleFactorFor(int width, int height) const {
   if (width <= 0 || height <= 0) return 1.0f;
-  if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1.0f;
-  return std::min(static_cast<float>(width) / referenceResolution.x,
-                  static_cast<float>(height) / referenceResolution.y);
+  const glm::vec2 r = referenceFor(width, height);
+  if (r.x <= 0 || r.y <= 0) return 1.0f;
+  return std::min(static_cast<float>(width) / r.x, static_cast<float>(height) / r.y);
 }
 
 namespace {
@@ -63,7 +69,9 @@ void Canvas::fit() {
   // Parts arranged for the screen's shape first, over the kept positions,
   // then the fits, which fit what the arrangements made.
   for (ShapeLayout* shape : shapes) shape->fit();
-  for (CanvasFit* fit : fits) fit->fit();
+  for (CanvasFit* fit : fits) {
+    if (fit->enabled()) fit->fit();
+  }
 }
 
 void Canvas::graphicsInOrder(std::vector<Graphic*>& out) const { walk(object(), out); }

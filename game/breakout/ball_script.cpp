@@ -1,5 +1,7 @@
 #include "game/breakout/ball_script.h"
 
+#include <cmath>
+
 #include "game/breakout/brick_particles.h"
 #include "game/breakout/game6_breakout.h"
 #include "game/shared/game_helper.h"
@@ -64,6 +66,7 @@ void Ball_script::InitDelay() {
   RigidBody2D* body = rb.get();
   if (!body) return;
   body->setBodyType(BodyType2D::Dynamic);
+  bouncesWithoutBrick_ = 0;
   const float x = Random::range(-ballInitialVelocity, ballInitialVelocity);
   body->addForce({x, ballInitialVelocity}, ForceMode2D::Force);
 }
@@ -86,6 +89,18 @@ void Ball_script::onCollisionEnter2D(const Collision2D& collision) {
     play(sfxPaddleBorderHit, 0.5f);
   }
   body->setVelocity(unstraightened(body->velocity()));
+  if (other->tag() != "Brick") bouncedWithoutBrick();
+}
+
+void Ball_script::bouncedWithoutBrick() {
+  if (++bouncesWithoutBrick_ % kBouncesBeforeNudge != 0) return;
+  RigidBody2D* body = rb.get();
+  if (!body) return;
+  // Either way at random, so that two nudges do not undo each other by rule.
+  const float turn = glm::radians(Random::value() < 0.5f ? -kNudgeDegrees : kNudgeDegrees);
+  const glm::vec2 v = body->velocity();
+  const float c = std::cos(turn), s = std::sin(turn);
+  body->setVelocity(unstraightened({c * v.x - s * v.y, s * v.x + c * v.y}));
 }
 
 void Ball_script::onTriggerEnter2D(Collider2D& other) { clearBrick(other.object()); }
@@ -96,6 +111,7 @@ void Ball_script::clearBrick(SceneObject& brick) {
   if (!box || !box->enabled()) return;
   Game6_Breakout* owner = game.get();
   if (owner) owner->BREAK_BRICKS += 1;
+  bouncesWithoutBrick_ = 0;
   play(sfxBrickHit, 0.6f);
   auto* sprite = brick.get<SpriteRenderer>();
   if (auto* burst = brick.get<BrickParticles>()) {

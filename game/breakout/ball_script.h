@@ -5,7 +5,10 @@
 // it off at an angle set by where it met the paddle; it never settles into a
 // purely upright or level path. A brick it touches (or flies through, in easy
 // mode) is cleared once; the last brick starts the win sequence, which the
-// game owns, so it ends even if the ball then reaches the floor.
+// game owns, so it ends even if the ball then reaches the floor. A ball that
+// bounces a number of times without meeting a brick (between the paddle, the
+// walls and the gaps of the bricks, on a path that repeats) is turned a
+// little off its path, so no path loops for ever.
 
 #include <glm/glm.hpp>
 
@@ -26,6 +29,9 @@ class Ball_script : public engine::Behaviour, public engine::ContactReceiver2D {
   engine::Ref<Game6_Breakout> game;    // owner of the win sequence
 
   static constexpr float kMinSpeed = 3.0f;
+  // Bounces without a brick before the ball is turned off its path, and by how much.
+  static constexpr int kBouncesBeforeNudge = 6;
+  static constexpr float kNudgeDegrees = 14.0f;
 
   void start() override;
   void fixedUpdate() override;
@@ -51,8 +57,11 @@ class Ball_script : public engine::Behaviour, public engine::ContactReceiver2D {
   engine::Sequence launchLater();
   void clearBrick(engine::SceneObject& brick);
   void play(const engine::ClipPtr& clip, float volume);
+  // Counts a bounce that met no brick; every kBouncesBeforeNudge-th turns the ball.
+  void bouncedWithoutBrick();
 
   float paddleWith = 2.0f;  // 1.45 in hard mode
+  int bouncesWithoutBrick_ = 0;
   engine::Ref<engine::RigidBody2D> rb;
   engine::Ref<engine::AudioSource> audioSource;
 };

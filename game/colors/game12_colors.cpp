@@ -1,5 +1,7 @@
 #include "game/colors/game12_colors.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <limits>
 
@@ -10,7 +12,7 @@ using namespace engine;
 namespace {
 constexpr float kNormalBallSpeed = 1.8f;
 constexpr float kCelebrationDelay = 1.0f;  // seconds from the full bar to the celebration
-constexpr float kSwipeShare = 7.0f;        // a swipe must be longer than the screen height over this
+constexpr float kSwipeShare = 14.0f;       // a swipe must be longer than the screen's short side over this
 }  // namespace
 
 void Game12_Colors::RestartVelocity() { ballScrollSpeed = kNormalBallSpeed; }
@@ -35,7 +37,7 @@ void Game12_Colors::start() {
   }
   POS_SELECTED = 0;
   CARRIL = 0;
-  minDetectar = static_cast<float>(Screen::height()) / kSwipeShare;
+  measureSwipe();
   fillAmount = 0.0f;
 }
 
@@ -82,8 +84,14 @@ void Game12_Colors::OnTouchBegin(const TouchPayload& sendObject) {
 
 void Game12_Colors::OnTouchMove(const TouchPayload&) {}
 
+void Game12_Colors::measureSwipe() {
+  // By the short side, so that a thumb's swipe counts held wide or upright.
+  minDetectar = static_cast<float>(std::min(Screen::width(), Screen::height())) / kSwipeShare;
+}
+
 void Game12_Colors::OnTouchEnd(const TouchPayload& sendObject) {
   if (_STOP_GAME || sendObject.fingerId != fingerID) return;
+  measureSwipe();
   posFinal = sendObject.position;
   const float dx = posFinal.x - posStart.x;
   const float dy = posFinal.y - posStart.y;

@@ -74,6 +74,8 @@ class Game12_Colors : public TouchListener {
   // Read-outs of the working state, for tests and tools.
   bool stopped() const { return _STOP_GAME; }
   float swipeThreshold() const { return minDetectar; }
+  // The swipe threshold for the screen as it is now.
+  void measureSwipe();
   int finger() const { return fingerID; }
 
  private:

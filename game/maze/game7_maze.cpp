@@ -23,6 +23,7 @@ constexpr float kLeftRoom = 1.9f;
 constexpr float kLeastLeftRoom = 1.5f;  // the narrowest nook that still shows the star, in cells
 constexpr float kFenceWidth = 0.3f;
 constexpr float kNookWall = 0.2f;
+constexpr float kEdgeRoom = 0.3f;  // upright, cells between the nook's back hedge and the screen's edge
 // The ball starts in the top-right path cell, as far from the goal as it gets.
 constexpr glm::vec2 kBallStart{Game7_Maze::kColumns - 1.5f, 1.5f};
 
@@ -283,7 +284,9 @@ void Game7_Maze::layout() {
   // Cells as big as the screen's height allows, unless the board, the goal's nook on its left
   // and the board's shadow would then run off the sides (4:3, portrait).
   const float byHeight = static_cast<float>(Screen::height()) / pixelsPerCanvasUnit() / static_cast<float>(height);
-  const float byWidth = canvas.x / (static_cast<float>(width) + kLeastLeftRoom + kShadowOffset);
+  // Upright, where the width sets the cells, the nook's back hedge keeps clear of the edge.
+  const float edge = canvas.y > canvas.x ? kNookWall + kEdgeRoom : 0.0f;
+  const float byWidth = canvas.x / (static_cast<float>(width) + kLeastLeftRoom + kShadowOffset + edge);
   sizeCell = std::min(byHeight, byWidth);
   const float s = sizeCell;
   const glm::vec2 boardSize{s * static_cast<float>(width), s * static_cast<float>(height)};

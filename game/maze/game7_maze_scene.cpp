@@ -111,18 +111,20 @@ void progressBar(SceneObject& canvas, Game7_Maze& game) {
   seed.raycastTarget = false;
   game.marcador = fill;
   // Tall, the maze and its goal are a band across the middle of the screen:
-  // the bar runs from under the help button down to the goal's row of that
-  // band, not to the screen's bottom, where it would cross the goal.
+  // the bar lies across the top instead, turned a quarter (filling from the
+  // left, its dot at the right end), between the back button and the right edge.
   Ref<SceneObject> self(bar);
-  ui::onShape(bar, [self](bool tall, glm::vec2) {
+  ui::onShape(bar, [self](bool tall, glm::vec2 canvasSize) {
     if (!self) return;
-    constexpr float kBandHalf = 540.0f;  // half the reference height: the maze's band
     if (tall) {
-      const float bottom = -kBandHalf + kBarBottomRoom;  // from the middle
-      ui::place(*self, {{0, 0.5f}, {0, 1}, {0.5f, 0.5f}}, {115, (bottom - kBarTop) / 2.0f}, {70, -bottom - kBarTop});
+      constexpr float kFromLeft = 240.0f, kFromRight = 60.0f;
+      const float length = canvasSize.x - kFromLeft - kFromRight;
+      ui::place(*self, {{0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}}, {(kFromLeft - kFromRight) / 2.0f, -115.0f}, {70, length});
+      self->transform().setLocalRotation(glm::angleAxis(glm::radians(-90.0f), glm::vec3(0, 0, 1)));
     } else {
       ui::place(*self, {{0, 0}, {0, 1}, {0.5f, 0.5f}}, {115, (kBarBottomRoom - kBarTop) / 2.0f},
                 {70, -(kBarTop + kBarBottomRoom)});
+      self->transform().setLocalRotation(glm::quat(1, 0, 0, 0));
     }
   });
 }

@@ -210,6 +210,7 @@ void buildGame9Mole(Scene& scene) {
   buildHammer(scene);
 
   SceneObject& canvas = ui::canvas(scene);
+  ui::keepWideReference(canvas);
   SceneObject& controllerObject = scene.create("GameController");
   controllerObject.setTag("GameController");
   controllerObject.add<AudioSource>();

@@ -216,6 +216,7 @@ void buildSavingOverlay(SceneObject& canvas, Game3_PaintNumbers& game) {
 
 void buildGame3PaintNumbers(Scene& scene) {
   auto& game = room::open<Game3_PaintNumbers>(scene, room::Touches::None);
+  ui::keepWideReference(game.object());
   SceneObject& canvas = game.object();
   for (int k = 0; k < Game3_PaintNumbers::PAGES; ++k) game.masksList[static_cast<size_t>(k)] = "paint/numbers/" + std::to_string(k + 1);
   room::sounds({

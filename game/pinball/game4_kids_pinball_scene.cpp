@@ -198,6 +198,7 @@ void buildGame4KidsPinball(Scene& scene) {
 
   // ---- the screen: counter, serve button, help, back, result ----
   SceneObject& canvas = ui::canvas(scene);
+  ui::keepWideReference(canvas);
   ui::panel(canvas, "CounterPanel", hex(0x1e2f7a, 0.85f), {-40, -36}, {560, 120}, ui::kTopRight);
   Text& counter =
       ui::text(canvas, "TxtPoints", Out::counterText(0), {-60, -46}, {520, 100}, 78, hex(0xffd21f), ui::kTopRight);

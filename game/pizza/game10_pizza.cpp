@@ -235,13 +235,19 @@ void Game10_Pizza::AnimationIni(bool last) {
   for (int k = 0; k < 4 && batch[static_cast<size_t>(k)] >= 0; ++k) {
     Ref<SceneObject> p(piece(batch[static_cast<size_t>(k)]));
     if (!p) continue;
-    const glm::vec3 from = p->transform().localPosition();
-    const glm::vec3 to = posIniObject[static_cast<size_t>(places[static_cast<size_t>(k)])];
+    const glm::vec2 from(p->transform().localPosition());
+    // Towards the home as it stands at each step, so a turn while the pieces
+    // slide in sends them to the new places. The last batch's homes move down
+    // to the first two places below, where the pieces come back to.
+    const size_t home = last ? static_cast<size_t>(k) : static_cast<size_t>(places[static_cast<size_t>(k)]);
     tweens().start(
-        "MoveInit" + std::to_string(k), glm::vec3(from.x, from.y, 0.0f), glm::vec3(to.x, to.y, 0.0f), kSlideTime,
-        Ease::CubicOut,
-        [p](glm::vec3 v) {
-          if (SceneObject* o = p.get()) o->transform().setLocalPosition(v);
+        "MoveInit" + std::to_string(k), 0.0f, 1.0f, kSlideTime, Ease::CubicOut,
+        [self, p, from, home](float u) {
+          Game10_Pizza* game = self.get();
+          SceneObject* o = p.get();
+          if (!game || !o) return;
+          const glm::vec2 to(game->posIniObject[home]);
+          o->transform().setLocalPosition(glm::vec3(from + (to - from) * u, 0.0f));
         },
         [self] {
           Game10_Pizza* game = self.get();

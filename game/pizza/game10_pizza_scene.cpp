@@ -9,6 +9,7 @@
 
 #include "game/pizza/game10_pizza_scene.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -183,21 +184,34 @@ void buildPieces(SceneObject& canvas, Game10_Pizza& game) {
 }
 
 // Wide, the pizza in the middle with two starting places at each side; tall,
-// the pizza higher and grown, the four places in a row under it. A turn in
-// the middle of play moves the resting pieces and their homes along.
+// the signs at the top beside the back button, the pizza under them grown as
+// far as the width lets it, and the four places in two rows under it, the
+// room left shared out between them. A turn in the middle of play moves the
+// resting pieces and their homes along.
 void arrangeForShape(SceneObject& canvas, Game10_Pizza& game) {
-  constexpr float kTallGrow = 1.7f;
-  constexpr glm::vec2 kTallPizzaAt{0, 260};
-  constexpr float kRowY = kTallPizzaAt.y - kPlateSide * kTallGrow / 2 - 90 - kBoardSide / 2;
-  constexpr std::array<glm::vec2, 4> kTallPlaces = {{{-480, kRowY}, {-160, kRowY}, {160, kRowY}, {480, kRowY}}};
   auto shownPlaces = std::make_shared<std::array<glm::vec2, 4>>(kPlaces);
-  Ref<SceneObject> pizza(*canvas.find("Pizza")), boards(*canvas.find("Boards"));
+  Ref<SceneObject> pizza(*canvas.find("Pizza")), boards(*canvas.find("Boards")), signs(*canvas.find("Signs"));
   Ref<Game10_Pizza> controller(game);
-  ui::onShape(*canvas.find("Boards"), [=](bool tall, glm::vec2) {
-    if (!pizza || !boards) return;
-    const std::array<glm::vec2, 4>& places = tall ? kTallPlaces : kPlaces;
-    ui::place(*pizza, ui::kCentre, tall ? kTallPizzaAt : kPizzaAt, {kPlateSide, kPlateSide});
-    const float grow = tall ? kTallGrow : 1.0f;
+  ui::onShape(*canvas.find("Boards"), [=](bool tall, glm::vec2 canvasSize) {
+    if (!pizza || !boards || !signs) return;
+    std::array<glm::vec2, 4> places = kPlaces;
+    glm::vec2 pizzaAt = kPizzaAt;
+    float grow = 1.0f;
+    // Right of the back button, upright.
+    const float signsX = tall ? 100.0f : 0.0f;
+    ui::place(*signs, ui::kTop, {signsX, kSignTop}, {4 * kSignStep, kSignSize.y});
+    if (tall) {
+      constexpr float kRow = kBoardSide + 40.0f;
+      const float top = canvasSize.y / 2 - 40.0f - kSignSize.y, bottom = -canvasSize.y / 2 + 40.0f;
+      grow = std::clamp(std::min((canvasSize.x - 100.0f) / kPlateSide, (top - bottom - 2 * kRow - 100.0f) / kPlateSide),
+                        1.0f, 2.0f);
+      const float gap = (top - bottom - kPlateSide * grow - 2 * kRow) / 3;
+      pizzaAt = {0, top - gap - kPlateSide * grow / 2};
+      const float upper = bottom + gap / 2 + kRow * 1.5f, lower = bottom + gap / 2 + kRow / 2;
+      const float x = std::min(canvasSize.x / 4 + 20.0f, 330.0f);
+      places = {{{-x, upper}, {-x, lower}, {x, upper}, {x, lower}}};
+    }
+    ui::place(*pizza, ui::kCentre, pizzaAt, {kPlateSide, kPlateSide});
     pizza->transform().setLocalScale({grow, grow, 1.0f});
     for (size_t k = 0; k < places.size() && k < boards->childCount(); ++k)
       ui::place(*boards->child(k), ui::kCentre, places[k], {kBoardSide, kBoardSide});

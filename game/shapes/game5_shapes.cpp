@@ -1,5 +1,6 @@
 #include "game/shapes/game5_shapes.h"
 
+#include <algorithm>
 #include <optional>
 
 #include <cstdio>
@@ -150,14 +151,14 @@ void Game5_Shapes::OnTouchMove(const TouchPayload& sendObject) {
 }
 
 int Game5_Shapes::zoneAt(glm::vec2 point) const {
-  const SceneObject* first = slot(0);
-  const auto* rt = first ? first->require<RectTransform>() : nullptr;
-  if (!rt) return -1;
-  const float a = rt->rect().height * scaleFactor();
+  // Each slot's square on screen, wherever the layout draws the picture and at whatever size.
   for (int i = 0; i < shapes::kSlotCount; ++i) {
     const SceneObject* s = slot(i);
-    if (!s) continue;
-    const glm::vec3 c = s->transform().position();
+    const auto* rt = s ? s->require<RectTransform>() : nullptr;
+    if (!rt) continue;
+    const Rect r = rt->screenRect();
+    const glm::vec2 c = r.center();
+    const float a = std::max(r.width, r.height);
     if (c.x - a / 2 <= point.x && point.x < c.x + a / 2 && c.y - a / 2 <= point.y && point.y < c.y + a / 2) return i;
   }
   return -1;
@@ -263,13 +264,17 @@ void Game5_Shapes::AnimationIni() {
   for (int k = 0; k < 4; ++k) {
     Ref<SceneObject> p(piece(k + 4));
     if (!p) continue;
-    const glm::vec3 from(anchoredAt(*p), 0.0f);
-    const glm::vec3 to = posIniObject[static_cast<size_t>(k)];
+    const glm::vec2 from = anchoredAt(*p);
+    // Towards the home as it stands at each step: a turn while the pieces
+    // slide in moves the homes, and the pieces go on to the new ones.
     tweens().start(
-        "MoveInit" + std::to_string(k), glm::vec3(from.x, from.y, 0.0f), glm::vec3(to.x, to.y, 0.0f), 2.0f,
-        Ease::CubicOut,
-        [p](glm::vec3 v) {
-          if (SceneObject* o = p.get()) placeAnchored(*o, glm::vec2(v));
+        "MoveInit" + std::to_string(k), 0.0f, 1.0f, 2.0f, Ease::CubicOut,
+        [self, p, from, k](float u) {
+          Game5_Shapes* game = self.get();
+          SceneObject* o = p.get();
+          if (!game || !o) return;
+          const glm::vec2 to(game->posIniObject[static_cast<size_t>(k)]);
+          placeAnchored(*o, from + (to - from) * u);
         },
         [self]() {
           Game5_Shapes* game = self.get();

@@ -1,11 +1,13 @@
 // The shapes puzzle's scene, on the 1920×1080 reference layout with (0, 0) at
 // the screen's centre. The slots of every level lie within about ±700 × ±515
-// canvas units of the centre, so the pieces wait in a tray along the right
-// edge, outside every slot's drop zone; the second batch waits off screen
-// beyond that edge and slides in from there.
+// canvas units of the picture's centre, so the pieces wait in a tray along
+// the right edge (upright: under the picture), outside every slot's drop
+// zone; the second batch waits off screen beyond the right edge and slides
+// in from there.
 
 #include "game/shapes/game5_shapes_scene.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <string>
@@ -28,37 +30,68 @@ constexpr float kTrayWidth = kPieceSize + 40.0f;
 constexpr float kWaitingBeyond = 220.0f;   // the second batch, past the right edge
 constexpr float kPlaceY[4] = {360.0f, 120.0f, -120.0f, -360.0f};
 constexpr ui::Anchor kRightMiddle{{1.0f, 0.5f}, {1.0f, 0.5f}, {0.5f, 0.5f}};
+constexpr float kTopRoom = 230.0f;         // upright, the picture's top under the corner buttons
+constexpr float kTallPieceMost = 250.0f;   // upright, the pieces grow up to this
 
 RawImage& rawImage(SceneObject& parent, const std::string& name, glm::vec2 pos, glm::vec2 size,
                    ui::Anchor anchor = ui::kCentre) {
   return ui::node(parent, name, pos, size, anchor).add<RawImage>();
 }
 
-// Wide, the tray stands along the right edge; tall, it lies along the bottom
-// under the slots, the four places in a row on it. A turn in the middle of
-// play moves the resting pieces and their homes along. Places are anchored to
-// the right edge's middle, as the pieces are; a tall canvas is 1920 wide.
-void arrangeForShape(SceneObject& zone, Game5_Shapes& game) {
-  constexpr float kHalfWidth = 960.0f, kRowY = -655.0f, kRowStep = 240.0f;
-  std::array<glm::vec2, 4> wide{}, tall{};
-  for (size_t k = 0; k < 4; ++k) {
-    wide[k] = {-kTrayInset, kPlaceY[k]};
-    tall[k] = {(static_cast<float>(k) - 1.5f) * kRowStep - kHalfWidth, kRowY};
-  }
+// Wide, the picture covers the screen with the tray along the right edge.
+// Tall, the picture stands whole across the top (under the back button), its
+// places and shadows with it, and the tray below it holds the four pieces in
+// two rows, grown into the room the picture leaves. A turn in the middle of
+// play moves the resting pieces and their homes along, and the pieces that
+// slide in go to the new homes. Places are anchored to the right edge's
+// middle, as the pieces are.
+void arrangeForShape(SceneObject& canvas, SceneObject& zone, Game5_Shapes& game) {
+  std::array<glm::vec2, 4> wide{};
+  for (size_t k = 0; k < 4; ++k) wide[k] = {-kTrayInset, kPlaceY[k]};
   auto shownPlaces = std::make_shared<std::array<glm::vec2, 4>>(wide);
-  Ref<SceneObject> tray(*zone.find("Tray"));
+  Ref<SceneObject> tray(*zone.find("Tray")), picture(*canvas.find("levelImage")), slots(*zone.find("listOptions")),
+      shadows(*canvas.find("zonaObjectesSombra")), pieces(*canvas.find("listTouch"));
   Ref<Game5_Shapes> controller(game);
-  ui::onShape(*zone.find("Tray"), [=](bool isTall, glm::vec2) {
-    if (!tray) return;
-    const glm::quat upright(1, 0, 0, 0);
+  ui::onShape(*zone.find("Tray"), [=](bool isTall, glm::vec2 canvasSize) {
+    if (!tray || !picture || !slots || !shadows || !pieces) return;
+    std::array<glm::vec2, 4> places = wide;
+    float pieceSize = kPieceSize;
     if (isTall) {
-      ui::place(*tray, kRightMiddle, {-kHalfWidth, kRowY}, {kTrayWidth, 4 * kRowStep + 200});
-      tray->transform().setLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1)));
+      // The picture whole across the width, under the corner buttons.
+      const float scale = canvasSize.x / 1920.0f;
+      const glm::vec2 shown{canvasSize.x, 1080.0f * scale};
+      const float pictureY = canvasSize.y / 2 - kTopRoom - shown.y / 2;
+      picture->get<AspectCover>()->setEnabled(false);
+      ui::place(*picture, ui::kCentre, {0, pictureY}, shown);
+      ui::place(*slots, ui::kCentre, {0, pictureY}, {1920, 1080});
+      slots->transform().setLocalScale({scale, scale, 1});
+      ui::place(*shadows, ui::kCentre, glm::vec2{10, -12} * scale + glm::vec2{0, pictureY}, {1920, 1080});
+      shadows->transform().setLocalScale({scale, scale, 1});
+      // The tray fills the room under the picture; the pieces grow with it.
+      const float top = pictureY - shown.y / 2 - 30.0f, bottom = -canvasSize.y / 2 + 40.0f;
+      const float room = std::min(top - bottom, canvasSize.x - 80.0f);
+      pieceSize = std::clamp((room - 40.0f) / 2 - 60.0f, kPieceSize, kTallPieceMost);
+      const float step = pieceSize + 60.0f, trayY = (top + bottom) / 2;
+      for (size_t k = 0; k < 4; ++k) {
+        const float col = k % 2 == 0 ? -0.5f : 0.5f, row = k < 2 ? 0.5f : -0.5f;
+        places[k] = {-canvasSize.x / 2 + col * step, trayY + row * step};
+      }
+      ui::place(*tray, kRightMiddle, {-canvasSize.x / 2, trayY}, glm::vec2(2 * step + 40.0f));
+      tray->get<Image>()->setSprite(Resources::sprite("shapes/tray_square"));
     } else {
+      auto* cover = picture->get<AspectCover>();
+      cover->setEnabled(true);
+      cover->fit();
+      ui::place(*slots, ui::kStretch, {0, 0}, {0, 0});
+      slots->transform().setLocalScale({1, 1, 1});
+      ui::place(*shadows, ui::kStretch, {10, -12}, {0, 0});
+      shadows->transform().setLocalScale({1, 1, 1});
       ui::place(*tray, kRightMiddle, {-kTrayInset, 0}, {kTrayWidth, 1000});
-      tray->transform().setLocalRotation(upright);
+      tray->get<Image>()->setSprite(Resources::sprite("shapes/tray"));
     }
-    const std::array<glm::vec2, 4>& places = isTall ? tall : wide;
+    for (size_t k = 0; k < pieces->childCount(); ++k) {
+      if (auto* rt = pieces->child(k)->get<RectTransform>()) rt->setSizeDelta(glm::vec2(pieceSize));
+    }
     if (*shownPlaces != places) {
       if (Game5_Shapes* g = controller.get()) g->movePlaces(*shownPlaces, places);
       *shownPlaces = places;
@@ -73,9 +106,11 @@ void buildGame5Shapes(Scene& scene) {
   SceneObject& canvas = game.object();
   game.audioSource = canvas.get<AudioSource>();
 
-  // The level picture covers the whole screen whatever its shape, cut at the
-  // sides or the top and bottom; the slots lie in its middle 1920×1080, which
-  // every screen shows whole.
+  // Wide, the level picture covers the whole screen whatever its shape, cut
+  // at the sides or the top and bottom; the slots lie in its middle
+  // 1920×1080, which every wide screen shows whole. Upright it stands whole
+  // over a plain backdrop.
+  ui::panel(canvas, "Backdrop", hex(0xf3e6cc), {0, 0}, {0, 0}, ui::kStretch).raycastTarget = false;
   Image& levelImage = ui::image(canvas, "levelImage", "", {0, 0}, {1920, 1080});
   levelImage.object().add<AspectCover>().aspect = 1920.0f / 1080.0f;
   game.levelImage = levelImage;
@@ -111,7 +146,7 @@ void buildGame5Shapes(Scene& scene) {
     rawImage(pieces, "Pieza" + std::to_string(k), {x, kPlaceY[k % 4]}, {kPieceSize, kPieceSize}, kRightMiddle);
   }
   game.listTouch = pieces;
-  arrangeForShape(zone, game);
+  arrangeForShape(canvas, zone, game);
 
   // The opening help: a hand carrying a copy of the first piece to its slot.
   SceneObject& help = ui::fill(canvas, "INIT_HELP");

@@ -64,9 +64,24 @@ void buildBackground(SceneObject& canvas) {
   Image& skyImage = sky.add<Image>();
   skyImage.setColor(hex(0x9ddcff));
   skyImage.raycastTarget = false;
-  decoration(canvas, "Cloud1", "menu/cloud", {-640, 360}, {330, 165});
-  decoration(canvas, "Cloud2", "menu/cloud", {660, 300}, {280, 140});
-  decoration(canvas, "Cloud3", "menu/cloud", {330, 470}, {220, 110});
+  struct Cloud {
+    const char* name;
+    glm::vec2 wide, tall, size;
+  };
+  // Upright the clouds drift between the corner buttons and over the games' top row.
+  static constexpr Cloud kClouds[] = {{"Cloud1", {-640, 360}, {-360, 530}, {330, 165}},
+                                      {"Cloud2", {660, 300}, {330, 600}, {280, 140}},
+                                      {"Cloud3", {330, 470}, {60, 860}, {220, 110}}};
+  for (const Cloud& c : kClouds) {
+    Image& cloud = decoration(canvas, c.name, "menu/cloud", c.wide, c.size);
+    Ref<SceneObject> ref(cloud.object());
+    ui::onShape(cloud.object(), [ref, c](bool tall, glm::vec2 canvasSize) {
+      if (!ref) return;
+      // Tall positions are for the 1920 units of height; a taller canvas lifts them with its top.
+      const glm::vec2 at = tall ? c.tall + glm::vec2(0, (canvasSize.y - 1920.0f) / 2) : c.wide;
+      ui::place(*ref, ui::kCentre, at, c.size);
+    });
+  }
   SceneObject& hills = ui::node(canvas, "Hills", {0, 0}, {0, 340}, {{0, 0}, {1, 0}, {0.5f, 0}});
   hills.add<Image>(Resources::sprite("menu/hills")).raycastTarget = false;
 }
@@ -159,6 +174,22 @@ Text& buildRateYes(SceneObject& dialog, MainMenu& menu) {
   return t;
 }
 
+// The rate dialog upright: a narrower, taller card, its buttons as big as wide.
+void arrangeRateDialog(SceneObject& dialog) {
+  Ref<SceneObject> ref(dialog);
+  ui::onShape(dialog, [ref](bool tall, glm::vec2 canvasSize) {
+    if (!ref) return;
+    const float width = tall ? std::min(1200.0f, canvasSize.x - 40.0f) : 1200.0f;
+    const float height = tall ? 820.0f : 680.0f;
+    ui::place(*ref->find("Panel"), ui::kCentre, {0, 0}, {width, height});
+    ui::place(*ref->find("Star"), ui::kCentre, {0, height / 2 - 10}, {190, 190});
+    ui::place(*ref->find("Question"), ui::kCentre, {0, tall ? 110.0f : 70.0f}, {width - 160.0f, tall ? 380.0f : 300.0f});
+    const float low = tall ? -height / 2 + 130.0f : -200.0f;
+    ui::place(*ref->find("BtnYes"), ui::kCentre, {-230, low}, {360, 150});
+    ui::place(*ref->find("BtnNo"), ui::kCentre, {230, low}, {360, 150});
+  });
+}
+
 void buildRateDialog(SceneObject& canvas, MainMenu& menu) {
   Ref<MainMenu> ref(&menu);
   SceneObject& dialog = ui::fill(canvas, "RateDialog");
@@ -179,12 +210,13 @@ void buildRateDialog(SceneObject& canvas, MainMenu& menu) {
   menu.txtRateDialog = &question;
   menu.txtRateYes = &yes;
   menu.txtRateNo = &no;
+  arrangeRateDialog(dialog);
   dialog.setActive(false);
 }
 
 // Wide, the games are four to a row under the title across the middle; tall,
-// three to a row in more rows, as big as the screen's height lets them be,
-// with the title above them.
+// three to a row in more rows, as big as the screen's width and height let
+// them be, with the title above them.
 void arrangeGames(SceneObject& canvas) {
   Ref<SceneObject> games(*canvas.find("Games")), title(*canvas.find("Title"));
   ui::onShape(*canvas.find("Games"), [games, title](bool tall, glm::vec2 canvasSize) {
@@ -192,11 +224,16 @@ void arrangeGames(SceneObject& canvas) {
     constexpr int kTallColumns = 3;
     const int count = static_cast<int>(games->childCount());
     const int rows = (count + kTallColumns - 1) / kTallColumns;
-    // Room between the corner buttons at the top and the hills at the bottom.
-    const float room = canvasSize.y - 340.0f - 420.0f;
-    const float grow = tall ? std::clamp(room / (static_cast<float>(rows) * kGameStep.y), 1.0f, 1.75f) : 1.0f;
+    // Room between the corner buttons and the title at the top and the hills at the bottom.
+    const float room = canvasSize.y - 500.0f - 300.0f;
+    const float across = canvasSize.x - 60.0f;
+    const float grow =
+        tall ? std::clamp(std::min(room / (static_cast<float>(rows) * kGameStep.y),
+                                   across / (static_cast<float>(kTallColumns) * kGameStep.x)),
+                          1.0f, 1.75f)
+             : 1.0f;
     const glm::vec2 step = kGameStep * grow;
-    const float gridMiddle = tall ? -40.0f : kGridTop - kGameStep.y;
+    const float gridMiddle = tall ? (300.0f - 500.0f) / 2 : kGridTop - kGameStep.y;
     for (int i = 0; i < count; ++i) {
       glm::vec2 at = gamePosition(i);
       if (tall) {
@@ -208,7 +245,7 @@ void arrangeGames(SceneObject& canvas) {
     }
     const float titleY =
         tall ? gridMiddle + (static_cast<float>(rows) - 1) / 2.0f * step.y + kGameSize * grow / 2 + 110.0f : 448.0f;
-    ui::place(*title, ui::kCentre, {0, titleY}, {900, 130});
+    ui::place(*title, ui::kCentre, {0, titleY}, {tall ? canvasSize.x - 400.0f : 900.0f, 130});
   });
 }
 

@@ -125,7 +125,9 @@ void arrangeForShape(SceneObject& canvas) {
     constexpr float kStep = 150.0f;  // a row, at the wide size
     const float rows = static_cast<float>(std::size(kOrder));
     const float grow =
-        tall ? std::clamp(std::min((canvasSize.y - 560.0f) / (rows * kStep), 1800.0f / kWideSize.x), 1.0f, 2.0f) : 1.0f;
+        tall ? std::clamp(std::min((canvasSize.y - 420.0f) / (rows * kStep), (canvasSize.x - 60.0f) / kWideSize.x), 1.0f,
+                          2.0f)
+             : 1.0f;
     const float top = tall ? (rows - 1) / 2.0f * kStep * grow - 60.0f : 0.0f;
     for (size_t i = 0; i < buttons.size(); ++i) {
       SceneObject* b = buttons[i].get();
@@ -136,7 +138,54 @@ void arrangeForShape(SceneObject& canvas) {
       ui::place(*b, ui::kCentre, at, kWideSize);
       b->transform().setLocalScale({grow, grow, 1.0f});
     }
-    ui::place(*title, ui::kCentre, {0, tall ? top + kStep * grow / 2 + 110.0f : 420.0f}, {1200, 120});
+    ui::place(*title, ui::kCentre, {0, tall ? top + kStep * grow / 2 + 110.0f : 420.0f},
+              {tall ? std::min(1200.0f, canvasSize.x - 400.0f) : 1200.0f, 120});
+  });
+}
+
+// A dialog upright: the panel as wide as the narrow canvas lets it be and
+// taller, what stands above its middle lifted and what stands below lowered
+// by the height it gained, the texts narrower and the body taller; the
+// buttons keep their size. Called once the dialog's pieces are made.
+void arrangeDialog(SceneObject& layer) {
+  struct Piece {
+    Ref<SceneObject> object;
+    glm::vec2 at, size;
+  };
+  std::vector<Piece> pieces;
+  for (const auto& child : layer.children()) {
+    if (const auto* rt = child->get<RectTransform>()) pieces.push_back({Ref<SceneObject>(*child), rt->anchoredPosition(), rt->sizeDelta()});
+  }
+  ui::onShape(layer, [pieces](bool tall, glm::vec2 canvasSize) {
+    constexpr glm::vec2 kPanel{1300, 760};
+    constexpr float kGain = 240.0f;
+    const float width = tall ? std::min(kPanel.x, canvasSize.x - 40.0f) : kPanel.x;
+    const float narrower = kPanel.x - width;
+    for (const Piece& p : pieces) {
+      SceneObject* o = p.object.get();
+      if (!o) continue;
+      const std::string& name = o->name();
+      glm::vec2 at = p.at, size = p.size;
+      if (tall) {
+        if (name == "Panel") {
+          size = {width, kPanel.y + kGain};
+        } else if (name == "Body") {
+          size = {p.size.x - narrower, p.size.y + kGain};
+        } else {
+          at.y += p.at.y > 0 ? kGain / 2 : -kGain / 2;
+          if (name == "Icon") at.x += narrower / 2;
+          if (o->get<Text>()) size.x = p.size.x - narrower;
+          if (name == "Title") {
+            at.x += narrower / 4;
+            size.x -= narrower / 2;
+          }
+        }
+      }
+      if (auto* rt = o->get<RectTransform>()) {
+        rt->setSizeDelta(size);
+        rt->setAnchoredPosition(at);
+      }
+    }
   });
 }
 
@@ -185,6 +234,7 @@ void buildConsentDialog(SceneObject& canvas, GameHelper& helper, const Ref<Paren
   };
   answer("BtnAccept", -260, w.accept, true);
   answer("BtnRefuse", 260, w.refuse, false);
+  arrangeDialog(layer);
   helper.GDPRLayer = &layer;
   layer.setActive(false);
 }
@@ -199,6 +249,7 @@ void buildResetDialog(SceneObject& canvas, ParentalScreen& screen, const Wording
   choiceButton(layer, "BtnCancel", {260, -255}, w.cancel, [ref] {
     if (ParentalScreen* p = ref.get()) p->closeResetDialog(false);
   });
+  arrangeDialog(layer);
   screen.resetDialog = &layer;
   layer.setActive(false);
 }
@@ -215,6 +266,7 @@ void buildAboutLayer(SceneObject& canvas, ParentalScreen& screen, const Wording&
   ui::button(layer, "BtnClose", "ui/check", {0, -265}, {150, 150}, [ref] {
     if (ParentalScreen* p = ref.get()) p->closeAbout();
   });
+  arrangeDialog(layer);
   screen.aboutLayer = &layer;
   layer.setActive(false);
 }

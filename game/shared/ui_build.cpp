@@ -1,5 +1,7 @@
 #include "game/shared/ui_build.h"
 
+#include <algorithm>
+
 #include "game/shared/exit.h"
 #include "game/shared/touch_script.h"
 
@@ -14,6 +16,13 @@ SceneObject& canvas(Scene& scene, const std::string& name, int sortOrder) {
   cv.sortOrder = sortOrder;
   cv.fit();
   return c;
+}
+
+void keepWideReference(SceneObject& canvas) {
+  if (auto* cv = canvas.get<Canvas>()) {
+    cv->turnsUpright = false;
+    cv->fit();
+  }
 }
 
 SceneObject& node(SceneObject& parent, const std::string& name, glm::vec2 pos, glm::vec2 size, Anchor anchor) {
@@ -32,6 +41,17 @@ ShapeLayout& onShape(SceneObject& o, std::function<void(bool tall, glm::vec2 can
   auto& shape = o.add<ShapeLayout>();
   shape.arrange = std::move(arrange);
   return shape;
+}
+
+void keepBetweenCorners(SceneObject& bar, float width) {
+  // A corner button, its margin and a gap, on each side.
+  constexpr float kCorner = 40.0f + 180.0f + 20.0f;
+  Ref<SceneObject> ref(bar);
+  onShape(bar, [ref, width](bool, glm::vec2 canvasSize) {
+    if (!ref) return;
+    const float scale = std::min(1.0f, (canvasSize.x - 2 * kCorner) / width);
+    ref->transform().setLocalScale({scale, scale, 1.0f});
+  });
 }
 
 SceneObject& fill(SceneObject& parent, const std::string& name, glm::vec2 grow) {

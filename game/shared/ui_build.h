@@ -29,6 +29,10 @@ inline constexpr Anchor kStretch{{0, 0}, {1, 1}, {0.5f, 0.5f}};
 // "Canvas" unless given another name.
 engine::SceneObject& canvas(engine::Scene& scene, const std::string& name = "Canvas", int sortOrder = 0);
 
+// Keeps a canvas on the wide reference upright too (scaled by the screen's
+// width), for a layout not yet arranged for a reference that turns.
+void keepWideReference(engine::SceneObject& canvas);
+
 // An empty UI object.
 engine::SceneObject& node(engine::SceneObject& parent, const std::string& name, glm::vec2 pos, glm::vec2 size,
                           Anchor anchor = kCentre);
@@ -51,6 +55,11 @@ void place(engine::SceneObject& o, Anchor anchor, glm::vec2 pos, glm::vec2 size)
 // Arranges `o`'s part of the screen for the screen's shape, now and on each
 // resize: `arrange(tall, canvasSize)`, tall meaning taller than wide.
 engine::ShapeLayout& onShape(engine::SceneObject& o, std::function<void(bool tall, glm::vec2 canvasSize)> arrange);
+
+// A bar along the top edge, `width` units wide, kept between the corner
+// buttons (the back button, a help button): on a canvas too narrow for it
+// (upright) it is drawn smaller to the room between them.
+void keepBetweenCorners(engine::SceneObject& bar, float width);
 
 // The back button every game screen has: top-left, round, made of an Exit to
 // the main menu. showInterstitial: show an ad on the way (one is preloaded).

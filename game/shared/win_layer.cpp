@@ -225,6 +225,27 @@ void buildNameDialog(SceneObject& layer, WinScript& win) {
   win.dialogSaveScore = &dialog;
 }
 
+// Upright the praise is as wide as the narrow canvas lets it be, and a score
+// table stands above the two buttons instead of beside them.
+void arrangeForShape(SceneObject& layer, bool winScore) {
+  Ref<SceneObject> text(*layer.find("textWin")), table(*layer.find("scoreLayer")), menu(*layer.find("menuExit")),
+      places(*layer.find("waitingPlaces"));
+  const glm::vec2 textAt = winScore ? glm::vec2{0, 360} : glm::vec2{0, 60};
+  const glm::vec2 textSize = winScore ? glm::vec2{1600, 300} : glm::vec2{1600, 420};
+  const MenuPlaces wide = menuPlaces(winScore);
+  ui::onShape(layer, [=](bool tall, glm::vec2 canvasSize) {
+    if (!text || !table || !menu || !places) return;
+    const bool stacked = tall && winScore;
+    const glm::vec2 tableAt = stacked ? glm::vec2{0, 150} : glm::vec2{-360, -175};
+    const glm::vec2 menuAt = stacked ? glm::vec2{0, -480} : wide.at;
+    const glm::vec2 praiseAt = stacked ? glm::vec2{0, 680} : textAt;
+    ui::place(*text, ui::kCentre, praiseAt, {tall ? std::min(textSize.x, canvasSize.x - 80.0f) : textSize.x, textSize.y});
+    if (auto* rt = table->get<RectTransform>()) rt->setAnchoredPosition(tableAt);
+    if (auto* rt = menu->get<RectTransform>()) rt->setAnchoredPosition(menuAt);
+    if (auto* rt = places->get<RectTransform>()) rt->setAnchoredPosition(menuAt);
+  });
+}
+
 }  // namespace
 
 SceneObject& buildWinLayer(SceneObject& canvas, const WinLayerOptions& options) {
@@ -251,6 +272,7 @@ SceneObject& buildWinLayer(SceneObject& canvas, const WinLayerOptions& options) 
   buildScoreTable(layer, win);
   buildMenu(layer, win, options.winScore);
   buildNameDialog(layer, win);
+  arrangeForShape(layer, options.winScore);
 
   layer.setActive(false);
   return layer;

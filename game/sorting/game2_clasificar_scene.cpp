@@ -52,6 +52,34 @@ void buildBin(SceneObject& bins, int number, Color rest, Color glowColour) {
   }
 }
 
+// Wide, the bins stand in a row along the bottom under the presented
+// picture. Upright they stand in a column down the right side, as big as
+// wide, the picture presented on the left beside the middle one, so every
+// drag is about half the screen's width.
+void arrangeForShape(SceneObject& bins, SceneObject& presentation) {
+  Ref<SceneObject> binsRef(bins), at(presentation);
+  ui::onShape(bins, [binsRef, at](bool tall, glm::vec2 canvasSize) {
+    if (!binsRef || !at) return;
+    // Under the bar and the help button at the top, over the bottom edge.
+    const float top = canvasSize.y / 2 - 240.0f - kBinSize / 2, bottom = -canvasSize.y / 2 + 40.0f + kBinSize / 2;
+    const float column = canvasSize.x / 2 - 20.0f - kBinSize / 2;
+    const float middle = (top + bottom) / 2;
+    for (int b = 0; b < 3; ++b) {
+      SceneObject* bin = binsRef->find(std::to_string(b + 1));
+      if (!bin) continue;
+      const float ax = kBinAnchorX[b];
+      if (tall) {
+        const float y = b == 0 ? top : b == 1 ? middle : bottom;
+        ui::place(*bin, ui::kCentre, {column, y}, {kBinSize, kBinSize});
+      } else {
+        ui::place(*bin, {{ax, 0}, {ax, 0}, {0.5f, 0.5f}}, {0, kBinsUp}, {kBinSize, kBinSize});
+      }
+    }
+    const glm::vec2 presented = tall ? glm::vec2{-canvasSize.x / 2 + 40.0f + kPictureSize / 2, middle} : kPresentation;
+    ui::place(*at, ui::kCentre, presented, {kPictureSize, kPictureSize});
+  });
+}
+
 // The opening help: the screen dimmed, and a hand dragging the first picture
 // along a dotted arrow into its bin.
 SceneObject& buildOpeningHelp(SceneObject& canvas, Game2_Clasificar& game) {
@@ -99,6 +127,7 @@ void buildGame2Clasificar(Scene& scene) {
   game.listOptions = bins;
 
   game.posIniObject = ui::node(canvas, "posIniObject", kPresentation, {kPictureSize, kPictureSize});
+  arrangeForShape(bins, *game.posIniObject);
 
   SceneObject& pictures = ui::fill(canvas, "listTouch");
   for (int p = 1; p <= kPictures; ++p)
@@ -124,6 +153,7 @@ void buildGame2Clasificar(Scene& scene) {
   bar.setFilled(FillMethod::Horizontal, 0);
   bar.setFillAmount(0);
   ui::image(progress, "Goal", "ui/star", {400, 0}, {130, 130});
+  ui::keepBetweenCorners(progress, 800 + 130);
   game.marcador = bar;
 
   const glm::vec2 shown{-40, -40}, hidden{kHelpSize + 80, -40};

@@ -187,6 +187,7 @@ void arrangeForShape(SceneObject& body) {
 
 void buildGame1Tablet(Scene& scene) {
   SceneObject& canvas = ui::canvas(scene);
+  ui::keepWideReference(canvas);
   Image& sky = ui::fill(canvas, "Background").add<Image>();
   sky.setColor(hex(0xbfe6ff));
   sky.raycastTarget = false;

@@ -121,14 +121,17 @@ TEST(TouchTest, FingerZeroDrivesThePointerAndFire1) {
   EXPECT_TRUE(Input::keyDown("Left"));
 }
 
-TEST(CanvasTest, TheWholeReferenceLayoutFitsEveryScreenShape) {
+TEST(CanvasTest, TheWholeReferenceLayoutFitsEveryScreenShapeTurnedWhenUpright) {
   struct Case {
     int w, h;
     float scale;
   };
+  // Upright the reference turns (1080 across), so a phone turned keeps its
+  // scale: 2400x1080 and 1080x2400, 1024x768 and 768x1024 scale alike.
   for (const Case& c : {Case{1920, 1080, 1.0f}, Case{1280, 720, 2.0f / 3.0f}, Case{1024, 768, 1024.0f / 1920.0f},
                         Case{2732, 2048, 2732.0f / 1920.0f}, Case{2400, 1080, 1.0f}, Case{1280, 420, 420.0f / 1080.0f},
-                        Case{1080, 1920, 1080.0f / 1920.0f}}) {
+                        Case{1080, 1920, 1.0f}, Case{1080, 2400, 1.0f}, Case{768, 1024, 1024.0f / 1920.0f},
+                        Case{1170, 2532, 1170.0f / 1080.0f}, Case{1080, 1080, 1080.0f / 1920.0f}}) {
     engine::AppOptions o;
     o.width = c.w;
     o.height = c.h;
@@ -140,10 +143,11 @@ TEST(CanvasTest, TheWholeReferenceLayoutFitsEveryScreenShape) {
     const Rect r = t.find("/Canvas")->get<RectTransform>()->screenRect();
     EXPECT_NEAR(r.width, static_cast<float>(c.w), 0.5f);
     EXPECT_NEAR(r.height, static_cast<float>(c.h), 0.5f);
-    // and in canvas units it holds the whole reference rectangle.
+    // and in canvas units it holds the whole reference rectangle, turned with the screen.
     const glm::vec2 units = t.find("/Canvas")->get<RectTransform>()->size();
-    EXPECT_GE(units.x, 1920.0f - 0.01f) << c.w << "x" << c.h;
-    EXPECT_GE(units.y, 1080.0f - 0.01f) << c.w << "x" << c.h;
+    const bool tall = c.h > c.w;
+    EXPECT_GE(units.x, (tall ? 1080.0f : 1920.0f) - 0.01f) << c.w << "x" << c.h;
+    EXPECT_GE(units.y, (tall ? 1920.0f : 1080.0f) - 0.01f) << c.w << "x" << c.h;
   }
 }
 

@@ -84,12 +84,14 @@ struct Breakout {
     const float factor = std::clamp((target.x - at.x) / (target.y + 3.8f), -0.45f, 0.45f);
     return at.x - factor * ball().paddleWidth();
   }
-  // Moves the paddle with a finger, every frame, for `seconds`, to meet the ball.
-  void follow(double seconds) {
+  // Moves the paddle with a finger, every frame, for `seconds`, to meet the
+  // ball (aimed at a brick, or held right under it).
+  void follow(double seconds, bool underTheBall = false) {
     Input::touchDown(0, {fingerFor(0), 40});
     t.frames(1);
     for (int f = 0; f < static_cast<int>(seconds * 60); ++f) {
-      Input::touchMove(0, {fingerFor(aim()), 40});
+      const float x = underTheBall ? ballObject()->transform().position().x : aim();
+      Input::touchMove(0, {fingerFor(x), 40});
       t.frames(1);
       if (active("/Canvas/WinLayer") || active("/Canvas/LoseLayer")) break;
     }
@@ -350,4 +352,16 @@ TEST(BreakoutTest, AGameWonWithThePaddleFollowingTheBall) {
   EXPECT_FALSE(b.active("/Canvas/LoseLayer"));
   EXPECT_EQ(Prefs::getInt("GAME6", -1), 7);
   EXPECT_TRUE(b.t.played("win"));
+}
+
+// A paddle kept right under the ball sends it straight back up each time; a
+// path that misses every brick would repeat for ever but for the nudge.
+TEST(BreakoutTest, APaddleHeldUnderTheBallClearsTheLevelAtEveryShape) {
+  for (const auto& [w, h] : {std::pair{2400, 1080}, {1080, 1920}, {1170, 2532}, {768, 1024}}) {
+    Breakout b(0, 0, w, h);
+    const int total = b.game->TOTAL_BRICKS;
+    b.follow(180.0, true);
+    EXPECT_EQ(b.game->BREAK_BRICKS, total) << w << "x" << h;
+    EXPECT_TRUE(b.active("/Canvas/WinLayer")) << w << "x" << h;
+  }
 }

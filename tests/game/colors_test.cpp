@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "game/colors/game12_colors.h"
@@ -20,7 +21,7 @@ using testing_support::sized;
 
 namespace {
 
-// 700 pixels high: the swipe threshold is exactly 100 pixels.
+// 700 pixels on the short side: the swipe threshold is exactly 50 pixels.
 struct Colors {
   TestApp t;
   Game12_Colors* game = nullptr;
@@ -79,7 +80,7 @@ TEST(Colors, StartsPausedUnderTheHelpWithTheBeltsRunning) {
   Colors c;
   EXPECT_TRUE(c.t.find("/Canvas/INIT_HELP")->activeSelf());
   EXPECT_TRUE(c.game->stopped());
-  EXPECT_FLOAT_EQ(c.game->swipeThreshold(), 100.0f);
+  EXPECT_FLOAT_EQ(c.game->swipeThreshold(), 50.0f);
   const float before = c.beltOffset();
   c.t.seconds(1.0);
   EXPECT_NEAR(c.beltOffset() - before, 0.2f, 0.03f);
@@ -197,13 +198,13 @@ TEST(Colors, OnlySwipesLongerThanTheThresholdCount) {
     bool thrown;
   };
   const Case cases[] = {
-      {{100, 0}, 1, false},    // exactly the threshold: nothing
-      {{-100, 0}, 1, false},
-      {{0, 100}, 1, false},
+      {{50, 0}, 1, false},     // exactly the threshold: nothing
+      {{-50, 0}, 1, false},
+      {{0, 50}, 1, false},
       {{0, -400}, 1, false},   // downward never throws
       {{-40, -400}, 1, false}, // nor leaning a little
       {{150, 120}, 2, false},  // diagonal, more across than up: sideways
-      {{-101, 0}, 1, false},
+      {{-51, 0}, 1, false},
   };
   for (const Case& k : cases) {
     c.swipe(k.by);
@@ -215,6 +216,33 @@ TEST(Colors, OnlySwipesLongerThanTheThresholdCount) {
   c.swipe({120, 150});
   EXPECT_TRUE(c.game->stopped());
   EXPECT_TRUE(Log::contains(" UP!! "));
+}
+
+// A thumb's swipe, a tenth of the screen's short side, moves the ball and
+// throws it at every shape, the phone held wide or upright.
+TEST(Colors, AThumbsSwipeCountsAtEveryShape) {
+  for (const auto& [w, h] : {std::pair{2400, 1080}, {1080, 1920}, {1170, 2532}, {768, 1024}}) {
+    TestApp t(sized(w, h));
+    Scenes::add("Game12_Colors", game::buildGame12Colors);
+    game::installServices();
+    t.app->start("Game12_Colors");
+    t.frames();
+    auto* game = t.find("/GameController")->get<Game12_Colors>();
+    const glm::vec2 centre{static_cast<float>(w) / 2, static_cast<float>(h) / 2};
+    const float thumb = static_cast<float>(std::min(w, h)) / 10;
+    auto swipe = [&](glm::vec2 by) {
+      Input::touchDown(0, centre);
+      t.frames();
+      Input::touchUp(0, centre + by);
+      t.frames();
+    };
+    t.tap(centre);
+    t.frames(2);
+    swipe({thumb, 0});
+    EXPECT_EQ(game->CARRIL, 1) << w << "x" << h;
+    swipe({0, thumb});
+    EXPECT_TRUE(game->stopped()) << "thrown at " << w << "x" << h;
+  }
 }
 
 TEST(Colors, TouchesWaitWhileThePauseRunsButTheBeltsDoNot) {

@@ -13,12 +13,18 @@
 //   the 3D view), and no control or named overlay (a bar, a sample, a star)
 //   lies over one of them;
 // - no two controls lie on top of each other;
-// - on an upright screen, the controls and the play field reach over most of
-//   the screen's height: no layout squeezed into a band across the middle.
+// - on an upright screen, the controls and the play field leave no empty band
+//   across the screen taller than a fifth of it: no layout squeezed into a
+//   band across the middle;
+// - a phone turned upright keeps every control (and every piece a finger
+//   drags on a canvas) at least 90 % of its size held wide.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -49,20 +55,28 @@ struct PlayField {
   std::string scene;
   std::vector<std::string> play;
   std::vector<std::string> overlays;
+  // What a finger drags, drawn on the canvas (what of it is on screen): held
+  // to its size upright as controls are.
+  std::vector<std::string> dragged = {};
+  // A field of its own shape (a maze, a wall of bricks, three belts), drawn
+  // below this path, leaves bands upright that only its backdrop fills: it
+  // reaches across the width instead.
+  std::string keepsShape = {};
 };
 const std::vector<PlayField>& playFields() {
   static const std::vector<PlayField> fields = {
       {"Game4_KidsPinball",
        {"PaddleLeft", "PaddleRight", "PaddleLeftSmall", "PaddleRightSmall", "Ball", "OuterWall", "Out"},
        {"Canvas/CounterPanel"}},
-      {"Game6_Breakout", {"Field"}, {}},
-      {"Game7_Maze", {"Canvas/META/Star", "Canvas/ball"}, {"Canvas/Progress"}},
+      {"Game6_Breakout", {"Field"}, {}, {}, "Field"},
+      {"Game7_Maze", {"Canvas/META/Star", "Canvas/ball"}, {"Canvas/Progress"}, {}, "Canvas/board"},
       {"Game9_Mole", {"Holes"}, {"Canvas/Progress"}},
       {"Game11_Characters", {"Drums", "Canvas/mostra"}, {"Canvas/Progress"}},
-      {"Game12_Colors", {"Lanes"}, {"Canvas/Progress"}},
-      {"Game2_Clasificar", {"Canvas/listOptions"}, {"Canvas/Progress"}},
-      {"Game5_Shapes", {"Canvas/zonaObjectes"}, {}},
-      {"Game10_Pizza", {"Canvas/Pizza", "Canvas/Boards"}, {}},
+      {"Game12_Colors", {"Lanes"}, {"Canvas/Progress"}, {}, "Lanes"},
+      {"Game2_Clasificar", {"Canvas/listOptions"}, {"Canvas/Progress"}, {"Canvas/listOptions", "Canvas/listTouch"}},
+      // Upright the picture stands whole across the width, its places with it: the pieces keep their size.
+      {"Game5_Shapes", {"Canvas/zonaObjectes"}, {}, {"Canvas/listTouch"}},
+      {"Game10_Pizza", {"Canvas/Pizza", "Canvas/Boards"}, {}, {"Canvas/Boards", "Canvas/listTouch"}},
   };
   return fields;
 }
@@ -127,7 +141,7 @@ class Layout {
       gatherDrawn(*o, played);
     }
     for (const auto& [path, r] : played) {
-      used_.push_back(r);
+      played_.emplace_back(path, r);
       EXPECT_TRUE(inside(r)) << where_ << ": " << path << " at " << describe(r) << " is not whole on screen";
     }
     std::vector<std::pair<std::string, Rect>> over = controls_;
@@ -144,8 +158,43 @@ class Layout {
       }
     }
   }
-  // What the scene gives a child to see and touch reaches over at least this
-  // share of an upright screen's height.
+  // What the scene gives a child to see and touch leaves no empty band across
+  // an upright screen taller than this share of its height.
+  void expectAcrossTheWidth(const std::string& path) const {
+    const SceneObject* o = world().scene().top().find(path);
+    ASSERT_NE(o, nullptr) << where_ << ": no " << path;
+    std::vector<std::pair<std::string, Rect>> drawn;
+    gatherDrawn(*o, drawn);
+    float low = screen_.width, high = 0;
+    for (const auto& [piece, r] : drawn) {
+      low = std::min(low, r.x);
+      high = std::max(high, r.max().x);
+    }
+    EXPECT_GE(high - low, 0.85f * screen_.width) << where_ << ": the field reaches only from x " << low << " to " << high;
+  }
+  void expectNoEmptyBand() const {
+    constexpr float kMostEmpty = 0.2f;
+    std::vector<std::pair<float, float>> spans;
+    for (const auto& [path, r] : controls_) spans.emplace_back(r.y, r.max().y);
+    for (const auto& [path, r] : played_) spans.emplace_back(r.y, r.max().y);
+    std::sort(spans.begin(), spans.end());
+    float reached = 0, widest = 0, from = 0;
+    for (const auto& [low, high] : spans) {
+      if (low - reached > widest) {
+        widest = low - reached;
+        from = reached;
+      }
+      reached = std::max(reached, high);
+    }
+    if (screen_.height - reached > widest) {
+      widest = screen_.height - reached;
+      from = reached;
+    }
+    EXPECT_LE(widest, kMostEmpty * screen_.height)
+        << where_ << ": nothing to see or touch from y " << from << " to " << from + widest << " (an empty band)";
+  }
+  // A canvas still on the wide reference upright: its controls and play field
+  // reach over most of the screen's height.
   void expectHeightUsed() const {
     constexpr float kLeast = 0.6f;
     float low = screen_.height, high = 0;
@@ -153,12 +202,41 @@ class Layout {
       low = std::min(low, r.y);
       high = std::max(high, r.max().y);
     }
-    for (const Rect& r : used_) {
+    for (const auto& [path, r] : played_) {
       low = std::min(low, r.y);
       high = std::max(high, r.max().y);
     }
     EXPECT_GE(high - low, kLeast * screen_.height)
         << where_ << ": the controls and the play field only reach from " << low << " to " << high << " (a band)";
+  }
+  // The smaller side of each control, and of each dragged piece on screen, by path.
+  std::map<std::string, float> sizes(const PlayField* field) const {
+    std::map<std::string, float> out;
+    for (const auto& [path, r] : controls_) out[path] = std::min(r.width, r.height);
+    if (!field) return out;
+    for (const std::string& path : field->dragged) {
+      const SceneObject* o = world().scene().top().find(path);
+      if (!o) continue;
+      std::vector<std::pair<std::string, Rect>> drawn;
+      gatherDrawn(*o, drawn);
+      for (const auto& [piece, r] : drawn) {
+        if (inside(r)) out[piece] = std::min(r.width, r.height);
+      }
+    }
+    return out;
+  }
+  // The share of the screen the play field's bounds take.
+  float fieldShare() const {
+    if (played_.empty()) return 0;
+    Rect b = played_.front().second;
+    for (const auto& [path, r] : played_) {
+      const float x0 = std::min(b.x, r.x), y0 = std::min(b.y, r.y);
+      const float x1 = std::max(b.max().x, r.max().x), y1 = std::max(b.max().y, r.max().y);
+      b = {x0, y0, x1 - x0, y1 - y0};
+    }
+    const float x0 = std::max(b.x, 0.0f), y0 = std::max(b.y, 0.0f);
+    const float x1 = std::min(b.max().x, screen_.width), y1 = std::min(b.max().y, screen_.height);
+    return std::max(0.0f, x1 - x0) * std::max(0.0f, y1 - y0) / (screen_.width * screen_.height);
   }
   void expectCovered() const { EXPECT_TRUE(covered_) << where_ << ": no picture covers the whole screen (bands show)"; }
 
@@ -232,8 +310,16 @@ class Layout {
   Rect screen_;
   bool covered_ = false;
   std::vector<std::pair<std::string, Rect>> controls_;
-  std::vector<Rect> used_;  // the play field's pieces
+  std::vector<std::pair<std::string, Rect>> played_;  // the play field's pieces
 };
+
+// Whether the scene's canvas turns its reference upright (a scene laid out
+// for it), rather than keeping the wide one.
+bool turnsUpright() {
+  const SceneObject* canvas = world().scene().top().find("Canvas");
+  const Canvas* c = canvas ? canvas->get<Canvas>() : nullptr;
+  return c && c->turnsUpright;
+}
 
 // Checks the scene as it stands, then once more with each switched-off
 // overlay of a canvas (a direct child: the result screen, a dialog) shown.
@@ -243,7 +329,16 @@ void checkScene(TestApp& t, const std::string& where) {
   layout.check(top);
   layout.expectCovered();
   if (const PlayField* field = playFieldOf(Scenes::activeName())) layout.checkPlay(*field);
-  if (Screen::height() > Screen::width()) layout.expectHeightUsed();
+  if (Screen::height() > Screen::width()) {
+    const PlayField* field = playFieldOf(Scenes::activeName());
+    if (turnsUpright() && field && !field->keepsShape.empty()) {
+      layout.expectAcrossTheWidth(field->keepsShape);
+    } else if (turnsUpright()) {
+      layout.expectNoEmptyBand();
+    } else {
+      layout.expectHeightUsed();
+    }
+  }
   // The overlays as they stand now: a frame may add children to a canvas.
   std::vector<Ref<SceneObject>> overlays;
   for (Canvas* canvas : Canvas::inDrawOrder()) {
@@ -291,6 +386,84 @@ TEST(LayoutTest, EverySceneFitsEveryScreenShapeFreshAndAfterAResize) {
       t.app->resize(size.w, size.h);
       t.frames(2);
       checkScene(t, scene + " resized to " + sizeName(size));
+    }
+  }
+}
+
+namespace {
+// Every control of the scene as it starts, and of each overlay shown in turn
+// (the result screen, a dialog), by its smaller side in pixels; the field's
+// share of the screen.
+struct Measure {
+  std::map<std::string, float> sizes;
+  float fieldShare = 0;
+};
+Measure measure(TestApp& t, const std::string& scene) {
+  Measure m;
+  const PlayField* field = playFieldOf(scene);
+  {
+    Layout layout(scene);
+    layout.check(world().scene().top());
+    if (field) layout.checkPlay(*field);
+    m.sizes = layout.sizes(field);
+    m.fieldShare = layout.fieldShare();
+  }
+  std::vector<Ref<SceneObject>> overlays;
+  for (Canvas* canvas : Canvas::inDrawOrder()) {
+    for (const auto& child : canvas->object().children()) {
+      if (!child->activeSelf()) overlays.emplace_back(*child);
+    }
+  }
+  for (const Ref<SceneObject>& child : overlays) {
+    if (!child || child->activeSelf()) continue;
+    child->setActive(true);
+    t.frames(1);
+    Layout shown(scene);
+    shown.check(*child);
+    for (const auto& [path, size] : shown.sizes(nullptr)) m.sizes.emplace(path + " (shown)", size);
+    child->setActive(false);
+    t.frames(1);
+  }
+  Log::claim("Interstitial ad is not ready yet.");
+  return m;
+}
+}  // namespace
+
+// The same phone held wide and upright (and a taller one upright): every
+// control keeps at least 90 % of its size. With NUBARO_LAYOUT_REPORT set the
+// sizes and the fields' shares are printed, a line a control.
+TEST(LayoutTest, UprightEveryControlKeepsItsSizeHeldWide) {
+  constexpr float kLeast = 0.9f;
+  const bool report = std::getenv("NUBARO_LAYOUT_REPORT") != nullptr;
+  const Size wide{2400, 1080};
+  for (const std::string& scene : sceneNames()) {
+    Measure held;
+    {
+      TestApp t(sized(wide.w, wide.h));
+      game::installServices();
+      start(t, scene);
+      held = measure(t, scene);
+    }
+    for (const Size upright : {Size{1080, 2400}, Size{1170, 2532}}) {
+      TestApp t(sized(upright.w, upright.h));
+      game::installServices();
+      start(t, scene);
+      if (!turnsUpright()) continue;
+      const Measure turned = measure(t, scene);
+      if (report) {
+        std::printf("%s field share %s %.2f, %s %.2f\n", scene.c_str(), sizeName(wide).c_str(), held.fieldShare,
+                    sizeName(upright).c_str(), turned.fieldShare);
+      }
+      for (const auto& [path, size] : held.sizes) {
+        const auto found = turned.sizes.find(path);
+        if (found == turned.sizes.end()) continue;  // laid out only one way (a row of one shape)
+        if (report) {
+          std::printf("%s %s %s %.0f %s %.0f\n", scene.c_str(), path.c_str(), sizeName(wide).c_str(), size,
+                      sizeName(upright).c_str(), found->second);
+        }
+        EXPECT_GE(found->second, kLeast * size) << scene << ": " << path << " is " << found->second << " px at "
+                                                << sizeName(upright) << ", " << size << " px at " << sizeName(wide);
+      }
     }
   }
 }

@@ -104,6 +104,25 @@ TEST(ParentalScreenTest, ALinkThatCannotOpenIsToldInTheLanguageOfTheRun) {
   }
 }
 
+TEST(ParentalScreenTest, TheNoticeLiesClearOfEveryButtonAtEveryShape) {
+  for (const auto& [w, h] : {std::pair{2400, 1080}, {1080, 1920}, {768, 1024}, {1170, 2532}, {1024, 768}}) {
+    Parents p(0, sized(w, h));
+    Settings::setText("privacy_link", "https://publisher.test/privacy");
+    p.t.platform().failLinks = true;
+    p.t.click("/Canvas/BtnPrivacy");
+    EXPECT_TRUE(Log::claim("cannot open link"));
+    const SceneObject* notice = p.t.find("/Canvas/Notice");
+    ASSERT_TRUE(notice->activeSelf());
+    const Rect n = notice->get<RectTransform>()->screenRect();
+    for (const auto& child : p.t.find("/Canvas")->children()) {
+      if (!child->activeSelf() || !child->get<Button>()) continue;
+      const Rect b = child->get<RectTransform>()->screenRect();
+      const bool apart = n.max().x <= b.x || b.max().x <= n.x || n.max().y <= b.y || b.max().y <= n.y;
+      EXPECT_TRUE(apart) << w << "x" << h << ": the notice lies over " << child->name();
+    }
+  }
+}
+
 TEST(ParentalScreenTest, EveryButtonClicks) {
   Parents p;
   Settings::setText("privacy_link", "https://publisher.test/privacy");

@@ -64,7 +64,7 @@ struct Shapes {
   }
   // A point of the screen in no slot's drop zone (and on no piece).
   glm::vec2 emptySpot() {
-    const float a = slot(0)->get<RectTransform>()->rect().height * game->scaleFactor();
+    const float a = slot(0)->get<RectTransform>()->screenRect().height;
     for (float y = 20; y < static_cast<float>(Screen::height()); y += 10) {
       for (float x = 200; x < static_cast<float>(Screen::width()) / 2; x += 10) {
         bool free = true;
@@ -364,7 +364,13 @@ TEST(ShapesTest, EveryScreenShapeShowsTheWholeBoardAndAResizeOrATurnLaysItOutAga
   auto check = [&](Shapes& s, const std::string& at) {
     const Rect screen{0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
     const Rect picture = s.t.find("/Canvas/levelImage")->get<RectTransform>()->screenRect();
-    EXPECT_TRUE(within(screen, picture)) << "the picture leaves a band at " << at;
+    if (Screen::height() > Screen::width()) {
+      // Upright the picture stands whole, across the screen's width.
+      EXPECT_TRUE(within(picture, screen)) << "the picture is cut at " << at;
+      EXPECT_NEAR(picture.width, screen.width, 1.0f) << at;
+    } else {
+      EXPECT_TRUE(within(screen, picture)) << "the picture leaves a band at " << at;
+    }
     EXPECT_TRUE(within(s.t.find("/Canvas/zonaObjectes/Tray")->get<RectTransform>()->screenRect(), screen)) << at;
     for (int k = 0; k < 4; ++k) EXPECT_TRUE(within(s.piece(k)->get<RectTransform>()->screenRect(), screen)) << k << " at " << at;
     for (int i = 0; i < 9; ++i) EXPECT_TRUE(within(s.slot(i)->get<RectTransform>()->screenRect(), screen)) << i << " at " << at;
@@ -385,6 +391,35 @@ TEST(ShapesTest, EveryScreenShapeShowsTheWholeBoardAndAResizeOrATurnLaysItOutAga
     s.t.frames(2);
     EXPECT_NEAR(Shapes::screenAt(s.piece(2)).x, home.x, 1e-2) << at;
     EXPECT_NEAR(Shapes::screenAt(s.piece(2)).y, home.y, 1e-2) << at;
+  }
+}
+
+// The phone turned while the second batch slides in: the pieces go on to the
+// tray's new places (not a column at the right edge over the picture), and
+// the first drag after the turn lands. Upright the pieces are as big as wide.
+TEST(ShapesTest, ATurnWhileTheSecondBatchSlidesInSendsItToTheNewTray) {
+  for (const glm::vec2 turn : {glm::vec2(1080, 2400), glm::vec2(1170, 2532), glm::vec2(768, 1024)}) {
+    for (const double after : {0.5, 1.5, 2.4}) {
+      Shapes s(0, 2400, 1080);
+      const float wideSize = s.piece(0)->get<RectTransform>()->screenRect().width;
+      for (int k = 0; k < 4; ++k) s.placeRight(k);
+      s.t.seconds(after - 0.55);
+      s.t.app->resize(static_cast<int>(turn.x), static_cast<int>(turn.y));
+      s.t.seconds(2.6);
+      const std::string at = std::to_string(static_cast<int>(turn.x)) + "x" + std::to_string(static_cast<int>(turn.y)) +
+                             " after " + std::to_string(after) + " s";
+      const Rect tray = s.t.find("/Canvas/zonaObjectes/Tray")->get<RectTransform>()->screenRect();
+      for (int k = 4; k < 8; ++k) {
+        const Rect r = s.piece(k)->get<RectTransform>()->screenRect();
+        EXPECT_TRUE(tray.contains(r.center())) << "piece " << k << " off the tray at " << at;
+        EXPECT_NEAR(glm::distance(s.anchored(s.piece(k)), glm::vec2(s.game->startingPlace(k - 4))), 0.0f, 0.01f) << at;
+        EXPECT_GE(r.width, 0.9f * wideSize) << at;
+      }
+      EXPECT_FALSE(s.game->stopped()) << at;
+      s.placeRight(4);
+      EXPECT_FALSE(s.piece(4)->activeSelf()) << "the first drag after the turn lands, " << at;
+      EXPECT_EQ(s.game->aciertos(), 5) << at;
+    }
   }
 }
 
