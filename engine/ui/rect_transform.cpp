@@ -33,13 +33,16 @@ glm::vec2 RectTransform::anchorReference() const {
   glm::vec2 reference = pr.min() + pr.size() * (anchorMin_ + (anchorMax_ - anchorMin_) * pivot_);
   const Canvas* canvas = clearOfNotches_ ? canvasAtEdges() : nullptr;
   if (canvas) {
-    // Canvas units in from each edge its anchors sit on.
+    // Canvas units in from each edge its anchors sit on, but for a piece stretched along
+    // the whole of that edge (the ground, a strip of sky): it stays at the very edge.
     const Screen::Insets in = canvas->insets();
     const float s = canvas->scaleFactor() > 0.0f ? canvas->scaleFactor() : 1.0f;
-    if (anchorMax_.x <= 0.0f) reference.x += in.left / s;
-    if (anchorMin_.x >= 1.0f) reference.x -= in.right / s;
-    if (anchorMax_.y <= 0.0f) reference.y += in.bottom / s;
-    if (anchorMin_.y >= 1.0f) reference.y -= in.top / s;
+    const bool alongWidth = anchorMin_.x <= 0.0f && anchorMax_.x >= 1.0f;
+    const bool alongHeight = anchorMin_.y <= 0.0f && anchorMax_.y >= 1.0f;
+    if (!alongHeight && anchorMax_.x <= 0.0f) reference.x += in.left / s;
+    if (!alongHeight && anchorMin_.x >= 1.0f) reference.x -= in.right / s;
+    if (!alongWidth && anchorMax_.y <= 0.0f) reference.y += in.bottom / s;
+    if (!alongWidth && anchorMin_.y >= 1.0f) reference.y -= in.top / s;
   }
   return reference;
 }

@@ -53,7 +53,8 @@ class RectTransform : public Behaviour {
   // there (a notch, rounded corners, a system bar): its anchor moves in by the
   // canvas's insets, the whole inset on screen. So does a piece at an edge of
   // a layer stretched over the whole canvas. Pieces stretched between two
-  // edges (backgrounds) and pieces inside other pieces do not move. On by
+  // edges (backgrounds) or along the whole of the edge they sit at (the
+  // ground), and pieces inside other pieces, do not move. On by
   // default; a picture meant to reach the very edge turns it off. Changing it
   // keeps the anchored position (the piece moves by the insets at once).
   bool clearOfNotches() const { return clearOfNotches_; }

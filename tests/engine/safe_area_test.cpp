@@ -25,6 +25,7 @@ void buildCorners(Scene& s) {
   ui::panel(c, "Backdrop", hex(0x00ff00), {0, 0}, {0, 0}, ui::kStretch);
   ui::panel(c, "Middle", hex(0xff0000), {0, 0}, {200, 200});
   ui::panel(c, "Tray", hex(0x0000ff), {0, 20}, {600, 120}, ui::kBottom);
+  ui::panel(c, "Ground", hex(0x00aa00), {0, 0}, {0, 200}, {{0, 0}, {1, 0}, {0.5f, 0}});
   ui::backButton(c);
 }
 
@@ -35,8 +36,9 @@ TEST(SafeAreaTest, CornerControlsKeepClearOfTheCoveredStripsAndNothingElseMoves)
   auto middleAt = [&] { return t.find("Canvas/Middle")->get<RectTransform>()->screenRect(); };
   auto trayAt = [&] { return t.find("Canvas/Tray")->get<RectTransform>()->screenRect(); };
   auto backdropAt = [&] { return t.find("Canvas/Backdrop")->get<RectTransform>()->screenRect(); };
+  auto groundAt = [&] { return t.find("Canvas/Ground")->get<RectTransform>()->screenRect(); };
   ASSERT_NE(t.find("Canvas/BackButton"), nullptr);
-  const Rect back = backAt(), middle = middleAt(), tray = trayAt(), backdrop = backdropAt();
+  const Rect back = backAt(), middle = middleAt(), tray = trayAt(), backdrop = backdropAt(), ground = groundAt();
 
   // Landscape, the notch on the left: 47 pixels in from the left, nothing from the top.
   recordingPlatform()->insets = {47, 0, 0, 21};
@@ -48,6 +50,7 @@ TEST(SafeAreaTest, CornerControlsKeepClearOfTheCoveredStripsAndNothingElseMoves)
   EXPECT_NEAR(trayAt().x, tray.x, 0.5);
   EXPECT_NEAR(backdropAt().x, backdrop.x, 0.01);
   EXPECT_NEAR(backdropAt().width, backdrop.width, 0.01);
+  EXPECT_NEAR(groundAt().y, ground.y, 0.01);  // the ground along the bottom stays down there
 
   // Upright, the notch at the top: down by it, and back at the left edge.
   recordingPlatform()->insets = {0, 47, 0, 34};
