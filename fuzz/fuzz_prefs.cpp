@@ -8,11 +8,13 @@
 #include "engine/core/log.h"
 #include "engine/store/prefs.h"
 #include "fuzz_support.h"
+#include "game/scenes.h"
 
 using engine::Prefs;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   engine::Log::setEcho(false);
+  game::registerScenes();  // and with them, which keys are the collection's own
   return 0;
 }
 

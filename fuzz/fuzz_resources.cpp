@@ -1,6 +1,7 @@
 // A damaged install: the pictures, sounds and fonts of the resource folder,
 // read the ways the program reads them. The first byte of an input picks the
-// kind of file (and so its extension); the rest is the file.
+// kind of file (and so its extension); the rest is the file. An .svg must be
+// refused unread: the program reads only the pictures the asset build makes.
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -17,14 +18,6 @@
 namespace {
 constexpr const char* kKinds[] = {".png", ".svg", ".jpg", ".wav", ".ogg", ".ttf", ".otf"};
 }
-
-// SDL_image's SVG reader loses a few bytes on some damaged files (found by
-// this target: a damaged xmlns attribute). That leak is the library's, and
-// would stop every run; a leak of ours is still found. Allocations are traced
-// through the system libraries (slow unwinding), so that the suppression
-// names the library's function and no more.
-extern "C" const char* __lsan_default_suppressions() { return "leak:IMG_LoadSizedSVG_RW\n"; }
-extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   engine::Log::setEcho(false);

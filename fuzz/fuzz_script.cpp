@@ -1,13 +1,15 @@
 // An automation script, as anyone may write one: every command with any
 // arguments, headless, over the program's own scenes. Lines that would write
 // files where the input says (shot, prefs) are left out, and so are inputs
-// asking for long runs (a wait of an hour is a slow script, not a fault).
+// asking for long runs (a wait of an hour is a slow script, not a fault);
+// places and every other number go through whole, as the script checks them.
 
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include "engine/app/script.h"
 #include "engine/core/log.h"
@@ -16,22 +18,37 @@
 
 namespace {
 
-// Whether the script is one to run: no file-writing lines, nothing long.
+// The argument of each command that says how long it runs (seconds, frames
+// or events), by its place after the command's name, and the most of it run.
+struct Duration {
+  std::string_view command;
+  size_t argument;
+};
+constexpr Duration kDurations[] = {{"wait", 1}, {"frames", 1}, {"drag", 5}, {"hold", 2}, {"key", 2}, {"monkey", 1}};
+constexpr double kLongest = 60;
+
+// Whether the script is one to run: no file-writing lines, nothing long, a
+// screen no larger than a laptop's.
 bool runnable(const std::string& text) {
   std::istringstream lines(text);
   std::string line;
   int count = 0;
   while (std::getline(lines, line)) {
     if (++count > 64) return false;
-    std::istringstream words(line);
-    std::string first, word;
-    words >> first;
+    const auto words = engine::ScriptRunner::split(line);
+    if (!words || words->empty()) continue;
+    const std::string& first = words->front();
     if (first == "shot" || first == "prefs") return false;
-    const double most = first == "size" ? 1280 : 60;
-    while (words >> word) {
+    for (size_t i = 1; i < words->size(); ++i) {
+      double most = -1;  // no bound of its own
+      if ((first == "size" || first == "resize") && i <= 2) most = 1280;
+      for (const Duration& d : kDurations) {
+        if (first == d.command && i == d.argument) most = kLongest;
+      }
+      if (most < 0) continue;
       char* end = nullptr;
-      const double v = std::strtod(word.c_str(), &end);
-      if (end != word.c_str() && (!std::isfinite(v) || std::abs(v) > most)) return false;
+      const double v = std::strtod((*words)[i].c_str(), &end);
+      if (end != (*words)[i].c_str() && !(v <= most)) return false;
     }
   }
   return true;

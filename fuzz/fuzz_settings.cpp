@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/core/log.h"
+#include "engine/platform/platform.h"
 #include "engine/store/settings.h"
 #include "fuzz_support.h"
 
@@ -24,6 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Settings::list(key);
     Settings::number(key, 0.0);
   }
+  engine::DesktopPlatform().galleryFolder();  // a folder name refused or taken
   engine::Log::clearCaptured();
   return 0;
 }

@@ -17,6 +17,8 @@ void installServices() {
 }
 
 void registerScenes() {
+  // The collection's own preferences stay whatever else a damaged file holds.
+  engine::Prefs::keepAlways([](std::string_view key) { return GameHelper::ownsPreference(key, games()); });
   engine::Scenes::add("MainMenu", [](engine::Scene& scene) { buildMainMenu(scene, games()); });
   engine::Scenes::add("ParentalScreen", buildParentalScreen);
   for (const GameEntry& game : games()) {

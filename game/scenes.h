@@ -7,7 +7,8 @@ namespace game {
 // preferences are open and before the first scene.
 void installServices();
 
-// Registers the builders of the shared layer's scenes and of every built game of the catalogue.
+// Registers the builders of the shared layer's scenes and of every built game of the
+// catalogue, and tells the preferences store which keys are the collection's own.
 void registerScenes();
 
 }  // namespace game

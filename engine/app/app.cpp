@@ -116,7 +116,7 @@ App::App(AppOptions options) : options_(std::move(options)) {
   IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
 
   Resources::setRoot(options_.resources.empty() ? defaultResources() : options_.resources);
-  Resources::setFontFolders(options_.fontFolders);
+  Resources::setFontFolders(options_.fontFolders, options_.fontPackage);
   Settings::load(Resources::root() / "settings.json");
   for (const fs::path& file : options_.settingsOverrides) Settings::overlay(file);
 
@@ -132,7 +132,14 @@ App::App(AppOptions options) : options_(std::move(options)) {
       prefs = fs::current_path() / "prefs";
     }
   }
-  Prefs::open(prefs);
+  if (!Prefs::open(prefs)) {
+    // Another program plays on these preferences: nothing is opened here,
+    // and a window asks that one to come to the front instead.
+    prefsHeldElsewhere_ = true;
+    if (!options_.headless && RaiseChannel::ask(prefs)) Log::info("the window already open on ", prefs.string(), " is asked to come to the front");
+    return;
+  }
+  if (!options_.headless) raiseRequests_.listen(prefs);
 
   if (options_.headless) {
     auto rec = std::make_unique<RecordingPlatform>();
@@ -151,8 +158,17 @@ App::App(AppOptions options) : options_(std::move(options)) {
     } else {
       setAudioDevice(std::make_unique<RecordingAudio>());
     }
-    window_ = SDL_CreateWindow("Nubaro", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width, options_.height,
+    WindowRect place{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width, options_.height};
+    if (options_.keepWindowPlace) {
+      windowPlace_.emplace(prefs);
+      place = windowPlace_->first(options_.width, options_.height);
+      options_.width = place.width;
+      options_.height = place.height;
+      Screen::set(options_.width, options_.height);
+    }
+    window_ = SDL_CreateWindow("Nubaro", place.x, place.y, place.width, place.height,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window_ && windowPlace_) windowPlace_->note(window_);
     if (!window_) Log::error("cannot open a window: ", SDL_GetError());
     if (window_) setWindowIcon();
     if (window_ && options_.fullscreen) setFullscreen(true);
@@ -183,6 +199,7 @@ App::~App() {
   if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
   if (surface_) SDL_FreeSurface(surface_);
   if (accelerometer_) SDL_SensorClose(accelerometer_);
+  if (windowPlace_) windowPlace_->save();
   if (window_) SDL_DestroyWindow(window_);
   TTF_Quit();
   IMG_Quit();
@@ -338,8 +355,12 @@ TexturePtr App::readScreen() {
 bool App::saveScreenshot(const fs::path& file) {
   TexturePtr shot = readScreen();
   if (!shot) return false;
+  // Only into a folder that is there: a mistyped path makes no folders.
   std::error_code ec;
-  if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
+  if (file.has_parent_path() && !fs::is_directory(file.parent_path(), ec)) {
+    Log::error("cannot save screenshot ", file.string(), ": there is no folder ", file.parent_path().string());
+    return false;
+  }
   const bool ok = IMG_SavePNG(shot->surface(), file.c_str()) == 0;
   if (!ok) Log::error("cannot save screenshot ", file.string(), ": ", IMG_GetError());
   present();
@@ -416,6 +437,10 @@ void App::pumpWindowEvents() {
   SDL_Event e;
   const auto h = static_cast<float>(Screen::height());
   const auto w = static_cast<float>(Screen::width());
+  if (raiseRequests_.asked() && window_) {  // a second start on the same preferences
+    SDL_RestoreWindow(window_);
+    SDL_RaiseWindow(window_);
+  }
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
       case SDL_QUIT:
@@ -423,6 +448,9 @@ void App::pumpWindowEvents() {
         break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) resize(e.window.data1, e.window.data2);
+        if (windowPlace_ && (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_MOVED)) {
+          windowPlace_->note(window_);
+        }
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
           if (renderer_) renderer_->forgetShown();
           invalidate();

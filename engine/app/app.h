@@ -23,11 +23,14 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <SDL.h>
 
+#include "engine/app/raise_channel.h"
+#include "engine/app/window_place.h"
 #include "engine/render/texture.h"
 
 namespace engine {
@@ -55,6 +58,10 @@ struct AppOptions {
   bool drawEveryFrame = false;      // headless: draw each frame, not only for screenshots
   bool captureLog = false;          // keep log lines for scripts and tests
   bool fullscreen = false;          // window: start full screen (F11 toggles it)
+  // Window: open at the size and place it was left at (window_place.h), and
+  // keep them in the preferences folder; width and height are then the
+  // preferred size, shrunk to fit the display.
+  bool keepWindowPlace = false;
   // Headless: the surface's pixels to a screen pixel (a phone's screen is 2 or 3). A window
   // takes its display's (its drawable size over its size), as the renderer finds it.
   float pixelRatio = 1.0f;
@@ -62,6 +69,8 @@ struct AppOptions {
   std::vector<std::filesystem::path> settingsOverrides;
   // Folders a font missing from the resources is looked for in, by its file name.
   std::vector<std::filesystem::path> fontFolders;
+  // The system's package that puts those fonts there, named when one is missing.
+  std::string fontPackage;
   // Installs the program's own services (its ads provider) once the engine's are fresh.
   std::function<void()> installServices;
 };
@@ -101,6 +110,10 @@ class App {
   void setFullscreen(bool on);
   bool fullscreen() const;
 
+  // Another running program holds the preferences folder (Prefs::open): this
+  // app opened no window and built nothing (a window asked the other's to come
+  // to the front, RaiseChannel), and the program should stop.
+  bool prefsHeldElsewhere() const { return prefsHeldElsewhere_; }
   const AppOptions& options() const { return options_; }
   bool headless() const { return options_.headless; }
   Renderer* renderer() { return renderer_.get(); }
@@ -126,11 +139,14 @@ class App {
 
   AppOptions options_;
   std::filesystem::path tempPrefs_;
+  bool prefsHeldElsewhere_ = false;
+  RaiseChannel raiseRequests_;  // a window's: a second start on its preferences brings it to the front
   SDL_Window* window_ = nullptr;
   SDL_Surface* surface_ = nullptr;
   SDL_Renderer* sdlRenderer_ = nullptr;
   bool onSurface_ = false;  // the window is drawn in software into its own surface
   std::unique_ptr<Renderer> renderer_;
+  std::optional<WindowPlace> windowPlace_;  // when the window's place is kept
   SDL_Sensor* accelerometer_ = nullptr;
   std::vector<Behaviour*> scratch_;
   std::vector<std::pair<SDL_FingerID, int>> fingers_;

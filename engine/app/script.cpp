@@ -1,8 +1,6 @@
 #include "engine/app/script.h"
 #include "engine/app/screen_rect.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -22,13 +20,25 @@ namespace engine {
 namespace {
 constexpr double kFrame = 1.0 / 60.0;
 
+// Seconds are checked (Kind::Seconds) before they get here: at most an hour.
 int framesFor(double seconds) { return std::max(0, static_cast<int>(std::lround(seconds * 60.0))); }
+
+// The bounds of a script's numbers: a wait of more than an hour, a count of
+// more than a million or a place a million pixels off screen is a slip of the
+// keyboard, and refused with the line's number rather than run for days (or,
+// past an int, not at all).
+constexpr double kLongestSeconds = 3600;
+constexpr double kLargestCount = 1000000;
+constexpr double kFarthest = 1000000;
 
 // What an argument must be.
 enum class Kind {
   Word,    // any word ("quoted text" is one word)
   Number,  // a finite number
   Whole,   // a whole number
+  Seconds, // a number of seconds from 0 to kLongestSeconds
+  Count,   // a whole number from 0 to kLargestCount (frames, events)
+  Place,   // a position in pixels, at most kFarthest from the origin either way
   Pixels,  // a whole number of pixels from 64 to 8192
   Colour,  // six hexadecimal digits, RRGGBB
 };
@@ -42,6 +52,9 @@ struct Param {
 Param word(const char* name) { return {name, Kind::Word}; }
 Param number(const char* name) { return {name, Kind::Number}; }
 Param whole(const char* name) { return {name, Kind::Whole}; }
+Param seconds(const char* name) { return {name, Kind::Seconds}; }
+Param count(const char* name) { return {name, Kind::Count}; }
+Param place(const char* name) { return {name, Kind::Place}; }
 Param optional(Param p) {
   p.optional = true;
   return p;
@@ -73,6 +86,19 @@ std::string parseArgument(const Param& p, const std::string& text, double& value
     case Kind::Whole:
       if (!parseNumber(text, value) || value != std::floor(value) || std::abs(value) > 1e9)
         return "\"" + text + "\" is not a whole number";
+      return {};
+    case Kind::Seconds:
+      if (!parseNumber(text, value) || value < 0 || value > kLongestSeconds)
+        return "\"" + text + "\" is not a number of seconds from 0 to " + std::to_string(static_cast<int>(kLongestSeconds));
+      return {};
+    case Kind::Count:
+      if (!parseNumber(text, value) || value != std::floor(value) || value < 0 || value > kLargestCount)
+        return "\"" + text + "\" is not a whole number from 0 to " + std::to_string(static_cast<int>(kLargestCount));
+      return {};
+    case Kind::Place:
+      if (!parseNumber(text, value) || std::abs(value) > kFarthest)
+        return "\"" + text + "\" is not a place in pixels (at most " + std::to_string(static_cast<int>(kFarthest)) +
+               " either way)";
       return {};
     case Kind::Pixels: {
       int side = 0;
@@ -143,6 +169,7 @@ const std::vector<ScriptRunner::Command>& ScriptRunner::commands() {
        [](R& r, const Args& a) {
          r.options_.width = a.whole(0);
          r.options_.height = a.whole(1);
+         r.options_.keepWindowPlace = false;  // a size asked for is neither replaced nor remembered
        }},
       {"seed", {whole("N")}, Stage::SetUp, "seeds the random generator",
        [](R& r, const Args& a) {
@@ -164,50 +191,51 @@ const std::vector<ScriptRunner::Command>& ScriptRunner::commands() {
        }},
 
       {"resize", {{"W", Kind::Pixels}, {"H", Kind::Pixels}}, Stage::Run,
-       "the screen changes size in the middle of play (a phone turned), then a frame",
+       "the screen changes size in the middle of play (a phone turned, a window resized), then a frame",
        [](R& r, const Args& a) {
+         if (SDL_Window* window = r.app_->window()) SDL_SetWindowSize(window, a.whole(0), a.whole(1));
          r.app_->resize(a.whole(0), a.whole(1));
          r.step();
        }},
 
       // Time and input.
-      {"wait", {number("SECONDS")}, Stage::Run, "runs frames of 1/60 s for that long",
+      {"wait", {seconds("SECONDS")}, Stage::Run, "runs frames of 1/60 s for that long",
        [](R& r, const Args& a) { r.step(framesFor(a.number(0))); }},
-      {"frames", {whole("N")}, Stage::Run, "runs N frames", [](R& r, const Args& a) { r.step(a.whole(0)); }},
-      {"down", {number("X"), number("Y"), optional(whole("FINGER"))}, Stage::Run, "a finger goes down, then a frame",
+      {"frames", {count("N")}, Stage::Run, "runs N frames", [](R& r, const Args& a) { r.step(a.whole(0)); }},
+      {"down", {place("X"), place("Y"), optional(whole("FINGER"))}, Stage::Run, "a finger goes down, then a frame",
        [](R& r, const Args& a) {
          Input::touchDown(a.has(2) ? a.whole(2) : 0, a.point(0));
          r.step();
        }},
-      {"move", {number("X"), number("Y"), optional(whole("FINGER"))}, Stage::Run, "a finger moves, then a frame",
+      {"move", {place("X"), place("Y"), optional(whole("FINGER"))}, Stage::Run, "a finger moves, then a frame",
        [](R& r, const Args& a) {
          Input::touchMove(a.has(2) ? a.whole(2) : 0, a.point(0));
          r.step();
        }},
-      {"up", {number("X"), number("Y"), optional(whole("FINGER"))}, Stage::Run, "a finger lifts, then a frame",
+      {"up", {place("X"), place("Y"), optional(whole("FINGER"))}, Stage::Run, "a finger lifts, then a frame",
        [](R& r, const Args& a) {
          Input::touchUp(a.has(2) ? a.whole(2) : 0, a.point(0));
          r.step();
        }},
-      {"cancel", {number("X"), number("Y"), optional(whole("FINGER"))}, Stage::Run,
+      {"cancel", {place("X"), place("Y"), optional(whole("FINGER"))}, Stage::Run,
        "a touch is cancelled, then a frame",
        [](R& r, const Args& a) {
          Input::touchCancel(a.has(2) ? a.whole(2) : 0, a.point(0));
          r.step();
        }},
-      {"tap", {number("X"), number("Y")}, Stage::Run, "down, a frame, up, a frame",
+      {"tap", {place("X"), place("Y")}, Stage::Run, "down, a frame, up, a frame",
        [](R& r, const Args& a) { r.touch(0, a.point(0), a.point(0), 0); }},
-      {"drag", {number("X1"), number("Y1"), number("X2"), number("Y2"), number("SECONDS"), optional(whole("FINGER"))},
+      {"drag", {place("X1"), place("Y1"), place("X2"), place("Y2"), seconds("SECONDS"), optional(whole("FINGER"))},
        Stage::Run, "down, moves over the time, up",
        [](R& r, const Args& a) {
          r.touch(a.has(5) ? a.whole(5) : 0, a.point(0), a.point(2), std::max(1, framesFor(a.number(4))));
        }},
       {"click", {word("PATH")}, Stage::Run, "a tap on the centre of the control; a missing one fails",
        [](R& r, const Args& a) { r.press(a.word(0), "click", 1); }},
-      {"hold", {word("PATH"), number("SECONDS")}, Stage::Run,
+      {"hold", {word("PATH"), seconds("SECONDS")}, Stage::Run,
        "pointer down on the control's centre, frames pass, pointer up; a missing one fails",
        [](R& r, const Args& a) { r.press(a.word(0), "hold", std::max(1, framesFor(a.number(1)))); }},
-      {"key", {word("NAME"), optional(number("SECONDS"))}, Stage::Run,
+      {"key", {word("NAME"), optional(seconds("SECONDS"))}, Stage::Run,
        "a key pressed (one frame by default) and released",
        [](R& r, const Args& a) {
          Input::keyPress(a.word(0));
@@ -230,7 +258,7 @@ const std::vector<ScriptRunner::Command>& ScriptRunner::commands() {
          Input::typeText(a.word(0));
          r.step();
        }},
-      {"monkey", {whole("N"), optional(whole("SEED"))}, Stage::Run,
+      {"monkey", {count("N"), optional(whole("SEED"))}, Stage::Run,
        "N random events (taps, drags, two fingers, cancels, keys, axes, tilts) at random frames",
        [](R& r, const Args& a) { r.monkey(a.whole(0), static_cast<uint32_t>(a.has(1) ? a.whole(1) : 1)); }},
 
@@ -301,7 +329,7 @@ const std::vector<ScriptRunner::Command>& ScriptRunner::commands() {
          const double tolerance = a.has(2) ? a.number(2) : 0.001;
          r.expectation(std::abs(img->fillAmount() - a.number(1)) <= tolerance, what, std::to_string(img->fillAmount()));
        }},
-      {"expect near", {word("PATH"), number("X"), number("Y"), number("TOLERANCE")}, Stage::Run,
+      {"expect near", {word("PATH"), place("X"), place("Y"), number("TOLERANCE")}, Stage::Run,
        "the object's world position is within TOLERANCE of (X, Y)",
        [](R& r, const Args& a) {
          SceneObject* o = r.object(a.word(0));
@@ -314,7 +342,7 @@ const std::vector<ScriptRunner::Command>& ScriptRunner::commands() {
          const float away = glm::length(glm::vec2(p) - a.point(1));
          r.expectation(away <= a.real(3), what, placeText(p, away));
        }},
-      {"expect pixel", {number("X"), number("Y"), {"COLOUR", Kind::Colour}, number("TOLERANCE")}, Stage::Run,
+      {"expect pixel", {place("X"), place("Y"), {"COLOUR", Kind::Colour}, number("TOLERANCE")}, Stage::Run,
        "the drawn screen's pixel, each of red, green and blue within TOLERANCE (0 to 255) of RRGGBB",
        [](R& r, const Args& a) {
          const std::string what = "pixel (" + a.word(0) + ", " + a.word(1) + ") of " + a.word(2);
@@ -354,7 +382,7 @@ const std::vector<ScriptRunner::Command>& ScriptRunner::commands() {
          std::error_code ec;
          for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
            const std::string name = entry.path().filename().string();
-           SDL_Surface* s = entry.path().extension() == ".png" ? IMG_Load(entry.path().c_str()) : nullptr;
+           SDL_Surface* s = entry.path().extension() == ".png" ? Texture::decode(entry.path().string()).surface : nullptr;
            if (!s) {
              problem = name + ", which is not a picture";
              continue;
@@ -501,6 +529,11 @@ bool ScriptRunner::ensureStarted() {
   if (app_) return true;
   if (startFailed_) return false;
   app_ = std::make_unique<App>(options_);
+  if (app_->prefsHeldElsewhere()) {
+    *out_ << "cannot start: another running program holds the preferences folder\n";
+    startFailed_ = true;
+    return false;
+  }
   if (!app_->start(startScene_)) {
     *out_ << "cannot start: no scene named " << startScene_ << "\n";
     startFailed_ = true;
@@ -777,6 +810,11 @@ int ScriptRunner::run(std::istream& in, std::ostream& out) {
     }
     if (outcome == Outcome::Stop) stopped = true;
     out.flush();
+  }
+  if (in.bad()) {  // a folder, a read error: not an empty script
+    out << "line " << line_ + 1 << ": the script cannot be read\n";
+    out.flush();
+    return 2;
   }
   if (!app_ && !startFailed_) ensureStarted();
   if (startFailed_) {

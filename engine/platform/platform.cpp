@@ -1,8 +1,8 @@
 #include "engine/platform/platform.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,8 +11,10 @@
 #include <cstring>
 
 #include "engine/core/log.h"
+#include "engine/platform/locale.h"
 #include "engine/core/services.h"
 #include "engine/platform/user_dirs.h"
+#include "engine/render/texture.h"
 #include "engine/store/settings.h"
 
 namespace engine {
@@ -47,29 +49,47 @@ std::string languageName(const std::string& code) {
   return lang.empty() ? "Unknown" : lang;
 }
 
+const std::vector<std::string>& spokenLanguages() {
+  static const std::vector<std::string> codes = {"en", "es", "pt"};
+  return codes;
+}
+
 // ---- the gallery ----
 
 namespace {
 namespace fs = std::filesystem;
 
-// The first of "name.png", "name_2.png", "name_3.png", ... not in the folder.
+// The first of "name.png", "name_2.png", "name_3.png", ... not in the folder;
+// empty when the first kMostNames are all taken.
+constexpr int kMostNames = 10000;
 fs::path freeName(const fs::path& folder, const std::string& fileName) {
   const fs::path plain(fileName);
   const std::string stem = plain.stem().string(), ext = plain.extension().string();
   fs::path candidate = folder / plain;
   std::error_code ec;
   for (int n = 2; fs::exists(candidate, ec) || fs::exists(candidate.string() + ".part", ec); ++n) {
+    if (n > kMostNames) return {};
     candidate = folder / (stem + "_" + std::to_string(n) + ext);
   }
   return candidate;
 }
 
-// Writes every byte and syncs; false with the reason in errno.
-bool writeSynced(const fs::path& file, const std::vector<uint8_t>& bytes) {
+// A rename or a new file in a folder is durable once the folder is synced.
+void syncFolder(const fs::path& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// Writes every byte of a new file and syncs; -1 with the reason in errno,
+// else the file, still open and locked (flock), so that another program's
+// clean-up of half-saved pictures sees it is being written and leaves it.
+int writeSynced(const fs::path& file, const std::vector<uint8_t>& bytes) {
   const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
+  if (fd < 0) return -1;
+  bool ok = ::flock(fd, LOCK_EX) == 0;
   size_t done = 0;
-  bool ok = true;
   while (ok && done < bytes.size()) {
     const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
@@ -77,10 +97,11 @@ bool writeSynced(const fs::path& file, const std::vector<uint8_t>& bytes) {
     if (ok) done += static_cast<size_t>(n);
   }
   ok = ok && ::fsync(fd) == 0;
+  if (ok) return fd;
   const int err = errno;
   ::close(fd);
   errno = err;
-  return ok;
+  return -1;
 }
 }  // namespace
 
@@ -101,17 +122,26 @@ Platform::SavedPicture Platform::saveToGallery(const std::string& fileName, cons
     }
   }
   const fs::path target = freeName(folder, fileName);
-  const fs::path part = target.string() + ".part";
-  if (!writeSynced(part, png)) {
-    result.error = "cannot write " + part.string() + ": " + std::strerror(errno);
-    fs::remove(part, ec);
+  if (target.empty()) {
+    result.error = "no free name for " + fileName + " in " + folder.string() + ": the first " +
+                   std::to_string(kMostNames) + " are taken";
     return result;
   }
-  if (::rename(part.c_str(), target.c_str()) != 0) {
+  const fs::path part = target.string() + ".part";
+  const int fd = writeSynced(part, png);
+  if (fd < 0) {
+    result.error = "cannot write " + part.string() + ": " + std::strerror(errno);
+    if (errno != EEXIST) fs::remove(part, ec);  // one that was there is another save's
+    return result;
+  }
+  const bool renamed = ::rename(part.c_str(), target.c_str()) == 0;
+  if (!renamed) {
     result.error = "cannot rename " + part.string() + " to " + target.filename().string() + ": " + std::strerror(errno);
     fs::remove(part, ec);
-    return result;
   }
+  ::close(fd);
+  if (!renamed) return result;
+  syncFolder(folder);
   announceToGallery(target);
   result.ok = true;
   result.file = target;
@@ -128,11 +158,40 @@ bool wholePicture(const fs::path& file) {
   uint8_t tail[sizeof kEnd] = {};
   const bool ends = SDL_RWseek(in, -static_cast<Sint64>(sizeof tail), RW_SEEK_END) >= 0 &&
                     SDL_RWread(in, tail, 1, sizeof tail) == sizeof tail && std::memcmp(tail, kEnd, sizeof tail) == 0;
-  SDL_RWseek(in, 0, RW_SEEK_SET);
-  SDL_Surface* picture = ends ? IMG_LoadPNG_RW(in) : nullptr;
   SDL_RWclose(in);
-  if (picture) SDL_FreeSurface(picture);
-  return picture != nullptr;
+  if (!ends) return false;
+  const Texture::Decoded picture = Texture::decode(file.string(), ".png");
+  if (picture.surface) SDL_FreeSurface(picture.surface);
+  return picture.surface != nullptr;
+}
+
+void finishLeftover(Platform& gallery, const fs::path& folder, const fs::path& part) {
+  // Held locked while it is judged: a program still saving it holds its
+  // lock, and one that has renamed it meanwhile leaves nothing to open.
+  const int fd = ::open(part.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return;
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    ::close(fd);
+    return;  // another program is writing it now
+  }
+  std::error_code ec;
+  const std::string name = part.stem().string();  // "picture_....png"
+  if (!wholePicture(part)) {
+    fs::remove(part, ec);
+    Log::info("removed ", part.string(), ", a picture whose saving was cut short before it was whole");
+  } else {
+    const fs::path own = folder / name;
+    const fs::path target = fs::exists(own, ec) ? freeName(folder, name) : own;
+    if (target.empty() || ::rename(part.c_str(), target.c_str()) != 0) {
+      Log::error("cannot finish the picture ", part.string(), ": ",
+                 target.empty() ? "no free name for it" : std::strerror(errno));
+    } else {
+      syncFolder(folder);
+      Log::info("finished ", target.string(), ", a picture whose saving was cut short after it was whole");
+      gallery.announceToGallery(target);
+    }
+  }
+  ::close(fd);
 }
 }  // namespace
 
@@ -146,34 +205,19 @@ void Platform::finishLeftoverPictures() {
     if (p.extension() == ".part" && fs::path(p.stem()).extension() == ".png" && entry.is_regular_file(ec)) leftovers.push_back(p);
   }
   std::sort(leftovers.begin(), leftovers.end());
-  for (const fs::path& part : leftovers) {
-    const std::string name = part.stem().string();  // "picture_....png"
-    if (!wholePicture(part)) {
-      fs::remove(part, ec);
-      Log::info("removed ", part.string(), ", a picture whose saving was cut short before it was whole");
-      continue;
-    }
-    const fs::path own = folder / name;
-    const fs::path target = fs::exists(own, ec) ? freeName(folder, name) : own;
-    if (::rename(part.c_str(), target.c_str()) != 0) {
-      Log::error("cannot finish the picture ", part.string(), ": ", std::strerror(errno));
-      continue;
-    }
-    Log::info("finished ", target.string(), ", a picture whose saving was cut short after it was whole");
-    announceToGallery(target);
-  }
+  for (const fs::path& part : leftovers) finishLeftover(*this, folder, part);
 }
 
 // ---- desktop ----
 
 std::string DesktopPlatform::deviceLanguage() {
   if (!languageOverride.empty()) return languageOverride;
-  SDL_Locale* locales = SDL_GetPreferredLocales();
-  std::string name = "English";
-  if (locales && locales[0].language) name = languageName(locales[0].language);
-  SDL_free(locales);
-  return name;
+  return languageName(systemLocale(spokenLanguages()).language);
 }
+
+// The system's region, also under --language: the flag of the language
+// chosen is that of the computer's region where it speaks it.
+std::string DesktopPlatform::deviceRegion() { return systemLocale(spokenLanguages()).region; }
 
 bool DesktopPlatform::openUrl(const std::string& url) {
   Log::info("opening link ", url);
@@ -196,11 +240,21 @@ void DesktopPlatform::share(const std::string& title, const std::string&, const 
 
 // The deployment's gallery_folder when set; else Nubaro in the desktop's
 // pictures folder (user-dirs.dirs), else ~/Pictures/Nubaro.
+// A setting that is not an absolute folder name without control characters
+// is refused with a line, and the default used.
 std::filesystem::path DesktopPlatform::galleryFolder() {
-  if (Settings::has("gallery_folder")) return Settings::text("gallery_folder");
+  if (Settings::has("gallery_folder")) {
+    if (!Settings::isText("gallery_folder")) {
+      Log::error("setting \"gallery_folder\" is not a text; saving pictures in the desktop's pictures folder");
+    } else if (const std::string folder = Settings::text("gallery_folder"); folderNameProblem(folder).empty()) {
+      return folder;
+    } else {
+      Log::error("setting \"gallery_folder\" ", folderNameProblem(folder),
+                 "; saving pictures in the desktop's pictures folder");
+    }
+  }
   if (const auto pictures = userPicturesFolder()) return *pictures / "Nubaro";
-  const char* home = std::getenv("HOME");
-  return std::filesystem::path(home ? home : ".") / "Pictures" / "Nubaro";
+  return homeFolder() / "Pictures" / "Nubaro";
 }
 
 void DesktopPlatform::announceToGallery(const std::filesystem::path&) {}

@@ -18,6 +18,9 @@ class Platform {
   virtual ~Platform() = default;
   // The interface language as an English name: "English", "Spanish", "Portuguese", ...
   virtual std::string deviceLanguage() = 0;
+  // The region of the device's locale ("BR" for pt_BR), empty when it names none:
+  // a language's flag follows it (Brazil's for Portuguese in Brazil).
+  virtual std::string deviceRegion() { return {}; }
   // Opens a link with the system's opener; false when it could not be opened.
   virtual bool openUrl(const std::string& url) = 0;
   // Puts a text on the system's clipboard; false when it could not.
@@ -46,6 +49,7 @@ class Platform {
   // "NAME.png.part" in the gallery. At start each one is finished when it
   // holds a whole picture (renamed to a free final name and announced, as a
   // save is) and removed otherwise, with a line either way.
+  // One another program is still writing (it holds the file locked) is left.
   void finishLeftoverPictures();
   virtual void keepAwake(bool on) = 0;
   virtual void quit() = 0;
@@ -78,6 +82,10 @@ void setPlatform(std::unique_ptr<Platform> p);
 // The English name of a language from a locale code ("es_ES" -> "Spanish").
 std::string languageName(const std::string& localeCode);
 
+// The languages the games speak, as locale codes: a device's list of
+// languages is read for the first of these.
+const std::vector<std::string>& spokenLanguages();
+
 // The platform of the device the app runs on in a window: the desktop's, or
 // in a web page the page's (sharing through the browser, the gallery as
 // downloads). A non-empty language is reported instead of the system's.
@@ -88,6 +96,7 @@ class DesktopPlatform : public Platform {
   // When set, reported instead of the system's language.
   std::string languageOverride;
   std::string deviceLanguage() override;
+  std::string deviceRegion() override;
   bool openUrl(const std::string& url) override;
   bool copyToClipboard(const std::string& text) override;
   void share(const std::string& title, const std::string& text, const std::string& subject) override;
@@ -102,6 +111,7 @@ class DesktopPlatform : public Platform {
 class RecordingPlatform final : public Platform {
  public:
   std::string language = "English";
+  std::string region;  // as a device in that region reports it ("BR")
   // Answers as an Android device would (store app links, the share sheet).
   bool android = false;
   std::vector<std::string> openedUrls;
@@ -122,6 +132,7 @@ class RecordingPlatform final : public Platform {
   std::set<std::string, std::less<>> scenesDownloading;
 
   std::string deviceLanguage() override { return language; }
+  std::string deviceRegion() override { return region; }
   bool isAndroid() const override { return android; }
   bool openUrl(const std::string& url) override;
   bool copyToClipboard(const std::string& text) override {

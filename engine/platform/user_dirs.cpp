@@ -1,5 +1,8 @@
 #include "engine/platform/user_dirs.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
 
@@ -64,6 +67,23 @@ fs::path plainFolder(const fs::path& p) {
 
 }  // namespace
 
+namespace {
+std::string controlCharacterProblem(std::string_view name) {
+  for (const char c : name) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7f) return u == 0 ? "holds a NUL character" : "holds a control character";
+  }
+  return {};
+}
+}  // namespace
+
+std::string folderNameProblem(std::string_view name) {
+  if (name.empty()) return "is empty";
+  if (std::string problem = controlCharacterProblem(name); !problem.empty()) return problem;
+  if (name.front() != '/') return "is not an absolute path";
+  return {};
+}
+
 UserDir readUserDir(std::istream& dirsFile, std::string_view key, const fs::path& home) {
   UserDir result;
   std::string line;
@@ -76,6 +96,10 @@ UserDir readUserDir(std::istream& dirsFile, std::string_view key, const fs::path
     const Unquoted value = unquote(trimmed(l.substr(prefix.size())));
     if (!value.problem.empty()) {
       result.problem = std::string(key) + " " + value.problem;
+      continue;
+    }
+    if (const std::string problem = controlCharacterProblem(value.text); !problem.empty()) {
+      result.problem = std::string(key) + " " + problem;
       continue;
     }
     fs::path folder(value.text);
@@ -94,6 +118,15 @@ UserDir readUserDir(std::istream& dirsFile, std::string_view key, const fs::path
     result.folder = folder;
   }
   return result;
+}
+
+fs::path homeFolder() {
+  const char* home = std::getenv("HOME");
+  if (home && fs::path(home).is_absolute() && folderNameProblem(home).empty()) return home;
+  if (const passwd* user = ::getpwuid(::getuid()); user && user->pw_dir && folderNameProblem(user->pw_dir).empty())
+    return user->pw_dir;
+  std::error_code ec;
+  return fs::temp_directory_path(ec);
 }
 
 std::optional<fs::path> userPicturesFolder() {

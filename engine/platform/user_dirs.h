@@ -25,6 +25,15 @@ struct UserDir {
 // file; the last assignment of the key counts, as in the shell.
 UserDir readUserDir(std::istream& dirsFile, std::string_view key, const std::filesystem::path& home);
 
+// Why a folder's name from outside (a setting, user-dirs.dirs) is not one to
+// write into: empty, not absolute, or holding a NUL or another control
+// character (the system would see a NUL as the name's end). Empty when it is.
+std::string folderNameProblem(std::string_view name);
+
+// The user's home folder: HOME when it is an absolute path, else the one the
+// system's user list gives, else the temporary folder (never a relative path).
+std::filesystem::path homeFolder();
+
 // The desktop's pictures folder from the user's user-dirs.dirs, when it names one.
 // A value it cannot take is logged, naming the file.
 std::optional<std::filesystem::path> userPicturesFolder();

@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <atomic>
+#include <cstring>
 #include <filesystem>
 
 #include "engine/core/log.h"
@@ -36,21 +37,88 @@ Texture::~Texture() {
   if (surface_) SDL_FreeSurface(surface_);
 }
 
-Texture::Decoded Texture::decode(const std::string& file) {
+namespace {
+uint32_t bigEndian(const uint8_t* b, int n) {
+  uint32_t v = 0;
+  for (int i = 0; i < n; ++i) v = (v << 8) | b[i];
+  return v;
+}
+
+// The width and height a PNG's header gives (its first chunk, IHDR).
+bool pngSize(SDL_RWops* in, uint32_t& w, uint32_t& h) {
+  static constexpr uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  uint8_t head[24];
+  if (SDL_RWread(in, head, 1, sizeof head) != sizeof head) return false;
+  if (std::memcmp(head, kSignature, sizeof kSignature) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0) return false;
+  w = bigEndian(head + 16, 4);
+  h = bigEndian(head + 20, 4);
+  return true;
+}
+
+// The width and height of a JPEG's frame header (SOF0 to SOF15), reached by
+// walking the markers before it; false when none comes before the scan.
+bool jpegSize(SDL_RWops* in, uint32_t& w, uint32_t& h) {
+  uint8_t b[8];
+  if (SDL_RWread(in, b, 1, 2) != 2 || b[0] != 0xFF || b[1] != 0xD8) return false;
+  for (;;) {
+    if (SDL_RWread(in, b, 1, 1) != 1 || b[0] != 0xFF) return false;
+    uint8_t marker = 0xFF;
+    while (marker == 0xFF) {  // fill bytes
+      if (SDL_RWread(in, &marker, 1, 1) != 1) return false;
+    }
+    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) continue;  // no length follows
+    if (marker == 0xD9 || marker == 0xDA) return false;                   // the end, or a scan, before a frame
+    if (SDL_RWread(in, b, 1, 2) != 2) return false;
+    const uint32_t length = bigEndian(b, 2);
+    if (length < 2) return false;
+    const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+    if (frame) {
+      if (length < 7 || SDL_RWread(in, b, 1, 5) != 5) return false;
+      h = bigEndian(b + 1, 2);
+      w = bigEndian(b + 3, 2);
+      return true;
+    }
+    if (SDL_RWseek(in, length - 2, RW_SEEK_CUR) < 0) return false;
+  }
+}
+
+// Why a picture file must not reach its decoder (its header asks for more
+// pixels than a picture may have, or has no size); empty when it may.
+std::string sizeProblem(SDL_RWops* in, bool png, const std::string& file) {
+  uint32_t w = 0, h = 0;
+  const bool read = png ? pngSize(in, w, h) : jpegSize(in, w, h);
+  SDL_RWseek(in, 0, RW_SEEK_SET);
+  if (!read) return file + " has no picture size in its header";
+  if (w == 0 || h == 0 || w > Texture::kLargestSide || h > Texture::kLargestSide ||
+      uint64_t{w} * h > Texture::kMostPixels) {
+    return file + " says it is " + std::to_string(w) + "x" + std::to_string(h) + " pixels, beyond the " +
+           std::to_string(Texture::kLargestSide) + " a side and " + std::to_string(Texture::kMostPixels) +
+           " in all a picture may have";
+  }
+  return {};
+}
+}  // namespace
+
+Texture::Decoded Texture::decode(const std::string& file, std::string_view kind) {
   // Read only as the kind its name says: SDL_image's own guess by content
   // would hand a damaged file to any of a dozen readers (GIMP's, PCX, TGA,
-  // ...), some of which ask for gigabytes on a few wrong bytes.
-  using Reader = SDL_Surface* (*)(SDL_RWops*);
-  const std::string ext = std::filesystem::path(file).extension().string();
-  const Reader read = ext == ".png" ? IMG_LoadPNG_RW : ext == ".svg" ? IMG_LoadSVG_RW : ext == ".jpg" ? IMG_LoadJPG_RW : nullptr;
-  if (!read) return {nullptr, "\"" + ext + "\" is not a kind of picture the app reads (png, svg, jpg)"};
+  // ...), some of which ask for gigabytes on a few wrong bytes. The asset
+  // build makes PNGs (and JPGs); vector pictures are drawn then, never here.
+  const std::string ext = kind.empty() ? std::filesystem::path(file).extension().string() : std::string(kind);
+  if (ext != ".png" && ext != ".jpg")
+    return {nullptr, file + ": \"" + ext + "\" is not a kind of picture the app reads (png, jpg)"};
   SDL_RWops* in = SDL_RWFromFile(file.c_str(), "rb");
-  if (!in) return {nullptr, SDL_GetError()};
-  SDL_Surface* s = read(in);
+  if (!in) return {nullptr, file + ": " + SDL_GetError()};
+  const bool png = ext == ".png";
+  if (std::string problem = sizeProblem(in, png, file); !problem.empty()) {
+    SDL_RWclose(in);
+    return {nullptr, problem};
+  }
+  SDL_Surface* s = png ? IMG_LoadPNG_RW(in) : IMG_LoadJPG_RW(in);
   SDL_RWclose(in);
-  if (!s) return {nullptr, IMG_GetError()};
+  if (!s) return {nullptr, file + ": " + IMG_GetError()};
   s = toRgba(s);
-  if (!s) return {nullptr, SDL_GetError()};
+  if (!s) return {nullptr, file + ": " + SDL_GetError()};
   return {s, {}};
 }
 

@@ -11,6 +11,7 @@
 #include <future>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <SDL.h>
@@ -30,8 +31,13 @@ class Texture : public std::enable_shared_from_this<Texture> {
     std::string error;
   };
   Texture(std::string name, std::shared_future<Decoded> pending);
-  // Decodes a picture file into an RGBA32 surface; safe on any thread.
-  static Decoded decode(const std::string& file);
+  // Decodes a PNG or JPG file into an RGBA32 surface; safe on any thread. A
+  // file whose header asks for more than kLargestSide a side or kMostPixels
+  // in all never reaches the decoder; every error names the file. `kind`
+  // (".png") is for a file whose name does not end with it.
+  static Decoded decode(const std::string& file, std::string_view kind = {});
+  static constexpr uint32_t kLargestSide = 16384;
+  static constexpr uint64_t kMostPixels = uint64_t{8192} * 8192;
   ~Texture();
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;

@@ -1,6 +1,8 @@
 #include "engine/store/prefs.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -18,11 +20,23 @@ using json = nlohmann::json;
 
 namespace {
 struct Store {
+  Store() = default;
+  Store(const Store&) = delete;
+  Store& operator=(const Store&) = delete;
+  ~Store() { releaseLock(); }
+  // Closing (never unlocking) lets the lock go: a child process that shares
+  // the descriptor does not take it from the parent.
+  void releaseLock() {
+    if (lock >= 0) ::close(lock);
+    lock = -1;
+  }
+  int lock = -1;  // the folder's prefs.lock, held (flock) while the store is open
   int batchDepth = 0;
   bool unsaved = false;
   bool keepFile = false;  // the file could not be read or moved aside: never write over it
   fs::path file;
   std::map<std::string, std::variant<int, std::string>, std::less<>> values;
+  size_t foreign = 0;  // how many of the values are not the app's own (the ones the limit counts)
   // Keys left out when the file was read: the file is copied aside before the
   // first write that would drop them.
   std::vector<std::string> dropped;
@@ -31,6 +45,14 @@ struct Store {
   std::function<void()> onSaved;
 };
 Store& store() { return service<Store>(); }
+
+// Which keys are the app's own: kept whatever else the file holds. Set once
+// by the program before any app starts, so it outlives every store.
+std::function<bool(std::string_view)>& ownKeys() {
+  static std::function<bool(std::string_view)> own;
+  return own;
+}
+bool isOwn(std::string_view key) { return ownKeys() && ownKeys()(key); }
 
 bool writeAll(int fd, const std::string& data) {
   size_t done = 0;
@@ -45,12 +67,28 @@ bool writeAll(int fd, const std::string& data) {
   return true;
 }
 
-enum class Read { Done, Missing, Failed };
+enum class Read { Done, Missing, Failed, NotAFile, TooLarge };
 
-// The whole file into `out`; on failure, errno tells why.
+// The whole file into `out`; on failure, errno tells why. Only a regular file
+// of at most Prefs::kLargestFile bytes is read: opened without waiting (a FIFO
+// would hold the start for ever), and never read past that size (a link to
+// /dev/zero, a file of gigabytes).
 Read readAll(const fs::path& file, std::string& out) {
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return errno == ENOENT ? Read::Missing : Read::Failed;
+  struct stat st {};
+  const bool statted = ::fstat(fd, &st) == 0;
+  const int statError = errno;
+  if (!statted || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    if (statted && !S_ISDIR(st.st_mode)) return Read::NotAFile;
+    errno = statted ? EISDIR : statError;  // a folder in its place may hold anything: left as it is
+    return Read::Failed;
+  }
+  if (static_cast<uint64_t>(st.st_size) > Prefs::kLargestFile) {
+    ::close(fd);
+    return Read::TooLarge;
+  }
   char buf[16384];
   for (;;) {
     const ssize_t n = ::read(fd, buf, sizeof buf);
@@ -63,18 +101,42 @@ Read readAll(const fs::path& file, std::string& out) {
       return Read::Failed;
     }
     out.append(buf, static_cast<size_t>(n));
+    if (out.size() > Prefs::kLargestFile) {  // grew while being read
+      ::close(fd);
+      return Read::TooLarge;
+    }
   }
   ::close(fd);
   return Read::Done;
 }
 
-// The first of prefs.json.dropped, prefs.json.dropped-2, ... not there yet:
-// an older copy holds what an older file had, and is never written over.
-fs::path freeCopyName(const fs::path& file) {
+// Where the file as read is kept before dropped values go: the copy already
+// holding this very content (a write cut short after copying, then the same
+// file read again), else the first of prefs.json.dropped, prefs.json.dropped-2,
+// ... not there yet: an older copy holds what an older file had, and is never
+// written over. `same` tells which of the two it is.
+fs::path copyNameFor(const fs::path& file, const std::string& content, bool& same) {
   std::error_code ec;
   fs::path copy = file.string() + ".dropped";
-  for (int n = 2; fs::exists(copy, ec); ++n) copy = file.string() + ".dropped-" + std::to_string(n);
+  for (int n = 2; fs::exists(copy, ec); ++n) {
+    std::string held;
+    if (readAll(copy, held) == Read::Done && held == content) {
+      same = true;
+      return copy;
+    }
+    copy = file.string() + ".dropped-" + std::to_string(n);
+  }
+  same = false;
   return copy;
+}
+
+// The temporary name a write goes through, this process's own, so that two
+// programs writing the same file never write into one temporary file.
+fs::path temporaryFor(const fs::path& target) { return target.string() + "." + std::to_string(::getpid()) + ".tmp"; }
+
+// Whether a name in the folder is a temporary file of a write that never finished.
+bool leftoverTemporary(const std::string& name) {
+  return name.starts_with("prefs.json") && name.ends_with(".tmp");
 }
 
 // The first few keys of a list, quoted, and how many more.
@@ -103,7 +165,7 @@ std::string unkeptBecause(const std::string& key, const json& value) {
 }  // namespace
 
 bool Prefs::writeAtomically(const fs::path& target, const std::string& content) {
-  const fs::path temp = target.string() + ".tmp";
+  const fs::path temp = temporaryFor(target);
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) {
     Log::error("cannot write preferences ", temp.string(), ": ", std::strerror(errno));
@@ -131,61 +193,119 @@ bool Prefs::writeAtomically(const fs::path& target, const std::string& content) 
   return true;
 }
 
-void Prefs::open(const fs::path& folder) {
+namespace {
+// Takes the folder's lock for this process; false when another running
+// program holds it (its process number, as it wrote it, in `holder`). A lock
+// that cannot be made at all (a read-only folder) stops nothing: the store
+// then cannot write either.
+bool lockFolder(Store& s, const fs::path& folder, std::string& holder) {
+  s.releaseLock();
+  const fs::path file = folder / "prefs.lock";
+  const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return true;
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const bool held = errno == EWOULDBLOCK;
+    char pid[32] = {};
+    const ssize_t n = ::pread(fd, pid, sizeof pid - 1, 0);
+    holder = n > 0 ? std::string(pid, static_cast<size_t>(n)) : "unknown";
+    ::close(fd);
+    return !held;
+  }
+  const std::string pid = std::to_string(::getpid());
+  if (::ftruncate(fd, 0) == 0) writeAll(fd, pid);
+  s.lock = fd;
+  return true;
+}
+
+// A file that is no regular one or too large to be preferences is put aside
+// as damaged, like one that does not parse: false when it cannot be.
+bool putAside(Store& s, const std::string& what) {
+  std::error_code ec;
+  const fs::path aside = s.file.string() + ".corrupt";
+  fs::rename(s.file, aside, ec);
+  if (ec) {
+    s.keepFile = true;
+    Log::error("preferences file ", s.file.string(), " ", what, " and cannot be moved to ", aside.string(), " (",
+               ec.message(), "); running on defaults this time, and the file is left as it is");
+    return false;
+  }
+  Log::error("preferences file ", s.file.string(), " ", what, "; moved to ", aside.string(), " and starting from defaults");
+  return true;
+}
+}  // namespace
+
+bool Prefs::open(const fs::path& folder) {
   Store& s = store();
   s.values.clear();
+  s.foreign = 0;
   s.dropped.clear();
   s.misread.clear();
   s.keepFile = false;
   std::error_code ec;
   fs::create_directories(folder, ec);
   s.file = folder / "prefs.json";
-  fs::remove(s.file.string() + ".tmp", ec);  // a write that never finished
+  std::string holder;
+  if (!lockFolder(s, folder, holder)) {
+    s.keepFile = true;
+    Log::error("preferences folder ", folder.string(), " is in use by another running Nubaro (process ", holder,
+               "); its preferences are left to it");
+    return false;
+  }
+  // Writes that never finished (this folder is ours alone now).
+  for (const auto& entry : fs::directory_iterator(folder, ec)) {
+    if (leftoverTemporary(entry.path().filename().string())) fs::remove(entry.path(), ec);
+  }
   std::string text;
   switch (readAll(s.file, text)) {
     case Read::Missing:
-      return;  // first run: no file yet
+      return true;  // first run: no file yet
     case Read::Failed:
       // The family's progress may well be in there: run on defaults in memory
       // and leave the file exactly as it is.
       s.keepFile = true;
       Log::error("preferences file ", s.file.string(), " cannot be read (", std::strerror(errno),
                  "); running on defaults this time, and the file is left as it is");
-      return;
+      return true;
+    case Read::NotAFile:
+      putAside(s, "is not a regular file");
+      return true;
+    case Read::TooLarge:
+      putAside(s, "is larger than the " + std::to_string(kLargestFile) + " bytes preferences may have");
+      return true;
     case Read::Done:
       break;
   }
   json doc = json::parse(text, nullptr, false);
   if (doc.is_discarded() || !doc.is_object()) {
-    const fs::path aside = s.file.string() + ".corrupt";
-    fs::rename(s.file, aside, ec);
-    if (ec) {
-      s.keepFile = true;
-      Log::error("preferences file ", s.file.string(), " does not parse and cannot be moved to ", aside.string(), " (",
-                 ec.message(), "); running on defaults this time, and the file is left as it is");
-    } else {
-      Log::error("preferences file ", s.file.string(), " is unreadable; moved to ", aside.string(),
-                 " and starting from defaults");
-    }
-    return;
+    putAside(s, "is unreadable");
+    return true;
   }
+  // The app's own keys are kept whatever else the file holds; other keys only
+  // up to the most the store keeps.
   size_t beyond = 0;
   for (auto& [key, value] : doc.items()) {
     const std::string why = unkeptBecause(key, value);
-    if (why.empty() && s.values.size() >= kMostKeys) {
+    const bool own = why.empty() && isOwn(key);
+    if (why.empty() && !own && s.foreign >= kMostKeys) {
       s.dropped.push_back(key.substr(0, 40));
       ++beyond;
-    } else if (why.empty() && value.is_number_integer()) {
-      s.values[key] = value.get<int>();
     } else if (why.empty()) {
-      s.values[key] = value.get<std::string>();
+      s.foreign += own ? 0 : 1;
+      if (value.is_number_integer()) {
+        s.values[key] = value.get<int>();
+      } else {
+        s.values[key] = value.get<std::string>();
+      }
     } else {
       s.dropped.push_back(key.substr(0, 40));
       Log::error("preferences: ignoring \"", key.substr(0, 40), key.size() > 40 ? "...\"" : "\"", ", which is ", why);
     }
   }
-  if (beyond > 0) Log::error("preferences: ignoring ", beyond, " keys beyond the first ", kMostKeys);
+  if (beyond > 0) Log::error("preferences: ignoring ", beyond, " keys beyond the first ", kMostKeys, " that are not the app's own");
+  return true;
 }
+
+void Prefs::keepAlways(std::function<bool(std::string_view)> ownKey) { ownKeys() = std::move(ownKey); }
 
 const fs::path& Prefs::file() { return store().file; }
 
@@ -228,9 +348,10 @@ std::optional<std::string> Prefs::valueAsText(std::string_view key) {
 bool Prefs::hasKey(std::string_view key) { return store().values.find(key) != store().values.end(); }
 
 namespace {
+// Whether a value may go under the key.
 bool fits(const std::string& key, size_t valueBytes) {
   const Store& s = store();
-  if (s.values.size() >= Prefs::kMostKeys && !s.values.contains(key)) {
+  if (s.foreign >= Prefs::kMostKeys && !s.values.contains(key) && !isOwn(key)) {
     Log::error("preferences: refusing the new key \"", key.substr(0, 40), "\": the store holds ", Prefs::kMostKeys,
                " keys, the most it keeps");
     return false;
@@ -240,24 +361,33 @@ bool fits(const std::string& key, size_t valueBytes) {
              " bytes: the longest kept is ", Prefs::kLongestText);
   return false;
 }
+
+// Puts a value under a key the store may take (fits).
+void put(const std::string& key, std::variant<int, std::string> value) {
+  Store& s = store();
+  const auto [it, added] = s.values.insert_or_assign(key, std::move(value));
+  if (added && !isOwn(key)) ++s.foreign;
+  s.misread.erase(key);
+}
 }  // namespace
 
 void Prefs::setInt(const std::string& key, int value) {
   if (!fits(key, 0)) return;
-  store().values[key] = value;
-  store().misread.erase(key);
+  put(key, value);
   save();
 }
 
 void Prefs::setString(const std::string& key, const std::string& value) {
   if (!fits(key, value.size())) return;
-  store().values[key] = value;
-  store().misread.erase(key);
+  put(key, value);
   save();
 }
 
 void Prefs::deleteKey(const std::string& key) {
-  if (store().values.erase(key)) save();
+  Store& s = store();
+  if (!s.values.erase(key)) return;
+  if (!isOwn(key) && s.foreign > 0) --s.foreign;
+  save();
 }
 
 std::vector<std::string> Prefs::keys() {
@@ -268,6 +398,7 @@ std::vector<std::string> Prefs::keys() {
 
 void Prefs::deleteAll() {
   store().values.clear();
+  store().foreign = 0;
   save();
 }
 
@@ -303,8 +434,9 @@ bool Prefs::keepDroppedValues() {
   std::string original;
   const Read read = readAll(s.file, original);
   if (read != Read::Missing) {  // gone meanwhile: nothing left to keep
-    const fs::path copy = freeCopyName(s.file);
-    if (read == Read::Failed || !writeAtomically(copy, original)) {
+    bool kept = false;
+    const fs::path copy = read == Read::Done ? copyNameFor(s.file, original, kept) : fs::path{};
+    if (read != Read::Done || (!kept && !writeAtomically(copy, original))) {
       s.keepFile = true;
       Log::error("preferences: cannot keep a copy of ", s.file.string(), " before dropping ", quotedList(s.dropped),
                  "; the file is left as it is and changes stay in memory");

@@ -10,13 +10,16 @@
 //
 // Values the app never writes (arrays, objects, null, booleans, fractions,
 // numbers beyond an int, texts or keys longer than kLongestText bytes, keys
-// beyond kMostKeys) are
+// not the app's own beyond kMostKeys) are
 // logged and left out when the file is read; before the first write that
 // would drop them, the file as it was is copied beside it, once, to
 // prefs.json.dropped (or prefs.json.dropped-2, ... when an older copy is
 // there), so nothing a family had is lost. Reading a key as the other type
 // (a text as a number: "GAME5":"3") gives the caller's default and is logged
 // once per key, the same for every key.
+//
+// Writes go through a temporary file named for the process
+// (prefs.json.PID.tmp), and one copy is kept of each content dropped.
 
 #include <filesystem>
 #include <functional>
@@ -31,8 +34,17 @@ namespace engine {
 
 class Prefs {
  public:
-  // Opens (or starts) the store in a folder, creating the folder if needed.
-  static void open(const std::filesystem::path& folder);
+  // Opens (or starts) the store in a folder, creating the folder if needed,
+  // and takes the folder's lock (prefs.lock, holding this process's number):
+  // one program at a time per folder. False, with a line, when another
+  // running program holds it: the store then runs on defaults in memory and
+  // never touches the folder, and the program should say so and stop.
+  static bool open(const std::filesystem::path& folder);
+  // Says which keys are the app's own (its levels, settings, counters and
+  // scores): they are kept, and a new one taken, whatever else the file holds
+  // (the limit on keys below counts against the others only). Set once,
+  // before the first open; it holds for every later store.
+  static void keepAlways(std::function<bool(std::string_view)> ownKey);
   static const std::filesystem::path& file();
 
   static int getInt(std::string_view key, int fallback = 0);
@@ -53,8 +65,13 @@ class Prefs {
   static constexpr size_t kLongestText = 256;
   // The most keys the store holds: some four times what the app writes (the
   // high-score tables of every game, the levels and a few counters); keys
-  // read beyond it are dropped as above, and a new key beyond it is refused.
+  // not the app's own read beyond it are dropped as above, and a new one
+  // beyond it is refused.
   static constexpr size_t kMostKeys = 1024;
+  // The largest file read: a few megabytes, thousands of times what the app
+  // writes. A larger one, or one that is not a regular file (a FIFO, a
+  // device), is moved aside to prefs.json.corrupt as a damaged one is.
+  static constexpr size_t kLargestFile = 4 * 1024 * 1024;
 
   // Groups several changes into one write: while a Batch lives, changes stay
   // in memory; the last Batch to end writes them all at once (still

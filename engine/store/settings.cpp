@@ -60,6 +60,11 @@ std::vector<std::filesystem::path> Settings::desktopOverrides(const std::filesys
 
 bool Settings::has(std::string_view key) { return doc().find(key) != doc().end(); }
 
+bool Settings::isText(std::string_view key) {
+  auto it = doc().find(key);
+  return it != doc().end() && it->is_string();
+}
+
 std::string Settings::text(std::string_view key, const std::string& fallback) {
   auto it = doc().find(key);
   if (it == doc().end() || !it->is_string()) {

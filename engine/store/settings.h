@@ -23,6 +23,8 @@ class Settings {
   // $XDG_CONFIG_HOME/nubaro/settings.json (by default ~/.config/nubaro/).
   static std::vector<std::filesystem::path> desktopOverrides(const std::filesystem::path& systemFolder);
   static bool has(std::string_view key);
+  // Whether the key holds a text (not a number, a list, ...).
+  static bool isText(std::string_view key);
   static std::string text(std::string_view key, const std::string& fallback = {});
   static std::vector<std::string> list(std::string_view key);
   static double number(std::string_view key, double fallback);

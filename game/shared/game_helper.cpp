@@ -4,6 +4,7 @@
 
 #include "engine/platform/ads.h"
 #include "game/shared/notice.h"
+#include "game/shared/win_script.h"
 
 namespace game {
 
@@ -113,6 +114,14 @@ void GameHelper::resetProgress() {
     if (!kept) Prefs::deleteKey(key);
   }
   Log::info("progress reset: levels and high scores erased");
+}
+
+bool GameHelper::ownsPreference(std::string_view key, std::span<const GameEntry> games) {
+  if (std::any_of(std::begin(kKeptByReset), std::end(kKeptByReset), [&](const char* k) { return key == k; })) return true;
+  if (key.starts_with("GAME") && key.size() > 4 &&
+      std::all_of(key.begin() + 4, key.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return true;
+  return std::any_of(games.begin(), games.end(), [&](const GameEntry& g) { return WinScript::ownsKey(g.scene, key); });
 }
 
 // ---- ads ----

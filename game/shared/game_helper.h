@@ -6,10 +6,13 @@
 // localised captions and the consent dialog.
 
 #include <random>
+#include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "engine/engine.h"
+#include "game/shared/game_entry.h"
 #include "game/shared/notice.h"
 #include "game/shared/run_state.h"
 
@@ -84,6 +87,10 @@ class GameHelper : public engine::Behaviour {
   // Erases the games' progress (levels, high scores), keeping the grown-up
   // settings, the visit count and the consent answer.
   static void resetProgress();
+  // Whether a preference key is the collection's own: the grown-up settings
+  // and counters, a game's level ("GAME2"), or a key of a game's result
+  // screen (`games`' scene names).
+  static bool ownsPreference(std::string_view key, std::span<const GameEntry> games);
   // Short messages for the screen, in the language of the run.
   static const char* linkFailedMessage();
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <string>
 
+#include "game/shared/language_flags.h"
 #include "game/shared/shared_scenes.h"
 #include "game/shared/main_menu.h"
 #include "game/shared/ui_build.h"
@@ -116,9 +117,10 @@ void buildLanguageButton(SceneObject& canvas, MainMenu& menu) {
   RawImage& raw = flag.add<RawImage>();
   raw.raycastTarget = false;
   menu.btnIdioma = &raw;
-  menu.imgUsa = Resources::texture("menu/flag_usa");
-  menu.imgEs = Resources::texture("menu/flag_es");
-  menu.imgPt = Resources::texture("menu/flag_pt");
+  const std::array<std::string, 3> flags = languageFlags();
+  menu.imgUsa = Resources::texture(flags[0]);
+  menu.imgEs = Resources::texture(flags[1]);
+  menu.imgPt = Resources::texture(flags[2]);
 }
 
 // A control held like the padlock: its press, its let-go and a press the

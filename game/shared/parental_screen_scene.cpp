@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "game/shared/language_flags.h"
 #include "game/shared/shared_scenes.h"
 #include "game/shared/game_helper.h"
 #include "game/shared/parental_screen.h"
@@ -326,7 +327,8 @@ void buildParentalScreen(Scene& scene) {
       wideButton(canvas, "BtnLanguage", "menu/flag_usa", {right, kRowY[1]}, "", own(&ParentalScreen::nextLanguage));
   screen.txtLanguage = &language;
   screen.languageIcon = language.object().parent()->find("Icon")->get<Image>();
-  screen.flags = {Resources::sprite("menu/flag_usa"), Resources::sprite("menu/flag_es"), Resources::sprite("menu/flag_pt")};
+  const std::array<std::string, 3> flags = languageFlags();
+  screen.flags = {Resources::sprite(flags[0]), Resources::sprite(flags[1]), Resources::sprite(flags[2])};
   wideButton(canvas, "BtnReset", "parents/reset", {right, kRowY[2]}, w.reset, own(&ParentalScreen::openResetDialog));
   wideButton(canvas, "BtnAbout", "parents/about", {right, kRowY[3]}, w.about, own(&ParentalScreen::openAbout));
   wideButton(canvas, "BtnQuit", "parents/quit", {right, kRowY[4]}, w.quit, own(&ParentalScreen::quitApp));

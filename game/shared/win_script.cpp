@@ -37,6 +37,16 @@ constexpr Captions kCaptions[] = {
 };
 }  // namespace
 
+bool WinScript::ownsKey(std::string_view game, std::string_view key) {
+  if (!key.starts_with(game)) return false;
+  key.remove_prefix(game.size());
+  if (key == "PrimeraVez") return true;
+  for (int i = 0; i < kLines; ++i) {
+    if (key == "HScore" + std::to_string(i) || key == "HScoreName" + std::to_string(i)) return true;
+  }
+  return false;
+}
+
 std::string WinScript::scoreKey(int line) const { return gameName + "HScore" + std::to_string(line); }
 std::string WinScript::nameKey(int line) const { return gameName + "HScoreName" + std::to_string(line); }
 

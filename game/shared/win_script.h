@@ -17,6 +17,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "engine/engine.h"
 #include "game/shared/run_state.h"
@@ -71,6 +72,9 @@ class WinScript : public engine::Behaviour {
 
   // The ten names a fresh table holds.
   static const std::array<const char*, 10> kCpuNames;
+  // Whether a preference key is one the result screen of the scene `game`
+  // keeps: a line of its score table or its first-time flag.
+  static bool ownsKey(std::string_view game, std::string_view key);
 
  private:
   engine::Sequence menuSequence();

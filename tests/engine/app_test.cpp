@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/app/raise_channel.h"
 #include "support/test_app.h"
 
 using namespace engine;
@@ -159,4 +161,29 @@ TEST(PlayLogTest, AWindowKeepsOnlyTheLatestPlaysWhileHeadlessKeepsEvery) {
   }
   unsetenv("SDL_VIDEODRIVER");
   unsetenv("SDL_AUDIODRIVER");
+}
+
+// A second start asks the window holding the preferences folder to come to
+// the front; with no window listening (gone, or a headless run), or another
+// kind of file under the channel's name, there is no one to ask.
+TEST(RaiseChannelTest, ASecondStartReachesOnlyAWindowListeningInTheFolder) {
+  testing_support::TempDir dir;
+  EXPECT_FALSE(RaiseChannel::ask(dir.path));
+  {
+    RaiseChannel window;
+    ASSERT_TRUE(window.listen(dir.path));
+    EXPECT_FALSE(window.asked());
+    EXPECT_TRUE(RaiseChannel::ask(dir.path));
+    EXPECT_TRUE(RaiseChannel::ask(dir.path));
+    EXPECT_TRUE(window.asked());   // once for both
+    EXPECT_FALSE(window.asked());
+  }
+  EXPECT_FALSE(RaiseChannel::ask(dir.path));  // the window is gone; its FIFO stays
+  testing_support::TempDir other;
+  std::ofstream(other.path / "raise.fifo") << "notes";
+  EXPECT_FALSE(RaiseChannel::ask(other.path));
+  RaiseChannel refused;
+  EXPECT_FALSE(refused.listen(other.path));
+  std::ifstream in(other.path / "raise.fifo");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "notes");
 }

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <SDL_image.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -190,6 +192,19 @@ TEST(GalleryTest, AFolderThatCannotBeMadeOrWrittenIsReportedAndNothingIsAnnounce
   EXPECT_TRUE(t.platform().announced.empty());
 }
 
+// A folder name the system sees cut short (at a NUL) names a folder that is
+// there: every candidate name "exists", and the search for a free one ends.
+TEST(GalleryTest, TheSearchForAFreeNameEndsAndSaysSo) {
+  TestApp t;
+  TempDir dir;
+  using namespace std::string_literals;
+  t.platform().gallery = (dir.path.string() + "\0/Nubaro"s);
+  const auto saved = platform().saveToGallery("picture.png", {1, 2, 3});
+  EXPECT_FALSE(saved.ok);
+  EXPECT_NE(saved.error.find("no free name for picture.png"), std::string::npos) << saved.error;
+  EXPECT_TRUE(t.platform().announced.empty());
+}
+
 // What a cut-short save leaves, as the next start finds it: a whole picture
 // is finished under a free name and announced; anything else goes.
 TEST(GalleryTest, PicturesLeftHalfSavedAreFinishedOrRemovedAtTheNextStart) {
@@ -204,11 +219,16 @@ TEST(GalleryTest, PicturesLeftHalfSavedAreFinishedOrRemovedAtTheNextStart) {
   writeBytes(gallery / "picture_d.png.part", {png.begin(), png.end() - 12});              // pixels, but no end
   writeBytes(gallery / "picture_e.png.part", {});                                         // nothing written yet
   writeBytes(gallery / "notes.txt.part", {1, 2});                                         // not ours: left alone
+  writeBytes(gallery / "picture_f.png.part", {png.begin(), png.begin() + 100});           // another program is writing it
+  const int writing = ::open((gallery / "picture_f.png.part").c_str(), O_WRONLY | O_CLOEXEC);
+  ASSERT_EQ(::flock(writing, LOCK_EX), 0);
 
   AppOptions o;
   o.prefsDir = dir.path;  // a headless app's gallery is the folder's "gallery"
   TestApp t(o);
-  EXPECT_EQ(namesIn(gallery), (std::vector<std::string>{"notes.txt.part", "picture_a.png", "picture_b.png", "picture_b_2.png"}));
+  EXPECT_EQ(namesIn(gallery), (std::vector<std::string>{"notes.txt.part", "picture_a.png", "picture_b.png", "picture_b_2.png",
+                                                         "picture_f.png.part"}));
+  ::close(writing);
   EXPECT_EQ(fileBytes(gallery / "picture_b_2.png"), png);
   EXPECT_EQ(t.platform().announced, (std::vector<fs::path>{gallery / "picture_a.png", gallery / "picture_b_2.png"}));
   EXPECT_TRUE(Log::contains("finished " + (gallery / "picture_a.png").string()));

@@ -190,11 +190,43 @@ TEST(ScriptTest, NewArgumentKindsAreCheckedBeforeAnythingRuns) {
                         Case{"expect noerrors now\n", "line 1: expect noerrors takes 0 arguments, got 1"},
                         Case{"expect\n", "line 1: expect needs what to check"},
                         Case{"size 10 10\n", "line 1: size must be between 64 and 8192 pixels"},
-                        Case{"drag 1 2 3\n", "line 1: drag takes 5 to 6 arguments, got 3"}}) {
+                        Case{"drag 1 2 3\n", "line 1: drag takes 5 to 6 arguments, got 3"},
+                        // Times and counts beyond an hour or a million (once, the frame count wrapped and ran none).
+                        Case{"wait 1e10\n", "line 1: \"1e10\" is not a number of seconds from 0 to 3600"},
+                        Case{"drag 1 2 3 4 -1\n", "line 1: \"-1\" is not a number of seconds"},
+                        Case{"hold /Canvas/Button 5000\n", "line 1: \"5000\" is not a number of seconds"},
+                        Case{"key Space 1e300\n", "line 1: \"1e300\" is not a number of seconds"},
+                        Case{"frames 2000000\n", "line 1: \"2000000\" is not a whole number from 0 to 1000000"},
+                        Case{"monkey 1e9\n", "line 1: \"1e9\" is not a whole number from 0 to 1000000"},
+                        Case{"tap 1e300 5\n", "line 1: \"1e300\" is not a place in pixels"}}) {
     const ScriptRun r = run(c.script);
     EXPECT_EQ(r.code, 2) << c.script;
     EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
   }
+}
+
+// A screenshot goes only into a folder that is there: a mistyped path makes none.
+TEST(ScriptTest, AShotIntoAMissingFolderFailsAndMakesNoFolder) {
+  testing_support::TempDir dir;
+  const std::filesystem::path missing = dir.path / "no" / "such";
+  const ScriptRun r = run("shot " + (missing / "a.png").string() + "\nexpect logged \"there is no folder\"\n");
+  EXPECT_EQ(r.code, 1) << r.out;
+  EXPECT_NE(r.out.find("a screenshot in"), std::string::npos) << r.out;
+  EXPECT_FALSE(std::filesystem::exists(dir.path / "no"));
+  EXPECT_EQ(run("shot " + (dir.path / "a.png").string() + "\n").code, 0);
+  EXPECT_TRUE(std::filesystem::exists(dir.path / "a.png"));
+}
+
+// A script that cannot be read (a folder given for a file) is not an empty one.
+TEST(ScriptTest, AScriptThatCannotBeReadExitsTwo) {
+  testing_support::TempDir dir;
+  registerFixture();
+  AppOptions o;
+  ScriptRunner runner(o, "ScriptFixture");
+  std::ifstream folder(dir.path);
+  std::ostringstream out;
+  EXPECT_EQ(runner.run(folder, out), 2);
+  EXPECT_NE(out.str().find("the script cannot be read"), std::string::npos) << out.str();
 }
 
 // Every command the runner knows is in the help and in docs/scripts.md, which

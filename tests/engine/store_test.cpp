@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include <random>
 #include <sstream>
 
+#include "engine/store/system_font.h"
 #include "support/test_app.h"
 
 using namespace engine;
@@ -135,6 +137,14 @@ TEST(PrefsTest, ValuesTheStoreDoesNotKeepAreCopiedAsideBeforeTheyAreDropped) {
   EXPECT_EQ(now["GAME5"], 3);
   Prefs::setInt("RATE_COUNT", 3);  // once: the next write copies nothing
   EXPECT_FALSE(std::filesystem::exists(file.string() + ".dropped-2"));
+  // Killed after the copy and before the rewrite: the same file, read again,
+  // is already kept, and no second copy of it is made.
+  std::ofstream(file, std::ios::trunc) << original;
+  Prefs::open(dir.path);
+  Log::claim("ignoring");
+  Prefs::setInt("RATE_COUNT", 4);
+  EXPECT_FALSE(std::filesystem::exists(file.string() + ".dropped-2"));
+  EXPECT_TRUE(Log::contains("is kept as " + file.string() + ".dropped"));
 
   // A later damaged file gets its own copy; the older one stays as it was.
   std::ofstream(file, std::ios::trunc) << R"({"GAME6": [6]})";
@@ -190,6 +200,114 @@ TEST(PrefsTest, TextsKeysAndKeyCountsBeyondWhatTheAppWritesAreRefused) {
   Prefs::setInt("GAME2", 1);
   EXPECT_TRUE(Log::claim("refusing the new key \"GAME2\""));
   EXPECT_FALSE(Prefs::hasKey("GAME2"));
+}
+
+// A file of more keys than the store keeps, the app's own sorting after the
+// others: the app's are read and kept, the others beyond the limit are copied
+// aside and dropped, and the file is written again from then on.
+TEST(PrefsTest, TheAppsOwnKeysAreKeptWhateverElseTheFileHolds) {
+  TempDir dir;
+  Prefs::keepAlways([](std::string_view key) { return key == "GAME2" || key == "SOUND_ON" || key == "GAME5"; });
+  nlohmann::json many = nlohmann::json::object();
+  for (int i = 0; i < 1100; ++i) many["A" + std::to_string(1000 + i)] = i;  // "A1000" ... sort before "GAME2"
+  many["GAME2"] = 3;
+  many["SOUND_ON"] = 0;
+  const std::string original = many.dump();
+  std::ofstream(dir.path / "prefs.json") << original;
+  Prefs::open(dir.path);
+  EXPECT_TRUE(Log::claim("ignoring 76 keys beyond the first 1024 that are not the app's own"));
+  EXPECT_EQ(Prefs::getInt("GAME2", 0), 3);
+  EXPECT_EQ(Prefs::getInt("SOUND_ON", 1), 0);
+  Prefs::setInt("GAME2", 4);
+  Prefs::setInt("GAME5", 1);  // a new key of the app's is taken
+  Prefs::setInt("B", 1);      // another is not
+  EXPECT_TRUE(Log::claim("refusing the new key \"B\""));
+  EXPECT_EQ(readFile(dir.path / "prefs.json.dropped"), original);
+  auto written = nlohmann::json::parse(readFile(dir.path / "prefs.json"));
+  EXPECT_EQ(written.size(), 1024u + 3u);
+  EXPECT_EQ(written["GAME2"], 4);
+  EXPECT_EQ(written["SOUND_ON"], 0);
+  EXPECT_EQ(written["GAME5"], 1);
+  // Read again, nothing more is dropped, and every write lands.
+  Prefs::open(dir.path);
+  Prefs::setInt("SOUND_ON", 1);
+  Prefs::deleteKey("A1000");
+  Prefs::setInt("B", 1);  // room for one more of the others
+  written = nlohmann::json::parse(readFile(dir.path / "prefs.json"));
+  EXPECT_EQ(written["SOUND_ON"], 1);
+  EXPECT_EQ(written["B"], 1);
+  EXPECT_FALSE(std::filesystem::exists(dir.path / "prefs.json.dropped-2"));
+  Prefs::keepAlways(nullptr);
+}
+
+// Only a regular file of at most a few megabytes is read: one that is no
+// file (a FIFO would hang the start, /dev/zero never ends) or too large is
+// moved aside as damaged, and the store starts from defaults and writes anew.
+TEST(PrefsTest, AFileThatIsNoRegularFileOrTooLargeIsMovedAside) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path& file)> make;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"a FIFO", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }, "is not a regular file"},
+      {"a link to /dev/zero", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); }, "is not a regular file"},
+      {"a file one byte too large",
+       [](const fs::path& f) {
+         std::ofstream(f) << R"({"GAME2": 5})";
+         fs::resize_file(f, Prefs::kLargestFile + 1);  // a sparse file: no disk spent
+       },
+       "is larger than the 4194304 bytes preferences may have"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const fs::path file = dir.path / "prefs.json";
+    c.make(file);
+    Prefs::open(dir.path);
+    EXPECT_TRUE(Log::claim(file.string() + " " + c.says + "; moved to " + file.string() + ".corrupt"));
+    EXPECT_EQ(Prefs::getInt("GAME2", 0), 0);
+    EXPECT_TRUE(fs::exists(fs::symlink_status(file.string() + ".corrupt")));
+    Prefs::setInt("GAME2", 1);
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file)));
+    Prefs::open(dir.path);
+    EXPECT_EQ(Prefs::getInt("GAME2", 0), 1);
+  }
+}
+
+// One program at a time on a preferences folder: a second finds the first's
+// lock, says so and opens nothing; once the first is gone, the folder is free.
+TEST(PrefsTest, TwoProgramsOnOneFolder) {
+  TempDir dir;
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t first = fork();
+  ASSERT_GE(first, 0);
+  if (first == 0) {
+    Prefs::open(dir.path);
+    Prefs::setInt("GAME2", 7);
+    const char ok = 1;
+    if (::write(ready[1], &ok, 1) != 1) _exit(1);
+    for (;;) pause();
+  }
+  char ok = 0;
+  ASSERT_EQ(::read(ready[0], &ok, 1), 1);
+  {
+    AppOptions o;
+    o.prefsDir = dir.path;
+    TestApp second(o);
+    EXPECT_TRUE(second.app->prefsHeldElsewhere());
+    EXPECT_TRUE(Log::claim("is in use by another running Nubaro (process " + std::to_string(first) + ")"));
+    Prefs::setInt("GAME2", 1);  // nothing reaches the first one's file
+  }
+  EXPECT_EQ(nlohmann::json::parse(readFile(dir.path / "prefs.json"))["GAME2"], 7);
+  kill(first, SIGKILL);
+  waitpid(first, nullptr, 0);
+  ::close(ready[0]);
+  ::close(ready[1]);
+  EXPECT_TRUE(Prefs::open(dir.path));
+  EXPECT_EQ(Prefs::getInt("GAME2", 0), 7);
 }
 
 // A writer killed at random instants must always leave a whole file behind:
@@ -258,6 +376,7 @@ TEST(PrefsTest, AFileThatCannotBeReadIsNeverWrittenOver) {
     auto snapshot = [&] {
       std::string all;
       for (const auto& e : fs::recursive_directory_iterator(dir.path)) {
+        if (e.path().filename() == "prefs.lock") continue;  // the store's own, beside the file
         all += e.path().string() + (e.is_regular_file() ? "=" + std::to_string(e.file_size()) : "/") + "\n";
       }
       return all;
@@ -304,7 +423,7 @@ TEST(ResourcesTest, LoadsByPathNamesByLastPartAndReportsMissingOnes) {
   EXPECT_EQ(Settings::list("ids"), (std::vector<std::string>{"a", "b"}));
 }
 
-TEST(ResourcesTest, AFontTheResourcesDoNotHoldIsTakenFromTheFontFoldersByName) {
+TEST(ResourcesTest, AFontTheResourcesDoNotHoldIsTakenFromTheFontFoldersByNameElseFromTheSystem) {
   TempDir dir;
   std::filesystem::create_directories(dir.path / "res/fonts");
   std::filesystem::create_directories(dir.path / "system");
@@ -315,11 +434,25 @@ TEST(ResourcesTest, AFontTheResourcesDoNotHoldIsTakenFromTheFontFoldersByName) {
   AppOptions o;
   o.resources = dir.path / "res";
   o.fontFolders = {dir.path / "elsewhere", dir.path / "system"};
+  o.fontPackage = "fonts-comic-neue";
   TestApp t(o);
   EXPECT_EQ(Resources::fontFile("fonts/Own"), (dir.path / "res/fonts/Own.ttf").string());  // the resources' first
   EXPECT_EQ(Resources::fontFile("fonts/ComicNeue-Bold"), (dir.path / "system/ComicNeue-Bold.otf").string());
-  EXPECT_EQ(Resources::fontFile("fonts/ComicNeue-Regular"), "");
-  EXPECT_TRUE(Log::claim("resource not found: fonts/ComicNeue-Regular"));
+
+  // Found nowhere: the system's sans-serif (a bold one for a bold font), and
+  // one line naming the package to install, however often it is asked for.
+  const std::optional<std::filesystem::path> sans = systemSansFont(false), bold = systemSansFont(true);
+  ASSERT_TRUE(sans && bold) << "this machine's fontconfig has no sans-serif font";
+  EXPECT_TRUE(std::filesystem::is_regular_file(*sans));
+  EXPECT_EQ(Resources::fontFile("fonts/ComicNeue-Regular"), sans->string());
+  EXPECT_EQ(Resources::fontFile("fonts/ComicNeue-Regular"), sans->string());
+  EXPECT_EQ(Resources::fontFile("fonts/Other-Bold"), bold->string());
+  const std::string line = "font not found: ComicNeue-Regular in " + (dir.path / "res/fonts/ComicNeue-Regular").string() +
+                           ", " + (dir.path / "elsewhere").string() + ", " + (dir.path / "system").string() +
+                           " (install the package fonts-comic-neue); its words are drawn in " + sans->string();
+  EXPECT_TRUE(Log::claim(line)) << "no line: " << line;
+  EXPECT_FALSE(Log::claim("font not found: ComicNeue-Regular"));  // once
+  EXPECT_TRUE(Log::claim("font not found: Other-Bold"));
 }
 
 TEST(SettingsTest, FilesReadOverTheShippedOnesReplaceOnlyTheKeysTheyHold) {
@@ -378,6 +511,60 @@ TEST(ResourcesTest, PicturesDecodeAlongsideAndABrokenFileIsReportedNotFatal) {
   EXPECT_TRUE(Log::claim("cannot load picture broken"));
   EXPECT_EQ(Resources::sprite("set/gimp")->texture->width(), 0);
   EXPECT_TRUE(Log::claim("cannot load picture gimp"));
+}
+
+// Only the kinds of picture the asset build makes are read, and a header that
+// asks for more pixels than a picture may have never reaches the decoder.
+TEST(ResourcesTest, OnlyBuiltKindsOfPictureAreReadAndEachWithinItsSize) {
+  namespace fs = std::filesystem;
+  TempDir dir;
+  fs::create_directories(dir.path / "p");
+  std::ofstream(dir.path / "settings.json") << "{}";
+  // A small SVG (SDL_image's vector reader once asked for gigabytes on one like it).
+  std::ofstream(dir.path / "p/vector.svg") << R"(<svg xmlns="http://www.w3.org/2000/svg" width="1e9" height="1e9"/>)";
+  const auto bytes = [](std::initializer_list<int> b) {
+    std::string s;
+    for (int c : b) s += static_cast<char>(c);
+    return s;
+  };
+  struct Case {
+    const char* name;
+    std::string content;
+    const char* says;  // the error's words after the file's name
+  };
+  const Case cases[] = {
+      // a PNG's header 60000 pixels wide and high
+      {"wide.png", bytes({0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R', 0, 0, 0xEA, 0x60, 0,
+                          0, 0xEA, 0x60, 8, 6, 0, 0, 0}),
+       "says it is 60000x60000 pixels"},
+      // a JPEG whose frame, after a comment, is 65000 by 65000
+      {"tall.jpg", bytes({0xFF, 0xD8, 0xFF, 0xFE, 0, 4, 'h', 'i', 0xFF, 0xC0, 0, 17, 8, 0xFD, 0xE8, 0xFD, 0xE8, 3}),
+       "says it is 65000x65000 pixels"},
+      {"sizeless.jpg", bytes({0xFF, 0xD8, 0xFF, 0xDA, 0, 2}), "has no picture size in its header"},
+  };
+  for (const Case& c : cases) std::ofstream(dir.path / "p" / c.name, std::ios::binary) << c.content;
+  AppOptions o;
+  o.resources = dir.path;
+  TestApp t(o);
+  EXPECT_EQ(Resources::sprite("p/vector"), nullptr);
+  EXPECT_TRUE(Log::claim("resource not found: p/vector"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = "p/" + fs::path(c.name).stem().string();
+    EXPECT_EQ(Resources::loadTexture(path), nullptr);
+    EXPECT_TRUE(Log::claim((dir.path / "p" / c.name).string() + " " + c.says));
+  }
+  const Texture::Decoded svg = Texture::decode((dir.path / "p/vector.svg").string());
+  EXPECT_EQ(svg.surface, nullptr);
+  EXPECT_NE(svg.error.find("is not a kind of picture the app reads"), std::string::npos);
+}
+
+TEST(ResourcesTest, AFolderWithoutTheBuildsSettingsIsNoResourceFolder) {
+  TempDir dir;
+  EXPECT_NE(Resources::folderProblem(dir.path).find("holds no settings.json"), std::string::npos);
+  EXPECT_NE(Resources::folderProblem(dir.path / "none").find("is not a folder"), std::string::npos);
+  std::ofstream(dir.path / "settings.json") << "{}";
+  EXPECT_EQ(Resources::folderProblem(dir.path), "");
 }
 
 TEST(ResourcesTest, TheFolderIsFoundFromTheProgramsOwnFolderBuiltOrInstalled) {

@@ -18,8 +18,9 @@ using testing_support::TestApp;
 namespace fs = std::filesystem;
 
 TEST(UserDirsTest, OnlyHomeRelativeOrAbsoluteQuotedValuesAreTaken) {
+  using namespace std::string_literals;
   struct Case {
-    const char* file;
+    std::string file;
     std::optional<fs::path> folder;
     const char* problem;  // a part of the reason, "" when none
   };
@@ -38,6 +39,8 @@ TEST(UserDirsTest, OnlyHomeRelativeOrAbsoluteQuotedValuesAreTaken) {
       {"XDG_PICTURES_DIR=$HOME/p\n", std::nullopt, "double quotes"},
       {"XDG_PICTURES_DIR=\"/a\"; rm x\n", std::nullopt, "double quotes"},
       {"XDG_PICTURES_DIR=\"Pictures\"\n", std::nullopt, "absolute"},
+      {"XDG_PICTURES_DIR=\"$HOME/a\0b\"\n"s, std::nullopt, "NUL"},  // the system would see "$HOME/a"
+      {"XDG_PICTURES_DIR=\"/srv/a\x01b\"\n", std::nullopt, "control character"},
   };
   for (const Case& c : cases) {
     std::istringstream in(c.file);
@@ -92,4 +95,25 @@ TEST(UserDirsTest, TheDesktopsPicturesFolderHoldsTheGalleryElseTheSettingOrPictu
 
   Settings::setText("gallery_folder", (dir.path / "school").string());
   EXPECT_EQ(desktop.galleryFolder(), dir.path / "school");
+
+  // A setting that names no folder to write into is refused, and the default used.
+  using namespace std::string_literals;
+  const struct {
+    std::string value;  // as JSON
+    const char* problem;
+  } refused[] = {
+      {R"("/srv/a\u0000b")", "holds a NUL character"},
+      {R"("/srv/a\nb")", "holds a control character"},
+      {R"("Pictures")", "is not an absolute path"},
+      {R"("")", "is empty"},
+      {"5", "is not a text"},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.value);
+    const fs::path file = dir.path / "settings.json";
+    std::ofstream(file, std::ios::trunc) << R"({"gallery_folder": )" << c.value << "}";
+    ASSERT_TRUE(Settings::overlay(file));
+    EXPECT_EQ(desktop.galleryFolder(), home / "Pictures" / "Nubaro");
+    EXPECT_TRUE(Log::claim("setting \"gallery_folder\" "s + c.problem));
+  }
 }

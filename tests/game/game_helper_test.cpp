@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "game/catalogue.h"
 #include "game/shared/game_helper.h"
 #include "game/shared/win_script.h"
 #include "support/test_app.h"
@@ -146,4 +147,17 @@ TEST(GameHelperTest, EachAppStartsFromTheRunDefaults) {
   EXPECT_TRUE(GameHelper::FIRST_TIME);
   EXPECT_TRUE(GameHelper::SHOW_HELP);
   EXPECT_EQ(game::WinScript::SCORE, 0);
+}
+
+// The keys the collection writes are its own for the preferences store: kept
+// whatever else a damaged file holds. A foreign key that only looks alike is not.
+TEST(GameHelperTest, TheCollectionsOwnPreferencesAreKnownByName) {
+  const std::pair<const char*, bool> cases[] = {
+      {"GAME2", true},          {"GAME12", true},          {"SOUND_ON", true},
+      {"LANGUAGE", true},       {"RATE_COUNT", true},      {"GDPR_ACCEPTED", true},
+      {"Game6_BreakoutHScore9", true}, {"Game6_BreakoutHScoreName0", true}, {"Game2_ClasificarPrimeraVez", true},
+      {"GAME", false},          {"GAMEx", false},          {"Game6_BreakoutHScore10", false},
+      {"NoGameHScore0", false}, {"sound_on", false},
+  };
+  for (const auto& [key, own] : cases) EXPECT_EQ(GameHelper::ownsPreference(key, game::games()), own) << key;
 }

@@ -207,6 +207,24 @@ TEST(MainMenuLanguageTest, TheFirstVisitTakesTheDeviceLanguage) {
   }
 }
 
+TEST(MainMenuLanguageTest, PortuguesesFlagIsBrazilsOnADeviceInBrazilWhicheverLanguageTheDeviceSpeaks) {
+  struct Case {
+    const char* device;
+    const char* region;
+    int presses;  // of the language button, to come to Portuguese
+    const char* flag;
+  };
+  const Case cases[] = {{"Portuguese", "BR", 0, "flag_br"}, {"Portuguese", "PT", 0, "flag_pt"},
+                        {"Portuguese", "", 0, "flag_pt"},   {"English", "BR", 2, "flag_br"},
+                        {"Spanish", "MX", 1, "flag_pt"}};
+  for (const Case& c : cases) {
+    Menu m(c.device, [&] { recordingPlatform()->region = c.region; });
+    for (int i = 0; i < c.presses; ++i) m.t.click("/Canvas/BtnLanguage");
+    EXPECT_EQ(GameHelper::IDIOMA, 2) << c.device << "_" << c.region;
+    EXPECT_EQ(m.flag(), c.flag) << c.device << "_" << c.region;
+  }
+}
+
 TEST(MainMenuLanguageTest, ALanguageChosenOnTheGrownUpsScreenWinsOverTheDeviceOnTheNextRun) {
   struct Case {
     std::function<void()> store;
