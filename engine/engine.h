@@ -25,6 +25,7 @@
 #include "engine/physics3d/hinge_joint3d.h"
 #include "engine/physics3d/physics_world3d.h"
 #include "engine/physics3d/rigid_body3d.h"
+#include "engine/platform/motion.h"
 #include "engine/platform/platform.h"
 #include "engine/render/camera.h"
 #include "engine/render/camera_fit.h"

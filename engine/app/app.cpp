@@ -186,6 +186,7 @@ App::App(AppOptions options) : options_(std::move(options)) {
     }
   }
   platform().finishLeftoverPictures();
+  if (platform().prefersReducedMotion()) Log::info("less motion: the device asks for it");
   if (!sdlRenderer_) Log::error("no renderer: ", SDL_GetError());
   if (sdlRenderer_) renderer_ = std::make_unique<Renderer>(sdlRenderer_, options_.width, options_.height, targetSurface());
   Screen::setInsets(platform().screenInsets());

@@ -59,6 +59,9 @@ class Platform {
   // The strips of the screen a notch or rounded corners may cover, in screen
   // pixels (none on a desktop).
   virtual Screen::Insets screenInsets() { return {}; }
+  // Whether the device asks for less motion on the screen (a browser's
+  // prefers-reduced-motion); a desktop, which has no such wish, answers no.
+  virtual bool prefersReducedMotion() { return false; }
   // Whether the resources a scene opens with are on hand. On a device they
   // all are; a web page downloads a scene's the first time it is asked, and
   // answers false until they have arrived.
@@ -128,6 +131,7 @@ class RecordingPlatform final : public Platform {
   bool quitRequested = false;
   bool textInput = false;
   Screen::Insets insets;  // as a phone with a notch would report
+  bool reducedMotion = false;  // as a device set to reduce motion would report
   // Scenes whose resources are "still downloading", as in a web page.
   std::set<std::string, std::less<>> scenesDownloading;
 
@@ -148,6 +152,7 @@ class RecordingPlatform final : public Platform {
   void startTextInput() override { textInput = true; }
   void stopTextInput() override { textInput = false; }
   Screen::Insets screenInsets() override { return insets; }
+  bool prefersReducedMotion() override { return reducedMotion; }
 };
 
 RecordingPlatform* recordingPlatform();

@@ -109,7 +109,12 @@ void Game11_Characters::ClickHelp() {
       auto* mesh = frame ? frame->require<MeshRenderer3D>() : nullptr;
       if (!mesh) continue;
       for (int k = 0; k < kDrawn; ++k) {
-        if (characterOn(r, f) == drawn(k)) mesh->setColor(listColors[static_cast<size_t>(k)]);
+        if (characterOn(r, f) != drawn(k)) continue;
+        mesh->setColor(listColors[static_cast<size_t>(k)]);
+        if (SceneObject* cue = face->find("Cue")) {
+          if (auto* shape = cue->require<MeshRenderer3D>()) shape->setTexture(Resources::texture(listCues[static_cast<size_t>(k)]));
+          cue->setActive(true);
+        }
       }
     }
   }
@@ -123,7 +128,10 @@ void Game11_Characters::colourSampleFrame() {
   Image* edge = frame ? frame->require<Image>() : nullptr;
   if (!edge) return;
   frame->setActive(helpShown_);
-  if (helpShown_) edge->setColor(listColors[static_cast<size_t>(LEVEL)]);
+  if (!helpShown_) return;
+  edge->setColor(listColors[static_cast<size_t>(LEVEL)]);
+  if (SceneObject* cue = frame->find("Cue"))
+    if (auto* shape = cue->require<Image>()) shape->setSprite(Resources::sprite(listCues[static_cast<size_t>(LEVEL)]));
 }
 
 void Game11_Characters::ShowMostra() {

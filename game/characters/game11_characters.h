@@ -43,6 +43,7 @@ class Game11_Characters : public TouchListener {
   engine::Ref<engine::SceneObject> mostra;
   engine::Ref<engine::Image> marcador;
   std::array<engine::Color, kFaces> listColors{};  // the help colours of the four drawn characters
+  std::array<std::string, kFaces> listCues{};      // the pictures of those colours' shapes
   engine::ClipPtr soundChange, soundGiro, soundFinalGiro, soundAcierto, soundComplet;
   engine::ClipPtr soundHelp;  // the help button's answer: a little sparkle
   engine::Ref<engine::SceneObject> WinLayer;

@@ -17,6 +17,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "game/characters/game11_characters.h"
+#include "game/shared/colour_cues.h"
 #include "game/shared/room_build.h"
 #include "game/shared/ui_build.h"
 
@@ -49,8 +50,15 @@ constexpr std::array kCharacters = {"pirate", "astronaut", "knight", "chef", "cl
                                     "robot",  "princess",  "firefighter", "diver"};
 constexpr std::array kParts = {"head", "body", "legs"};
 
-// The help colours of the four characters drawn: red, blue, green, orange.
-constexpr std::array kHelpColours = {0xf25c54, 0x3d8bfd, 0x43c86b, 0xffa630};
+// The help colours of the four characters drawn, each with its name, whose
+// shape goes with the colour wherever the help shows it.
+struct HelpColour {
+  uint32_t rgb;
+  const char* name;
+};
+constexpr std::array kHelpColours = {HelpColour{0xf25c54, "red"}, HelpColour{0x3d8bfd, "blue"},
+                                     HelpColour{0x43c86b, "green"}, HelpColour{0xffa630, "orange"}};
+constexpr float kCueSide = 0.22f;  // a face's shape, in its frame's top right corner
 
 // One drum: a wooden core under four faces, each a frame (a white card that
 // the help tints) and a picture. Face f
@@ -69,6 +77,14 @@ SceneObject& buildDrum(SceneObject& drums, int row, const MeshPtr& frameMesh, co
     SceneObject& picture = face.createChild("Picture");
     picture.transform().setLocalPosition({0, 0, -kPictureLift});
     picture.add<MeshRenderer3D>(pictureMesh).layer = 2;
+    // The shape of the help's colour, shown with it.
+    SceneObject& cue = face.createChild("Cue");
+    cue.transform().setLocalPosition({(kFaceWidth * kFrameShare - kCueSide) / 2 - 0.02f,
+                                      (kFaceHeight * kFrameShare - kCueSide) / 2 - 0.02f, -2 * kPictureLift});
+    auto& cueRenderer = cue.add<MeshRenderer3D>(Mesh::quad({kCueSide, kCueSide}), kWhite);
+    cueRenderer.layer = 3;
+    cueRenderer.lit = false;
+    cue.setActive(false);
   }
   SceneObject& core = drum.createChild("Core");
   core.add<MeshRenderer3D>(Mesh::box({kFaceWidth - 0.02f, kFaceHeight - 0.02f, kFaceWidth - 0.02f}), hex(0xb07a4a))
@@ -129,6 +145,9 @@ void buildSample(SceneObject& canvas, Game11_Characters& game) {
   // The card's edge in white, tinted by the help with the colour of the character to build.
   Image& frame = ui::image(card.object(), "Frame", "characters/card_frame", {0, 0}, card.object().get<RectTransform>()->size());
   frame.raycastTarget = false;
+  // The colour's shape, in the frame's top right corner.
+  const glm::vec2 cardSize = card.object().get<RectTransform>()->size();
+  ui::image(frame.object(), "Cue", "", cardSize / 2.0f - glm::vec2(62, 62), {96, 96}).raycastTarget = false;
   frame.object().setActive(false);
   game.mostra = card.object();
 }
@@ -195,7 +214,10 @@ void buildGame11Characters(Scene& scene) {
   for (const char* character : kCharacters)
     for (const char* part : kParts)
       game.textureSprites.push_back(Resources::sprite(std::string("characters/") + character + "_" + part));
-  for (size_t k = 0; k < kHelpColours.size(); ++k) game.listColors[k] = hex(kHelpColours[k]);
+  for (size_t k = 0; k < kHelpColours.size(); ++k) {
+    game.listColors[k] = hex(kHelpColours[k].rgb);
+    game.listCues[k] = cues::pictureOf(kHelpColours[k].name);
+  }
 
   room::sounds({
       {game.soundChange, "characters/swipe"},

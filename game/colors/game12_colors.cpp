@@ -15,7 +15,10 @@ constexpr float kCelebrationDelay = 1.0f;  // seconds from the full bar to the c
 constexpr float kSwipeShare = 14.0f;       // a swipe must be longer than the screen's short side over this
 }  // namespace
 
-void Game12_Colors::RestartVelocity() { ballScrollSpeed = kNormalBallSpeed; }
+// While motion is kept down the belts, and the balls they carry, run slower.
+float Game12_Colors::normalBallSpeed() { return kNormalBallSpeed * (motion::less() ? motion::kSpeedShare : 1.0f); }
+
+void Game12_Colors::RestartVelocity() { ballScrollSpeed = normalBallSpeed(); }
 
 bool Game12_Colors::isEqual(float a, float b) {
   return std::abs(a - b) <= std::numeric_limits<float>::denorm_min();
@@ -35,6 +38,8 @@ void Game12_Colors::start() {
     belts[i] = cintas[i] ? cintas[i]->get<MeshRenderer3D>() : nullptr;
     if (!belts[i]) Log::error("Game12_Colors: belt ", i, " has no MeshRenderer3D");
   }
+  if (motion::less()) scrollSpeed *= motion::kSpeedShare;
+  RestartVelocity();
   POS_SELECTED = 0;
   CARRIL = 0;
   measureSwipe();

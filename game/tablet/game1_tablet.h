@@ -58,6 +58,7 @@ class Game1_Tablet : public engine::Behaviour {
   engine::Ref<engine::Text> txtScreen;
   engine::Ref<engine::Image> screenImage;    // the display itself, tinted by a colour key
   engine::Ref<engine::Image> screenPicture;  // an animal's or a vehicle's picture, under its word
+  engine::Ref<engine::Image> screenCue;      // a colour's shape, under its word
   engine::Ref<engine::Image> callRinging;    // the telephone ringing, shaking
   engine::Ref<engine::Image> callFace;       // whoever answers, talking
   engine::SpritePtr faceClosed, faceTalking;
@@ -91,6 +92,7 @@ class Game1_Tablet : public engine::Behaviour {
   std::array<std::array<engine::SpritePtr, KEYS>, IMAGE_ROWS> listImages;
   std::array<std::array<engine::SpritePtr, KEYS>, IMAGE_ROWS> listImagesPressed;
   std::array<std::array<engine::ClipPtr, KEYS>, MODES> listSounds;
+  std::array<engine::SpritePtr, KEYS> colourCues;  // each colour key's shape, in key order
   engine::Ref<engine::AudioSource> audioSource;
 };
 

@@ -52,6 +52,10 @@ void buildPad(SceneObject& body, const std::string& name, float x, int first, Ga
     });
     key.pressedScale = kKeyPressedScale;
     key.pressedTint = kKeyPressedTint;
+    // A colour key's shape, shown while the key is a colour.
+    Image& cue = ui::image(key.object(), "Cue", "", {0, -4}, {kKey * 0.42f, kKey * 0.42f});
+    cue.raycastTarget = false;
+    cue.object().setActive(false);
     tablet.phoneBtns.emplace_back(key.object());
   }
 }
@@ -214,6 +218,11 @@ void buildGame1Tablet(Scene& scene) {
   line.wrap = false;
   tablet.txtScreen = line;
   buildCounting(display, tablet);
+  // A colour key shows its colour's shape under its word.
+  Image& cue = ui::image(display, "screenCue", "", {0, -60}, {200, 200});
+  cue.raycastTarget = false;
+  cue.object().setActive(false);
+  tablet.screenCue = cue;
   buildNotes(display, tablet);
   buildPictureAndCall(display, tablet);
 

@@ -277,23 +277,30 @@ TEST(Characters, HelpColoursEachCharacterOnAllItsParts) {
   EXPECT_EQ(c.plays("colours"), 1);
   for (int pass = 0; pass < 2; ++pass) {  // a second press changes nothing
     std::set<uint32_t> colours;
+    std::set<std::string> shapes;
     for (int r = 0; r < 3; ++r) {
       for (int f = 0; f < 4; ++f) {
         int k = 0;
         while (c.game->drawn(k) != c.game->characterOn(r, f)) ++k;
         const Color colour = c.row(r)->child(static_cast<size_t>(f))->child(0)->get<MeshRenderer3D>()->color();
         EXPECT_EQ(colour, c.game->listColors[static_cast<size_t>(k)]);
+        // The colour's shape goes with it, in the frame's corner.
+        SceneObject* cue = c.row(r)->child(static_cast<size_t>(f))->find("Cue");
+        EXPECT_TRUE(cue->activeSelf());
+        EXPECT_EQ(cue->get<MeshRenderer3D>()->texture(), Resources::texture(c.game->listCues[static_cast<size_t>(k)]));
+        shapes.insert(c.game->listCues[static_cast<size_t>(k)]);
         colours.insert(static_cast<uint32_t>(colour.r * 255) << 16 | static_cast<uint32_t>(colour.g * 255) << 8 |
                        static_cast<uint32_t>(colour.b * 255));
       }
     }
     EXPECT_EQ(colours.size(), 4u);
+    EXPECT_EQ(shapes.size(), 4u);
     c.game->ClickHelp();
   }
 }
 
 // The sample's frame is plain until the help is asked for; then it wears the
-// colour of the character to build, and the next level's colour after a match.
+// colour (and its shape) of the character to build, and the next level's after a match.
 TEST(Characters, HelpColoursTheSampleFrameWithTheTargetsColour) {
   Characters c;
   c.waitForSpins();
@@ -303,11 +310,13 @@ TEST(Characters, HelpColoursTheSampleFrameWithTheTargetsColour) {
   c.t.click("/Canvas/Help");
   EXPECT_TRUE(frame->activeSelf());
   EXPECT_EQ(frame->get<Image>()->color(), c.game->listColors[0]);
+  EXPECT_EQ(frame->find("Cue")->get<Image>()->sprite(), Resources::sprite(c.game->listCues[0]));
   c.solveLevel();
   c.waitForSpins();
   ASSERT_EQ(c.game->level(), 1);
   EXPECT_TRUE(frame->activeInHierarchy());
   EXPECT_EQ(frame->get<Image>()->color(), c.game->listColors[1]);
+  EXPECT_EQ(frame->find("Cue")->get<Image>()->sprite(), Resources::sprite(c.game->listCues[1]));
 }
 
 TEST(Characters, ThreeCharactersOpenTheResultScreenAndTheFourthIsNeverATarget) {
