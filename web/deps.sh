@@ -12,6 +12,8 @@ HERE=$(cd "$(dirname "$0")" && pwd)
 SELF="$HERE/$(basename "$0")"
 . "$HERE/env.sh"
 JOBS=${DEPS_JOBS:-${JOBS:-4}}
+# Every library built for size, as the program is (web/web.cmake).
+SIZE_FLAGS="-Os -DNDEBUG"
 
 # Debian binary package whose source package we build, per library.
 DEV_PACKAGES="libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libfreetype-dev
@@ -81,6 +83,7 @@ src() { ls -d "$SRC/$1"-[0-9]*/ | head -1; }
 lib() {
   name=$1; s=$2; shift 2; b="$BLD/$name"; t0=$(date +%s)
   emcmake cmake -S "$s" -B "$b" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_C_FLAGS_RELEASE="$SIZE_FLAGS" -DCMAKE_CXX_FLAGS_RELEASE="$SIZE_FLAGS" \
     -DCMAKE_INSTALL_PREFIX="$OUT" -DCMAKE_PREFIX_PATH="$OUT" -DCMAKE_FIND_ROOT_PATH="$OUT" \
     -DBUILD_SHARED_LIBS=OFF "$@" >"$b.configure.log" 2>&1 \
     || { echo "web deps: $name: configure failed ($b.configure.log):" >&2; tail -25 "$b.configure.log" >&2; exit 1; }
@@ -95,16 +98,31 @@ lib() {
 }
 SDL="-DSDL2_DIR=$OUT/lib/cmake/SDL2"
 
-lib sdl2 "$(src libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF
-# PNG and JPG through the bundled stb_image, SVG through nanosvg, PNG saving through miniz.
+# Only what the page uses (web/README.md, "Download size"): SDL2 without joysticks, haptics, power and
+# its text-encoding conversions (iconv would bring the C library's tables of every encoding);
+# pictures only as PNG (read through the bundled stb_image, written through miniz); sound only as
+# Ogg Vorbis (the packs hold no other kind); FreeType with the modules our OpenType (CFF) fonts need.
+lib sdl2 "$(src libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF \
+  -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_POWER=OFF \
+  -DHAVE_ICONV=OFF -DHAVE_ICONV_H=OFF -DHAVE_LIBICONV=OFF
 lib sdl2_image "$(src libsdl2-image)" $SDL -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_VENDORED=OFF \
-  -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_AVIF=OFF \
-  -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF
-# WAV built in, OGG Vorbis through stb_vorbis; no outside libraries.
+  -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_JPG=OFF \
+  -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_BMP=OFF \
+  -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNM=OFF -DSDL2IMAGE_QOI=OFF \
+  -DSDL2IMAGE_SVG=OFF -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF
 lib sdl2_mixer "$(src libsdl2-mixer)" $SDL -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF \
   -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_MOD=OFF \
-  -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_CMD=OFF
-# Debian's SDL2_ttf source carries no freetype: freetype's own source package.
+  -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_WAVE=OFF
+# Debian's SDL2_ttf source carries no freetype: freetype's own source package, its list of
+# modules cut to the OpenType (CFF) driver and what it needs, and the anti-aliasing renderer.
+cat >"$(src freetype)include/freetype/config/ftmodule.h" <<'MODULES'
+FT_USE_MODULE( FT_Driver_ClassRec, cff_driver_class )
+FT_USE_MODULE( FT_Module_Class, psaux_module_class )
+FT_USE_MODULE( FT_Module_Class, psnames_module_class )
+FT_USE_MODULE( FT_Module_Class, pshinter_module_class )
+FT_USE_MODULE( FT_Module_Class, sfnt_module_class )
+FT_USE_MODULE( FT_Renderer_Class, ft_smooth_renderer_class )
+MODULES
 lib freetype "$(src freetype)" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
   -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 lib sdl2_ttf "$(src libsdl2-ttf)" $SDL -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF \

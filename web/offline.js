@@ -9,9 +9,14 @@
 //   the first scene.
 // - While a scene's packs download, the loading screen shows the game's
 //   picture from the menu (menu/gameN for the scene GameN_...).
-// - The packs of the games a child is likely to open next (the most opened
-//   ones, then the menu's first) are downloaded while the first scene stands
-//   idle, one pack at a time, unless the browser asks to save data.
+// - The packs of the two games a child is likely to open next (the most
+//   opened ones, then the menu's first) are downloaded while the first scene
+//   stands idle (untouched for a while since its first frame), one pack at a
+//   time, only when it is cheap: never while a pack a scene asked for is
+//   coming, and only on a connection the browser reports as fast (its
+//   fastest kind) and neither cellular nor saving data, on which a request
+//   is answered quickly and the page's own last large download came fast
+//   (no report, as in Safari: no fetching ahead).
 //
 // The page's script learns which scene is shown from the program's log line
 // "scene loaded: NAME" (on its standard output or error).
@@ -22,9 +27,10 @@ Module.nubaroOffline = (function () {
   var HOME = { x: 40, y: 40, size: 150 };  // its home button, reference units from the top-left
   var IDLE_MS = 2000;                 // the first scene untouched this long counts as idle
   var AHEAD_GAMES = 2;                // games whose packs are fetched ahead
+  var FAST_MBPS = 5, FAST_RTT_MS = 100;  // a line this fast (Mbit/s, ms a request) is cheap to fetch ahead on
   var OPENED_KEY = 'nubaro-opened';   // localStorage: scene -> times opened
 
-  var active = null, waitingFor = null, lastInput = performance.now(), aheadBusy = false;
+  var active = null, waitingFor = null, lastInput = null, aheadBusy = false;
   var card = null, home = null, picture = null, pictureUrl = null;
 
   // ---- the card ----
@@ -189,10 +195,31 @@ Module.nubaroOffline = (function () {
     return games.slice(0, AHEAD_GAMES);
   }
 
+  // The time a request to the server takes on this visit: the worker's script asked again (a
+  // 304 of a few hundred bytes, past the worker, which keeps no copy of it), once the first
+  // scene is drawn. Null until it has come.
+  var lineRtt = null;
+  function measureLatency() {
+    var t0 = performance.now();
+    fetch('sw.js', { cache: 'no-cache' }).then(function () { lineRtt = performance.now() - t0; }, function () {});
+  }
+
+  // Whether fetching ahead costs the family nothing: the browser reports a connection that is
+  // neither cellular nor saving data and counts as its fastest kind (4g), a request to the
+  // server is answered quickly on this visit, and the page's last large download came fast
+  // (before any, the browser's estimate of the speed decides).
+  function cheapConnection() {
+    var c = navigator.connection;
+    if (!c || c.saveData || c.type === 'cellular' || navigator.onLine === false) return false;
+    if (c.effectiveType !== '4g' || lineRtt === null || lineRtt > FAST_RTT_MS) return false;
+    var measured = Module.nubaro.measuredMbps();
+    return (measured !== null ? measured : c.downlink) >= FAST_MBPS;
+  }
+
   function fetchAhead() {
-    var saveData = navigator.connection && navigator.connection.saveData;
-    if (aheadBusy || active !== FIRST_SCENE || waitingFor || saveData || navigator.onLine === false) return;
-    if (performance.now() - lastInput < IDLE_MS || !Module.nubaro.manifest()) return;
+    if (aheadBusy || active !== FIRST_SCENE || waitingFor || lastInput === null) return;
+    if (performance.now() - lastInput < IDLE_MS || !Module.nubaro.manifest() || Module.nubaro.downloading()) return;
+    if (!cheapConnection()) return;
     var failed = Module.nubaro.failed, now = performance.now();
     var next = null;
     likelyGames().some(function (scene) {
@@ -230,10 +257,17 @@ Module.nubaroOffline = (function () {
   var shellFrame = Module.postMainLoop, registered = false;
   Module.postMainLoop = function () {
     if (shellFrame) shellFrame();
-    if (!registered) { registered = true; Module.nubaro.firstSceneDrawn(); registerWorker(); }
+    if (!registered) {
+      registered = true;
+      lastInput = performance.now();  // the idle time counts from the first drawn frame
+      Module.nubaro.firstSceneDrawn();
+      registerWorker();
+      measureLatency();
+    }
   };
   ['pointerdown', 'touchstart', 'keydown'].forEach(function (type) {
-    window.addEventListener(type, function () { lastInput = performance.now(); }, { capture: true, passive: true });
+    window.addEventListener(type, function () { if (lastInput !== null) lastInput = performance.now(); },
+                            { capture: true, passive: true });
   });
   window.addEventListener('online', function () { Module.nubaro.retryNow(); });
   setInterval(fetchAhead, 500);

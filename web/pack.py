@@ -6,11 +6,12 @@
 Sounds are re-encoded from WAV to Ogg Vorbis (sox), a tenth of the size;
 pictures are recompressed losslessly (optipng), about a quarter smaller.
 Files are grouped by the first part of their path ("animals/1/01.png" is in
-"animals"; "game5_level1.png" at the top is in "game5"); each group becomes
-OUT/packs/GROUP.HASH.pack, the files one after the other (a folder the table splits goes by its subfolders:
-"sounds/1_numbers/1" is in "sounds-1_numbers"), and OUT/packs.json
+"animals"; "game5_level1.png" at the top is in "game5"; the table's rules, in
+group_of, part some folders further); each group becomes
+OUT/packs/GROUP.HASH.pack, the files one after the other, and OUT/packs.json
 lists every pack's files with their place in it, the groups to download
-before the first scene, and the groups of each scene (from the table). The
+before the first scene, the groups of each scene (from the table), and the
+language of each group spoken in one. The
 hash in a pack's name changes with its content, so a browser may cache it
 for good. Only what changed is encoded again (OUT/.encode-cache)."""
 import argparse, concurrent.futures, hashlib, json, os, pathlib, subprocess, sys
@@ -21,16 +22,33 @@ OGG_QUALITY = "2"  # sox -C for Vorbis: about 64 kbit/s for these mono sounds
 OGG_COMMAND = ["sox", "-R", "-q"]
 
 
-def group_of(rel: str, split=()) -> str:
-    """The pack of a resource path: its first folder, or for a folder in `split` (one whose parts
-    different games use) its first two ("sounds/1_numbers/1" is in "sounds-1_numbers")."""
+def stem(name: str) -> str:
+    return name.rsplit(".", 1)[0]
+
+
+def language_of(name: str, table) -> str | None:
+    """The language a file or pack is spoken in: its name ends "_CODE" or "-CODE" ("maze_es", "results-es")."""
+    return next((code for code in table.get("languages", ()) if stem(name).endswith(("_" + code, "-" + code))), None)
+
+
+def group_of(rel: str, table) -> str:
+    """The pack of a resource path (with or without its extension), by the table's rules:
+    - a folder in "by_file" is packed file by file ("help/maze_es.wav" is in "help-maze_es");
+    - a folder in "split" (one whose parts different games use) by its subfolders
+      ("sounds/1_numbers/1" is in "sounds-1_numbers");
+    - a folder in "by_language" whole, but its files in one of the "languages" apart, one pack a
+      language ("results/praise_es.wav" is in "results-es", "results/win.wav" in "results");
+    - any other folder whole;
+    - a file at the top by its name's first word ("game5_level1.png" is in "game5")."""
     parts = rel.split("/")
-    if len(parts) > 2 and parts[0] in split:
+    if len(parts) == 2 and parts[0] in table.get("by_file", ()):
+        return parts[0] + "-" + stem(parts[1])
+    if len(parts) > 2 and parts[0] in table.get("split", ()):
         return parts[0] + "-" + parts[1]
     if len(parts) > 1:
-        return parts[0]
-    stem = parts[0].rsplit(".", 1)[0]
-    return stem.split("_", 1)[0]
+        code = language_of(parts[-1], table) if parts[0] in table.get("by_language", ()) else None
+        return parts[0] + ("-" + code if code else "")
+    return stem(parts[0]).split("_", 1)[0]
 
 
 PNG_LEVEL = "-o2"  # optipng's effort: more finds little more in these pictures
@@ -86,7 +104,7 @@ def main() -> int:
 
     groups: dict[str, list] = {}
     for rel, data in entries:
-        groups.setdefault(group_of(rel, table.get("split", ())), []).append((rel, data))
+        groups.setdefault(group_of(rel, table), []).append((rel, data))
     known = set(groups)
     for name in table["start"] + [g for gs in table["scenes"].values() for g in gs]:
         if name not in known:
@@ -95,7 +113,9 @@ def main() -> int:
 
     packs_dir = args.out / "packs"
     packs_dir.mkdir(parents=True, exist_ok=True)
-    manifest = {"start": table["start"], "scenes": table["scenes"], "packs": {}}
+    # A pack spoken in one language is downloaded with a scene only in the visit's (web/page.js).
+    manifest = {"start": table["start"], "scenes": table["scenes"], "packs": {},
+                "languages": {g: language_of(g, table) for g in groups if language_of(g, table)}}
     wav_bytes = sum(p.stat().st_size for p in files if p.suffix == ".wav")
     ogg_bytes = sum(len(d) for r, d in entries if r.endswith(".ogg"))
     png_before = sum(p.stat().st_size for p in files if p.suffix == ".png")

@@ -8,7 +8,9 @@
 //   after each write of the preferences file and when the page is hidden.
 // - Resources come in packs (web/pack.py): the start packs are downloaded
 //   before the program starts; a scene's packs the first time it is opened
-//   (or ahead of it, web/offline.js). A pack that cannot be downloaded is
+//   (or ahead of it, web/offline.js), of the spoken ones only those of the
+//   visit's language; a pack no scene opens with when the program asks for
+//   one of its files (the house ad's pictures). A pack that cannot be downloaded is
 //   asked again after a pause that doubles each time (1 s to 30 s), not each
 //   frame; web/offline.js shows the card of a scene that waits on one.
 // - The loading bar counts what is waited for: before the first scene the
@@ -22,6 +24,7 @@ Module.nubaro = (function () {
   var manifest = null;    // packs.json
   var loaded = {};        // pack name -> true once its files are in /resources
   var loading = {};       // pack name -> its download, while it runs
+  var ahead = {};         // pack name -> true while it is downloaded ahead of need (no scene asked for it)
   var failed = {};        // pack name -> {failures, retryAt (ms)} after a download failed
   var progress = Module.nubaroProgress || function () {};
   var bytes = {};         // download name (a pack's, or 'wasm') -> [received, expected]
@@ -42,9 +45,16 @@ Module.nubaro = (function () {
   // fetch() of an ArrayBuffer, telling the progress bar as bytes arrive.
   // `expected` is the size as unpacked: a host may send it compressed, when
   // Content-Length counts the compressed bytes.
+  // The speed of the last large download over the network, in Mbit/s (null before one), kept
+  // for the next visit, whose downloads may all come from the service worker.
+  var LINE_KEY = 'nubaro-line-mbps', MEASURED_BYTES = 50000;
+  var measuredMbps = null;
+  try { measuredMbps = Number(localStorage.getItem(LINE_KEY)) || null; } catch (e) { /* private mode */ }
+
   function download(key, url, expected) {
     bytes[key] = [0, expected || 0];
     report();
+    var started = performance.now();
     return fetch(url).then(function (response) {
       if (!response.ok) throw new Error(url + ': HTTP ' + response.status);
       var length = expected || Number(response.headers.get('Content-Length')) || 0;
@@ -57,6 +67,13 @@ Module.nubaro = (function () {
             parts.forEach(function (p) { all.set(p, at); at += p.length; });
             bytes[key] = [got, got];
             report();
+            // Measured on what came over the network only: not on a copy the service worker or the
+            // browser's cache kept (the timing's transferSize is 0 then).
+            var ms = performance.now() - started, timing = performance.getEntriesByName(response.url).pop();
+            if (got >= MEASURED_BYTES && ms > 0 && timing && timing.transferSize > 0) {
+              measuredMbps = timing.encodedBodySize * 8 / ms / 1000;
+              try { localStorage.setItem(LINE_KEY, String(measuredMbps)); } catch (e) { /* private mode */ }
+            }
             return all;
           }
           parts.push(r.value); got += r.value.length;
@@ -100,8 +117,22 @@ Module.nubaro = (function () {
     return loading[name];
   }
 
+  // A scene's packs, of those spoken in one language only the visit's (all of them
+  // before the program has named its language).
+  var language = null;
   function packsOf(scene) {
-    return manifest.scenes[scene] || Object.keys(manifest.packs);
+    var languages = manifest.languages || {};
+    return (manifest.scenes[scene] || Object.keys(manifest.packs)).filter(function (n) {
+      return !languages[n] || language === null || languages[n] === language;
+    });
+  }
+
+  // The pack holding a resource path given without its extension ("ads/game3"), or null.
+  function packHolding(path) {
+    for (var name in manifest.packs) {
+      if (manifest.packs[name].files.some(function (f) { return f[0].lastIndexOf(path + '.', 0) === 0; })) return name;
+    }
+    return null;
   }
 
   var persisting = false, again = false;
@@ -137,7 +168,30 @@ Module.nubaro = (function () {
     persist: persist,
     packsOf: packsOf,
     // Downloads a pack ahead of need, off the loading bar (web/offline.js).
-    fetchAhead: function (name) { return loadPack(name) || Promise.reject(new Error('waiting to retry')); },
+    fetchAhead: function (name) {
+      var d = loadPack(name);
+      if (!d) return Promise.reject(new Error('waiting to retry'));
+      if (!loaded[name]) ahead[name] = true;
+      return d.then(function () { delete ahead[name]; }, function (e) { delete ahead[name]; throw e; });
+    },
+    // The language of the spoken packs a scene needs from now on ("en", "es", "pt").
+    setLanguage: function (code) { language = code; },
+    // A resource the program will soon show (the house ad picked next): its pack downloaded
+    // off the loading bar, after what a scene waits for.
+    want: function (path) {
+      var name = manifest && packHolding(path);
+      if (!name || loaded[name] || loading[name]) return;
+      ahead[name] = true;
+      var d = loadPack(name);
+      if (d) d.then(function () { delete ahead[name]; }, function () { delete ahead[name]; });
+      else delete ahead[name];
+    },
+    // How fast the last large download came, Mbit/s (null before one): the line as the page finds it.
+    measuredMbps: function () { return measuredMbps; },
+    // Whether a pack a scene asked for is coming (packs fetched ahead do not count).
+    downloading: function () {
+      return Object.keys(loading).some(function (n) { return !ahead[n]; });
+    },
 
     // 1 when every pack of the scene is in /resources; else starts downloading
     // what is missing (what may be tried again) and answers 0: the program
@@ -158,7 +212,7 @@ Module.nubaro = (function () {
         missing.forEach(function (n) { if (failed[n]) failed[n].retryAt = 0; });
         if (Module.nubaroOffline) Module.nubaroOffline.waiting(scene);
       }
-      missing.forEach(function (n) { var d = loadPack(n); if (d) d.catch(function () {}); });
+      missing.forEach(function (n) { delete ahead[n]; var d = loadPack(n); if (d) d.catch(function () {}); });
       report();
       if (missing.some(function (n) { return failed[n] && !loading[n]; }) && Module.nubaroOffline) {
         Module.nubaroOffline.unreachable(scene);

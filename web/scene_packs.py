@@ -18,7 +18,8 @@ room) it may give any game: every game gets it. A path's folder is its pack (web
 "animals", "game5_level1" in "game5"; a folder the table splits goes by its
 subfolders). OUT.json gets what web/pack.py reads:
 
-  {"split": [the table's], "start": [packs before the first scene draws], "scenes": {scene: [its other packs]}}
+  {"split", "by_file", "languages": [the table's], "start": [packs before the first scene draws],
+   "scenes": {scene: [its other packs]}}
 
 "start" is what the first scene asks for, what is asked before any scene, and
 the table's "start" (files the program reads itself, such as settings.json).
@@ -27,7 +28,7 @@ left without its packs."""
 import argparse, collections, concurrent.futures, json, os, pathlib, re, subprocess, sys, tempfile
 
 sys.path.insert(0, str(pathlib.Path(__file__).parent))
-from pack import group_of  # noqa: E402
+from pack import group_of, language_of  # noqa: E402
 
 SECONDS = 2      # each scene runs this long after it opens,
 POKES = 300      # then gets this many random events,
@@ -101,12 +102,21 @@ def main() -> int:
                 for scene, paths in found.items():
                     asked.setdefault(scene, set()).update(paths)
 
-    split = table.get("split", [])
-    known = {group_of(p.relative_to(args.resources).as_posix(), split)
+    rules = {k: table.get(k, []) for k in ("split", "by_file", "by_language", "languages", "on_request")}
+    known = {group_of(p.relative_to(args.resources).as_posix(), rules)
              for p in args.resources.rglob("*") if p.is_file()}
 
     def packs(paths) -> set[str]:
-        return {g for g in (group_of(p, split) for p in paths) if g in known}
+        """The packs of these paths, with every language of one spoken in one (a run hears one language;
+        a quoted voice, "help/maze", names its languages' packs), and without those the program asks
+        for itself (the table's "on_request": the house ad picked next)."""
+        found = set()
+        for p in paths:
+            g = group_of(p, rules)
+            code = language_of(g, rules)
+            base = g[:-len(code) - 1] if code else g
+            found |= {v for v in [g] + [f"{base}{sep}{c}" for c in rules["languages"] for sep in "_-"] if v in known}
+        return {g for g in found if g.split("-", 1)[0] not in rules["on_request"]}
 
     quoted = {scene: quoted_in_room(args.rooms, scene) for scene in scenes}
     for scene in scenes:
@@ -124,7 +134,7 @@ def main() -> int:
     if missing:
         print(f"scene_packs: no resources recorded for {', '.join(missing)}", file=sys.stderr)
         return 1
-    result = {"split": split, "start": sorted(start),
+    result = {**{k: v for k, v in rules.items() if k != "on_request"}, "start": sorted(start),
               "scenes": {s: sorted(packs(asked[s]) - start) for s in scenes}}
     args.out.write_text(json.dumps(result, indent=1) + "\n")
     print(f"scene_packs: {len(scenes)} scenes recorded; before the first: {', '.join(result['start'])}")

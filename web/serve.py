@@ -9,6 +9,9 @@
 - Packs are named by their content: a browser keeps them for a year without
   asking again. Every other file it asks about each time (no-cache: an
   unchanged one costs a 304), so a new version is seen at once.
+- HTTP/1.1, as a host speaks it: connections kept open between requests, and
+  each answer with its validators (ETag, Last-Modified), so a browser asking
+  again with If-None-Match or If-Modified-Since gets a 304 without the body.
 - Only 127.0.0.1 is listened on."""
 import argparse, email.utils, functools, http.server, os, pathlib, sys
 
@@ -19,6 +22,8 @@ ENCODINGS = (("br", ".br"), ("gzip", ".gz"))
 
 
 class SiteHandler(http.server.SimpleHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+
     def log_message(self, *args):
         pass
 
@@ -39,9 +44,10 @@ class SiteHandler(http.server.SimpleHTTPRequestHandler):
         stat = file.stat()
         modified = email.utils.formatdate(path.stat().st_mtime, usegmt=True)
         tag = f'"{stat.st_mtime_ns:x}-{stat.st_size:x}"'
-        if self.headers.get("If-None-Match") == tag:
+        if self.unchanged(tag, path.stat().st_mtime):
             self.send_response(304)
             self.send_header("ETag", tag)
+            self.send_header("Cache-Control", self.cache_control(path))
             self.end_headers()
             return None
         f = open(file, "rb")
@@ -54,10 +60,26 @@ class SiteHandler(http.server.SimpleHTTPRequestHandler):
             self.send_header("Content-Encoding", encoding)
         if path.suffix in (".wasm", ".js", ".json", ".html", ".webmanifest", ".pack"):
             self.send_header("Vary", "Accept-Encoding")
-        immutable = path.parent.name == "packs"
-        self.send_header("Cache-Control", "public, max-age=31536000, immutable" if immutable else "no-cache")
+        self.send_header("Cache-Control", self.cache_control(path))
         self.end_headers()
         return f
+
+    @staticmethod
+    def cache_control(path):
+        immutable = path.parent.name == "packs"
+        return "public, max-age=31536000, immutable" if immutable else "no-cache"
+
+
+    def unchanged(self, tag, mtime):
+        """Whether the browser's copy is this one: its ETag named, else (no ETag asked about) not older."""
+        match = self.headers.get("If-None-Match")
+        if match is not None:
+            return tag in [t.strip() for t in match.split(",")] or match.strip() == "*"
+        since = self.headers.get("If-Modified-Since")
+        try:
+            return since is not None and int(mtime) <= email.utils.parsedate_to_datetime(since).timestamp()
+        except (TypeError, ValueError):
+            return False
 
 
 def server(site: pathlib.Path, port: int, handler=SiteHandler):

@@ -19,6 +19,7 @@ WEB = pathlib.Path(__file__).parent
 NAME, SHORT_NAME = "Nubaro", "Nubaro"
 SKY, TILE = "#9ddcff", "#3d9bf0"  # the page's sky (the loading screen), the icon's tile
 ICONS = [("icon-192.png", 192, "any"), ("icon-512.png", 512, "any"), ("icon-maskable-512.png", 512, "maskable")]
+FAVICON = "icon-32.png"  # the page's small icon (web/shell.html names it), not the app's
 COMPRESSED = (".html", ".js", ".wasm", ".json", ".webmanifest", ".pack")
 
 
@@ -47,7 +48,7 @@ def main() -> int:
         return 2
     site, icons = pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2])
     (site / "icons").mkdir(exist_ok=True)
-    for file, _, _ in ICONS:
+    for file in [f for f, _, _ in ICONS] + [FAVICON]:
         shutil.copyfile(icons / file, site / "icons" / file)
     (site / "manifest.webmanifest").write_text(json.dumps(manifest(), indent=1) + "\n")
 
@@ -58,7 +59,7 @@ def main() -> int:
 
     first = [packs["packs"][name]["file"] for name in packs["start"]]
     program = ["nubaro.html", "nubaro.js", "nubaro.wasm", "packs.json", "manifest.webmanifest"] + \
-        [f"icons/{f}" for f, _, _ in ICONS] + first
+        [f"icons/{f}" for f, _, _ in ICONS] + [f"icons/{FAVICON}"] + first
     every_pack = sorted(p["file"] for p in packs["packs"].values())
     digest = hashlib.sha256()
     for f in program + every_pack:

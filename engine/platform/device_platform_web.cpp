@@ -55,6 +55,14 @@ class WebPlatform final : public DesktopPlatform {
     return EM_ASM_INT({ return Module.nubaro.sceneReady(UTF8ToString($0)); }, scene.c_str()) != 0;
   }
 
+  void setResourceLanguage(const std::string& code) override {
+    EM_ASM({ Module.nubaro.setLanguage(UTF8ToString($0)); }, code.c_str());
+  }
+
+  void prefetchResources(const std::vector<std::string>& paths) override {
+    for (const std::string& path : paths) EM_ASM({ Module.nubaro.want(UTF8ToString($0)); }, path.c_str());
+  }
+
   void keepAwake(bool on) override {
     EM_ASM({ Module.nubaro.keepAwake($0); }, on);
   }

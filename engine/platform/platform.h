@@ -68,6 +68,14 @@ class Platform {
   // all are; a web page downloads a scene's the first time it is asked, and
   // answers false until they have arrived.
   virtual bool sceneResourcesReady(const std::string& scene);
+  // The language whose spoken resources (files named NAME_CODE, "help/maze_es")
+  // a scene needs from now on, as a code ("en", "es", "pt"). A page then
+  // downloads only that language's with a scene.
+  virtual void setResourceLanguage(const std::string&) {}
+  // Resources the program will soon show that no scene opens with (the house
+  // ad picked next), as paths without their extension. A page starts
+  // downloading them; on a device they are all on hand.
+  virtual void prefetchResources(const std::vector<std::string>&) {}
 };
 
 // Every link opened since the app started, on any platform.

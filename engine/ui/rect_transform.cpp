@@ -14,18 +14,35 @@ Rect RectTransform::parentRect() const {
   return {};
 }
 
+// The canvas whose edges the parent's edges are: the parent itself, or a
+// layer stretched over the whole of it (and so on up), such as a screen of
+// tools or a dialog's backdrop. Null for any other parent.
+const Canvas* RectTransform::canvasAtEdges() const {
+  for (SceneObject* p = object().parent(); p; p = p->parent()) {
+    if (const auto* canvas = p->get<Canvas>()) return canvas;
+    const auto* layer = p->get<RectTransform>();
+    const bool stretched = layer && layer->anchorMin_ == glm::vec2(0.0f) && layer->anchorMax_ == glm::vec2(1.0f) &&
+                           layer->sizeDelta_ == glm::vec2(0.0f) && layer->anchoredPosition() == glm::vec2(0.0f);
+    if (!stretched) return nullptr;
+  }
+  return nullptr;
+}
+
 glm::vec2 RectTransform::anchorReference() const {
   const Rect pr = parentRect();
   glm::vec2 reference = pr.min() + pr.size() * (anchorMin_ + (anchorMax_ - anchorMin_) * pivot_);
-  const Canvas* canvas = clearOfNotches && object().parent() ? object().parent()->get<Canvas>() : nullptr;
+  const Canvas* canvas = clearOfNotches_ ? canvasAtEdges() : nullptr;
   if (canvas) {
-    // Canvas units in from each edge its anchors sit on.
+    // Canvas units in from each edge its anchors sit on, but for a piece stretched along
+    // the whole of that edge (the ground, a strip of sky): it stays at the very edge.
     const Screen::Insets in = canvas->insets();
     const float s = canvas->scaleFactor() > 0.0f ? canvas->scaleFactor() : 1.0f;
-    if (anchorMax_.x <= 0.0f) reference.x += in.left / s;
-    if (anchorMin_.x >= 1.0f) reference.x -= in.right / s;
-    if (anchorMax_.y <= 0.0f) reference.y += in.bottom / s;
-    if (anchorMin_.y >= 1.0f) reference.y -= in.top / s;
+    const bool alongWidth = anchorMin_.x <= 0.0f && anchorMax_.x >= 1.0f;
+    const bool alongHeight = anchorMin_.y <= 0.0f && anchorMax_.y >= 1.0f;
+    if (!alongHeight && anchorMax_.x <= 0.0f) reference.x += in.left / s;
+    if (!alongHeight && anchorMin_.x >= 1.0f) reference.x -= in.right / s;
+    if (!alongWidth && anchorMax_.y <= 0.0f) reference.y += in.bottom / s;
+    if (!alongWidth && anchorMin_.y >= 1.0f) reference.y -= in.top / s;
   }
   return reference;
 }
@@ -48,6 +65,12 @@ void RectTransform::setAnchors(glm::vec2 min, glm::vec2 max) {
   const glm::vec2 ap = anchoredPosition();
   anchorMin_ = min;
   anchorMax_ = max;
+  setAnchoredPosition(ap);
+}
+
+void RectTransform::setClearOfNotches(bool on) {
+  const glm::vec2 ap = anchoredPosition();
+  clearOfNotches_ = on;
   setAnchoredPosition(ap);
 }
 

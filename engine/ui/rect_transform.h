@@ -13,6 +13,8 @@
 
 namespace engine {
 
+class Canvas;
+
 struct Rect {
   float x = 0, y = 0, width = 0, height = 0;
   glm::vec2 min() const { return {x, y}; }
@@ -45,18 +47,28 @@ class RectTransform : public Behaviour {
   Rect screenRect() const;
   bool containsScreenPoint(glm::vec2 p) const;
 
-  // A control at an edge or a corner of its canvas (a back button, a padlock)
-  // is kept clear of what may cover the screen's edges there (a notch): its
-  // anchor moves in by the canvas's insets. Only for a child of the canvas.
-  bool clearOfNotches = false;
+  // A piece of a canvas anchored at an edge or a corner of it (both anchors
+  // on that edge: a back button, a padlock, a counter at the top, a tray
+  // along the bottom) is kept clear of what may cover the screen's edges
+  // there (a notch, rounded corners, a system bar): its anchor moves in by the
+  // canvas's insets, the whole inset on screen. So does a piece at an edge of
+  // a layer stretched over the whole canvas. Pieces stretched between two
+  // edges (backgrounds) or along the whole of the edge they sit at (the
+  // ground), and pieces inside other pieces, do not move. On by
+  // default; a picture meant to reach the very edge turns it off. Changing it
+  // keeps the anchored position (the piece moves by the insets at once).
+  bool clearOfNotches() const { return clearOfNotches_; }
+  void setClearOfNotches(bool on);
 
   // Everything at once, for scene builders.
   void place(glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 pivot, glm::vec2 anchoredPosition, glm::vec2 sizeDelta);
 
  private:
   Rect parentRect() const;
+  const Canvas* canvasAtEdges() const;
   glm::vec2 anchorReference() const;
   glm::vec2 anchorMin_{0.5f}, anchorMax_{0.5f}, pivot_{0.5f}, sizeDelta_{100.0f, 100.0f};
+  bool clearOfNotches_ = true;
 };
 
 }  // namespace engine

@@ -100,8 +100,16 @@ int GameHelper::chosenLanguage() {
   return code;
 }
 
+const char* GameHelper::languageCode() {
+  static const char* kCodes[3] = {"en", "es", "pt"};
+  return kCodes[IDIOMA >= 0 && IDIOMA < 3 ? IDIOMA : 0];
+}
+
+void GameHelper::announceLanguage() { platform().setResourceLanguage(languageCode()); }
+
 void GameHelper::chooseLanguage(int code) {
   IDIOMA = ((code % 3) + 3) % 3;
+  announceLanguage();
   Prefs::setInt(LANGUAGE_KEY, IDIOMA);
   Log::info("GameHelper.IDIOMA ", IDIOMA, " chosen on the grown-ups' screen");
 }

@@ -83,6 +83,10 @@ class GameHelper : public engine::Behaviour {
   // The language stored on the grown-ups' screen, or -1 when none was chosen there.
   static int chosenLanguage();
   static void chooseLanguage(int code);
+  // The run's language as the suffix of its spoken resources: "en", "es" or "pt".
+  static const char* languageCode();
+  // Tells the platform the run's language, whose spoken resources the scenes need from now on.
+  static void announceLanguage();
   // Erases the games' progress (levels, high scores), keeping the grown-up
   // settings, the visit count and the consent answer.
   static void resetProgress();

@@ -17,6 +17,13 @@ constexpr double kDefaultDelay = 1.0;
 // The card's "AD" label, by language code.
 constexpr const char* kBadge[3] = {"AD", "ANUNCIO", "ANÚNCIO"};
 
+// The card's pictures for a game: its picture from the menu, made at the
+// card's size ("menu/game3" is drawn from "ads/game3"), and the close button's.
+std::vector<std::string> cardPictures(const GameEntry& game) {
+  const std::string& menuPicture = game.picture;
+  return {"ads/" + menuPicture.substr(menuPicture.rfind('/') + 1), "ads/close", "ads/ring"};
+}
+
 Ref<SceneObject>& cardSlot() {
   static Ref<SceneObject> card;
   return card;
@@ -24,10 +31,21 @@ Ref<SceneObject>& cardSlot() {
 
 class HouseAd final : public ads::InterstitialAd {
  public:
+  // The pictures of the games its card may show are asked for at once: a page
+  // downloads them while the game is played.
   HouseAd(std::shared_ptr<HouseAds::Rotation> rotation, ads::RequestConfiguration configuration)
-      : rotation_(std::move(rotation)), configuration_(std::move(configuration)) {}
+      : rotation_(std::move(rotation)), configuration_(std::move(configuration)) {
+    for (const GameEntry* game : rotation_->candidates()) platform().prefetchResources(cardPictures(*game));
+  }
 
-  bool canShow() const override { return !destroyed_ && !shown_; }
+  // Not before its pictures are on hand (a page still downloading them shows no card).
+  bool canShow() const override {
+    if (destroyed_ || shown_) return false;
+    const GameEntry* game = rotation_->peek(Scenes::activeName());
+    if (!game) return true;  // show() says why nothing comes
+    const std::vector<std::string> pictures = cardPictures(*game);
+    return std::all_of(pictures.begin(), pictures.end(), [](const std::string& p) { return Resources::exists(p); });
+  }
   void show() override {
     if (!canShow()) {
       Log::error("house ad cannot be shown: ", destroyed_ ? "destroyed" : "already shown");
@@ -116,6 +134,21 @@ void HouseAds::tick() {
 }
 
 const GameEntry* HouseAds::Rotation::next(const std::string& leaving) {
+  const GameEntry* game = peek(leaving);
+  if (game) shownAt_[static_cast<size_t>(game - catalogue_.data())] = ++shows_;
+  return game;
+}
+
+std::vector<const GameEntry*> HouseAds::Rotation::candidates() const {
+  std::vector<const GameEntry*> out;
+  if (const GameEntry* first = peek("")) {
+    out.push_back(first);
+    if (const GameEntry* second = peek(first->scene); second && second != first) out.push_back(second);
+  }
+  return out;
+}
+
+const GameEntry* HouseAds::Rotation::peek(const std::string& leaving) const {
   size_t pick = catalogue_.size(), fallback = catalogue_.size();  // fallback: the game being left, when it is the only one built
   for (size_t row = 0; row < catalogue_.size(); ++row) {
     const GameEntry& game = catalogue_[row];
@@ -128,7 +161,6 @@ const GameEntry* HouseAds::Rotation::next(const std::string& leaving) {
   }
   if (pick == catalogue_.size()) pick = fallback;
   if (pick == catalogue_.size()) return nullptr;
-  shownAt_[pick] = ++shows_;
   return &catalogue_[pick];
 }
 
@@ -156,11 +188,9 @@ SceneObject& HouseAdCard::open(const GameEntry& game, std::function<void()> onCl
   // child reads a card with a game's picture as a button, and nothing a child
   // taps may take them somewhere they did not choose. Only the close button leaves.
   ui::panel(root, "Backdrop", game.adColour, {0, 0}, {0, 0}, ui::kStretch);
-  // The same picture as the game's button on the menu, so the child knows it,
-  // made at the card's size: "menu/game3" is drawn from "ads/game3".
-  const std::string menuPicture = game.picture;
-  const std::string picturePath = "ads/" + menuPicture.substr(menuPicture.rfind('/') + 1);
-  Image& picture = ui::image(root, "Picture", picturePath, {0, -10}, {720, 720});
+  // The same picture as the game's button on the menu, so the child knows it.
+  const std::vector<std::string> pictures = cardPictures(game);
+  Image& picture = ui::image(root, "Picture", pictures[0], {0, -10}, {720, 720});
   picture.preserveAspect = true;
   picture.raycastTarget = false;
   const int lang = GameHelper::IDIOMA >= 0 && GameHelper::IDIOMA < 3 ? GameHelper::IDIOMA : 0;
@@ -169,8 +199,8 @@ SceneObject& HouseAdCard::open(const GameEntry& game, std::function<void()> onCl
   badge.setBestFit(true, 28);
   badge.setOutline(3, hex(0x000000, 0.4f));
 
-  Button& close = ui::button(root, "Close", "ads/close", {-40, -40}, {170, 170}, {}, ui::kTopRight);
-  Image& ring = ui::image(close.object(), "Ring", "ads/ring", {0, 0}, {210, 210});
+  Button& close = ui::button(root, "Close", pictures[1], {-40, -40}, {170, 170}, {}, ui::kTopRight);
+  Image& ring = ui::image(close.object(), "Ring", pictures[2], {0, 0}, {210, 210});
   ring.raycastTarget = false;
   ring.setFilled(FillMethod::Radial360, 2, true);
   ring.setFillAmount(0.0f);

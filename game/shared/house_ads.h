@@ -64,6 +64,11 @@ class HouseAds final : public engine::ads::Sdk {
     // least recently (one never shown first, in the catalogue's order), other
     // than `leaving` while another is built. Null when no game is built.
     const GameEntry* next(const std::string& leaving);
+    // The game next(leaving) would give, not counted as shown.
+    const GameEntry* peek(const std::string& leaving) const;
+    // The games the next card may show, whichever game is being left: the
+    // first in turn, and the one after it for when the first is being left.
+    std::vector<const GameEntry*> candidates() const;
 
    private:
     std::span<const GameEntry> catalogue_;

@@ -132,6 +132,7 @@ void MainMenu::selectLanguage(int tipo) {
     GameHelper::IDIOMA = (GameHelper::IDIOMA + 1) % 3;
     Log::info("GameHelper.IDIOMA ", GameHelper::IDIOMA);
   }
+  GameHelper::announceLanguage();
   RawImage* flag = btnIdioma.get();
   if (!flag) return;
   if (GameHelper::IDIOMA == 0) {

@@ -114,7 +114,6 @@ void buildLanguageButton(SceneObject& canvas, MainMenu& menu) {
   Button& b = pressable(canvas, "BtnLanguage", "menu/plate", {-40, -40}, {180, 180}, [ref] {
     if (MainMenu* m = ref.get()) m->selectLanguage(1);
   }, ui::kTopRight);
-  if (auto* rect = b.object().require<RectTransform>()) rect->clearOfNotches = true;
   SceneObject& flag = ui::node(b.object(), "Flag", {0, 4}, {126, 84});
   RawImage& raw = flag.add<RawImage>();
   raw.raycastTarget = false;
@@ -152,7 +151,6 @@ Image& holdRing(SceneObject& control, glm::vec2 at, float padlockLift, float pad
 
 void buildParentalButton(SceneObject& canvas, MainMenu& menu) {
   Button& b = pressable(canvas, "BtnParental", "menu/plate", {40, -40}, {180, 180}, {}, ui::kTopLeft);
-  if (auto* rect = b.object().require<RectTransform>()) rect->clearOfNotches = true;
   heldBy(b.object(), menu, &MainMenu::OnPointerDownParental, &MainMenu::OnPointerUpParental,
          &MainMenu::OnPointerCancelParental);
   menu.parentalImage = &holdRing(b.object(), {0, 0}, 4, 112, 196);

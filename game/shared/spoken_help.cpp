@@ -47,11 +47,10 @@ void SpokenHelp::update() {
 Sequence SpokenHelp::speak() {
   co_await realSeconds(delay);
   done_ = true;
-  const int lang = GameHelper::IDIOMA >= 0 && GameHelper::IDIOMA < 3 ? GameHelper::IDIOMA : 0;
-  const ClipPtr& voice = voices[static_cast<size_t>(lang)];
+  const ClipPtr said = ui::sound(voice + "_" + GameHelper::languageCode());
   AudioSource* source = get<AudioSource>();
-  if (!source || !voice) co_return;  // a missing voice was logged by Resources
-  source->clip = voice;
+  if (!source || !said) co_return;  // a missing voice was logged by Resources
+  source->clip = said;
   source->play();
   speaking_ = true;
 }
@@ -66,7 +65,7 @@ SpokenHelp& ui::spokenHelp(SceneObject& help, const std::string& voice, bool onl
   SceneObject& holder = node(help, "SpokenHelp", {0, 0}, {0, 0});
   holder.add<AudioSource>();
   auto& spoken = holder.add<SpokenHelp>();
-  spoken.voices = {sound(voice + "_en"), sound(voice + "_es"), sound(voice + "_pt")};
+  spoken.voice = voice;
   spoken.onlyWithShowHelp = onlyWithShowHelp;
   return spoken;
 }

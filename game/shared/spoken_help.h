@@ -13,7 +13,6 @@
 // screens of the tablet, the painting game and the maze, the character game's
 // help, and the first visits of the guess game and whack-a-mole.
 
-#include <array>
 #include <string>
 
 #include "engine/engine.h"
@@ -22,7 +21,7 @@ namespace game {
 
 class SpokenHelp : public engine::Behaviour {
  public:
-  std::array<engine::ClipPtr, 3> voices;  // by language code: English, Spanish, Portuguese
+  std::string voice;  // the voices' path before the language: voice + "_en", "_es", "_pt"
   float delay = 0.6f;                      // seconds of real time from the help appearing to the voice
   bool onlyWithShowHelp = false;           // say it only while GameHelper::SHOW_HELP is set
 
@@ -47,7 +46,8 @@ class SpokenHelp : public engine::Behaviour {
 };
 
 namespace ui {
-// Gives `help` its spoken sentence: the voices at `voice` + "_en", "_es" and "_pt".
+// Gives `help` its spoken sentence: the voices at `voice` + "_en", "_es" and "_pt",
+// the visit's language's loaded when it is said (a page downloads only that one).
 SpokenHelp& spokenHelp(engine::SceneObject& help, const std::string& voice, bool onlyWithShowHelp = false);
 }  // namespace ui
 

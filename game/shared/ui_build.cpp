@@ -87,7 +87,6 @@ Button& button(SceneObject& parent, const std::string& name, const std::string& 
 
 SceneObject& backButton(SceneObject& canvas, bool showInterstitial) {
   Button& b = button(canvas, "BackButton", "ui/back", {40, -40}, {150, 150}, {}, kTopLeft);
-  if (auto* rect = b.object().require<RectTransform>()) rect->clearOfNotches = true;
   auto& exit = b.object().add<Exit>();
   exit.showIntestitial = showInterstitial;
   return b.object();

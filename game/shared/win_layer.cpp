@@ -267,7 +267,7 @@ SceneObject& buildWinLayer(SceneObject& canvas, const WinLayerOptions& options) 
   win.WIN_SCORE = options.winScore;
   win.soundWin = ui::sound("results/win");
   win.soundLose = ui::sound("results/lose");
-  win.voicePraise = {ui::sound("results/praise_en"), ui::sound("results/praise_es"), ui::sound("results/praise_pt")};
+  win.voicePraise = "results/praise";
 
   buildWaitingPlaces(layer, win, options.winScore);
   if (!options.winText) buildLoseFriend(layer);

@@ -90,8 +90,8 @@ Sequence WinScript::particleSequence(float delay) {
 
 Sequence WinScript::praiseSequence(float delay) {
   co_await seconds(delay);
-  const int lang = GameHelper::IDIOMA >= 0 && GameHelper::IDIOMA < 3 ? GameHelper::IDIOMA : 0;
-  const ClipPtr& voice = voicePraise[static_cast<size_t>(lang)];
+  if (voicePraise.empty()) co_return;
+  const ClipPtr voice = Resources::clip(voicePraise + "_" + GameHelper::languageCode());
   if (AudioSource* src = audioSource.get(); src && voice) src->playOneShot(voice);
 }
 

@@ -27,8 +27,9 @@ namespace game {
 class WinScript : public engine::Behaviour {
  public:
   engine::ClipPtr soundWin, soundLose;
-  // The praise spoken, by language code; said praiseDelay seconds after a win's sound.
-  std::array<engine::ClipPtr, 3> voicePraise;
+  // The praise spoken, its path before the language ("_en", "_es", "_pt"), loaded in the
+  // visit's language when it is said, praiseDelay seconds after a win's sound.
+  std::string voicePraise;
   float praiseDelay = 1.2f;
   // The two soft rings where the buttons will be, shown until the menu is.
   engine::Ref<engine::SceneObject> waitingPlaces;

@@ -171,6 +171,15 @@ void buildGame2Clasificar(Scene& scene) {
       ui::kTopRight);
   help.setInteractable(false);
   game.btnHelp = help.object();
+  // Hidden past the screen's very edge, shown clear of a notch; after a turn
+  // the button goes to the new place of the one it is at.
+  game.posStartHelp->require<RectTransform>()->setClearOfNotches(false);
+  Ref<SceneObject> button(help.object()), start(game.posStartHelp.get()), end(game.posEndHelp.get());
+  ui::onShape(help.object(), [button, start, end](bool, glm::vec2) {
+    SceneObject* b = button.get();
+    SceneObject* at = b && b->require<Button>()->interactable() ? end.get() : start.get();
+    if (b && at) b->transform().setPosition(at->transform().position());
+  });
 
   // The back button stands above the opening help's dimmed screen, so that it
   // works at once (any other touch only takes the help away).

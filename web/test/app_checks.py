@@ -88,6 +88,20 @@ def before_menu(page, first_ms):
             f"and holds no game's packs (the tablet's: {phone or 'none'})")
 
 
+def after_menu(net, menu_at):
+    """What the page downloaded from its menu's first frame until its service worker was active:
+    the worker's install asks for the program again, which must cost a 304, not a second download."""
+    after = [(path, size) for t, path, size in net.since(menu_at)]
+    print(f"budget: fetched after the menu drew, until the worker was active, {sum(s for _, s in after) / 1e3:.0f} kB: " +
+          ", ".join(f"{p} {s / 1e3:.0f} kB" for p, s in sorted(after, key=lambda x: -x[1]) if s > 0))
+    program = [(p, s) for p, s in after if p in ("/nubaro.wasm", "/nubaro.js") and s > 0]
+    favicon = [p for _, p, _ in net.sent if p == "/favicon.ico"]
+    return (not program and not favicon,
+            f"the worker's install revalidates the program instead of downloading it again "
+            f"({', '.join(f'{p} {s / 1e3:.0f} kB' for p, s in program) or 'no second download'}), and the page "
+            f"asks for no /favicon.ico ({len(favicon)} asks)")
+
+
 def manifest(page):
     """The manifest as Chromium reads it, and its icons."""
     got = page.b.send("Page.getAppManifest")
@@ -165,6 +179,42 @@ def fetched_ahead(page, seconds=5):
     ahead = [l.split(": ", 1)[1] for l in page.since_mark() if l.startswith("fetching ahead: ")]
     return bool(ahead) and not shown, (f"the idle menu fetches the likely games' packs ahead ({', '.join(ahead) or 'none'}) "
                                        f"without the loading screen ({'shown' if shown else 'not shown'})")
+
+
+CONNECTION = "(c => c ? [c.effectiveType, c.downlink, c.rtt, c.saveData] : 'not reported')(navigator.connection)"
+
+
+def no_fetch_ahead(page):
+    """On a slow line (1.6 Mbps, 150 ms), and on a fast one where the browser asks to save data,
+    the idle menu fetches nothing ahead."""
+    b, results = page.b, []
+    b.send("Network.enable")
+    save_data = "Object.defineProperty(NetworkInformation.prototype, 'saveData', {get: () => true});"
+    for what, conditions, script in (
+            ("a slow line", {"offline": False, "latency": 150, "downloadThroughput": 200_000,
+                             "uploadThroughput": 100_000}, None),
+            ("a line saving data", None, save_data)):
+        added = b.send("Page.addScriptToEvaluateOnNewDocument", {"source": script})["identifier"] if script else None
+        if conditions:
+            b.send("Network.emulateNetworkConditions", conditions)
+        try:
+            page.reload()
+            drawn = page.wait_line(r"^first frame drawn after", 60)
+            b.pump(5.0)
+            connection = page.js(CONNECTION)
+            ahead = [l for l in page.since_mark() if l.startswith("fetching ahead: ")]
+        finally:
+            if conditions:
+                b.send("Network.emulateNetworkConditions", {"offline": False, "latency": 0, "downloadThroughput": -1,
+                                                            "uploadThroughput": -1})
+            if added:
+                b.send("Page.removeScriptToEvaluateOnNewDocument", {"identifier": added})
+        results.append((drawn is not None and not ahead,
+                        f"on {what} the idle menu fetches nothing ahead (connection {connection}; "
+                        f"{', '.join(ahead) or 'nothing fetched'})"))
+    page.reload()
+    page.wait_line(r"^first frame drawn after", 30)
+    return results
 
 
 def offline(page, net, w, h, visited, unvisited, menu_drawn, decode_png):

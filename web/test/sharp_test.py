@@ -162,6 +162,88 @@ def frame_rates(phone):
                   f"{canvas[0]}x{canvas[1]}): " + ", ".join(figures) + " (moving >= 50, still <= 10)", flush=True)
 
 
+NOTCH = 47                          # a phone's notch, CSS pixels (and its home bar: 21 wide, 34 upright)
+WIDE_INSETS = {"top": 0, "left": NOTCH, "right": NOTCH, "bottom": 21}
+UPRIGHT_INSETS = {"top": NOTCH, "left": 0, "right": 0, "bottom": 34}
+SHOTS = pathlib.Path("/work/shots/firstminute")
+
+
+def safe_area(phone, insets):
+    phone.b.send("Emulation.setSafeAreaInsetsOverride", {"insets": insets})
+
+
+def patch(phone, x, y, w, h):
+    """The screen's pixels in a box of CSS pixels, one pixel a CSS pixel."""
+    import base64
+    data = phone.b.send("Page.captureScreenshot", {"format": "png", "clip": {"x": x, "y": y, "width": w, "height": h,
+                                                                            "scale": 1 / 3}})["data"]
+    return wt.decode_png(base64.b64decode(data))
+
+
+def difference(a, b):
+    """Mean difference of two patches' channels (0 to 255)."""
+    pairs = [(p, q) for ra, rb in zip(a, b) for p, q in zip(ra, rb)]
+    return sum(abs(u - v) for p, q in pairs for u, v in zip(p, q)) / (3 * max(1, len(pairs)))
+
+
+def corner_boxes(w, h, right=180):
+    """The back button, padlock and flag: CSS-pixel boxes at the top corners, 40 reference units in
+    (150 units the left one, `right` the right one: the flag's 180, the painting chooser's close 150)."""
+    s = wt.scale(w, h)
+    return {"left": (40 * s, 40 * s, 150 * s, 150 * s), "right": (w - (40 + right) * s, 40 * s, right * s, right * s)}
+
+
+def moved_by(phone, plain, box, dx, dy):
+    """Whether what was drawn in `box` without insets is now drawn there moved by (dx, dy), and not where it was."""
+    x, y, bw, bh = box
+    there = difference(plain, patch(phone, x + dx, y + dy, bw, bh))
+    before = difference(plain, patch(phone, x, y, bw, bh))
+    return there < 12 and before > there + 8, f"{there:.0f} moved, {before:.0f} in place"
+
+
+def turn(phone, w, h):
+    phone.b.send("Emulation.setDeviceMetricsOverride", {"width": w, "height": h, "deviceScaleFactor": 3, "mobile": True})
+    phone.b.pump(2.0)
+
+
+def edge_controls_clear(phone):
+    """With a notch's safe-area insets the back button (three games), the padlock and the flag are drawn
+    moved in by the whole inset, held wide and after a turn upright; shots of each go to SHOTS."""
+    SHOTS.mkdir(parents=True, exist_ok=True)
+    w, h = PHONE
+    none = {"top": 0, "left": 0, "right": 0, "bottom": 0}
+    results = []
+    for scene in ("MainMenu", "Game6_Breakout", "Game4_KidsPinball", "Game3_PaintNumbers"):
+        # The painting game opens on its chooser of pictures, its close button at the top right.
+        sides = {"MainMenu": ["left", "right"], "Game3_PaintNumbers": ["right"]}.get(scene, ["left"])
+        right = 150 if scene == "Game3_PaintNumbers" else 180
+        plain, moved, opened = {}, [], True
+        for insets in (none, WIDE_INSETS):
+            safe_area(phone, insets)
+            phone.open(w, h, 3)
+            if scene != "MainMenu" and not phone.open_game(scene, w, h):
+                opened = False
+                break
+            phone.b.pump(1.5)
+            for size, turned in (((w, h), False), ((h, w), True)):
+                if turned:
+                    safe_area(phone, none if insets is none else UPRIGHT_INSETS)
+                    turn(phone, *size)
+                boxes = corner_boxes(*size, right)
+                if insets is none:
+                    plain[size] = {side: patch(phone, *boxes[side]) for side in sides}
+                    continue
+                (SHOTS / f"notch-{scene}-{size[0]}x{size[1]}.png").write_bytes(phone.page.shot())
+                for side in sides:
+                    dx = 0 if turned else (NOTCH if side == "left" else -NOTCH)
+                    moved.append(moved_by(phone, plain[size][side], boxes[side], dx, NOTCH if turned else 0))
+        results.append((opened and moved and all(ok for ok, _ in moved),
+                        f"{scene}: with a notch its edge controls ({', '.join(sides)} corner) move in by the whole "
+                        f"inset, held wide and after a turn upright ({'; '.join(how for _, how in moved) or 'not opened'})"))
+    safe_area(phone, none)
+    return results
+
+
 def main():
     server = wt.site_server(wt.SITE, 0, wt.app_checks.Network().handler())
     threading.Thread(target=server.serve_forever, daemon=True).start()
@@ -175,6 +257,8 @@ def main():
             backing_size(phone, w, h)
         full_screen_and_a_game(phone)
         name_entry(phone)
+        for result in edge_controls_clear(phone):
+            wt.check(*result)
         sound_while_hidden(phone)
         frame_rates(phone)
         errors = [l for l in phone.page.lines() if l.startswith("pageerror") or "Aborted" in l

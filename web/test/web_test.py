@@ -17,6 +17,7 @@ import base64, json, pathlib, re, shutil, struct, sys, threading, time, zlib
 sys.path.insert(0, str(pathlib.Path(__file__).parent))
 sys.path.insert(0, str(pathlib.Path(__file__).parent.parent))
 import app_checks  # noqa: E402
+import menu_times  # noqa: E402
 from cdp import Chromium  # noqa: E402
 from serve import server as site_server  # noqa: E402
 
@@ -238,11 +239,22 @@ def open_game_and_back(page, w, h, use_touch):
     return opened is not None, back is not None
 
 
+SHARED_BUDGET = 150_000  # compressed bytes a game's first opening may fetch past its own packs
+
+
 def every_game(page, w, h, site, net):
     """Touches each of the menu's twelve games (answering the rate dialog if it
-    covers them); each must open, find its resources and fetch no more than its
-    own packs. Returns the games opened, the faults, and the bytes each fetched."""
+    covers them); each must open, find its resources and fetch only its packs in
+    the visit's language (English) and the house ad's pictures, no more than its
+    own packs (those no other game shares) and SHARED_BUDGET more. Returns the
+    games opened, the faults, and the bytes each fetched with its own packs' bytes."""
     packs = json.loads((site / "packs.json").read_text())
+    languages = packs.get("languages", {})
+    games = [s for s in packs["scenes"] if re.match(r"Game\d+_", s)]
+    shared = set.intersection(*(set(packs["scenes"][s]) for s in games))
+
+    def br(name):
+        return (site / (packs["packs"][name]["file"] + ".br")).stat().st_size
     opened, faults, fetched = [], [], {}
     page.reload()  # a fresh menu: no ad card left over it
     page.wait_line(r"^first frame drawn after", 30)
@@ -264,19 +276,50 @@ def every_game(page, w, h, site, net):
         name = scene.split(": ")[1]
         page.b.pump(1.0)
         opened.append(name)
-        own = {packs["packs"][n]["file"] for n in packs["scenes"].get(name, [])}
+        listed = [n for n in packs["scenes"].get(name, []) if languages.get(n, "en") == "en"]
+        allowed = {packs["packs"][n]["file"] for n in listed} | \
+            {p["file"] for n, p in packs["packs"].items() if n.startswith("ads-")}  # the house ad's pictures
         got = [(path.lstrip("/"), size) for _, path, size in net.since(t0) if "/packs/" in path]
-        fetched[name] = (sum(size for _, size in got),
-                         sum((site / (f + ".br")).stat().st_size for f in own))
+        own = sum(br(n) for n in listed if n not in shared)
+        fetched[name] = (sum(size for _, size in got), own)
         faults += [l for l in page.since_mark() if "resource not found" in l]
-        faults += [f"{name} fetched {f}, not one of its packs" for f, _ in got if f not in own]
-        if fetched[name][0] > fetched[name][1]:
-            faults.append(f"{name} fetched {fetched[name][0]} bytes, more than its packs' {fetched[name][1]}")
+        faults += [f"{name} fetched {f}, not one of its packs in English" for f, _ in got if f not in allowed]
+        if fetched[name][0] > own + SHARED_BUDGET:
+            faults.append(f"{name} fetched {fetched[name][0]} bytes, more than its own packs' {own} "
+                          f"and {SHARED_BUDGET}")
         page.back_to_menu(w, h)
         page.reload()  # a fresh menu: no ad card left over the next game's button
         page.wait_line(r"^first frame drawn after", 30)
         page.b.pump(0.3)
     return opened, faults, fetched
+
+
+def first_games(browser, url, net):
+    """On fresh visits (a phone held wide), the first game opened costs its own packs (those no other
+    game shares) and at most SHARED_BUDGET more: the result screen's, its help and praise in the visit's
+    language, the house ad's pictures."""
+    packs = json.loads((SITE / "packs.json").read_text())
+    games = [s for s in packs["scenes"] if re.match(r"Game\d+_", s)]
+    shared = set.intersection(*(set(packs["scenes"][s]) for s in games))
+    w, h = menu_times.PHONE[:2]
+    faults, figures = [], []
+    for i, scene in ((5, "Game6_Breakout"), (6, "Game7_Maze"), (3, "Game4_KidsPinball")):
+        touched = menu_times.first_opening(browser, url, app_checks.game_at(i, w, h), scene)
+        if touched is None:
+            faults.append(f"{scene} did not open")
+            continue
+        got = [(path, size) for _, path, size in net.since(touched)]
+        own = sum((SITE / (packs["packs"][n]["file"] + ".br")).stat().st_size
+                  for n in packs["scenes"][scene] if n not in shared and packs.get("languages", {}).get(n, "en") == "en")
+        total = sum(size for _, size in got)
+        figures.append(f"{scene} {total / 1e3:.0f} kB for its own {own / 1e3:.0f} kB")
+        if total > own + SHARED_BUDGET:
+            faults.append(f"{scene} fetched {total / 1e3:.0f} kB: " +
+                          ", ".join(f"{p} {s / 1e3:.0f} kB" for p, s in sorted(got, key=lambda x: -x[1])))
+    print(f"budget: a first game on a fresh visit fetched {'; '.join(figures)} (budget its own and "
+          f"{SHARED_BUDGET / 1e3:.0f} kB)")
+    return not faults, (f"a fresh visit's first game costs its own packs and at most {SHARED_BUDGET / 1e3:.0f} kB "
+                        f"more ({'; '.join(faults) or 'each within'})")
 
 
 def idle_cost(page, seconds=3.0):
@@ -368,6 +411,7 @@ def main():
         # The first visit: the menu drawn, and what it took.
         page.goto()
         first_ms = wait_first_frame(page, "first visit")
+        menu_at = time.time()
         browser.pump(0.5)
         ok, how = menu_drawn(decode_png(page.shot(small=True)))
         page.shot("menu-1280x720.png")
@@ -388,8 +432,11 @@ def main():
         # An installable app that plays offline what it has seen.
         check(*app_checks.manifest(page))
         check(*app_checks.worker_active(page))
+        check(*app_checks.after_menu(net, menu_at))
         check(*app_checks.from_worker_cache(page))
         check(*app_checks.fetched_ahead(page))
+        for result in app_checks.no_fetch_ahead(page):
+            check(*result)
         for result in app_checks.offline(page, net, 1280, 720, (0, "Game1_Tablet"), (11, "Game12_Colors"),
                                          menu_drawn, decode_png):
             check(*result)
@@ -408,7 +455,8 @@ def main():
 
         opened_games, faults, fetched = every_game(page, 1280, 720, SITE, net)
         for name, (got, own) in fetched.items():
-            print(f"budget: {name} fetched {got / 1e3:.0f} kB on its first open (its own packs {own / 1e3:.0f} kB)")
+            print(f"budget: {name} fetched {got / 1e3:.0f} kB on its first open (its own packs {own / 1e3:.0f} kB, "
+              f"budget {(own + SHARED_BUDGET) / 1e3:.0f} kB)")
         check(len(opened_games) == 12 and not faults, f"all twelve games open from the menu by a touch, each with "
               f"its resources and no other game's packs ({len(opened_games)} opened"
               f"{'; ' + '; '.join(faults[:3]) if faults else ''})")
@@ -463,6 +511,16 @@ def main():
                   or (l.startswith("[error]") and not expected.search(l))]
         check(not errors, "no script errors, no abort and no error lines" +
               (": " + "; ".join(errors[:3]) if errors else ""))
+
+        # A family's first game, on a fresh visit: its own packs and little more.
+        check(*first_games(browser, url, net))
+
+        # Cold visits on a phone: the machine as it is, a slower CPU, a good line and a slow one.
+        times = menu_times.times(browser, url)
+        slow = times[menu_times.CONDITIONS[-1][0]]
+        print(f"budget: menu drawn after (cold, {menu_times.PHONE[0]}x{menu_times.PHONE[1]}): "
+              f"{menu_times.describe(times)} (goal on the slow line {menu_times.SLOW_LINE_BUDGET_MS / 1000:.0f} s"
+              f"{'' if slow is not None and slow <= menu_times.SLOW_LINE_BUDGET_MS else ', NOT met'})")
     finally:
         browser.close()
         server.shutdown()
