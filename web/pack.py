@@ -16,6 +16,8 @@ hash in a pack's name changes with its content, so a browser may cache it
 for good. Only what changed is encoded again (OUT/.encode-cache)."""
 import argparse, concurrent.futures, hashlib, json, os, pathlib, subprocess, sys
 
+# The name ending of the asset build's smaller copies of big pictures.
+SMALLER_COPY_SUFFIX = "-two-thirds"
 OGG_QUALITY = "2"  # sox -C for Vorbis: about 64 kbit/s for these mono sounds
 # -R: sox's repeatable mode. Without it each Ogg stream gets a random serial
 # number, so two builds of the same sounds would give different bytes.
@@ -83,8 +85,12 @@ def main() -> int:
     ap.add_argument("--table", type=pathlib.Path, required=True)
     args = ap.parse_args()
     table = json.loads(args.table.read_text())
+    # The pictures' two-thirds copies stay out: they spare a small desktop
+    # window the decoding of whole pictures, while a page is drawn at the
+    # device's pixel ratio, and a picture without its copy is decoded whole.
     files = sorted(p for p in args.resources.rglob("*")
-                   if p.is_file() and not any(part.startswith(".") for part in p.relative_to(args.resources).parts))
+                   if p.is_file() and not any(part.startswith(".") for part in p.relative_to(args.resources).parts)
+                   and not p.stem.endswith(SMALLER_COPY_SUFFIX))
     if not files:
         print(f"pack: no resources in {args.resources}", file=sys.stderr)
         return 1
