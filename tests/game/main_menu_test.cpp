@@ -329,7 +329,9 @@ TEST(MainMenuGamesTest, TheCatalogueListsTheTwelveGamesInMenuOrderWithTheirPictu
     const game::GameEntry& g = game::games()[i];
     SCOPED_TRACE(g.scene);
     EXPECT_EQ(g.number, static_cast<int>(i) + 1);
-    if (i < std::size(scenes)) EXPECT_STREQ(g.scene, scenes[i]);
+    if (i < std::size(scenes)) {
+      EXPECT_STREQ(g.scene, scenes[i]);
+    }
     EXPECT_EQ(game::findGame(game::games(), g.scene), &g);
     EXPECT_TRUE(Resources::exists(g.picture));
     const Image* button = m.t.find("/Canvas/Games/Game" + std::to_string(g.number))->get<Image>();
