@@ -10,8 +10,12 @@
 #   make fuzz           builds the fuzz targets with clang's libFuzzer and runs each for
 #                       FUZZ_SECONDS (tools/fuzz.sh; their corpora are in fuzz/corpus)
 #   make package        builds optimised with Debian's hardening flags and makes
-#                       build-package/nubaro_VERSION_amd64.deb and the store's screenshots
+#                       build-package/nubaro_VERSION_amd64.deb and the store's screenshots,
+#                       reproducibly (the files' times are the changelog's date)
 #   make web            builds the page into build-web/; make web-play serves it, make web-test tests it
+#   make web-dist       builds the page and copies what a host serves into build-web-dist/
+# play, build and package install what building needs (tools/setup.sh); test,
+# build-release, bench and fuzz also what the tests and CI need (tools/setup.sh test).
 # The compiler is the system's c++ (g++ on Debian) unless named: make play CXX=clang++.
 # A build folder that was made with another compiler is made again from scratch.
 
@@ -21,15 +25,19 @@ ifneq ($(origin CXX),default)
 COMPILER := -DCMAKE_CXX_COMPILER=$(CXX)
 endif
 
-.PHONY: play test bench fuzz package setup configure build build-test build-release build-bench build-package web web-play web-test
+.PHONY: play test bench fuzz package setup setup-test configure build build-test build-release build-bench build-package web web-play web-test web-dist
 
 setup:
 	@./tools/setup.sh
 
+setup-test:
+	@./tools/setup.sh test
+
 configure: setup
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo $(COMPILER)
 
-build: configure
+build: setup-test
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNUBARO_TESTS=ON $(COMPILER)
 	cmake --build build -j $(JOBS)
 
 # Only the program and its resources: no tests, benchmarks or package files.
@@ -37,8 +45,8 @@ play: configure
 	cmake --build build -j $(JOBS) --target nubaro
 	./build/nubaro
 
-build-test: setup
-	cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DNUBARO_SANITIZE=ON -DNUBARO_WERROR=ON $(COMPILER)
+build-test: setup-test
+	cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DNUBARO_SANITIZE=ON -DNUBARO_WERROR=ON -DNUBARO_TESTS=ON $(COMPILER)
 	cmake --build build-test -j $(JOBS)
 
 test: build-test
@@ -47,11 +55,11 @@ test: build-test
 # One folder per compiler, so that CI's g++ and clang builds both stay warm.
 RELEASE_DIR := build-release-$(notdir $(CXX))
 
-build-release: setup
-	cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DNUBARO_WERROR=ON -DCMAKE_CXX_COMPILER=$(CXX)
+build-release: setup-test
+	cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DNUBARO_WERROR=ON -DNUBARO_TESTS=ON -DCMAKE_CXX_COMPILER=$(CXX)
 	cmake --build $(RELEASE_DIR) -j $(JOBS)
 
-build-bench: setup
+build-bench: setup-test
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release $(COMPILER)
 	cmake --build build-bench -j $(JOBS) --target bench nubaro
 
@@ -73,15 +81,22 @@ fuzz: build-test
 	tools/fuzz.sh build-fuzz/fuzz $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 HARDENING = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
+# Another folder builds the packages again (packaging/check.sh compares the two).
+PACKAGE_DIR ?= build-package
 
+# The build folder's own path is left out of what the compiler records (as
+# dpkg-buildflags leaves out the source folder's), so no path of this machine
+# reaches the program and another folder builds the same one.
 build-package: setup
-	cmake -S . -B build-package -DCMAKE_BUILD_TYPE=Release \
-	  -DCMAKE_CXX_FLAGS="$$($(HARDENING) CXXFLAGS) $$($(HARDENING) CPPFLAGS)" \
+	cmake -S . -B $(PACKAGE_DIR) -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_CXX_FLAGS="$$($(HARDENING) CXXFLAGS) $$($(HARDENING) CPPFLAGS) -ffile-prefix-map=$(abspath $(PACKAGE_DIR))=build-package" \
 	  -DCMAKE_EXE_LINKER_FLAGS="$$($(HARDENING) LDFLAGS)" -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON
-	cmake --build build-package -j $(JOBS) --target nubaro package_files screenshots
+	cmake --build $(PACKAGE_DIR) -j $(JOBS) --target nubaro package_files screenshots
 
+# Every file in the packages carries the changelog's date, not the time it
+# was built, so two builds of one version are the same packages bit for bit.
 package: build-package
-	cd build-package && cpack -G DEB
+	cd $(PACKAGE_DIR) && SOURCE_DATE_EPOCH=$$(dpkg-parsechangelog -l packaging/changelog -STimestamp) cpack -G DEB
 
 # ---- the web page (web/README.md) ----
 WEB_PORT ?= 8080
@@ -106,3 +121,9 @@ web-play: web
 
 web-test:
 	@./web/test/run.sh $(JOBS)
+
+# Only what a host serves (web/README.md says how to serve it).
+WEB_DIST ?= build-web-dist
+
+web-dist: web
+	./tools/web_dist.py build-web $(WEB_DIST)

@@ -1,13 +1,16 @@
 #!/bin/sh
-# The packaging check: builds the two Debian packages (make package), unpacks
+# The packaging check: builds the two Debian packages (make package), and
+# again in another folder (the two must be the same bit for bit); unpacks
 # them into a temporary folder and plays the unpacked program headless on the
 # menu and a game, then in a window on a private Xvfb screen (its icon read
 # back from the window, a painting saved into the desktop's pictures folder);
 # validates the menu entry (no hint allowed), the AppStream metadata and the
-# local catalog; runs lintian (it must show no tag at all); asks apt whether
-# it would install them; and
-# in a scratch dpkg root installs them, changes the grown-ups' settings file,
-# upgrades them (the change must stay) and purges both, leaving no file.
+# local catalog (pedantic); checks the icons from 16 to 512 pixels; runs
+# lintian (it must show no tag at all); asks apt whether it would install
+# them; and in a scratch dpkg root installs them, reads the software centre's
+# entry back from AppStream's pool (categories, one language, screenshots),
+# changes the grown-ups' settings file, upgrades them (the change must stay)
+# and purges both, leaving no file.
 set -eu
 cd "$(dirname "$0")/.."
 . tools/private_display.sh
@@ -17,6 +20,7 @@ fail() {
   exit 1
 }
 
+./tools/setup.sh test
 make package ${JOBS:+JOBS="$JOBS"}
 deb=$(ls build-package/nubaro_*_amd64.deb)
 data=$(ls build-package/nubaro-data_*_all.deb)
@@ -33,6 +37,23 @@ cleanup() {
   rm -rf "$tmp"
 }
 trap cleanup EXIT INT TERM
+
+# Reproducible: built again from scratch in another folder, at another time,
+# the packages are the same files (their times are the changelog's date).
+make package ${JOBS:+JOBS="$JOBS"} PACKAGE_DIR="$tmp/again" >"$tmp/again.log" 2>&1 ||
+  { tail -20 "$tmp/again.log"; fail "the second build failed"; }
+for pkg in "$deb" "$data"; do
+  again="$tmp/again/$(basename "$pkg")"
+  if ! cmp -s "$pkg" "$again"; then
+    dpkg-deb -c "$pkg" >"$tmp/first.list"
+    dpkg-deb -c "$again" >"$tmp/again.list" 2>&1 || true
+    diff "$tmp/first.list" "$tmp/again.list" | head -20 || true
+    rm -rf "$tmp/x1" "$tmp/x2"
+    dpkg-deb -R "$pkg" "$tmp/x1" && dpkg-deb -R "$again" "$tmp/x2" && diff -rq "$tmp/x1" "$tmp/x2" | head -20 || true
+    fail "$(basename "$pkg") differs when built again (above: how its file lists and files differ)"
+  fi
+done
+rm -rf "$tmp/again"
 
 # What goes where: the program is the only architecture-dependent file, and
 # the fonts come from fonts-comic-neue.
@@ -79,8 +100,20 @@ size=$(python3 -c 'import struct, sys; d = open(sys.argv[1], "rb").read(24); pri
 # The menu entry, the store entry and its local catalog with the screenshots.
 desktop-file-validate "$tmp/unpacked/usr/share/applications/$app.desktop" >"$tmp/desktop.log" 2>&1 || true
 [ ! -s "$tmp/desktop.log" ] || { cat "$tmp/desktop.log"; fail "desktop-file-validate has something to say"; }
-appstreamcli validate --no-net "$tmp/unpacked/usr/share/metainfo/$app.metainfo.xml"
+appstreamcli validate --pedantic --no-net "$tmp/unpacked/usr/share/metainfo/$app.metainfo.xml" >"$tmp/metainfo.log" 2>&1 ||
+  { cat "$tmp/metainfo.log"; fail "the AppStream metadata is not valid"; }
+grep '^[EWIP]: ' "$tmp/metainfo.log" && fail "appstreamcli has the above to say of the AppStream metadata"
 catalog="$tmp/unpacked/usr/share/swcatalog/xml/nubaro.xml"
+# The catalog, pedantic. AppStream 0.16's validator wants each screenshot's
+# image as a web address, not under the catalog's media_baseurl as the pool
+# reads it (file:///usr/share/swcatalog/media/...): that one tag, on exactly
+# the images the next step finds installed, is all it may say.
+appstreamcli validate --pedantic --no-net "$catalog" >"$tmp/catalog.log" 2>&1 || true
+shots_said=$(grep -c "^E: $app:[0-9]*: web-url-expected $app/[a-z]*\.png$" "$tmp/catalog.log" || true)
+if grep '^[EWIP]: ' "$tmp/catalog.log" | grep -v "^E: $app:[0-9]*: web-url-expected $app/[a-z]*\.png$"; then
+  fail "appstreamcli has the above to say of the local catalog"
+fi
+[ "$shots_said" -eq 4 ] || { cat "$tmp/catalog.log"; fail "the catalog's validation is not the one expected"; }
 python3 - "$catalog" "$tmp/unpacked" <<'EOF' || fail "the local catalog does not hold its screenshots"
 import sys, xml.etree.ElementTree as ET
 root = ET.parse(sys.argv[1]).getroot()
@@ -93,9 +126,13 @@ for image in images:
     with open(path, "rb") as f:
         assert f.read(8) == b"\x89PNG\r\n\x1a\n", path
 EOF
-for size in 64x64 128x128 256x256 512x512 scalable; do
-  ls "$tmp/unpacked/usr/share/icons/hicolor/$size/apps/$app."* >/dev/null || fail "no $size icon"
+for size in 16 22 24 32 48 64 128 256 512; do
+  icon="$tmp/unpacked/usr/share/icons/hicolor/${size}x${size}/apps/$app.png"
+  [ -f "$icon" ] || fail "no ${size}x${size} icon"
+  got=$(python3 -c 'import struct, sys; d = open(sys.argv[1], "rb").read(24); print("%dx%d" % struct.unpack(">II", d[16:24]) if d[:8] == b"\x89PNG\r\n\x1a\n" else "not a PNG")' "$icon")
+  [ "$got" = "${size}x${size}" ] || fail "the ${size}x${size} icon is $got"
 done
+[ -f "$tmp/unpacked/usr/share/icons/hicolor/scalable/apps/$app.svg" ] || fail "no scalable icon"
 
 # lintian shows no tag: no error, warning or information. (A tag the packages
 # had to keep would be explained where lintian reads it, in an override shipped
@@ -122,6 +159,26 @@ dpkg --install "$deb" "$data"
 [ -f "$root/usr/share/applications/$app.desktop" ] || fail "installing puts no menu entry"
 [ -f "$root/usr/share/nubaro/settings.json" ] || fail "installing puts no /usr/share/nubaro"
 [ "$(installed nubaro-data)" = "ii $version" ] || fail "nubaro-data is not installed: $(installed nubaro-data)"
+# The software centre's entry as AppStream's pool reads it from the installed
+# files (the scratch root's /usr/share seen at /usr/share, in a mount
+# namespace of this check's own): Education among its categories, the
+# description of the reader's language only, and the screenshots installed.
+pool_entry() {
+  env -i PATH="$PATH" HOME="$tmp/pool-home" LANG="$1" LANGUAGE="${2:-}" unshare --mount --map-root-user sh -c \
+    'mount --bind "$0/usr/share" /usr/share && appstreamcli get "$1" --details --no-cache --cachepath "$2"' \
+    "$root" "$app" "$tmp/pool-cache-$1${2:-}"
+}
+pool_entry C.UTF-8 >"$tmp/pool.txt" 2>&1 || { cat "$tmp/pool.txt"; fail "AppStream's pool does not find $app once installed"; }
+pool_entry C.UTF-8 es >"$tmp/pool-es.txt" 2>&1 || { cat "$tmp/pool-es.txt"; fail "AppStream's pool does not find $app in Spanish"; }
+grep -q '^  - Education$' "$tmp/pool.txt" || { cat "$tmp/pool.txt"; fail "the installed entry has no Education category"; }
+grep -q '^Description: *$' "$tmp/pool.txt" && grep -q 'Nubaro is a collection' "$tmp/pool.txt" ||
+  { cat "$tmp/pool.txt"; fail "the installed entry has no English description"; }
+if grep -q 'Nubaro es una\|Nubaro é uma' "$tmp/pool.txt"; then cat "$tmp/pool.txt"; fail "the English entry speaks other languages too"; fi
+grep -q 'Nubaro es una' "$tmp/pool-es.txt" || { cat "$tmp/pool-es.txt"; fail "the Spanish entry has no Spanish description"; }
+if grep -q 'Nubaro is a collection\|Nubaro é uma' "$tmp/pool-es.txt"; then cat "$tmp/pool-es.txt"; fail "the Spanish entry speaks other languages too"; fi
+shot=$(sed -n 's|^Default Screenshot URL: file://||p' "$tmp/pool.txt")
+[ -n "$shot" ] && [ -f "$root$shot" ] || { cat "$tmp/pool.txt"; fail "the installed entry's screenshot is not installed: ${shot:-none}"; }
+[ -z "${NUBARO_POOL_ENTRY:-}" ] || cp "$tmp/pool.txt" "$NUBARO_POOL_ENTRY"
 settings="$root/etc/nubaro/settings.json"
 grep -q 'gallery_folder' "$settings" || fail "no grown-ups' settings file at /etc/nubaro/settings.json"
 echo '{ "gallery_folder": "/srv/pictures/nubaro" }' >"$settings"

@@ -1,7 +1,8 @@
 # The program's own command line, run as a user would: `--version` prints the
 # version, an unknown option is told with the usage on standard error, `--scenes` the menu and the
-# built games, a size out of bounds is refused, and a program without its resources says in one line where it looked
-# and exits 1, whether the folder was given or searched for.
+# built games, a size out of bounds is refused, a program without its resources says in one line where it looked
+# and exits 1, a bad --resources, language or scene is one line and exit 2, standard output that cannot be
+# written is exit 1, and --help says what every option does.
 # Run as: cmake -DPROGRAM=... -DVERSION=... -DWORK=... -P program_test.cmake
 
 function(run_program expected_code expected_out expected_err)
@@ -48,5 +49,43 @@ file(COPY ${PROGRAM} DESTINATION ${WORK}/alone)
 cmake_path(GET PROGRAM FILENAME name)
 run_program(1 "" "nubaro: no resources folder: looked in ${WORK}/alone/resources and ${WORK}/share/nubaro\n"
             ${WORK}/alone/${name} --headless)
-run_program(1 "" "nubaro: no resources folder at ${WORK}/nowhere\n" ${PROGRAM} --headless --resources ${WORK}/nowhere)
+# A bad command line is one line and exit code 2: a --resources that is no
+# folder or an empty one, an unknown language or scene.
+file(MAKE_DIRECTORY ${WORK}/empty)
+run_program(2 "" "nubaro: --resources: no folder at ${WORK}/nowhere\n" ${PROGRAM} --headless --resources ${WORK}/nowhere)
+run_program(2 "" "nubaro: --resources: ${WORK}/empty holds no settings.json: it is not a folder of the program's resources\n" ${PROGRAM} --headless --resources ${WORK}/empty)
+run_program(2 "" "nubaro: unknown language Klingon (English, Spanish or Portuguese)\n" ${PROGRAM} --headless --language Klingon)
+run_program(2 "" "nubaro: unknown scene Nope (nubaro --scenes lists them)\n" ${PROGRAM} --headless --scene Nope)
+run_program(2 "" "nubaro: --language needs a language\n" ${PROGRAM} --headless --language)
+execute_process(COMMAND ${PROGRAM} --headless --language spanish --scene Game1_Tablet RESULT_VARIABLE code
+                OUTPUT_QUIET ERROR_QUIET)
+if(NOT code EQUAL 0)
+  message(FATAL_ERROR "a language in small letters and a known scene: exit code ${code}")
+endif()
 file(REMOVE_RECURSE ${WORK})
+
+# What could not be written to standard output is a failure, whatever printed it.
+foreach(args "--version" "--scenes" "--help")
+  execute_process(COMMAND ${PROGRAM} ${args} RESULT_VARIABLE code OUTPUT_FILE /dev/full ERROR_VARIABLE err)
+  if(NOT code EQUAL 1 OR NOT err MATCHES "^nubaro: cannot write to standard output: No space left on device\n$")
+    message(FATAL_ERROR "${args} >/dev/full: exit code ${code}, said [${err}]")
+  endif()
+endforeach()
+
+# --help tells what each option of the usage does, on a line of its own.
+execute_process(COMMAND ${PROGRAM} --help RESULT_VARIABLE code OUTPUT_VARIABLE help)
+# The usage is the lines before the first empty one (brackets would split a CMake list oddly).
+string(FIND "${help}" "\n\n" usage_end)
+string(SUBSTRING "${help}" 0 ${usage_end} usage)
+string(REGEX REPLACE "[][|]" " " usage "${usage}")
+string(REGEX MATCHALL "--[a-z]+" usage_options "${usage}")
+list(REMOVE_DUPLICATES usage_options)
+list(LENGTH usage_options count)
+if(NOT code EQUAL 0 OR count LESS 12)
+  message(FATAL_ERROR "--help: exit code ${code}, options in the usage [${usage_options}]\n${help}")
+endif()
+foreach(option ${usage_options})
+  if(NOT help MATCHES "\n  ${option}[ ,][^\n]*[a-z]")
+    message(FATAL_ERROR "--help does not say what ${option} does:\n${help}")
+  endif()
+endforeach()

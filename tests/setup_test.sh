@@ -37,7 +37,21 @@ printf '#!/bin/sh\necho 0\n' >"$work/bin/id"
 chmod +x "$work/bin/"*
 
 export APT_LOG="$work/apt.log"
+# Building and playing need neither the tests' nor the packaging check's tools.
 PATH="$work/bin:$PATH" "$setup" >"$work/out" 2>&1 || { cat "$work/out"; fail "setup failed"; }
+install=$(grep ' install ' "$APT_LOG") || fail "apt-get install was not called: $(cat "$APT_LOG")"
+for p in git sox; do
+  echo "$install" | grep -q " $p\( \|$\)" || fail "$p is not handed to apt for playing: $install"
+done
+for p in lintian xauth; do
+  echo "$install" | grep -q " $p\( \|$\)" && fail "$p is handed to apt for playing: $install"
+done
+if PATH="$work/bin:$PATH" "$setup" tests >"$work/out" 2>&1; then fail "an unknown set was taken"; fi
+grep -q "unknown set tests" "$work/out" || fail "an unknown set is not told: $(cat "$work/out")"
+
+# The tests' set: every missing, unpacked or half-configured package of both sets.
+: >"$APT_LOG"
+PATH="$work/bin:$PATH" "$setup" test >"$work/out" 2>&1 || { cat "$work/out"; fail "setup test failed"; }
 install=$(grep ' install ' "$APT_LOG") || fail "apt-get install was not called: $(cat "$APT_LOG")"
 for p in git sox lintian xauth; do
   echo "$install" | grep -q " $p\( \|$\)" || fail "$p is not handed to apt: $install"
@@ -49,7 +63,7 @@ done
 
 # An update that fails for another reason is told, and nothing is installed.
 : >"$APT_LOG"
-if APT_UPDATE_FAILS="The repository is not signed." PATH="$work/bin:$PATH" "$setup" >"$work/out" 2>&1; then
+if APT_UPDATE_FAILS="The repository is not signed." PATH="$work/bin:$PATH" "$setup" test >"$work/out" 2>&1; then
   fail "setup went on after apt-get update failed"
 fi
 grep -q "not signed" "$work/out" || fail "the failure is not told: $(cat "$work/out")"

@@ -1,26 +1,43 @@
 #!/bin/sh
-# Installs the Debian packages the build, the asset generator, the tests and the
-# packaging check (the last line) need.
+# Installs the Debian packages that are missing, in sets:
+#   tools/setup.sh         what building and playing need: make play, make package
+#                          (the compilers, the libraries, the asset generator's tools)
+#   tools/setup.sh test    that and what the tests and CI add: make test, make fuzz,
+#                          make bench, packaging/check.sh, .ci/run
+#   tools/setup.sh web     that and what the web page needs: make web (its test needs
+#                          the test set too)
 # Only missing packages are installed; running it again does nothing. When
 # another apt or dpkg holds the package lock (a desktop updating itself at
 # boot), it waits for it, up to NUBARO_APT_LOCK_WAIT seconds (default 600).
 set -eu
 
-PACKAGES="cmake g++ clang make pkg-config git
+# Building and playing, and making the packages (dpkg-dev: the hardening flags
+# and dpkg-shlibdeps; file: what CPack asks which files are programs).
+PACKAGES="cmake g++ make pkg-config git python3
 libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-libbox2d-dev libbullet-dev libglm-dev nlohmann-json3-dev librsvg2-dev
+libbox2d-dev libbullet-dev libglm-dev nlohmann-json3-dev librsvg2-dev libfontconfig-dev
 espeak-ng sox libsox-fmt-base
 fonts-comic-neue fonts-noto-color-emoji
-libgtest-dev libgmock-dev libbenchmark-dev
-libclang-rt-14-dev
-xvfb xauth libx11-dev libxext-dev
-dpkg-dev lintian desktop-file-utils appstream x11-utils python3"
+dpkg-dev file"
 
-# make web: emscripten (with Debian's node helpers), the browser of the web
-# test, and what the dependency build and the page's tools use.
-if [ "${1:-}" = web ]; then
-  PACKAGES="$PACKAGES emscripten chromium python3 ninja-build brotli optipng"
-fi
+case "${1:-}" in
+  "") ;;
+  # The tests, the second compiler and its sanitizer and fuzzer runtime, the
+  # benchmarks, the window tests' private X screen and tools, and the
+  # packaging check's validators.
+  test)
+    PACKAGES="$PACKAGES clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev
+xvfb xauth x11-utils libx11-dev libxext-dev
+lintian desktop-file-utils appstream"
+    ;;
+  # emscripten (with Debian's node helpers), the browser of the web test, and
+  # what the dependency build and the page's tools use.
+  web) PACKAGES="$PACKAGES emscripten chromium ninja-build brotli optipng" ;;
+  *)
+    echo "setup: unknown set $1 (none, test or web)" >&2
+    exit 2
+    ;;
+esac
 
 # A package whose files are all in place counts as there: "installed", and
 # also "triggers-pending" or "triggers-awaited" (configured, with a trigger of
@@ -42,6 +59,7 @@ elif command -v sudo >/dev/null 2>&1; then
   SUDO="sudo"
 else
   echo "setup: these packages are missing and neither root nor sudo is available:$missing" >&2
+  echo "setup: install them as root (su -), then run this again: apt-get install$missing" >&2
   exit 1
 fi
 

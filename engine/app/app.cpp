@@ -13,6 +13,8 @@
 #endif
 
 #include "engine/core/frame_pace.h"
+#include "engine/app/focus_navigator.h"
+#include "engine/app/gamepad.h"
 #include "engine/app/window_target.h"
 #include "engine/audio/audio.h"
 #include "engine/core/log.h"
@@ -110,13 +112,13 @@ App::App(AppOptions options) : options_(std::move(options)) {
                                : (options_.headless ? 1u : static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count())));
   Screen::set(options_.width, options_.height);
 
-  const Uint32 sdlFlags = options_.headless ? 0 : (SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS | SDL_INIT_SENSOR);
+  const Uint32 sdlFlags = options_.headless ? 0 : (SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS | SDL_INIT_SENSOR | SDL_INIT_GAMECONTROLLER);
   if (SDL_Init(sdlFlags) != 0) Log::error("SDL could not start: ", SDL_GetError());
   if (TTF_Init() != 0) Log::error("SDL_ttf could not start: ", TTF_GetError());
   IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
 
   Resources::setRoot(options_.resources.empty() ? defaultResources() : options_.resources);
-  Resources::setFontFolders(options_.fontFolders);
+  Resources::setFontFolders(options_.fontFolders, options_.fontPackage);
   Settings::load(Resources::root() / "settings.json");
   for (const fs::path& file : options_.settingsOverrides) Settings::overlay(file);
 
@@ -158,8 +160,17 @@ App::App(AppOptions options) : options_(std::move(options)) {
     } else {
       setAudioDevice(std::make_unique<RecordingAudio>());
     }
-    window_ = SDL_CreateWindow("Nubaro", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width, options_.height,
+    WindowRect place{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width, options_.height};
+    if (options_.keepWindowPlace) {
+      windowPlace_.emplace(prefs);
+      place = windowPlace_->first(options_.width, options_.height);
+      options_.width = place.width;
+      options_.height = place.height;
+      Screen::set(options_.width, options_.height);
+    }
+    window_ = SDL_CreateWindow("Nubaro", place.x, place.y, place.width, place.height,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window_ && windowPlace_) windowPlace_->note(window_);
     if (!window_) Log::error("cannot open a window: ", SDL_GetError());
     if (window_) setWindowIcon();
     if (window_ && options_.fullscreen) setFullscreen(true);
@@ -175,8 +186,10 @@ App::App(AppOptions options) : options_(std::move(options)) {
         break;
       }
     }
+    gamepads_ = std::make_unique<Gamepads>();  // pads already plugged in arrive as added events
   }
   platform().finishLeftoverPictures();
+  if (platform().prefersReducedMotion()) Log::info("less motion: the device asks for it");
   if (!sdlRenderer_) Log::error("no renderer: ", SDL_GetError());
   if (sdlRenderer_) renderer_ = std::make_unique<Renderer>(sdlRenderer_, options_.width, options_.height, targetSurface());
   Screen::setInsets(platform().screenInsets());
@@ -190,6 +203,8 @@ App::~App() {
   if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
   if (surface_) SDL_FreeSurface(surface_);
   if (accelerometer_) SDL_SensorClose(accelerometer_);
+  gamepads_.reset();
+  if (windowPlace_) windowPlace_->save();
   if (window_) SDL_DestroyWindow(window_);
   TTF_Quit();
   IMG_Quit();
@@ -213,6 +228,7 @@ void App::frame(double dt) {
   if (window_) pumpWindowEvents();
   Input::beginFrame();
   ads::sdk().tick();
+  FocusNavigator::process();
   EventSystem::process();
 
   // Behaviours that are new this frame start before their first step or update.
@@ -295,6 +311,7 @@ const std::vector<SDL_Rect>& App::drawFrame(bool all) {
   drawWorld(*renderer_);
   drawWorld3D(*renderer_);
   for (Canvas* c : Canvas::inDrawOrder()) c->draw(*renderer_);
+  FocusNavigator::draw(*renderer_);
   const std::vector<SDL_Rect>& parts = renderer_->finishFrame(all);
   if (!parts.empty()) ++drawn_;
   return parts;
@@ -432,12 +449,16 @@ void App::pumpWindowEvents() {
     SDL_RaiseWindow(window_);
   }
   while (SDL_PollEvent(&e)) {
+    if (gamepads_ && gamepads_->handle(e)) continue;
     switch (e.type) {
       case SDL_QUIT:
         platform().quit();
         break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) resize(e.window.data1, e.window.data2);
+        if (windowPlace_ && (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_MOVED)) {
+          windowPlace_->note(window_);
+        }
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
           if (renderer_) renderer_->forgetShown();
           invalidate();

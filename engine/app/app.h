@@ -23,18 +23,21 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <SDL.h>
 
 #include "engine/app/raise_channel.h"
+#include "engine/app/window_place.h"
 #include "engine/render/texture.h"
 
 namespace engine {
 
 class Renderer;
 class Behaviour;
+class Gamepads;
 
 // A window's or surface's side in pixels, the one rule of --size and of a
 // script's size: a whole number from 64 to 8192 (a bigger one would ask for
@@ -56,6 +59,10 @@ struct AppOptions {
   bool drawEveryFrame = false;      // headless: draw each frame, not only for screenshots
   bool captureLog = false;          // keep log lines for scripts and tests
   bool fullscreen = false;          // window: start full screen (F11 toggles it)
+  // Window: open at the size and place it was left at (window_place.h), and
+  // keep them in the preferences folder; width and height are then the
+  // preferred size, shrunk to fit the display.
+  bool keepWindowPlace = false;
   // Headless: the surface's pixels to a screen pixel (a phone's screen is 2 or 3). A window
   // takes its display's (its drawable size over its size), as the renderer finds it.
   float pixelRatio = 1.0f;
@@ -63,6 +70,8 @@ struct AppOptions {
   std::vector<std::filesystem::path> settingsOverrides;
   // Folders a font missing from the resources is looked for in, by its file name.
   std::vector<std::filesystem::path> fontFolders;
+  // The system's package that puts those fonts there, named when one is missing.
+  std::string fontPackage;
   // Installs the program's own services (its ads provider) once the engine's are fresh.
   std::function<void()> installServices;
 };
@@ -138,7 +147,9 @@ class App {
   SDL_Renderer* sdlRenderer_ = nullptr;
   bool onSurface_ = false;  // the window is drawn in software into its own surface
   std::unique_ptr<Renderer> renderer_;
+  std::optional<WindowPlace> windowPlace_;  // when the window's place is kept
   SDL_Sensor* accelerometer_ = nullptr;
+  std::unique_ptr<Gamepads> gamepads_;  // window only
   std::vector<Behaviour*> scratch_;
   std::vector<std::pair<SDL_FingerID, int>> fingers_;
   double fixedAccumulator_ = 0;

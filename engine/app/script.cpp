@@ -1,4 +1,6 @@
 #include "engine/app/script.h"
+
+#include "engine/app/focus_navigator.h"
 #include "engine/app/screen_rect.h"
 
 #include <algorithm>
@@ -169,6 +171,7 @@ const std::vector<ScriptRunner::Command>& ScriptRunner::commands() {
        [](R& r, const Args& a) {
          r.options_.width = a.whole(0);
          r.options_.height = a.whole(1);
+         r.options_.keepWindowPlace = false;  // a size asked for is neither replaced nor remembered
        }},
       {"seed", {whole("N")}, Stage::SetUp, "seeds the random generator",
        [](R& r, const Args& a) {
@@ -189,9 +192,14 @@ const std::vector<ScriptRunner::Command>& ScriptRunner::commands() {
          r.step();
        }},
 
+      {"setting", {word("KEY"), number("VALUE")}, Stage::Run,
+       "a number among the deployment settings, as if settings.json held it (ad_pause_seconds 0)",
+       [](R&, const Args& a) { Settings::setNumber(a.word(0), a.number(1)); }},
+
       {"resize", {{"W", Kind::Pixels}, {"H", Kind::Pixels}}, Stage::Run,
-       "the screen changes size in the middle of play (a phone turned), then a frame",
+       "the screen changes size in the middle of play (a phone turned, a window resized), then a frame",
        [](R& r, const Args& a) {
+         if (SDL_Window* window = r.app_->window()) SDL_SetWindowSize(window, a.whole(0), a.whole(1));
          r.app_->resize(a.whole(0), a.whole(1));
          r.step();
        }},
@@ -400,6 +408,15 @@ const std::vector<ScriptRunner::Command>& ScriptRunner::commands() {
          // A key holds either an int or a text; both compare as written.
          const std::string has = Prefs::valueAsText(a.word(0)).value_or("no such key");
          r.expectation(has == a.word(1), "pref " + a.word(0) + " = " + a.word(1), has);
+       }},
+      {"pref", {word("KEY"), whole("VALUE")}, Stage::Run, "sets a whole number in the preferences store (a grown-ups' setting)",
+       [](R&, const Args& a) { Prefs::setInt(a.word(0), a.whole(1)); }},
+      {"expect focused", {word("PATH")}, Stage::Run, "the keys' highlight is shown and rests on the object",
+       [](R& r, const Args& a) {
+         SceneObject* o = r.object(a.word(0));
+         SceneObject* on = FocusNavigator::focused();
+         const std::string found = !FocusNavigator::shown() ? "no highlight" : (on ? on->path() : "nothing");
+         r.expectation(o && FocusNavigator::shown() && on == o, "highlight on " + a.word(0), o ? found : "no such object");
        }},
       {"expect nopref", {word("KEY")}, Stage::Run, "the preferences store has no KEY",
        [](R& r, const Args& a) { r.expectation(!Prefs::hasKey(a.word(0)), "no pref " + a.word(0), "it is set"); }},

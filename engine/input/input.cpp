@@ -20,6 +20,11 @@ struct Input::State {
   glm::vec3 accel{0};
   bool tiltSensor = false;
   std::string typed;
+  std::set<std::string, std::less<>> takenKeys;
+  bool takeAllBut = false;
+  bool touchesAsSwitch = false;
+  bool deviceTouchBegan = false;
+  std::set<int> switchFingers;  // device fingers held down as the switch
 };
 
 Input::State& Input::s() { return service<State>(); }
@@ -41,9 +46,26 @@ void Input::setModal(const void* owner, bool on) {
 }
 
 bool Input::modal() { return !s().modalOwners.empty(); }
-bool Input::key(std::string_view name) { return s().keys.count(name) > 0; }
-bool Input::keyDown(std::string_view name) { return s().keysDown.count(name) > 0; }
-bool Input::keyUp(std::string_view name) { return s().keysUp.count(name) > 0; }
+bool Input::taken(std::string_view name) {
+  const State& st = s();
+  return (st.takenKeys.count(name) > 0) != st.takeAllBut;
+}
+
+bool Input::key(std::string_view name) { return rawKey(name) && !taken(name); }
+bool Input::keyDown(std::string_view name) { return rawKeyDown(name) && !taken(name); }
+bool Input::keyUp(std::string_view name) { return rawKeyUp(name) && !taken(name); }
+bool Input::rawKey(std::string_view name) { return s().keys.count(name) > 0; }
+bool Input::rawKeyDown(std::string_view name) { return s().keysDown.count(name) > 0; }
+bool Input::rawKeyUp(std::string_view name) { return s().keysUp.count(name) > 0; }
+bool Input::anyRawKeyDown() { return !s().keysDown.empty(); }
+bool Input::deviceTouchBegan() { return s().deviceTouchBegan; }
+
+void Input::takeKeys(std::set<std::string, std::less<>> keys, bool allBut) {
+  s().takenKeys = std::move(keys);
+  s().takeAllBut = allBut;
+}
+
+void Input::setTouchesAsSwitch(bool on) { s().touchesAsSwitch = on; }
 glm::vec3 Input::acceleration() { return s().accel; }
 bool Input::tiltSensor() { return s().tiltSensor; }
 const std::string& Input::typedText() { return s().typed; }
@@ -124,12 +146,22 @@ void Input::beginFrame() {
     st.hoverPending = false;
   }
 
+  st.deviceTouchBegan = false;
   std::set<int> changed;  // fingers whose phase changed this frame
   std::set<std::string> keysChanged;
   while (!st.queue.empty()) {
     Event& e = st.queue.front();
     auto touch = std::find_if(st.touches.begin(), st.touches.end(), [&](const Touch& t) { return t.fingerId == e.finger; });
     bool consumed = true;
+    const bool touchEvent = e.kind == EventKind::Down || e.kind == EventKind::Move || e.kind == EventKind::Up ||
+                            e.kind == EventKind::Cancel;
+    if (touchEvent && !e.synthetic && (st.touchesAsSwitch || st.switchFingers.count(e.finger))) {
+      // The switch: a press is told, and the finger's touch never begins.
+      if (e.kind == EventKind::Down && st.switchFingers.insert(e.finger).second) st.deviceTouchBegan = true;
+      if (e.kind == EventKind::Up || e.kind == EventKind::Cancel) st.switchFingers.erase(e.finger);
+      st.queue.pop_front();
+      continue;
+    }
     switch (e.kind) {
       case EventKind::Down:
         if (changed.count(e.finger)) {
@@ -139,6 +171,7 @@ void Input::beginFrame() {
         if (touch != st.touches.end()) break;  // already down: ignore a repeated press
         st.touches.push_back({e.finger, e.position, glm::vec2(0), TouchPhase::Began});
         changed.insert(e.finger);
+        if (!e.synthetic) st.deviceTouchBegan = true;
         if (e.finger == 0) {
           st.pointer = e.position;
           st.down = true;

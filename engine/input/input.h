@@ -62,6 +62,23 @@ class Input {
   static bool tiltSensor();
   static const std::string& typedText();  // UTF-8 typed this frame
 
+  // ---- keys the focus highlight takes (engine/app/focus_navigator.h) ----
+  // Taken keys read as up to key(), keyDown(), keyUp(), the axes and the
+  // buttons, so a game never acts on a key the highlight used. `allBut`
+  // takes every key except those named. Nothing is taken until set.
+  static void takeKeys(std::set<std::string, std::less<>> keys, bool allBut = false);
+  // The keys as the device reports them, taken or not.
+  static bool rawKey(std::string_view name);
+  static bool rawKeyDown(std::string_view name);
+  static bool rawKeyUp(std::string_view name);
+  static bool anyRawKeyDown();
+  // A finger of the device (not one the highlight plays) went down this frame.
+  static bool deviceTouchBegan();
+  // One-switch play: the device's touches are not touches but the switch.
+  // While on, they reach neither games nor controls; deviceTouchBegan() tells
+  // of each press.
+  static void setTouchesAsSwitch(bool on);
+
   // ---- feeding (backends, scripts, tests) ----
   enum class EventKind { Down, Move, Up, Cancel, KeyDown, KeyUp, Text };
   struct Event {
@@ -69,6 +86,7 @@ class Input {
     int finger = 0;
     glm::vec2 position{0};
     std::string text;  // key name or typed text
+    bool synthetic = false;  // played by the focus highlight, not the device
   };
   static void queue(Event e);
   static void touchDown(int finger, glm::vec2 p) { queue({EventKind::Down, finger, p, {}}); }
@@ -78,6 +96,8 @@ class Input {
   static void keyPress(std::string name) { queue({EventKind::KeyDown, 0, {}, std::move(name)}); }
   static void keyRelease(std::string name) { queue({EventKind::KeyUp, 0, {}, std::move(name)}); }
   static void typeText(std::string text) { queue({EventKind::Text, 0, {}, std::move(text)}); }
+  // A touch event the focus highlight plays, as a finger would.
+  static void playTouch(EventKind kind, int finger, glm::vec2 p) { queue({kind, finger, p, {}, true}); }
   // Moves the pointer without a press (mouse hover).
   static void hover(glm::vec2 p);
   static void setAxisOverride(const std::string& name, float value);
@@ -94,6 +114,7 @@ class Input {
   static void beginFrame();
 
  private:
+  static bool taken(std::string_view name);
   struct State;
   static State& s();
 };

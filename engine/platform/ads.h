@@ -35,6 +35,15 @@ class InterstitialAd {
   virtual std::string responseInfo() const = 0;
   // The configuration that was in force when the ad was requested.
   virtual const RequestConfiguration& requestedWith() const = 0;
+
+  // Called once when the player closes the shown ad (set before show()). The
+  // provider passes it on to whatever it puts on screen, so it still comes
+  // after the app has let go of the ad object.
+  void setOnDismissed(std::function<void()> onDismissed) { onDismissed_ = std::move(onDismissed); }
+  const std::function<void()>& onDismissed() const { return onDismissed_; }
+
+ private:
+  std::function<void()> onDismissed_;
 };
 
 using AdPtr = std::shared_ptr<InterstitialAd>;

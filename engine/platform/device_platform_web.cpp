@@ -34,6 +34,8 @@ class WebPlatform final : public DesktopPlatform {
     return DesktopPlatform::openUrl(page);
   }
 
+  bool isWebPage() const override { return true; }
+
   // The share sheet where the browser has one, else the text to the clipboard.
   bool canShare() const override { return true; }
   void share(const std::string& title, const std::string& text, const std::string&) override {
@@ -62,6 +64,12 @@ class WebPlatform final : public DesktopPlatform {
 
   // A phone's keyboard comes up for an input of the page, which the page
   // focuses and whose text it hands to the focused field (engine/app/page_text_web.cpp).
+  // Asked each time, so a change made in the system's settings counts at once.
+  bool prefersReducedMotion() override {
+    return EM_ASM_INT({
+             return typeof matchMedia === 'function' && matchMedia('(prefers-reduced-motion: reduce)').matches ? 1 : 0;
+           }) != 0;
+  }
   void startTextInput() override { EM_ASM(Module.nubaro.startTextInput()); }
   void stopTextInput() override { EM_ASM(Module.nubaro.stopTextInput()); }
 

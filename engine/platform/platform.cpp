@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "engine/core/log.h"
+#include "engine/platform/locale.h"
 #include "engine/core/services.h"
 #include "engine/platform/user_dirs.h"
 #include "engine/render/texture.h"
@@ -46,6 +47,11 @@ std::string languageName(const std::string& code) {
   if (lang == "it") return "Italian";
   if (lang == "ca") return "Catalan";
   return lang.empty() ? "Unknown" : lang;
+}
+
+const std::vector<std::string>& spokenLanguages() {
+  static const std::vector<std::string> codes = {"en", "es", "pt"};
+  return codes;
 }
 
 // ---- the gallery ----
@@ -206,12 +212,12 @@ void Platform::finishLeftoverPictures() {
 
 std::string DesktopPlatform::deviceLanguage() {
   if (!languageOverride.empty()) return languageOverride;
-  SDL_Locale* locales = SDL_GetPreferredLocales();
-  std::string name = "English";
-  if (locales && locales[0].language) name = languageName(locales[0].language);
-  SDL_free(locales);
-  return name;
+  return languageName(systemLocale(spokenLanguages()).language);
 }
+
+// The system's region, also under --language: the flag of the language
+// chosen is that of the computer's region where it speaks it.
+std::string DesktopPlatform::deviceRegion() { return systemLocale(spokenLanguages()).region; }
 
 bool DesktopPlatform::openUrl(const std::string& url) {
   Log::info("opening link ", url);

@@ -18,6 +18,9 @@ class Platform {
   virtual ~Platform() = default;
   // The interface language as an English name: "English", "Spanish", "Portuguese", ...
   virtual std::string deviceLanguage() = 0;
+  // The region of the device's locale ("BR" for pt_BR), empty when it names none:
+  // a language's flag follows it (Brazil's for Portuguese in Brazil).
+  virtual std::string deviceRegion() { return {}; }
   // Opens a link with the system's opener; false when it could not be opened.
   virtual bool openUrl(const std::string& url) = 0;
   // Puts a text on the system's clipboard; false when it could not.
@@ -25,6 +28,8 @@ class Platform {
   // The system's share action with a title, a text and a subject.
   virtual void share(const std::string& title, const std::string& text, const std::string& subject) = 0;
   virtual bool isAndroid() const { return false; }
+  // Whether the app runs in a web page (where there is no store to rate it in).
+  virtual bool isWebPage() const { return false; }
   // Whether share() reaches a share action: Android's, or a browser's.
   virtual bool canShare() const { return isAndroid(); }
   // Where saved pictures go, and telling the gallery that one arrived.
@@ -56,6 +61,9 @@ class Platform {
   // The strips of the screen a notch or rounded corners may cover, in screen
   // pixels (none on a desktop).
   virtual Screen::Insets screenInsets() { return {}; }
+  // Whether the device asks for less motion on the screen (a browser's
+  // prefers-reduced-motion); a desktop, which has no such wish, answers no.
+  virtual bool prefersReducedMotion() { return false; }
   // Whether the resources a scene opens with are on hand. On a device they
   // all are; a web page downloads a scene's the first time it is asked, and
   // answers false until they have arrived.
@@ -71,6 +79,10 @@ void setPlatform(std::unique_ptr<Platform> p);
 // The English name of a language from a locale code ("es_ES" -> "Spanish").
 std::string languageName(const std::string& localeCode);
 
+// The languages the games speak, as locale codes: a device's list of
+// languages is read for the first of these.
+const std::vector<std::string>& spokenLanguages();
+
 // The platform of the device the app runs on in a window: the desktop's, or
 // in a web page the page's (sharing through the browser, the gallery as
 // downloads). A non-empty language is reported instead of the system's.
@@ -81,6 +93,7 @@ class DesktopPlatform : public Platform {
   // When set, reported instead of the system's language.
   std::string languageOverride;
   std::string deviceLanguage() override;
+  std::string deviceRegion() override;
   bool openUrl(const std::string& url) override;
   bool copyToClipboard(const std::string& text) override;
   void share(const std::string& title, const std::string& text, const std::string& subject) override;
@@ -95,8 +108,11 @@ class DesktopPlatform : public Platform {
 class RecordingPlatform final : public Platform {
  public:
   std::string language = "English";
+  std::string region;  // as a device in that region reports it ("BR")
   // Answers as an Android device would (store app links, the share sheet).
   bool android = false;
+  // Answers as a web page would.
+  bool webPage = false;
   std::vector<std::string> openedUrls;
   // Links fail to open (a system without a browser), for tests of that road.
   bool failLinks = false;
@@ -111,11 +127,14 @@ class RecordingPlatform final : public Platform {
   bool quitRequested = false;
   bool textInput = false;
   Screen::Insets insets;  // as a phone with a notch would report
+  bool reducedMotion = false;  // as a device set to reduce motion would report
   // Scenes whose resources are "still downloading", as in a web page.
   std::set<std::string, std::less<>> scenesDownloading;
 
   std::string deviceLanguage() override { return language; }
+  std::string deviceRegion() override { return region; }
   bool isAndroid() const override { return android; }
+  bool isWebPage() const override { return webPage; }
   bool openUrl(const std::string& url) override;
   bool copyToClipboard(const std::string& text) override {
     clipboard = text;
@@ -130,6 +149,7 @@ class RecordingPlatform final : public Platform {
   void startTextInput() override { textInput = true; }
   void stopTextInput() override { textInput = false; }
   Screen::Insets screenInsets() override { return insets; }
+  bool prefersReducedMotion() override { return reducedMotion; }
 };
 
 RecordingPlatform* recordingPlatform();

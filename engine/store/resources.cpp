@@ -9,6 +9,7 @@
 #include "engine/core/services.h"
 #include "engine/core/workers.h"
 #include "engine/core/world.h"
+#include "engine/store/system_font.h"
 
 namespace engine {
 
@@ -22,6 +23,7 @@ struct Cache {
   std::map<std::string, ClipPtr, std::less<>> clips;
   std::map<std::string, std::string, std::less<>> fonts;
   std::vector<fs::path> fontFolders;
+  std::string fontPackage;
   std::map<std::string, std::set<std::string>> asked;  // scene -> resource paths
 };
 Cache& cache() { return service<Cache>(); }
@@ -188,14 +190,27 @@ std::string Resources::fontFile(const std::string& path) {
       }
     }
   }
-  if (!file) Log::error("resource not found: ", path);
+  if (!file) {
+    // The words are still shown, in the system's own sans-serif, and the line
+    // says what to install to have the games' font back.
+    std::string where = (c.root / path).string();
+    for (const fs::path& folder : c.fontFolders) where += ", " + folder.string();
+    const std::string install = c.fontPackage.empty() ? "" : " (install the package " + c.fontPackage + ")";
+    file = systemSansFont(nameOf(path).find("Bold") != std::string::npos);
+    if (file) {
+      Log::error("font not found: ", nameOf(path), " in ", where, install, "; its words are drawn in ", file->string());
+    } else {
+      Log::error("font not found: ", nameOf(path), " in ", where, install, ", and the system has no sans-serif font");
+    }
+  }
   // A missing font is remembered too, so that it is reported once.
   return c.fonts[path] = file ? file->string() : std::string{};
 }
 
-void Resources::setFontFolders(std::vector<fs::path> folders) {
+void Resources::setFontFolders(std::vector<fs::path> folders, std::string package) {
   Cache& c = cache();
   c.fontFolders = std::move(folders);
+  c.fontPackage = std::move(package);
   c.fonts.clear();
 }
 

@@ -47,11 +47,14 @@ class Resources {
   static TexturePtr loadTexture(const std::string& path);
   static SpritePtr sprite(const std::string& path);
   static ClipPtr clip(const std::string& path);
-  // The file of a font resource ("fonts/ComicNeue-Bold"); empty when missing.
-  // A font the resource folder does not hold is looked for by its last part
-  // ("ComicNeue-Bold.otf") in the font folders, as in the system's own fonts.
+  // The file of a font resource ("fonts/ComicNeue-Bold"). A font the resource
+  // folder does not hold is looked for by its last part ("ComicNeue-Bold.otf")
+  // in the font folders, as in the system's own fonts; one found nowhere is
+  // replaced by the system's sans-serif (system_font.h), with one line naming
+  // the package that has it. Empty only when the system has no font at all.
   static std::string fontFile(const std::string& path);
-  static void setFontFolders(std::vector<std::filesystem::path> folders);
+  // `package`: the system's package that fills the font folders, for that line.
+  static void setFontFolders(std::vector<std::filesystem::path> folders, std::string package = {});
   // The file behind a resource path, trying the extensions given.
   static std::optional<std::filesystem::path> locate(std::string_view path, std::initializer_list<const char*> extensions);
   static bool exists(const std::string& path);

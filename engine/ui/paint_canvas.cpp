@@ -61,9 +61,15 @@ void PaintCanvas::setPicture(TexturePtr picture) {
   if (!painting_) picture_ = nullptr;
   tilesX_ = painting_ ? (painting_->width() + kTile - 1) / kTile : 0;
   tilesY_ = painting_ ? (painting_->height() + kTile - 1) / kTile : 0;
+  fillBounds_ = painting_ ? SDL_Rect{0, 0, painting_->width(), painting_->height()} : SDL_Rect{0, 0, 0, 0};
   if (auto* image = get<RawImage>()) image->setTexture(painting_);
   parentSize_ = glm::vec2(-1.0f);
   fitToParent();
+}
+
+void PaintCanvas::setFillBounds(SDL_Rect bounds) {
+  const SDL_Rect whole = painting_ ? SDL_Rect{0, 0, painting_->width(), painting_->height()} : SDL_Rect{0, 0, 0, 0};
+  if (!SDL_IntersectRect(&bounds, &whole, &fillBounds_)) fillBounds_ = {0, 0, 0, 0};
 }
 
 void PaintCanvas::clearPainting() {
@@ -233,7 +239,23 @@ void PaintCanvas::fillAt(glm::vec2 point) {
   const int w = painting_->width(), h = painting_->height();
   const int x = std::clamp(static_cast<int>(std::floor(point.x)), 0, w - 1);
   const int y = std::clamp(static_cast<int>(std::floor(point.y)), 0, h - 1);
-  const FillArea area = floodFillArea(*painting_->surface(), x, y);
+  const SDL_Rect& b = fillBounds_;
+  if (x < b.x || x >= b.x + b.w || y < b.y || y >= b.y + b.h) return;  // outside what a fill may paint
+  // The fill runs on a view of the bounded part of the painting (its pixels,
+  // not a copy), so it cannot reach past the part's edges.
+  SDL_Surface* whole = painting_->surface();
+  const int bpp = whole->format->BytesPerPixel;
+  SDL_Surface* part = SDL_CreateRGBSurfaceWithFormatFrom(static_cast<uint8_t*>(whole->pixels) + b.y * whole->pitch + b.x * bpp,
+                                                         b.w, b.h, whole->format->BitsPerPixel, whole->pitch,
+                                                         whole->format->format);
+  if (!part) {
+    Log::error("the fill could not look at the painting: ", SDL_GetError());
+    return;
+  }
+  FillArea area = floodFillArea(*part, x - b.x, y - b.y);
+  SDL_FreeSurface(part);
+  area.bounds.x += b.x;
+  area.bounds.y += b.y;
   if (area.empty()) return;
   openStep();
   SDL_Surface* paint = painting_->surface();

@@ -46,8 +46,15 @@ class PaintCanvas : public Behaviour {
   // The canvas of the running scene (the one woken last), or null.
   static PaintCanvas* instance();
 
-  // The canvas picture: shown and painted on from now, the painting cleared.
+  // The canvas picture: shown and painted on from now, the painting cleared,
+  // and fills free to run over the whole of it.
   void setPicture(TexturePtr picture);
+  // The part of the picture (rows top down) a fill stays inside: a fill
+  // begun outside it paints nothing, one begun inside stops at its edges. A
+  // page set in plain bands to fit a wider or taller screen keeps its fills
+  // to the page. Clipped to the picture; the brush and eraser are not bound.
+  void setFillBounds(SDL_Rect bounds);
+  SDL_Rect fillBounds() const { return fillBounds_; }
   const TexturePtr& picture() const { return picture_; }
   // What is shown: the picture with the strokes on it.
   const TexturePtr& painting() const { return painting_; }
@@ -114,6 +121,7 @@ class PaintCanvas : public Behaviour {
   std::vector<std::unique_ptr<Tile>> undo_;  // the open or last step; empty: none
   int tilesX_ = 0, tilesY_ = 0;
   SDL_Rect changed_{0, 0, 0, 0};  // painting rows, top down
+  SDL_Rect fillBounds_{0, 0, 0, 0};  // painting rows, top down
   glm::vec2 parentSize_{-1.0f};
 };
 

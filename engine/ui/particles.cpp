@@ -7,6 +7,7 @@
 #include "engine/core/random.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
+#include "engine/platform/motion.h"
 
 namespace engine {
 
@@ -42,6 +43,11 @@ void ParticleSystem::clear() {
 
 void ParticleSystem::emit(int count) {
   if (count <= 0) return;
+  if (motion::less()) count = static_cast<int>(std::ceil(static_cast<float>(count) * motion::kParticleShare));
+  spawn(count);
+}
+
+void ParticleSystem::spawn(int count) {
   const size_t room = maxParticles > particles_.size() ? maxParticles - particles_.size() : 0;
   const size_t n = std::min(room, static_cast<size_t>(count));
   for (size_t i = 0; i < n; ++i) {
@@ -66,10 +72,10 @@ void ParticleSystem::lateUpdate() {
   if (emitLeft_ > 0.0f && emitRate > 0.0f) {
     const float span = std::min(dt, emitLeft_);
     emitLeft_ -= span;
-    emitCarry_ += span * emitRate;
+    emitCarry_ += span * emitRate * (motion::less() ? motion::kParticleShare : 1.0f);
     const int whole = static_cast<int>(emitCarry_);
     emitCarry_ -= static_cast<float>(whole);
-    emit(whole);
+    spawn(whole);
   }
   if (particles_.empty() || dt <= 0.0f) return;
   const float slow = std::exp(-drag * dt);

@@ -14,6 +14,8 @@
 // generator, seeded once from engine::Random when it wakes, so it never
 // changes the random draws a game sees afterwards, and a seeded run looks
 // the same every time. While particles live, the frame is kept dirty.
+// While motion is kept down (engine/platform/motion.h) a burst and a stream
+// give a quarter of their particles.
 
 #include <cstddef>
 #include <random>
@@ -48,7 +50,7 @@ class ParticleSystem : public Graphic {
   std::vector<Color> colors{hex(0xff3b5c), hex(0xffc400), hex(0x2ecc71), hex(0x1e90ff),
                             hex(0xb45cff), hex(0xff7f11), hex(0x00d1d1), hex(0xff5ec4)};
 
-  // Adds `count` particles now (fewer when the cap is reached).
+  // Adds `count` particles now (fewer when the cap is reached, or while motion is kept down).
   void emit(int count);
   size_t aliveCount() const { return particles_.size(); }
   void clear();
@@ -60,6 +62,8 @@ class ParticleSystem : public Graphic {
   void draw(Renderer& renderer) const override;
 
  private:
+  // Adds `count` particles, as many as the cap lets in.
+  void spawn(int count);
   struct Particle {
     glm::vec2 position{0.0f}, velocity{0.0f};
     float angle = 0.0f, spinRate = 0.0f;        // degrees, degrees a second

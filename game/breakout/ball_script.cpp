@@ -26,6 +26,7 @@ void Ball_script::start() {
   rb = get<RigidBody2D>();
   audioSource = get<AudioSource>();
   paddleWith = GameHelper::DIFICULTAD != 0 ? 1.45f : 2.0f;
+  maxSpeed *= FocusNavigator::timedPace();  // one-switch play: a slower ball
   if (!GameHelper::SHOW_HELP) Init();
 }
 

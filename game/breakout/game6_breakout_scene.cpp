@@ -127,6 +127,8 @@ void buildGame6Breakout(Scene& scene) {
   paddle.add<RigidBody2D>(BodyType2D::Kinematic);
   bouncyBox(paddle, {1.0f, 0.3f});
   auto& paddleScript = paddle.add<Paddle_script>();
+  // The keys take the paddle with Space or Enter and slide it with the arrows.
+  paddle.add<Focusable>().action = Focusable::Action::Steer;
   paddle.setActive(false);
   game.paddle = paddle;
 

@@ -1,11 +1,13 @@
 #include "game/characters/game11_characters.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include <glm/gtc/quaternion.hpp>
 
 #include "game/shared/game_helper.h"
+#include "game/shared/spoken_help.h"
 
 namespace game {
 
@@ -24,6 +26,9 @@ constexpr float kMarkerStep = 0.34f;       // the marker's share of a complete c
 constexpr float kWinLayerAfter = 3.0f;     // seconds from the third character to the result screen
 constexpr float kBottomBand = 0.335f;      // fractions of the drums' height on screen that split the rows
 constexpr float kMiddleBand = 0.659f;
+constexpr float kNudgeDegrees = 12.0f;     // how far a tapped drum leans
+constexpr float kNudgeSeconds = 0.35f;     // out and back
+constexpr float kNudgeTickVolume = 0.6f;
 // Quarter turns of the start spins: 810°, 900°, 990° or 1170°.
 constexpr std::array<int, 4> kSpinQuarters{9, 10, 11, 13};
 }  // namespace
@@ -54,6 +59,7 @@ void Game11_Characters::start() {
       if (auto* mesh = picture->require<MeshRenderer3D>()) mesh->setTexture(part ? part->texture : nullptr);
     }
   }
+  if (!GameHelper::SHOW_HELP && INIT_HELP) INIT_HELP->setActive(false);
   run("Init", Init());
 }
 
@@ -89,17 +95,26 @@ void Game11_Characters::OnTouchEnd(const TouchPayload& sendObject) {
   SceneObject* row = zones[static_cast<size_t>(index)].get();
   const float x = sendObject.position.x;
   if (row && x > posStart.x + minDetectar) {
+    childTurned_ = true;
     AnimationRotate(*row, index, -kQuarter);
     play(soundChange);
   } else if (row && x < posStart.x - minDetectar) {
+    childTurned_ = true;
     AnimationRotate(*row, index, kQuarter);
     play(soundChange);
+  } else if (row) {
+    // A tap: the drum answers, leaning the way a swipe from that side would turn it.
+    nudge(*row, index, x < static_cast<float>(Screen::width()) / 2 ? 1.0f : -1.0f);
   }
   fingerID = -1;
 }
 
 void Game11_Characters::ClickHelp() {
   play(soundHelp);
+  if (SceneObject* help = INIT_HELP.get()) {
+    if (SpokenHelp* voice = help->getInChildren<SpokenHelp>(true)) voice->sayAgain();
+    help->setActive(true);
+  }
   for (int r = 0; r < kRows; ++r) {
     SceneObject* row = zones[static_cast<size_t>(r)].get();
     if (!row) continue;
@@ -109,7 +124,12 @@ void Game11_Characters::ClickHelp() {
       auto* mesh = frame ? frame->require<MeshRenderer3D>() : nullptr;
       if (!mesh) continue;
       for (int k = 0; k < kDrawn; ++k) {
-        if (characterOn(r, f) == drawn(k)) mesh->setColor(listColors[static_cast<size_t>(k)]);
+        if (characterOn(r, f) != drawn(k)) continue;
+        mesh->setColor(listColors[static_cast<size_t>(k)]);
+        if (SceneObject* cue = face->find("Cue")) {
+          if (auto* shape = cue->require<MeshRenderer3D>()) shape->setTexture(Resources::texture(listCues[static_cast<size_t>(k)]));
+          cue->setActive(true);
+        }
       }
     }
   }
@@ -123,7 +143,10 @@ void Game11_Characters::colourSampleFrame() {
   Image* edge = frame ? frame->require<Image>() : nullptr;
   if (!edge) return;
   frame->setActive(helpShown_);
-  if (helpShown_) edge->setColor(listColors[static_cast<size_t>(LEVEL)]);
+  if (!helpShown_) return;
+  edge->setColor(listColors[static_cast<size_t>(LEVEL)]);
+  if (SceneObject* cue = frame->find("Cue"))
+    if (auto* shape = cue->require<Image>()) shape->setSprite(Resources::sprite(listCues[static_cast<size_t>(LEVEL)]));
 }
 
 void Game11_Characters::ShowMostra() {
@@ -149,6 +172,8 @@ int Game11_Characters::restingFace(int row) const {
 }
 
 void Game11_Characters::checkCombination() {
+  // Only the child completes a character: never the start spins alone.
+  if (!childTurned_) return;
   // A row still turning is on no face: a character is complete only when all
   // three rows rest on its parts (that row's own end of turn checks again).
   for (int r = 0; r < kRows; ++r) {
@@ -166,11 +191,33 @@ void Game11_Characters::checkCombination() {
   }
 }
 
-Sequence Game11_Characters::Init() {
-  if (SceneObject* sample = mostra.get()) sample->setActive(false);
-  co_await seconds(kStartDelay);
+std::array<int, 4> Game11_Characters::startSpins() const {
   std::array<int, 4> quarters = kSpinQuarters;
   GameHelper::RandomizeArray(quarters);
+  // The face each row rests on now, from its angle (between levels every row rests).
+  std::array<int, kRows> now{};
+  for (int r = 0; r < kRows; ++r) {
+    const SceneObject* row = zones[static_cast<size_t>(r)].get();
+    now[static_cast<size_t>(r)] = row ? static_cast<int>(std::lround(rowAngle(*row) / kQuarter)) % kFaces : 0;
+  }
+  const auto landsOnTarget = [&](const std::array<int, 4>& q) {
+    for (int r = 0; r < kRows; ++r) {
+      const int face = (now[static_cast<size_t>(r)] + q[static_cast<size_t>(r)]) % kFaces;
+      if (characterOn(r, face) != target()) return false;
+    }
+    return true;
+  };
+  // The top row alone can end on three different faces, so some order never
+  // lands on the target; the next orders are tried until one does not.
+  for (int tries = 0; tries < 24 && landsOnTarget(quarters); ++tries) std::next_permutation(quarters.begin(), quarters.end());
+  return quarters;
+}
+
+Sequence Game11_Characters::Init() {
+  if (SceneObject* sample = mostra.get()) sample->setActive(false);
+  childTurned_ = false;
+  co_await seconds(kStartDelay);
+  const std::array<int, 4> quarters = startSpins();
   for (int r = 0; r < kRows; ++r) {
     if (SceneObject* row = zones[static_cast<size_t>(r)].get())
       AnimationInit(*row, r, static_cast<float>(quarters[static_cast<size_t>(r)]) * kQuarter);
@@ -219,7 +266,46 @@ void Game11_Characters::turn(SceneObject& gobj, int pos, float angle, const char
       &gobj);
 }
 
+void Game11_Characters::nudge(SceneObject& gobj, int pos, float side) {
+  _STOP_ZONES[static_cast<size_t>(pos)] = true;
+  const float from = rowAngle(gobj);
+  Ref<SceneObject> row(gobj);
+  Ref<Game11_Characters> self(this);
+  const glm::vec3 up = [] {
+    const Camera* cam = Camera::main();
+    return cam ? cam->up() : glm::vec3(0, 1, 0);
+  }();
+  play(soundGiro, kNudgeTickVolume);
+  const auto lean = [row, up, from, side](float t) {
+    SceneObject* r = row.get();
+    if (!r) return;
+    r->transform().setLocalRotation(glm::quat(1, 0, 0, 0));
+    r->transform().rotate(up, from + side * kNudgeDegrees * std::sin(t * 3.14159265f));
+  };
+  tweens().start(
+      "NudgeZone" + std::to_string(pos), 0.0f, 1.0f, kNudgeSeconds, Ease::Linear, lean,
+      [lean, self, pos] {
+        Game11_Characters* game = self.get();
+        if (!game) return;
+        lean(0.0f);  // back exactly on its face
+        game->play(game->soundFinalGiro);
+        game->_STOP_ZONES[static_cast<size_t>(pos)] = false;
+      },
+      &gobj);
+}
+
+glm::vec2 Game11_Characters::faceOnScreen(int row, float across) const {
+  const Camera* camera = Camera::main();
+  const SceneObject* zone = row >= 0 && row < kRows ? zones[static_cast<size_t>(row)].get() : nullptr;
+  if (!camera || !zone) return {static_cast<float>(Screen::width()) / 2.0f, static_cast<float>(Screen::height()) / 2.0f};
+  const glm::vec3 towardCamera = -camera->forward() * faceDepth;
+  const glm::vec3 side = glm::normalize(glm::cross(camera->up(), camera->forward())) * faceDepth * across;
+  const glm::vec3 p = camera->worldToScreenPoint(zone->transform().position() + towardCamera + side);
+  return {p.x, p.y};
+}
+
 Sequence Game11_Characters::openWinLayer(float time) {
+  GameHelper::SHOW_HELP = false;  // playing again skips the opening help
   play(soundComplet);
   co_await seconds(time);
   if (SceneObject* layer = WinLayer.get()) layer->setActive(true);

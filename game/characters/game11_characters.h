@@ -9,7 +9,11 @@
 // in its own order. The first three drawn are the targets, in turn; the fourth
 // only fills faces. At the start of each level the drums spin a few turns with
 // a ticking sound. The help button colours each character's frames with its
-// own colour. Nothing is kept between visits.
+// own colour, and shows the opening help again: a hand swiping the middle drum
+// (shown by itself on a first visit, with its spoken sentence). A tap on a drum
+// nudges it a little, with a tick, as if it were about to turn. A level's start
+// spins never end on the character to build, and a character counts only once
+// the child has turned a drum in that level. Nothing is kept between visits.
 //
 // Scene contract: the controller sits on the canvas object, next to its
 // AudioSource. `zones[r]` (0 top, 1 middle, 2 bottom) is a drum that turns
@@ -43,9 +47,13 @@ class Game11_Characters : public TouchListener {
   engine::Ref<engine::SceneObject> mostra;
   engine::Ref<engine::Image> marcador;
   std::array<engine::Color, kFaces> listColors{};  // the help colours of the four drawn characters
+  std::array<std::string, kFaces> listCues{};      // the pictures of those colours' shapes
   engine::ClipPtr soundChange, soundGiro, soundFinalGiro, soundAcierto, soundComplet;
   engine::ClipPtr soundHelp;  // the help button's answer: a little sparkle
   engine::Ref<engine::SceneObject> WinLayer;
+  // The opening help (a hand swiping a drum), switched off at the start
+  // unless GameHelper::SHOW_HELP is set; the help button shows it again.
+  engine::Ref<engine::SceneObject> INIT_HELP;
 
   // Draws the visit's characters, deals their parts onto the faces and starts the first level.
   void start() override;
@@ -74,6 +82,9 @@ class Game11_Characters : public TouchListener {
 
   // The row's angle about the vertical axis, degrees in [0, 360).
   static float rowAngle(const engine::SceneObject& row);
+  // Where on the screen (pixels) the front face of row `row` is, at `across`
+  // of its half width from its middle (−1 the left edge, 1 the right).
+  glm::vec2 faceOnScreen(int row, float across) const;
 
   // Read-outs of the working state, for tests and tools.
   bool stopped() const { return _STOP_GAME; }
@@ -89,12 +100,19 @@ class Game11_Characters : public TouchListener {
   // it stands at none (359.5°), and −1 while it turns.
   int restingFace(int row) const;
   int trackedFinger() const { return fingerID; }
+  // Whether the child has turned a drum since the level's start.
+  bool childTurned() const { return childTurned_; }
 
  private:
   // Turns row `pos` from its angle by `angle` degrees under `key` over `duration`; at the end
   // the row is free again and the combination is checked.
   void turn(engine::SceneObject& gobj, int pos, float angle, const char* key, float duration, bool unblocksTouches);
   void play(const engine::ClipPtr& clip, float volume = 1.0f);
+  // A tap on row `pos`: it leans a little towards `side` (+1 or −1) and back, ticking.
+  void nudge(engine::SceneObject& gobj, int pos, float side);
+  // The start spins' quarter turns for the three rows: a shuffle of
+  // kSpinQuarters, reordered when it would end on the character to build.
+  std::array<int, 4> startSpins() const;
   // Once the help was asked for, the sample's frame wears the target's help colour.
   void colourSampleFrame();
 
@@ -112,6 +130,7 @@ class Game11_Characters : public TouchListener {
   std::array<int, kCharacters> ARRAY_LEVELS{0, 1, 2, 3, 4, 5, 6, 7, 8};
   int LEVEL = 0;
   bool helpShown_ = false;
+  bool childTurned_ = false;
 };
 
 }  // namespace game

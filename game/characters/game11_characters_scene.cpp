@@ -16,7 +16,10 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "game/characters/characters_help.h"
 #include "game/characters/game11_characters.h"
+#include "game/shared/colour_cues.h"
+#include "game/shared/spoken_help.h"
 #include "game/shared/room_build.h"
 #include "game/shared/ui_build.h"
 
@@ -43,14 +46,22 @@ constexpr float kSideX = 690;            // the sample's and the star's distance
 constexpr glm::vec2 kPartSize{250, 192}; // a part in the sample (the faces' shape)
 constexpr float kStarSize = 190;
 constexpr float kHelpSize = 170;
+constexpr float kHandSide = 200;
 
 // The nine characters, in the order of their parts' pictures.
 constexpr std::array kCharacters = {"pirate", "astronaut", "knight", "chef", "clown",
                                     "robot",  "princess",  "firefighter", "diver"};
 constexpr std::array kParts = {"head", "body", "legs"};
 
-// The help colours of the four characters drawn: red, blue, green, orange.
-constexpr std::array kHelpColours = {0xf25c54, 0x3d8bfd, 0x43c86b, 0xffa630};
+// The help colours of the four characters drawn, each with its name, whose
+// shape goes with the colour wherever the help shows it.
+struct HelpColour {
+  uint32_t rgb;
+  const char* name;
+};
+constexpr std::array kHelpColours = {HelpColour{0xf25c54, "red"}, HelpColour{0x3d8bfd, "blue"},
+                                     HelpColour{0x43c86b, "green"}, HelpColour{0xffa630, "orange"}};
+constexpr float kCueSide = 0.22f;  // a face's shape, in its frame's top right corner
 
 // One drum: a wooden core under four faces, each a frame (a white card that
 // the help tints) and a picture. Face f
@@ -69,10 +80,22 @@ SceneObject& buildDrum(SceneObject& drums, int row, const MeshPtr& frameMesh, co
     SceneObject& picture = face.createChild("Picture");
     picture.transform().setLocalPosition({0, 0, -kPictureLift});
     picture.add<MeshRenderer3D>(pictureMesh).layer = 2;
+    // The shape of the help's colour, shown with it.
+    SceneObject& cue = face.createChild("Cue");
+    cue.transform().setLocalPosition({(kFaceWidth * kFrameShare - kCueSide) / 2 - 0.02f,
+                                      (kFaceHeight * kFrameShare - kCueSide) / 2 - 0.02f, -2 * kPictureLift});
+    auto& cueRenderer = cue.add<MeshRenderer3D>(Mesh::quad({kCueSide, kCueSide}), kWhite);
+    cueRenderer.layer = 3;
+    cueRenderer.lit = false;
+    cue.setActive(false);
   }
   SceneObject& core = drum.createChild("Core");
   core.add<MeshRenderer3D>(Mesh::box({kFaceWidth - 0.02f, kFaceHeight - 0.02f, kFaceWidth - 0.02f}), hex(0xb07a4a))
       .layer = 0;
+  // The keys turn a drum by a swipe to the left across it: its next face.
+  auto& turn = core.add<Focusable>();
+  turn.action = Focusable::Action::Swipe;
+  turn.stroke = {-0.2f, 0.0f};
   return drum;
 }
 
@@ -129,6 +152,9 @@ void buildSample(SceneObject& canvas, Game11_Characters& game) {
   // The card's edge in white, tinted by the help with the colour of the character to build.
   Image& frame = ui::image(card.object(), "Frame", "characters/card_frame", {0, 0}, card.object().get<RectTransform>()->size());
   frame.raycastTarget = false;
+  // The colour's shape, in the frame's top right corner.
+  const glm::vec2 cardSize = card.object().get<RectTransform>()->size();
+  ui::image(frame.object(), "Cue", "", cardSize / 2.0f - glm::vec2(62, 62), {96, 96}).raycastTarget = false;
   frame.object().setActive(false);
   game.mostra = card.object();
 }
@@ -181,6 +207,17 @@ void arrangeForShape(SceneObject& canvas, CameraFit& drumsFit) {
   });
 }
 
+// The opening help: a hand swiping the middle drum, over the drums, taking no
+// taps, and its spoken sentence.
+SceneObject& buildOpeningHelp(SceneObject& canvas, Game11_Characters& game) {
+  SceneObject& help = ui::fill(canvas, "INIT_HELP");
+  auto& helper = help.add<CharactersHelp>();
+  helper.game = game;
+  helper.hand = room::helpHand(help, "characters/hand", {0, 0}, {kHandSide, kHandSide}).object();
+  ui::spokenHelp(help, "help/characters", true);
+  return help;
+}
+
 }  // namespace
 
 void buildGame11Characters(Scene& scene) {
@@ -191,11 +228,15 @@ void buildGame11Characters(Scene& scene) {
   buildSample(canvas, game);
   buildSide(canvas, game);
   arrangeForShape(canvas, drumsFit);
+  game.INIT_HELP = buildOpeningHelp(canvas, game);
 
   for (const char* character : kCharacters)
     for (const char* part : kParts)
       game.textureSprites.push_back(Resources::sprite(std::string("characters/") + character + "_" + part));
-  for (size_t k = 0; k < kHelpColours.size(); ++k) game.listColors[k] = hex(kHelpColours[k]);
+  for (size_t k = 0; k < kHelpColours.size(); ++k) {
+    game.listColors[k] = hex(kHelpColours[k].rgb);
+    game.listCues[k] = cues::pictureOf(kHelpColours[k].name);
+  }
 
   room::sounds({
       {game.soundChange, "characters/swipe"},

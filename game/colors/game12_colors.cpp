@@ -15,7 +15,13 @@ constexpr float kCelebrationDelay = 1.0f;  // seconds from the full bar to the c
 constexpr float kSwipeShare = 14.0f;       // a swipe must be longer than the screen's short side over this
 }  // namespace
 
-void Game12_Colors::RestartVelocity() { ballScrollSpeed = kNormalBallSpeed; }
+// While motion is kept down the belts, and the balls they carry, run slower;
+// so they do while one switch plays, for a child who needs the time.
+float Game12_Colors::normalBallSpeed() {
+  return kNormalBallSpeed * (motion::less() ? motion::kSpeedShare : 1.0f) * FocusNavigator::timedPace();
+}
+
+void Game12_Colors::RestartVelocity() { ballScrollSpeed = normalBallSpeed(); }
 
 bool Game12_Colors::isEqual(float a, float b) {
   return std::abs(a - b) <= std::numeric_limits<float>::denorm_min();
@@ -35,6 +41,8 @@ void Game12_Colors::start() {
     belts[i] = cintas[i] ? cintas[i]->get<MeshRenderer3D>() : nullptr;
     if (!belts[i]) Log::error("Game12_Colors: belt ", i, " has no MeshRenderer3D");
   }
+  if (motion::less()) scrollSpeed *= motion::kSpeedShare;
+  RestartVelocity();
   POS_SELECTED = 0;
   CARRIL = 0;
   measureSwipe();
@@ -103,14 +111,24 @@ void Game12_Colors::OnTouchEnd(const TouchPayload& sendObject) {
       moveLane(-1);
     }
   } else if (dy > minDetectar) {
-    // Upwards: the throw to the far end, judged there during a short pause.
-    Log::info(" UP!! ");
-    _STOP_GAME = true;
-    if (SceneObject* ball = currentBall())
-      ball->transform().setLocalPosition({kLaneX[static_cast<size_t>(CARRIL)], kBallY, kFarEnd});
-    run("restart", restart(kThrowPause));
+    throwBall();
   }
   fingerID = -1;
+}
+
+void Game12_Colors::SendToLane(int lane) {
+  if (_STOP_GAME || !currentBall() || lane < 0 || lane > 2) return;
+  while (CARRIL != lane) moveLane(lane > CARRIL ? +1 : -1);
+  throwBall();
+}
+
+void Game12_Colors::throwBall() {
+  // Upwards: the throw to the far end, judged there during a short pause.
+  Log::info(" UP!! ");
+  _STOP_GAME = true;
+  if (SceneObject* ball = currentBall())
+    ball->transform().setLocalPosition({kLaneX[static_cast<size_t>(CARRIL)], kBallY, kFarEnd});
+  run("restart", restart(kThrowPause));
 }
 
 void Game12_Colors::moveLane(int step) {

@@ -5,7 +5,8 @@
 // swipes up to throw it to the figure at once. The figure of the ball's
 // colour eats it and the bar grows; a wrong figure panics and the bar shrinks
 // a little. A full bar makes the three figures celebrate and the result
-// screen follows. There is no losing.
+// screen follows. There is no losing. Each colour also has its shape on the
+// figure, the ball and the belt; while motion is kept down the belts run at half speed.
 //
 // Scene contract: the controller sits on the object "GameController" with
 // the scene's AudioSource. `cintaLeft`, `cintaCenter`, `cintaRight` carry a
@@ -52,8 +53,9 @@ class Game12_Colors : public TouchListener {
   // The local x of lanes 0, 1 and 2.
   static constexpr std::array<float, 3> kLaneX{-3.7f, 0.0f, 3.7f};
 
-  // Puts the ball speed back to its normal 1.8 units a second.
+  // Puts the ball speed back to its normal 1.8 units a second (half that while motion is kept down).
   void RestartVelocity();
+  static float normalBallSpeed();
   // Whether two floats are equal within the smallest positive float.
   static bool isEqual(float a, float b);
   // The lane whose x the given local x is; anything not lane 0 or 1 is lane 2.
@@ -65,6 +67,9 @@ class Game12_Colors : public TouchListener {
   void OnTouchBegin(const TouchPayload& sendObject) override;
   void OnTouchMove(const TouchPayload& sendObject) override;
   void OnTouchEnd(const TouchPayload& sendObject) override;
+
+  // The keys' act on a belt: the ball moves belt by belt onto it and is thrown.
+  void SendToLane(int lane);
 
   // Ends the throw pause after `time` seconds.
   engine::Sequence restart(float time);
@@ -81,6 +86,7 @@ class Game12_Colors : public TouchListener {
  private:
   engine::SceneObject* currentBall() const;
   void moveLane(int step);
+  void throwBall();
 
   bool _STOP_GAME = true;
   float scrollSpeed = 0.2f;  // belt picture lengths a second

@@ -8,16 +8,23 @@
 // end and 10 at the figures, where their trigger areas stand.
 //
 // Layers of the 3D view: −3 the floor, −2 the belts' frames, −1 the belts,
-// 0 balls and figures, 1 the figures' faces.
+// 0 balls and figures, 1 the figures' faces and the balls' badges.
+//
+// Colour is never the only cue: each figure's shape is its colour's shape
+// (game/shared/colour_cues.h), each ball wears that shape as a badge on its
+// front, and each belt carries it between its chevrons.
 
 #include "game/colors/game12_colors_scene.h"
 
 #include <array>
+#include <cmath>
 #include <string>
+#include <string_view>
 
 #include "game/colors/ball_trigger_colors.h"
 #include "game/colors/figure_clips.h"
 #include "game/colors/game12_colors.h"
+#include "game/shared/colour_cues.h"
 #include "game/shared/room_build.h"
 #include "game/shared/spoken_help.h"
 #include "game/shared/ui_build.h"
@@ -36,6 +43,7 @@ constexpr float kFigureZ = 11.9f;                                   // the figur
 constexpr float kCameraZ = -9.0f;                                   // the camera, behind the belts' near ends
 constexpr float kFigureSize = 2.8f;
 constexpr float kFrontHalfDepth = 0.8f;                             // a figure's front, from its centre
+constexpr float kBadgeSize = 0.7f;                                  // the shape on a ball's front
 
 struct Figure {
   const char* name;  // the colour name balls and trigger areas share
@@ -62,25 +70,23 @@ MeshRenderer3D& mesh(SceneObject& parent, const std::string& name, MeshPtr shape
   return r;
 }
 
-// The body of a figure, its shape telling it apart as well as its colour.
-void figureBody(SceneObject& body, int lane, Color colour) {
+// The body of a figure: its colour's shape (square, triangle or circle), so
+// the shape tells it apart as well as the colour. The shape object is named
+// after the shape.
+void figureBody(SceneObject& body, std::string_view shape, Color colour) {
   const float s = kFigureSize;
-  switch (lane) {
-    case 0:  // a square
-      mesh(body, "Shape", Mesh::box({s, s, 1.6f}), colour, {0, s / 2, 0});
-      break;
-    case 1: {  // a triangle, a prism turned to face the child
-      SceneObject& prism = body.createChild("Shape");
-      prism.transform().setLocalPosition({0, 0, kFrontHalfDepth});
-      prism.transform().setLocalRotation(glm::angleAxis(glm::radians(-90.0f), glm::vec3(1, 0, 0)));
-      const float half = s * 0.62f;
-      prism.add<MeshRenderer3D>(Mesh::extrude({{-half, 0.0f}, {half, 0.0f}, {0.0f, s * 1.15f}}, 2.0f * kFrontHalfDepth),
-                                colour);
-      break;
-    }
-    default:  // a round ball
-      mesh(body, "Shape", Mesh::sphere(s / 2, 10, 18), colour, {0, s / 2, 0});
-      break;
+  const std::string name(shape);
+  if (shape == "square") {
+    mesh(body, name, Mesh::box({s, s, 1.6f}), colour, {0, s / 2, 0});
+  } else if (shape == "triangle") {  // a prism turned to face the child
+    SceneObject& prism = body.createChild(name);
+    prism.transform().setLocalPosition({0, 0, kFrontHalfDepth});
+    prism.transform().setLocalRotation(glm::angleAxis(glm::radians(-90.0f), glm::vec3(1, 0, 0)));
+    const float half = s * 0.62f;
+    prism.add<MeshRenderer3D>(Mesh::extrude({{-half, 0.0f}, {half, 0.0f}, {0.0f, s * 1.15f}}, 2.0f * kFrontHalfDepth),
+                              colour);
+  } else {  // a round ball
+    mesh(body, name, Mesh::sphere(s / 2, 10, 18), colour, {0, s / 2, 0});
   }
 }
 
@@ -110,7 +116,7 @@ SceneObject& figure(SceneObject& lanes, SceneObject& areas, int lane) {
   SceneObject& root = lanes.createChild(std::string("Figure") + f.name);
   root.transform().setLocalPosition({x, kBeltTop, kFigureZ});
   SceneObject& body = root.createChild("Body");
-  figureBody(body, lane, f.colour);
+  figureBody(body, cues::shapeOf(f.name), f.colour);
   figureFace(body, lane);
   auto& anim = root.add<Animator>();
   anim.addState(figure_clips::idle());
@@ -128,8 +134,9 @@ SceneObject& figure(SceneObject& lanes, SceneObject& areas, int lane) {
   return root;
 }
 
-void belt(SceneObject& lanes, int lane, const TexturePtr& picture, Ref<SceneObject>& slot) {
+void belt(SceneObject& lanes, int lane, Ref<SceneObject>& slot) {
   const Figure& f = kFigures[static_cast<size_t>(lane)];
+  const TexturePtr picture = Resources::texture("colors/belt_" + std::string(cues::shapeOf(f.name)));
   const float x = Game12_Colors::kLaneX[static_cast<size_t>(lane)];
   const float length = kBeltFar - kBeltNear, middle = (kBeltFar + kBeltNear) / 2;
   mesh(lanes, std::string("Frame") + f.name, Mesh::box({kBeltWidth + 0.5f, 0.5f, length + 0.4f}), kBeltFrame,
@@ -154,6 +161,17 @@ SceneObject& ball(SceneObject& balls, int index, Game12_Colors& game, AudioSourc
   b.transform().setLocalPosition({Game12_Colors::kLaneX[static_cast<size_t>(index)], Game12_Colors::kBallY, 0.0f});
   b.add<MeshRenderer3D>(Mesh::sphere(kBallRadius, 8, 14), f.colour);
   mesh(b, "Shine", Mesh::sphere(0.14f, 4, 6), kWhite, {-0.2f, 0.25f, -0.4f}).lit = false;
+  // The colour's shape on the ball, where the camera (above and behind) sees
+  // the middle of it, turned to face the camera.
+  constexpr float kBadgeTurn = glm::radians(32.0f);
+  SceneObject& badge = b.createChild("Cue");
+  badge.transform().setLocalPosition(
+      {0.0f, (kBallRadius + 0.02f) * std::sin(kBadgeTurn), -(kBallRadius + 0.02f) * std::cos(kBadgeTurn)});
+  badge.transform().setLocalRotation(glm::angleAxis(kBadgeTurn, glm::vec3(1, 0, 0)));
+  auto& cue = badge.add<MeshRenderer3D>(Mesh::quad({kBadgeSize, kBadgeSize}), kWhite);
+  cue.setTexture(Resources::texture(cues::pictureOf(f.name)));
+  cue.lit = false;
+  cue.layer = 1;
   auto& shape = b.add<SphereCollider3D>();
   shape.radius = kBallRadius;
   auto& body = b.add<RigidBody3D>();
@@ -260,11 +278,17 @@ void buildGame12Colors(Scene& scene) {
   SceneObject& lanes = scene.create("Lanes");
   SceneObject& areas = lanes.createChild("Areas");
   SceneObject& balls = lanes.createChild("Balls");
-  const TexturePtr beltPicture = Resources::texture("colors/belt");
   std::array<Ref<SceneObject>, 3> cintas;
   for (int lane = 0; lane < 3; ++lane) {
-    belt(lanes, lane, beltPicture, cintas[static_cast<size_t>(lane)]);
+    belt(lanes, lane, cintas[static_cast<size_t>(lane)]);
     game.anim[static_cast<size_t>(lane)] = figure(lanes, areas, lane).get<Animator>();
+  }
+  // Each belt is a playable thing: acting on it sends the ball down it.
+  const Ref<Game12_Colors> colours(game);
+  for (int lane = 0; lane < 3; ++lane) {
+    cintas[static_cast<size_t>(lane)]->add<Focusable>().onAct = [colours, lane] {
+      if (Game12_Colors* g = colours.get()) g->SendToLane(lane);
+    };
   }
   game.cintaLeft = cintas[0];
   game.cintaCenter = cintas[1];

@@ -105,6 +105,7 @@ Sequence Game8_Guess::pararAnimacion(float time) {
 
 Sequence Game8_Guess::openWinLayer(float time) {
   co_await seconds(time);
+  GameHelper::SHOW_HELP = false;  // playing again says nothing to start
   if (SceneObject* layer = WinLayer.get()) layer->setActive(true);
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "game/shared/room_build.h"
+#include "game/shared/spoken_help.h"
 #include "game/shared/ui_build.h"
 #include "game/guess/game8_guess.h"
 
@@ -112,6 +113,7 @@ void buildOptions(SceneObject& canvas, Game8_Guess& game) {
     background.object().add<Button>().addOnClick([controller, n] {
       if (Game8_Guess* g = controller.get()) g->clickImage(n);
     });
+    background.object().add<Focusable>();  // a card to play with: the keys' highlight starts on the cards
     RawImage& picture = rawImage(background.object(), "Picture", "", {0, 0}, {kOptionPictureSize, kOptionPictureSize});
     picture.raycastTarget = false;
     game.backgroundOptions.emplace_back(background);
@@ -182,6 +184,8 @@ void buildGame8Guess(Scene& scene) {
       {game.soundCorrectStep, "guess/tick"},
   });
 
+  // A first visit says what to do; the first touch stops it.
+  ui::spokenHelp(canvas, "help/guess", true);
   game.WinLayer = room::close(canvas);
 }
 

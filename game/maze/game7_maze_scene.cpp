@@ -93,6 +93,8 @@ void ballObject(SceneObject& canvas, Game7_Maze& game) {
   auto& spring = ball.add<TargetJoint2D>();
   spring.frequency = 5.0f;
   spring.dampingRatio = 0.9f;
+  // While the ball rolls, the arrows are its own; the keys' highlight moves with Tab.
+  ball.add<KeysForGame>().keys = {"Left", "Right", "Up", "Down"};
   ball.setActive(false);
   game.ball = ball;
 }

@@ -15,6 +15,7 @@
 #include <array>
 
 #include "game/shared/room_build.h"
+#include "game/shared/spoken_help.h"
 #include "game/shared/ui_build.h"
 #include "game/mole/mole_clips.h"
 #include "game/mole/wam_game_controller.h"
@@ -90,7 +91,7 @@ std::vector<Ref<SceneObject>> buildHoles(Scene& scene) {
   for (size_t i = 0; i < kHoles.size(); ++i) {
     SceneObject& hole = holes.createChild("Hole" + std::to_string(i + 1));
     hole.transform().setLocalPosition({kHoles[i], 0.0f});
-    sprite(hole, "Back", "mole/hole_back", {0, 0, 0}, 0);
+    sprite(hole, "Back", "mole/hole_back", {0, 0, 0}, 0).object().add<Focusable>();  // the keys tap the hole
     sprite(hole, "Front", "mole/hole_front", {0, -kHoleFrontDrop, 0}, 4);
     out.emplace_back(hole);
   }
@@ -215,6 +216,8 @@ void buildGame9Mole(Scene& scene) {
   controllerObject.setTag("GameController");
   controllerObject.add<AudioSource>();
   auto& game = controllerObject.add<WAMGameController>();
+  // The hammer keeps its arrows and Space; the keys' highlight moves with Tab and acts with Enter.
+  controllerObject.add<KeysForGame>().keys = {"Left", "Right", "Up", "Down", "Space"};
   game.spawnPositions = std::move(holes);
   game.moles = {Ref<SceneObject>(mole)};
   game.readyGoEffect = buildReadyGo(canvas);
@@ -228,6 +231,8 @@ void buildGame9Mole(Scene& scene) {
   game.marcador = bar;
   game.soundVictory = ui::sound("mole/victory");
 
+  // A first visit says what to do; the first touch stops it.
+  ui::spokenHelp(canvas, "help/mole", true);
   SceneObject& winLayer = room::close(canvas);
   game.WinLayer = winLayer;
   // Keys play on from the result screen: Return plays again.

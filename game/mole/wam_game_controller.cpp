@@ -7,6 +7,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "game/mole/wam_mole.h"
+#include "game/shared/game_helper.h"
 
 namespace game {
 
@@ -39,6 +40,9 @@ void WAMGameController::awake() {
 void WAMGameController::start() {
   soundSource = findWithTag(soundSourceTag);
   showDelayCount = 0.0f;
+  // One-switch play: the waves come and the moles stay up for longer.
+  showDelay /= FocusNavigator::timedPace();
+  hideDelay /= FocusNavigator::timedPace();
   if (SceneObject* effect = readyGoEffect.get()) spawnCopy(*effect);
   if (spawnPositions.empty() || moles.empty()) Log::error("WAMGameController: the scene has no holes or no mole templates");
 }
@@ -190,6 +194,7 @@ void WAMGameController::HitBonus(SceneObject* hitSource) {
 
 Sequence WAMGameController::openWinLayer(float time) {
   co_await seconds(time);
+  GameHelper::SHOW_HELP = false;  // playing again says nothing to start
   if (SceneObject* layer = WinLayer.get()) layer->setActive(true);
 }
 

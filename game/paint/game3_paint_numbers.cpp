@@ -98,9 +98,11 @@ void Game3_PaintNumbers::onClickAddMask(int pos) {
   if (canvas) canvas->setPicture(nullptr);
   const bool page = pos < PAGES;
   TexturePtr picture;
+  SDL_Rect pageArea{0, 0, 0, 0};  // where the page lies in its margins; fills stay on it
   if (page) {
     // Decoded for this canvas only: the page's pixels go once it is margined.
-    if (TexturePtr mask = Resources::loadTexture(masksList[static_cast<size_t>(pos)])) picture = CreateImageMargin(*mask);
+    if (TexturePtr mask = Resources::loadTexture(masksList[static_cast<size_t>(pos)]))
+      picture = CreateImageMargin(*mask, &pageArea);
   } else {
     Color colour = kWhite;
     if (pos == BLACK) {
@@ -115,6 +117,7 @@ void Game3_PaintNumbers::onClickAddMask(int pos) {
 
   if (canvas && picture) {
     canvas->setPicture(picture);
+    if (pageArea.w > 0) canvas->setFillBounds(pageArea);
     brushPaintSize_ = picture->height() / 140;
     brushEraseSize_ = picture->height() / 60;
     canvas->setBrushSize(brushPaintSize_);
@@ -130,23 +133,27 @@ void Game3_PaintNumbers::onClickAddMask(int pos) {
   GameHelper::ShowIntestitial();
 }
 
-TexturePtr Game3_PaintNumbers::CreateImageMargin(const Texture& image) {
+TexturePtr Game3_PaintNumbers::CreateImageMargin(const Texture& image, SDL_Rect* page) {
   const int pw = image.width(), ph = image.height();
   if (pw <= 0 || ph <= 0) return nullptr;
   const float s = screenAspect();
   const float p = static_cast<float>(pw) / static_cast<float>(ph);
   TexturePtr out;
+  SDL_Rect at{0, 0, pw, ph};  // rows top down
   if (s >= p) {
     const int w = static_cast<int>(s * static_cast<float>(ph));
     out = Texture::blank("canvas", w, ph, MARGIN_WIDE);
-    if (out) out->copyPixels(image, (w - pw) / 2, 0);
+    at.x = (w - pw) / 2;
+    if (out) out->copyPixels(image, at.x, 0);
   } else {
     const int h = static_cast<int>(static_cast<float>(pw) / s);
     const int e = (h - ph) / 2;
     out = Texture::blank("canvas", pw, h, MARGIN_TALL);
     // Rows from the bottom: e rows above the page, e or e + 1 below it.
+    at.y = e;
     if (out) out->copyPixels(image, 0, h - ph - e);
   }
+  if (page) *page = out ? at : SDL_Rect{0, 0, 0, 0};
   return out;
 }
 
@@ -301,13 +308,14 @@ Sequence Game3_PaintNumbers::savePhotoAndroid() {
     play(soundFailed);
     overlay = FAILED_TIME;
   }
-  GameHelper::ShowIntestitial();
   run("finishLoadingLayout", finishLoadingLayout(overlay));
 }
 
 Sequence Game3_PaintNumbers::finishLoadingLayout(float delay) {
   co_await seconds(delay);
   setActive(loadingLayout, false);
+  // The child has seen the "Ok!" (or that the picture was not kept) before an ad may come.
+  GameHelper::ShowIntestitial();
 }
 
 }  // namespace game

@@ -79,7 +79,8 @@ class Game3_PaintNumbers : public engine::Behaviour {
   // ---- canvas pictures ----
   // A page centred in a picture of the screen's shape: light blue margins
   // left and right on a wider screen, white above and below on a taller one.
-  static engine::TexturePtr CreateImageMargin(const engine::Texture& image);
+  // `page`, when given, receives where the page lies in it (rows top down).
+  static engine::TexturePtr CreateImageMargin(const engine::Texture& image, SDL_Rect* page = nullptr);
   // A plain picture of one colour, PLAIN_HEIGHT high and of the screen's shape.
   static engine::TexturePtr CreateImageColor(SDL_Color backgroundColor);
   // "picture_yyyy-MM-dd_HH-mm-ss.png" in local time.

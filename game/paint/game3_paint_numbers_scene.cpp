@@ -167,7 +167,7 @@ void buildChooser(SceneObject& canvas, Game3_PaintNumbers& game) {
     ui::panel(grid, "Frame" + std::to_string(index + 1), hex(0x9aa3ad), at, kThumb + glm::vec2(16)).raycastTarget = false;
     ui::button(grid, "Choice" + std::to_string(index + 1), picture, at, kThumb, [controller, pos] {
       if (controller) controller->onClickAddMask(pos);
-    });
+    }).object().add<Focusable>();  // the pages are what the keys' highlight starts on
   };
   for (int k = 0; k < Game3_PaintNumbers::PAGES; ++k) choice(k, k, "paint/numbers_small/" + std::to_string(k + 1));
   choice(9, Game3_PaintNumbers::WHITE, "paint/card_white");
@@ -175,6 +175,9 @@ void buildChooser(SceneObject& canvas, Game3_PaintNumbers& game) {
   choice(11, 9, "paint/card_random");
   ui::button(chooser, "btnClose", "paint/tools/close", {-40, -40}, {150, 150}, call(game, &Game3_PaintNumbers::onClickCloseMasks),
              ui::kTopRight);
+  // The way home from the first frame, as in every game: the tools' own
+  // button is under the chooser.
+  ui::backButton(chooser);
   ui::spokenHelp(chooser, "help/paint");
   game.masksLayout = chooser;
   // Wide, four pictures to a row in three rows; tall, three to a row in four
@@ -238,6 +241,8 @@ void buildGame3PaintNumbers(Scene& scene) {
   SceneObject& painting = ui::node(board, "Painting", {0, 0}, {1920, 1080});
   painting.add<RawImage>();
   painting.add<PaintCanvas>();
+  // The keys paint too: Space or Enter puts the brush down, the arrows draw, Space or Enter lifts it.
+  painting.add<Focusable>().action = Focusable::Action::Steer;
 
   buildLabels(canvas, game);
   buildTools(canvas, game);

@@ -149,9 +149,14 @@ void buildGame4KidsPinball(Scene& scene) {
 
   // ---- the flippers ----
   const ClipPtr flip = ui::sound("pinball/flip");
-  t.flipper<PaddleLeft>("PaddleLeft", kLeftPivot, kFlipperLength, kFlipperRest, kFlipperSwing, true, tableBody, flip);
+  // The keys hold a flipper up with Space or Enter; Left and Right stay the flippers' own keys.
+  t.flipper<PaddleLeft>("PaddleLeft", kLeftPivot, kFlipperLength, kFlipperRest, kFlipperSwing, true, tableBody, flip)
+      .add<Focusable>()
+      .action = Focusable::Action::Hold;
   t.flipper<PaddleRight>("PaddleRight", mirror(kLeftPivot), kFlipperLength, kFlipperRest, kFlipperSwing, false,
-                         tableBody, flip);
+                         tableBody, flip)
+      .add<Focusable>()
+      .action = Focusable::Action::Hold;
   t.flipper<PaddleLeftSmall>("PaddleLeftSmall", kLeftSmallPivot, kSmallLength, kSmallRest, kSmallSwing, true, tableBody,
                              flip);
   t.flipper<PaddleRightSmall>("PaddleRightSmall", kRightSmallPivot, kSmallLength, kSmallRest, kSmallSwing, false,
@@ -193,6 +198,7 @@ void buildGame4KidsPinball(Scene& scene) {
   drainObject.add<BoxCollider3D>().size = {2.4f, 1.0f, 0.7f};
   drainObject.add<MeshRenderer3D>(Mesh::box({2.4f, 0.02f, 0.7f}), kDrain).layer = -1;
   auto& out = drainObject.add<Out>();
+  drainObject.add<KeysForGame>().keys = {"Left", "Right"};
   out.audioSource = drainObject.add<AudioSource>();
   out.soundClip = ui::sound("pinball/drain");
   out.boundaryTapa = lid;

@@ -28,7 +28,7 @@ std::string Out::counterText(int points) {
 }
 
 void Out::start() {
-  Physics3D::setGravity(kGravity);
+  Physics3D::setGravity(kGravity * FocusNavigator::timedPace());  // one-switch play: a slower ball
   PINBALL_POINTS = 0;
   if (!GameHelper::SHOW_HELP && INIT_HELP) INIT_HELP->setActive(false);
 }

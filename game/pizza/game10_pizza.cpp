@@ -69,29 +69,45 @@ void Game10_Pizza::start() {
 // ---- touches ----
 
 void Game10_Pizza::OnTouchBegin(const TouchPayload& sendObject) {
-  if (_STOP_GAME || POS_PIEZA_ACTUAL != -1 || !listTouch) return;
+  if (_STOP_GAME || !listTouch) return;
+  if (carry_.holding()) {  // the tap that puts the lifted piece down
+    fingerID = sendObject.fingerId;
+    placing_ = true;
+    return;
+  }
+  if (POS_PIEZA_ACTUAL != -1) return;
   for (size_t k = 0; k < listTouch->childCount(); ++k) {
-    const SceneObject& p = *listTouch->child(k);
+    SceneObject& p = *listTouch->child(k);
     if (!p.activeInHierarchy()) continue;  // a piece switched off has no box
     const auto* box = p.require<RectTransform>();
     if (!box || !box->containsScreenPoint(sendObject.position)) continue;
     play(soundTouch);
     POS_PIEZA_ACTUAL = static_cast<int>(k);
     fingerID = sendObject.fingerId;
+    if (TapCarry::enabled()) {
+      carry_.lift(p, *this);
+      placing_ = false;
+    }
     return;
   }
 }
 
 void Game10_Pizza::OnTouchMove(const TouchPayload& sendObject) {
-  if (_STOP_GAME || POS_PIEZA_ACTUAL == -1 || sendObject.fingerId != fingerID) return;
+  if (_STOP_GAME || POS_PIEZA_ACTUAL == -1 || sendObject.fingerId != fingerID || carry_.holding()) return;
   if (SceneObject* p = piece(POS_PIEZA_ACTUAL)) p->transform().setPosition({sendObject.position, 0.0f});
 }
 
 void Game10_Pizza::OnTouchEnd(const TouchPayload& sendObject) {
   if (POS_PIEZA_ACTUAL == -1 || _STOP_GAME || sendObject.fingerId != fingerID) return;
-  LAST_POS = POS_PIEZA_ACTUAL;
   fingerID = -1;
   SceneObject* p = piece(POS_PIEZA_ACTUAL);
+  if (p && carry_.holding()) {
+    // The tap that lifted the piece keeps it lifted, unless it ended on the pizza.
+    if (!placing_ && !inZone(sendObject.position)) return;
+    carry_.putDown();
+    p->transform().setPosition({sendObject.position, 0.0f});
+  }
+  LAST_POS = POS_PIEZA_ACTUAL;
   if (p && inZone(glm::vec2(p->transform().position()))) {
     if (pictureName(*p) == ARRAY_NAMES[static_cast<size_t>(POS)]) {
       if (POS < kBaseSteps) {

@@ -7,7 +7,9 @@
 // layer opens. A row of signs shows the steps of the phase, each with its
 // picture, the number of drops wanted and a picture that fills as they are
 // made; signs of steps not reached yet are covered. A wrong piece wobbles; a
-// piece dropped anywhere goes straight back to its starting place.
+// piece dropped anywhere goes straight back to its starting place. With the
+// grown-ups' tap to place, a tap lifts a piece and the next tap puts it down
+// (TapCarry).
 //
 // Scene contract: the controller sits on the canvas object next to its
 // AudioSource. `listTouch` holds the ten pieces, children 0 to 9 (0 to 3 the
@@ -31,6 +33,7 @@
 
 #include "engine/engine.h"
 #include "game/shared/starting_places.h"
+#include "game/shared/tap_carry.h"
 #include "game/shared/touch_listener.h"
 
 namespace game {
@@ -88,6 +91,8 @@ class Game10_Pizza : public TouchListener {
   int drops(int step) const { return ARRAY_ACIERTOS[static_cast<size_t>(step)]; }
   glm::vec3 startingPlace(int k) const { return posIniObject[static_cast<size_t>(k)]; }
   int draggedPiece() const { return POS_PIEZA_ACTUAL; }
+  // The piece lifted by a tap, waiting for the tap that puts it down (or null).
+  const engine::SceneObject* liftedPiece() const { return carry_.piece(); }
   bool stopped() const { return _STOP_GAME; }
 
  private:
@@ -119,6 +124,8 @@ class Game10_Pizza : public TouchListener {
   float _SCALE_FACTOR = 1.0f;
   engine::AudioSource* audioSource = nullptr;
   std::array<engine::ClipPtr, 9> soundNumbers{};
+  TapCarry carry_;
+  bool placing_ = false;  // the held finger is the tap that puts the lifted piece down
 };
 
 }  // namespace game

@@ -123,10 +123,11 @@ void buildPizza(SceneObject& canvas, Game10_Pizza& game) {
   game.pizzaArray[5] = bites.object();
 
   game.zonaContacte = ui::node(pizza, "zonaContacte", {0, 0}, {kPlateSide, kPlateSide});
+  game.zonaContacte->add<Focusable>().action = Focusable::Action::Target;
 }
 
-// A sign: its card, the step's picture faint with the same picture over it
-// filling from the bottom, the number of drops wanted and a dot for each. A cover: a grey
+// A sign: its card, the step's picture faint with the same
+// picture over it filling from the bottom, the number of drops wanted and a dot for each. A cover: a grey
 // card with the picture and the number greyed.
 void buildSigns(SceneObject& canvas, Game10_Pizza& game) {
   SceneObject& signs = ui::node(canvas, "Signs", {0, kSignTop}, {4 * kSignStep, kSignSize.y}, ui::kTop);
@@ -138,7 +139,9 @@ void buildSigns(SceneObject& canvas, Game10_Pizza& game) {
     sign.raycastTarget = false;
     Image& faint = ui::image(sign.object(), "Image", "", {0, 22}, {120, 120});
     faint.setSprite(picture);
-    faint.setColor(hex(0xffffff, 0.3f));
+    // Faint as a soft grey shadow rather than see-through: a white plate
+    // would vanish on the cream card.
+    faint.setColor(hex(0x8a93a6, 0.6f));
     faint.preserveAspect = true;
     Image& filling = ui::image(sign.object(), "ImageTop", "", {0, 22}, {120, 120});
     filling.setSprite(picture);
@@ -179,6 +182,7 @@ void buildPieces(SceneObject& canvas, Game10_Pizza& game) {
     Image& p = ui::image(pieces, "Piece" + std::to_string(k), picture, at, {kPieceSide, kPieceSide});
     p.preserveAspect = true;
     p.raycastTarget = false;
+    p.object().add<Focusable>().action = Focusable::Action::Drag;
   }
   game.listTouch = pieces;
 }

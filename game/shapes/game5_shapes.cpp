@@ -134,19 +134,29 @@ void Game5_Shapes::start() {
 }
 
 void Game5_Shapes::OnTouchBegin(const TouchPayload& sendObject) {
-  if (_STOP_GAME || POS_PIEZA_ACTUAL != -1 || !listTouch) return;
+  if (_STOP_GAME || !listTouch) return;
+  if (carry_.holding()) {  // the tap that puts the lifted piece down
+    fingerID = sendObject.fingerId;
+    placing_ = true;
+    return;
+  }
+  if (POS_PIEZA_ACTUAL != -1) return;
   for (size_t k = 0; k < listTouch->childCount(); ++k) {
-    const SceneObject& p = *listTouch->child(k);
+    SceneObject& p = *listTouch->child(k);
     if (!p.activeInHierarchy() || !boundsContain(p, sendObject.position)) continue;
     play(soundTouch);
     POS_PIEZA_ACTUAL = static_cast<int>(k);
     fingerID = sendObject.fingerId;
+    if (TapCarry::enabled()) {
+      carry_.lift(p, *this);
+      placing_ = false;
+    }
     return;
   }
 }
 
 void Game5_Shapes::OnTouchMove(const TouchPayload& sendObject) {
-  if (_STOP_GAME || POS_PIEZA_ACTUAL == -1 || sendObject.fingerId != fingerID) return;
+  if (_STOP_GAME || POS_PIEZA_ACTUAL == -1 || sendObject.fingerId != fingerID || carry_.holding()) return;
   if (SceneObject* p = piece(POS_PIEZA_ACTUAL)) p->transform().setPosition({sendObject.position, 0.0f});
 }
 
@@ -166,9 +176,15 @@ int Game5_Shapes::zoneAt(glm::vec2 point) const {
 
 void Game5_Shapes::OnTouchEnd(const TouchPayload& sendObject) {
   if (POS_PIEZA_ACTUAL == -1 || _STOP_GAME || sendObject.fingerId != fingerID) return;
-  LAST_POS = POS_PIEZA_ACTUAL;
   fingerID = -1;
   SceneObject* p = piece(POS_PIEZA_ACTUAL);
+  if (p && carry_.holding()) {
+    // The tap that lifted the piece keeps it lifted, unless it ended on a place.
+    if (!placing_ && zoneAt(sendObject.position) < 0) return;
+    carry_.putDown();
+    p->transform().setPosition({sendObject.position, 0.0f});
+  }
+  LAST_POS = POS_PIEZA_ACTUAL;
   if (p) {
     const int i = zoneAt(glm::vec2(p->transform().position()));
     if (i >= 0) {
@@ -196,6 +212,10 @@ Sequence Game5_Shapes::AnimationAcierto(Ref<SceneObject> gobj, int pos) {
   Log::info("antes MoveAcierto");
   SceneObject* p = gobj.get();
   SceneObject* target = slot(pos);
+  // The piece and its place are done: the keys' highlight passes them by.
+  for (SceneObject* done : {p, target}) {
+    if (Focusable* f = done ? done->get<Focusable>() : nullptr) f->reachable = false;
+  }
   if (p && target) {
     const glm::vec3 from = p->transform().position();
     const glm::vec3 to = target->transform().position();

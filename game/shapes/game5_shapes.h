@@ -6,7 +6,8 @@
 // makes it wobble and jump back, a drop elsewhere sends it straight back.
 // Four pieces wait at four starting places; after four right drops the other
 // four slide in; after eight the next level is stored, the finished picture
-// comes to life and the win layer opens.
+// comes to life and the win layer opens. With the grown-ups' tap to place, a
+// tap lifts a piece and the next tap puts it down on a place (TapCarry).
 // The level reached is kept under "GAME5"; after level 26 comes level 0.
 
 #include <array>
@@ -16,6 +17,7 @@
 
 #include "engine/engine.h"
 #include "game/shared/starting_places.h"
+#include "game/shared/tap_carry.h"
 #include "game/shared/touch_listener.h"
 
 namespace game {
@@ -59,6 +61,8 @@ class Game5_Shapes : public TouchListener {
   int aciertos() const { return ACIERTOS; }
   bool stopped() const { return _STOP_GAME; }
   int draggedPiece() const { return POS_PIEZA_ACTUAL; }
+  // The piece lifted by a tap, waiting for the tap that puts it down (or null).
+  const engine::SceneObject* liftedPiece() const { return carry_.piece(); }
   // Canvas units to pixels, as the canvas has it now (it changes on a resize).
   float scaleFactor() const;
   glm::vec3 startingPlace(int k) const { return posIniObject[static_cast<size_t>(k)]; }
@@ -87,6 +91,8 @@ class Game5_Shapes : public TouchListener {
   int fingerID = -1;
   int LAST_POS = 0;
   std::array<glm::vec3, 4> posIniObject{};  // anchored positions, which a resize keeps
+  TapCarry carry_;
+  bool placing_ = false;  // the held finger is the tap that puts the lifted piece down
 };
 
 }  // namespace game

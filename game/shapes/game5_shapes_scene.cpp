@@ -126,6 +126,7 @@ void buildGame5Shapes(Scene& scene) {
     rawImage(shadows, "Sombra" + std::to_string(i), {0, 0}, {kPieceSize, kPieceSize}).setColor(hex(0x3a2a10, 0.3f));
     RawImage& slot = rawImage(options, "Slot" + std::to_string(i), {0, 0}, {kPieceSize, kPieceSize});
     slot.raycastTarget = false;
+    slot.object().add<Focusable>().action = Focusable::Action::Target;
     SceneObject& mask = slot.object().createChild("Mask");
     mask.add<SlotMask>().cover = emptyCover;
     // A filled place stays gently faded until the whole picture is done.
@@ -143,7 +144,8 @@ void buildGame5Shapes(Scene& scene) {
   SceneObject& pieces = ui::fill(canvas, "listTouch");
   for (int k = 0; k < 8; ++k) {
     const float x = k < 4 ? -kTrayInset : kWaitingBeyond;
-    rawImage(pieces, "Pieza" + std::to_string(k), {x, kPlaceY[k % 4]}, {kPieceSize, kPieceSize}, kRightMiddle);
+    RawImage& piece = rawImage(pieces, "Pieza" + std::to_string(k), {x, kPlaceY[k % 4]}, {kPieceSize, kPieceSize}, kRightMiddle);
+    piece.object().add<Focusable>().action = Focusable::Action::Drag;
   }
   game.listTouch = pieces;
   arrangeForShape(canvas, zone, game);

@@ -1,8 +1,10 @@
 #include "game/shared/game_helper.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/platform/ads.h"
+#include "game/shared/ad_pacing.h"
 #include "game/shared/notice.h"
 #include "game/shared/win_script.h"
 
@@ -58,6 +60,8 @@ void GameHelper::resetForNewRun() {
   run.firstTime = fresh.firstTime;
   run.showHelp = fresh.showHelp;
   run.interstitial.reset();
+  run.adClosedAt = fresh.adClosedAt;
+  run.adOnScreen = fresh.adOnScreen;
 }
 
 std::string GameHelper::storeLink(const std::string& storeAppLink, const std::string& webPage) {
@@ -67,6 +71,10 @@ std::string GameHelper::storeLink(const std::string& storeAppLink, const std::st
 bool GameHelper::openLinkRate() {
   return openOrLog(storeLink(URL_ANDROID_MARKET_GAME(), URL_ANDROID_PLAYSTORE_GAME()),
                    "the store page (store_app_link, store_web_page)");
+}
+
+bool GameHelper::canRate() {
+  return !platform().isWebPage() && !storeLink(URL_ANDROID_MARKET_GAME(), URL_ANDROID_PLAYSTORE_GAME()).empty();
 }
 
 const char* GameHelper::linkFailedMessage() { return inLanguage(kLinkFailed); }
@@ -159,11 +167,17 @@ void GameHelper::RequestInterstitial() {
 
 void GameHelper::ShowIntestitial() {
   Log::info("*** ShowIntestitial");
-  if (interstitial() && interstitial()->canShow()) {
+  const bool loaded = interstitial() && interstitial()->canShow();
+  if (loaded && AdPacing::due()) {
     Log::info("Showing interstitial ad.");
+    // On screen until its dismissal says it closed (a show that fails at once dismisses it too).
+    AdPacing::shown();
+    interstitial()->setOnDismissed([] { AdPacing::closed(); });
     interstitial()->show();
     Time::setScale(1.0f);
   } else {
+    // A loaded ad waits for the pause between ads: it does not count as ready yet.
+    if (loaded) Log::info("ads rest: the next may show in ", static_cast<int>(std::ceil(AdPacing::secondsToWait())), " s");
     Log::error("Interstitial ad is not ready yet.");
   }
   RequestInterstitial();

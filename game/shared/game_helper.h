@@ -69,6 +69,9 @@ class GameHelper : public engine::Behaviour {
   // page elsewhere (a desktop cannot open market:// links). False when it
   // could not be opened.
   static bool openLinkRate();
+  // Whether there is a store to rate the app in: a store link is set, and the
+  // app is not in a web page.
+  static bool canRate();
   // The store app's link on Android, the web address of the same page elsewhere.
   static std::string storeLink(const std::string& storeAppLink, const std::string& webPage);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "game/shared/game_helper.h"
 #include "game/shared/ui_build.h"
@@ -23,26 +24,30 @@ Ref<SceneObject>& cardSlot() {
 
 class HouseAd final : public ads::InterstitialAd {
  public:
-  HouseAd(const GameEntry& game, ads::RequestConfiguration configuration)
-      : game_(game), configuration_(std::move(configuration)) {}
+  HouseAd(std::shared_ptr<HouseAds::Rotation> rotation, ads::RequestConfiguration configuration)
+      : rotation_(std::move(rotation)), configuration_(std::move(configuration)) {}
 
   bool canShow() const override { return !destroyed_ && !shown_; }
   void show() override {
     if (!canShow()) {
-      Log::error("house ad for game ", game_.number, " cannot be shown: ", destroyed_ ? "destroyed" : "already shown");
+      Log::error("house ad cannot be shown: ", destroyed_ ? "destroyed" : "already shown");
+      return;
+    }
+    const GameEntry* game = rotation_->next(Scenes::activeName());
+    if (!game) {
+      Log::error("house ad cannot be shown: no built game to advertise");
+      if (onDismissed()) onDismissed()();  // nothing came on screen
       return;
     }
     shown_ = true;
-    HouseAdCard::open(game_);
+    HouseAdCard::open(*game, onDismissed());
   }
   void destroy() override { destroyed_ = true; }
-  std::string responseInfo() const override {
-    return "house ad for game " + std::to_string(game_.number) + " (" + game_.scene + ")";
-  }
+  std::string responseInfo() const override { return "house ad for a game of the collection"; }
   const ads::RequestConfiguration& requestedWith() const override { return configuration_; }
 
  private:
-  const GameEntry& game_;
+  std::shared_ptr<HouseAds::Rotation> rotation_;
   ads::RequestConfiguration configuration_;
   bool destroyed_ = false;
   bool shown_ = false;
@@ -103,32 +108,39 @@ void HouseAds::tick() {
       p.onLoaded(nullptr, &error);
       continue;
     }
-    auto ad = std::make_shared<HouseAd>(*nextGame(), p.configuration);
+    auto ad = std::make_shared<HouseAd>(rotation_, p.configuration);
     std::erase_if(delivered_, [](const auto& w) { return w.expired(); });
     delivered_.push_back(ad);
     p.onLoaded(ad, nullptr);
   }
 }
 
-const GameEntry* HouseAds::nextGame() {
-  const std::string& playing = Scenes::activeName();
-  const GameEntry* fallback = nullptr;  // the game being played, when it is the only one built
-  for (size_t step = 0; step < catalogue_.size(); ++step) {
-    lastGame_ = lastGame_ % catalogue_.size() + 1;
-    const GameEntry& game = catalogue_[lastGame_ - 1];
+const GameEntry* HouseAds::Rotation::next(const std::string& leaving) {
+  size_t pick = catalogue_.size(), fallback = catalogue_.size();  // fallback: the game being left, when it is the only one built
+  for (size_t row = 0; row < catalogue_.size(); ++row) {
+    const GameEntry& game = catalogue_[row];
     if (!game.built()) continue;
-    if (playing != game.scene) return &game;
-    fallback = &game;
+    if (game.scene == leaving) {
+      fallback = row;
+      continue;
+    }
+    if (pick == catalogue_.size() || shownAt_[row] < shownAt_[pick]) pick = row;
   }
-  return fallback;
+  if (pick == catalogue_.size()) pick = fallback;
+  if (pick == catalogue_.size()) return nullptr;
+  shownAt_[pick] = ++shows_;
+  return &catalogue_[pick];
 }
 
 // ---- the card ----
 
 SceneObject* HouseAdCard::current() { return cardSlot().get(); }
 
-SceneObject& HouseAdCard::open(const GameEntry& game) {
+SceneObject& HouseAdCard::open(const GameEntry& game, std::function<void()> onClosed) {
   if (SceneObject* old = current()) {
+    // Replaced, it is as good as closed.
+    if (auto* oldCard = old->get<HouseAdCard>())
+      if (auto told = std::exchange(oldCard->onClosed, {})) told();
     old->setName("HouseAd.closing");
     destroy(old);
   }
@@ -169,6 +181,7 @@ SceneObject& HouseAdCard::open(const GameEntry& game) {
   card.ring = &ring;
   card.gameScene = game.scene;
   card.soundTouch = ui::sound("ui/click");
+  card.onClosed = std::move(onClosed);
   close.addOnClick([c = Ref<HouseAdCard>(card)] {
     if (HouseAdCard* self = c.get()) self->close();
   });
@@ -205,6 +218,7 @@ void HouseAdCard::close() {
   Log::info("house ad closed");
   if (cardSlot().get() == &object()) cardSlot() = nullptr;
   destroy(&object());
+  if (auto told = std::exchange(onClosed, {})) told();
 }
 
 }  // namespace game

@@ -6,7 +6,9 @@
 // of real time after the request, delivered from tick() on the main thread,
 // or fails when failLoads is set. Every request records the request
 // configuration in force, and the ad it gives carries it too. A shown ad is
-// a full-screen card for another built game of the catalogue (the picture
+// a full-screen card for another built game of the catalogue, chosen when it
+// is shown: the games take turns, the least recently shown first, never the
+// game being left while another is built (the picture
 // of its menu button, under an "AD" label in the language of the run; a game
 // not built yet is never advertised) drawn above every scene, surviving
 // scene loads, until the child closes it with the close button, which works
@@ -28,7 +30,8 @@ namespace game {
 class HouseAds final : public engine::ads::Sdk {
  public:
   // Advertises the built games of `catalogue`.
-  explicit HouseAds(std::span<const GameEntry> catalogue) : catalogue_(catalogue) {}
+  explicit HouseAds(std::span<const GameEntry> catalogue)
+      : catalogue_(catalogue), rotation_(std::make_shared<Rotation>(catalogue)) {}
 
   // Every load fails with an error (for tests of the no-ad road).
   bool failLoads = false;
@@ -53,9 +56,20 @@ class HouseAds final : public engine::ads::Sdk {
 
   // The seconds a load takes, from the deployment settings.
   static double loadDelay();
-  // The game an ad loaded now would show: the built games take turns,
-  // skipping the one being played while another is built. Null when no game is built.
-  const GameEntry* nextGame();
+  // The turns of the cards, shared by the provider and the ads it gave.
+  class Rotation {
+   public:
+    explicit Rotation(std::span<const GameEntry> catalogue) : catalogue_(catalogue), shownAt_(catalogue.size(), 0) {}
+    // The game the next card shows, counted as shown: the built game shown
+    // least recently (one never shown first, in the catalogue's order), other
+    // than `leaving` while another is built. Null when no game is built.
+    const GameEntry* next(const std::string& leaving);
+
+   private:
+    std::span<const GameEntry> catalogue_;
+    std::vector<unsigned long long> shownAt_;  // by catalogue row: the number of the card that showed it, 0 never
+    unsigned long long shows_ = 0;
+  };
 
  private:
   struct Pending {
@@ -71,7 +85,7 @@ class HouseAds final : public engine::ads::Sdk {
   std::vector<std::weak_ptr<engine::ads::InterstitialAd>> delivered_;
   std::vector<Pending> pending_;
   std::vector<std::function<void()>> initialised_;
-  size_t lastGame_ = 0;  // the catalogue row last shown, plus one; 0 before the first
+  std::shared_ptr<Rotation> rotation_;
 };
 
 // The card of a shown house ad: its close button turns usable after
@@ -84,10 +98,12 @@ class HouseAdCard : public engine::Behaviour {
   float closeDelay = 2.0f;
   std::string gameScene;  // the advertised game
   engine::ClipPtr soundTouch;  // the close button's click
+  std::function<void()> onClosed;  // the ad's dismissal, told once when the card closes
 
   // Builds the card for `game` above every scene (replacing a card still on
-  // screen) and returns its root object, "/HouseAd".
-  static engine::SceneObject& open(const GameEntry& game);
+  // screen) and returns its root object, "/HouseAd". `onClosed` is called when
+  // the child closes it.
+  static engine::SceneObject& open(const GameEntry& game, std::function<void()> onClosed = {});
   // The card on screen, or null.
   static engine::SceneObject* current();
 

@@ -57,7 +57,14 @@ void MainMenu::countVisitAndMaybeAskForRating() {
       visits = 0;
     }
   }
-  if (visits > 0 && visits % kRateEvery == 0) openRateDialog();
+  if (visits > 0 && visits % kRateEvery == 0) {
+    // A question with nowhere to answer it would only keep a child from the games.
+    if (GameHelper::canRate()) {
+      openRateDialog();
+    } else {
+      Log::info("no store to rate the app in here: the rate dialog stays closed");
+    }
+  }
   Prefs::setInt(kRateCount, visits + 1);
 }
 

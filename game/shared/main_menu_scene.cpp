@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <string>
 
+#include "game/shared/language_flags.h"
 #include "game/shared/shared_scenes.h"
 #include "game/shared/main_menu.h"
 #include "game/shared/ui_build.h"
@@ -121,7 +122,8 @@ void buildGames(SceneObject& canvas, MainMenu& menu) {
       if (MainMenu* m = ref.get()) m->loadGame(number);
     };
     if (game.built()) {
-      pushable(buttons, name, game.picture, at, size, onClick);
+      // The games are what the keys' highlight starts on, before the corner buttons.
+      pushable(buttons, name, game.picture, at, size, onClick).object().add<Focusable>();
     } else {
       Button& soon = ui::button(buttons, name, game.picture, at, size, onClick);
       soon.object().require<Image>()->setColor(kComingSoon);
@@ -139,9 +141,10 @@ void buildLanguageButton(SceneObject& canvas, MainMenu& menu) {
   RawImage& raw = flag.add<RawImage>();
   raw.raycastTarget = false;
   menu.btnIdioma = &raw;
-  menu.imgUsa = Resources::texture("menu/flag_usa");
-  menu.imgEs = Resources::texture("menu/flag_es");
-  menu.imgPt = Resources::texture("menu/flag_pt");
+  const std::array<std::string, 3> flags = languageFlags();
+  menu.imgUsa = Resources::texture(flags[0]);
+  menu.imgEs = Resources::texture(flags[1]);
+  menu.imgPt = Resources::texture(flags[2]);
 }
 
 // A control held like the padlock: its press, its let-go and a press the

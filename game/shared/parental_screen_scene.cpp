@@ -1,9 +1,9 @@
 // The grown-ups' screen, reached through the parental gate: calm, plain and
 // readable. Two columns of wide buttons: on the left the links and the ads
 // (rate, more games, share, privacy, ads consent), on the right the app's
-// own settings (sound, language, reset progress, about, quit); the back
-// button; a notice for what needs a word; and three dialogs switched off
-// until their buttons open them (ads consent, reset, about). GameHelper
+// own settings (sound, language, access, reset progress, about, quit); the back
+// button; a notice for what needs a word; and four dialogs switched off
+// until their buttons open them (ads consent, reset, about, access). GameHelper
 // translates the first three captions when the screen starts; the rest is
 // worded here in the language of the run. Every button clicks.
 
@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "game/shared/language_flags.h"
+#include "game/shared/access_page.h"
 #include "game/shared/shared_scenes.h"
 #include "game/shared/game_helper.h"
 #include "game/shared/parental_screen.h"
@@ -43,6 +45,7 @@ struct Wording {
   const char* version;
   const char* aboutBody;
   const char* quit;
+  const char* access;
 };
 
 const Wording kWording[3] = {
@@ -59,7 +62,7 @@ const Wording kWording[3] = {
      "opened, the ads answer, and the sound and language chosen here.\n"
      "Nothing is sent: there is no account and no data is collected. A link opens only when a grown-up "
      "chooses it.",
-     "Quit Nubaro"},
+     "Quit Nubaro", "Access"},
     {"Para adultos", "Privacidad", "Consentimiento de anuncios", "Anuncios y privacidad",
      "Nubaro es gratis porque muestra anuncios. Cada petición de anuncio se marca como dirigida a niños, "
      "así que los anuncios que se muestran son adecuados para un público infantil.\n"
@@ -72,7 +75,7 @@ const Wording kWording[3] = {
      "Lo que Nubaro guarda, solo en este dispositivo: el nivel y las mejores puntuaciones de cada juego, "
      "cuántas veces se abrió el menú, la respuesta sobre anuncios, y el sonido y el idioma elegidos aquí.\n"
      "No se envía nada: no hay cuenta y no se recogen datos. Un enlace solo se abre cuando un adulto lo elige.",
-     "Salir de Nubaro"},
+     "Salir de Nubaro", "Accesibilidad"},
     {"Para adultos", "Privacidade", "Consentimento de anúncios", "Anúncios e privacidade",
      "O Nubaro é gratuito porque mostra anúncios. Cada pedido de anúncio é marcado como destinado a crianças, "
      "por isso os anúncios mostrados são adequados para o público infantil.\n"
@@ -85,7 +88,7 @@ const Wording kWording[3] = {
      "O que o Nubaro guarda, só neste aparelho: o nível e as melhores pontuações de cada jogo, quantas vezes "
      "o menu foi aberto, a resposta sobre anúncios, e o som e o idioma escolhidos aqui.\n"
      "Nada é enviado: não há conta e nenhum dado é recolhido. Um link só abre quando um adulto o escolhe.",
-     "Sair do Nubaro"},
+     "Sair do Nubaro", "Acessibilidade"},
 };
 
 const Wording& wording() {
@@ -94,10 +97,10 @@ const Wording& wording() {
 }
 
 // The columns: their centres and the buttons' size, which keep both columns
-// within the 4:3 width of the layout (1663 canvas units).
+// within the 4:3 width of the layout (1663 canvas units); up to six rows.
 constexpr float kColumnX = 410.0f;
-constexpr glm::vec2 kWideSize{790, 130};
-constexpr float kRowY[5] = {270, 120, -30, -180, -330};
+constexpr glm::vec2 kWideSize{790, 116};
+constexpr float kRowY[6] = {290, 163, 36, -91, -218, -345};
 
 // A wide button with an icon on the left and its caption; returns the caption.
 Text& wideButton(SceneObject& parent, const std::string& name, const std::string& icon, glm::vec2 at,
@@ -111,34 +114,40 @@ Text& wideButton(SceneObject& parent, const std::string& name, const std::string
   return t;
 }
 
-// Wide, the buttons stand in two columns of five under the title; tall, in
-// one column of ten (the links first), grown as far as the screen's height
-// and width let them.
+// Wide, the buttons stand in two columns under the title, the links on the
+// left and the app's settings on the right; tall, in one column (the links
+// first), grown as far as the screen's height and width let them.
 void arrangeForShape(SceneObject& canvas) {
-  static constexpr const char* kOrder[] = {"BtnRate",  "BtnMoreGames", "BtnShare", "BtnPrivacy", "BtnConsent",
-                                           "BtnSound", "BtnLanguage",  "BtnReset", "BtnAbout",   "BtnQuit"};
+  static constexpr const char* kLeft[] = {"BtnRate", "BtnMoreGames", "BtnShare", "BtnPrivacy", "BtnConsent"};
+  static constexpr const char* kRight[] = {"BtnSound", "BtnLanguage", "BtnAccess", "BtnReset", "BtnAbout", "BtnQuit"};
+  static constexpr size_t kLeftCount = std::size(kLeft);
   std::vector<Ref<SceneObject>> buttons;
-  for (const char* name : kOrder) buttons.emplace_back(*canvas.find(name));
+  for (const char* name : kLeft) buttons.emplace_back(*canvas.find(name));
+  for (const char* name : kRight) buttons.emplace_back(*canvas.find(name));
   Ref<SceneObject> title(*canvas.find("Title"));
   ui::onShape(*canvas.find("Title"), [buttons, title](bool tall, glm::vec2 canvasSize) {
     if (!title) return;
     constexpr float kStep = 150.0f;  // a row, at the wide size
-    const float rows = static_cast<float>(std::size(kOrder));
+    const float rows = static_cast<float>(buttons.size());
     const float grow =
         tall ? std::clamp(std::min((canvasSize.y - 420.0f) / (rows * kStep), (canvasSize.x - 60.0f) / kWideSize.x), 1.0f,
                           2.0f)
              : 1.0f;
-    const float top = tall ? (rows - 1) / 2.0f * kStep * grow - 60.0f : 0.0f;
+    // Where the buttons cannot grow, the rows come closer (never closer than
+    // a button's height and a gap), so that the column keeps above the notice.
+    const float step = std::clamp((canvasSize.y - 420.0f) / (rows * grow), kWideSize.y + 14.0f, kStep);
+    const float top = tall ? (rows - 1) / 2.0f * step * grow - 60.0f : 0.0f;
     for (size_t i = 0; i < buttons.size(); ++i) {
       SceneObject* b = buttons[i].get();
       if (!b) continue;
-      const int column = i < 5 ? 0 : 1, row = static_cast<int>(i % 5);
-      const glm::vec2 at = tall ? glm::vec2(0, top - static_cast<float>(i) * kStep * grow)
-                                : glm::vec2(column == 0 ? -kColumnX : kColumnX, kRowY[row]);
+      const bool left = i < kLeftCount;
+      const size_t row = left ? i : i - kLeftCount;
+      const glm::vec2 at = tall ? glm::vec2(0, top - static_cast<float>(i) * step * grow)
+                                : glm::vec2(left ? -kColumnX : kColumnX, kRowY[row]);
       ui::place(*b, ui::kCentre, at, kWideSize);
       b->transform().setLocalScale({grow, grow, 1.0f});
     }
-    ui::place(*title, ui::kCentre, {0, tall ? top + kStep * grow / 2 + 110.0f : 420.0f},
+    ui::place(*title, ui::kCentre, {0, tall ? top + step * grow / 2 + 110.0f : 420.0f},
               {tall ? std::min(1200.0f, canvasSize.x - 400.0f) : 1200.0f, 120});
   });
 }
@@ -271,6 +280,59 @@ void buildAboutLayer(SceneObject& canvas, ParentalScreen& screen, const Wording&
   layer.setActive(false);
 }
 
+// The access settings: one wide button a setting, its picture and its word
+// (which says its state), and the tick that closes the page.
+void buildAccessLayer(SceneObject& canvas, AccessPage& page, const Wording& w) {
+  Ref<AccessPage> ref(&page);
+  SceneObject& layer = dialogLayer(canvas, "AccessLayer", "parents/access", w.access);
+  struct Row {
+    const char* name;
+    const char* icon;
+    void (AccessPage::*toggle)();
+    Ref<Text> AccessPage::*caption;
+  };
+  // Narrow enough for the panel on the narrowest upright screen.
+  constexpr glm::vec2 kRowSize{960, 104};
+  const Row rows[] = {{"BtnTapPlace", "parents/tap_place", &AccessPage::toggleTapPlace, &AccessPage::txtTapPlace},
+                      {"BtnLessMotion", "parents/less_motion", &AccessPage::toggleLessMotion, &AccessPage::txtLessMotion},
+                      {"BtnSwitch", "parents/switch", &AccessPage::toggleSwitch, &AccessPage::txtSwitch},
+                      {"BtnSwitchMs", "parents/switch_ms", &AccessPage::nextSwitchMs, &AccessPage::txtSwitchMs}};
+  // The rows and the closing tick stand together in "Settings", which the
+  // dialog's arrangement lowers upright; there they spread over the taller panel.
+  SceneObject& settings = ui::node(layer, "Settings", {0, 0}, {kRowSize.x, 600});
+  std::vector<Ref<SceneObject>> placed;
+  for (const Row& row : rows) {
+    Button& b = ui::button(settings, row.name, "menu/wide_button", {0, 0}, kRowSize, [ref, toggle = row.toggle] {
+      if (AccessPage* p = ref.get()) (p->*toggle)();
+    });
+    b.pressedSprite = Resources::sprite("menu/wide_button_pressed");
+    ui::image(b.object(), "Icon", row.icon, {-kRowSize.x / 2 + 70, 2}, {84, 84}).raycastTarget = false;
+    Text& t = ui::text(b.object(), "Text", "", {50, 2}, {kRowSize.x - 180, 96}, 48, kInk);
+    t.setAlignment(TextAlign::MiddleLeft);
+    t.setBestFit(true, 24);
+    page.*row.caption = &t;
+    placed.emplace_back(b.object());
+  }
+  Button& close = ui::button(settings, "BtnClose", "ui/check", {0, 0}, {104, 104}, [ref] {
+    if (AccessPage* p = ref.get()) p->close();
+  });
+  placed.emplace_back(close.object());
+  ui::onShape(settings, [placed](bool tall, glm::vec2) {
+    // From the top down, each row a step below the last; the tick a little further below the last row.
+    const float step = tall ? 150.0f : 112.0f, tickGap = tall ? 130.0f : 114.0f;
+    float y = tall ? 290.0f : 150.0f;
+    for (size_t i = 0; i < placed.size(); ++i) {
+      const bool tick = i + 1 == placed.size();
+      if (i > 0) y -= tick ? tickGap : step;
+      if (SceneObject* o = placed[i].get())
+        if (auto* rt = o->get<RectTransform>()) rt->setAnchoredPosition({0, y});
+    }
+  });
+  arrangeDialog(layer);
+  page.layer = &layer;
+  layer.setActive(false);
+}
+
 }  // namespace
 
 void buildParentalScreen(Scene& scene) {
@@ -326,10 +388,17 @@ void buildParentalScreen(Scene& scene) {
       wideButton(canvas, "BtnLanguage", "menu/flag_usa", {right, kRowY[1]}, "", own(&ParentalScreen::nextLanguage));
   screen.txtLanguage = &language;
   screen.languageIcon = language.object().parent()->find("Icon")->get<Image>();
-  screen.flags = {Resources::sprite("menu/flag_usa"), Resources::sprite("menu/flag_es"), Resources::sprite("menu/flag_pt")};
-  wideButton(canvas, "BtnReset", "parents/reset", {right, kRowY[2]}, w.reset, own(&ParentalScreen::openResetDialog));
-  wideButton(canvas, "BtnAbout", "parents/about", {right, kRowY[3]}, w.about, own(&ParentalScreen::openAbout));
-  wideButton(canvas, "BtnQuit", "parents/quit", {right, kRowY[4]}, w.quit, own(&ParentalScreen::quitApp));
+  const std::array<std::string, 3> flags = languageFlags();
+  screen.flags = {Resources::sprite(flags[0]), Resources::sprite(flags[1]), Resources::sprite(flags[2])};
+  AccessPage& access = canvas.add<AccessPage>();
+  access.screen = self;
+  const Ref<AccessPage> accessRef(&access);
+  wideButton(canvas, "BtnAccess", "parents/access", {right, kRowY[2]}, w.access, [accessRef] {
+    if (AccessPage* a = accessRef.get()) a->open();
+  });
+  wideButton(canvas, "BtnReset", "parents/reset", {right, kRowY[3]}, w.reset, own(&ParentalScreen::openResetDialog));
+  wideButton(canvas, "BtnAbout", "parents/about", {right, kRowY[4]}, w.about, own(&ParentalScreen::openAbout));
+  wideButton(canvas, "BtnQuit", "parents/quit", {right, kRowY[5]}, w.quit, own(&ParentalScreen::quitApp));
 
   arrangeForShape(canvas);
 
@@ -342,6 +411,7 @@ void buildParentalScreen(Scene& scene) {
   buildConsentDialog(canvas, helper, self, w);
   buildResetDialog(canvas, screen, w);
   buildAboutLayer(canvas, screen, w);
+  buildAccessLayer(canvas, access, w);
 }
 
 }  // namespace game

@@ -10,6 +10,8 @@ constexpr glm::vec2 kFingertip{0.42f, 0.92f};
 }  // namespace
 
 SceneObject& close(SceneObject& canvas, const WinLayerOptions& win) {
+  // The opening help that any tap puts away is reached by the keys like a playable thing.
+  if (SceneObject* help = canvas.find("INIT_HELP")) help->add<Focusable>();
   ui::backButton(canvas);
   return buildWinLayer(canvas, win);
 }

@@ -52,6 +52,11 @@ struct RunState {
   // The interstitial last loaded successfully, or none. Written by
   // GameHelper::RequestInterstitial and ShowIntestitial.
   engine::ads::AdPtr interstitial;
+  // AdPacing's clock: the run's real time at which the last shown ad was
+  // closed (negative before the first), and whether one is on screen now.
+  // Written by GameHelper::ShowIntestitial and the shown ad's dismissal.
+  double adClosedAt = -1.0;
+  bool adOnScreen = false;
 
   static RunState& get() { return engine::service<RunState>(); }
 };

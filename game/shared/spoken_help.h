@@ -10,7 +10,8 @@
 //
 // Used by the opening helps of the sorting game, the shapes puzzle, the pizza,
 // the pinball, breakout's ball card and the colours game, and by the first
-// screens of the tablet, the painting game and the maze.
+// screens of the tablet, the painting game and the maze, the character game's
+// help, and the first visits of the guess game and whack-a-mole.
 
 #include <array>
 #include <string>
@@ -31,6 +32,12 @@ class SpokenHelp : public engine::Behaviour {
 
   // Whether the sentence has been said (or given up because the child started).
   bool done() const { return done_; }
+  // The help was asked for again (its game's help button): the next time it
+  // appears the sentence is said again, whatever GameHelper::SHOW_HELP says.
+  void sayAgain() {
+    done_ = false;
+    onlyWithShowHelp = false;
+  }
 
  private:
   engine::Sequence speak();

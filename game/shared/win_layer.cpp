@@ -225,13 +225,23 @@ void buildNameDialog(SceneObject& layer, WinScript& win) {
   win.dialogSaveScore = &dialog;
 }
 
+// The praise: above the buttons' growing pictures while it praises (their
+// tops stand 230 units over the middle), and above the table when a score follows.
+struct PraisePlace {
+  glm::vec2 at, size;
+};
+PraisePlace praisePlace(bool winScore) {
+  if (winScore) return {{0, 360}, {1600, 300}};
+  return {{0, 395}, {1600, 270}};
+}
+
 // Upright the praise is as wide as the narrow canvas lets it be, and a score
 // table stands above the two buttons instead of beside them.
 void arrangeForShape(SceneObject& layer, bool winScore) {
   Ref<SceneObject> text(*layer.find("textWin")), table(*layer.find("scoreLayer")), menu(*layer.find("menuExit")),
       places(*layer.find("waitingPlaces"));
-  const glm::vec2 textAt = winScore ? glm::vec2{0, 360} : glm::vec2{0, 60};
-  const glm::vec2 textSize = winScore ? glm::vec2{1600, 300} : glm::vec2{1600, 420};
+  const PraisePlace praise = praisePlace(winScore);
+  const glm::vec2 textAt = praise.at, textSize = praise.size;
   const MenuPlaces wide = menuPlaces(winScore);
   ui::onShape(layer, [=](bool tall, glm::vec2 canvasSize) {
     if (!text || !table || !menu || !places) return;
@@ -261,10 +271,8 @@ SceneObject& buildWinLayer(SceneObject& canvas, const WinLayerOptions& options) 
 
   buildWaitingPlaces(layer, win, options.winScore);
   if (!options.winText) buildLoseFriend(layer);
-  // Centred while it praises; above the table when a score follows.
-  const glm::vec2 textAt = options.winScore ? glm::vec2{0, 360} : glm::vec2{0, 60};
-  const glm::vec2 textSize = options.winScore ? glm::vec2{1600, 300} : glm::vec2{1600, 420};
-  Text& message = outlined(ui::text(layer, "textWin", "GOOD JOB!", textAt, textSize, 200, kPraise), 9);
+  const PraisePlace praise = praisePlace(options.winScore);
+  Text& message = outlined(ui::text(layer, "textWin", "GOOD JOB!", praise.at, praise.size, 200, kPraise), 9);
   message.setBestFit(true, 60);
   win.textWin = &message.object();
 

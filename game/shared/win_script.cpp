@@ -120,6 +120,8 @@ void WinScript::showMenu() {
   setActive(waitingPlaces, false);
   setActive(textWin, false);
   setActive(menuExit, true);
+  // The keys' highlight comes to the round arrow (play again).
+  if (SceneObject* menu = menuExit.get()) EventSystem::setSelected(menu->find("Continue"));
 }
 
 void WinScript::initHighscoreList() {

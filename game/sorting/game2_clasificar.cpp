@@ -156,20 +156,31 @@ void Game2_Clasificar::OnTouchBegin(const TouchPayload& sendObject) {
     AnimationIni();
     return;
   }
-  if (_STOP_GAME || POS_PIEZA_ACTUAL != -1) return;
+  if (_STOP_GAME) return;
+  if (carry_.holding()) {  // the tap that puts the lifted picture down
+    fingerID = sendObject.fingerId;
+    placing_ = true;
+    return;
+  }
+  if (POS_PIEZA_ACTUAL != -1) return;
   SceneObject* picture = currentPicture();
   RectTransform* rect = picture ? picture->require<RectTransform>() : nullptr;
   if (!rect || !rect->screenRect().contains(sendObject.position)) return;
   play(soundTouch);
   POS_PIEZA_ACTUAL = ACTUAL_POS;
   fingerID = sendObject.fingerId;
+  if (TapCarry::enabled()) {
+    carry_.lift(*picture, *this);
+    placing_ = false;
+  }
 }
 
 void Game2_Clasificar::OnTouchMove(const TouchPayload& sendObject) {
   if (_STOP_GAME || POS_PIEZA_ACTUAL == -1 || sendObject.fingerId != fingerID) return;
   SceneObject* picture = currentPicture();
   if (!picture) return;
-  picture->transform().setPosition({sendObject.position.x, sendObject.position.y, 0.0f});
+  // A lifted picture waits where it is; the card under the finger still glows.
+  if (!carry_.holding()) picture->transform().setPosition({sendObject.position.x, sendObject.position.y, 0.0f});
   if (auto* canvas = require<Canvas>()) _SCALE_FACTOR = canvas->scaleFactor();
   lightBin(binAt(sendObject.position));
 }
@@ -189,13 +200,19 @@ void Game2_Clasificar::lightBin(int index) {
 void Game2_Clasificar::OnTouchEnd(const TouchPayload& sendObject) {
   if (POS_PIEZA_ACTUAL == -1 || _STOP_GAME || sendObject.fingerId != fingerID) return;
   fingerID = -1;
-  POS_PIEZA_ACTUAL = -1;
   lightBin(-1);
-  SceneObject* picture = currentPicture();
-  if (!picture) return;
-
   // The window may have been resized since the scene started.
   if (auto* canvas = require<Canvas>()) _SCALE_FACTOR = canvas->scaleFactor();
+  SceneObject* picture = currentPicture();
+  if (picture && carry_.holding()) {
+    // The tap that lifted the picture keeps it lifted, unless it ended on a card.
+    if (!placing_ && binAt(sendObject.position) < 0) return;
+    carry_.putDown();
+    picture->transform().setPosition({sendObject.position.x, sendObject.position.y, 0.0f});
+  }
+  POS_PIEZA_ACTUAL = -1;
+  if (!picture) return;
+
   const int target = binAt(glm::vec2(picture->transform().position()));
   if (target >= 0) {
     if (picture->name() == bin(target)->name()) {
@@ -217,6 +234,7 @@ void Game2_Clasificar::OnTouchEnd(const TouchPayload& sendObject) {
 
 void Game2_Clasificar::AnimationAcierto(SceneObject& gobj, int pos) {
   _STOP_GAME = true;
+  if (auto* piece = gobj.get<Focusable>()) piece->reachable = false;  // sorted: no longer to play with
   SceneObject* box = bin(pos);
   if (!box) return;
   const std::string slotPath = "positions/" + std::to_string(iteratorAcierto[static_cast<size_t>(pos)] + 1);

@@ -3,7 +3,9 @@
 // one at a time to a presentation point; the child drags each into the one of
 // three bins it belongs to. A right drop flies the picture into the bin and
 // fills the progress bar by an eighth; a wrong drop wobbles the picture and
-// sends it back. While a picture is dragged, the bin under it lights up. After the eighth right drop the next picture set is stored
+// sends it back. While a picture is dragged, the bin under it lights up.
+// With the grown-ups' tap to place, a tap lifts the picture and the next tap
+// puts it down on a bin (TapCarry). After the eighth right drop the next picture set is stored
 // under "GAME2" and the win layer opens. The help button hides one wrong bin.
 //
 // Scene contract: `listTouch` holds the pictures (each an Image with a
@@ -15,6 +17,7 @@
 #include <array>
 
 #include "engine/engine.h"
+#include "game/shared/tap_carry.h"
 #include "game/shared/touch_listener.h"
 
 namespace game {
@@ -63,6 +66,8 @@ class Game2_Clasificar : public TouchListener {
   int level() const { return LEVEL; }
   // The bin lit under the dragged picture (0, 1, 2), or -1.
   int litBin() const { return litBin_; }
+  // The picture lifted by a tap, waiting for the tap that puts it down (or null).
+  const engine::SceneObject* liftedPicture() const { return carry_.piece(); }
 
  private:
   engine::SceneObject* currentPicture() const;
@@ -84,6 +89,8 @@ class Game2_Clasificar : public TouchListener {
   int TOTAL_LEVELS = 3;
   int LEVEL = 0;
   int litBin_ = -1;
+  TapCarry carry_;
+  bool placing_ = false;  // the held finger is the tap that puts the lifted picture down
 };
 
 }  // namespace game

@@ -44,6 +44,7 @@ void buildBin(SceneObject& bins, int number, Color rest, Color glowColour) {
   glow.setColor(glowColour);
   glow.object().setActive(false);
   ui::image(bin, "Image", "", {-8, 10}, {kBinSize, kBinSize}).raycastTarget = false;
+  bin.add<Focusable>().action = Focusable::Action::Target;
   SceneObject& slots = ui::fill(bin, "positions");
   for (int s = 0; s < kSlots; ++s) {
     const float x = -173.0f + 110.0f * static_cast<float>(s % 4);
@@ -130,8 +131,10 @@ void buildGame2Clasificar(Scene& scene) {
   arrangeForShape(bins, *game.posIniObject);
 
   SceneObject& pictures = ui::fill(canvas, "listTouch");
-  for (int p = 1; p <= kPictures; ++p)
-    ui::image(pictures, "Picture" + std::to_string(p), "", kWaiting, {kPictureSize, kPictureSize});
+  for (int p = 1; p <= kPictures; ++p) {
+    Image& picture = ui::image(pictures, "Picture" + std::to_string(p), "", kWaiting, {kPictureSize, kPictureSize});
+    picture.object().add<Focusable>().action = Focusable::Action::Drag;
+  }
   game.listTouch = pictures;
   // The pile waits above the canvas's top edge at every shape: a tall canvas
   // reaches past the reference, so the pile is moved up with it on each fit.

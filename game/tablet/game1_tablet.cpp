@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/shared/colour_cues.h"
 #include "game/shared/game_helper.h"
 
 namespace game {
@@ -69,6 +70,8 @@ void Game1_Tablet::start() {
       listImagesPressed[i][k] = Resources::sprite(imagePath(i, k, true));
     }
   }
+  for (int k = 0; k < KEYS; ++k)
+    colourCues[static_cast<size_t>(k)] = Resources::sprite(cues::pictureOf(_array_txt_colors[0][static_cast<size_t>(k)]));
   loadSounds();
   loadMode(0);
 }
@@ -118,6 +121,12 @@ void Game1_Tablet::dressKeys(int mode) {
         button->pressedSprite = pressed;
       }
       if (auto* image = key->require<Image>()) image->setSprite(normal);
+      // The colour keys (the second row of pictures) carry their colour's shape too.
+      if (SceneObject* cue = key->find("Cue")) {
+        const bool colour = inTable && row == 1;
+        cue->setActive(colour);
+        if (auto* image = colour ? cue->require<Image>() : nullptr) image->setSprite(colourCues[static_cast<size_t>(column)]);
+      }
     }
     if (column == KEYS - 1) {
       row = mode + 1;
@@ -161,6 +170,10 @@ void Game1_Tablet::onTouchTecla(int tecla) {
       cleanScreen();
       tintScreen(_array_colors[static_cast<size_t>(k)]);
       display(_array_txt_colors[IDIOMA][k]);
+      if (Image* cue = screenCue.get()) {
+        cue->setSprite(colourCues[static_cast<size_t>(k)]);
+        cue->object().setActive(true);
+      }
       break;
     case 2:
       cleanScreen();
@@ -219,6 +232,7 @@ void Game1_Tablet::cleanScreen() {
   display("");
   tintScreen(kWhite);
   if (screenPicture) screenPicture->object().setActive(false);
+  if (screenCue) screenCue->object().setActive(false);
   for (SceneObject* group : {screenPomes.get(), screenNotes.get()}) {
     if (!group) continue;
     group->setActive(false);
@@ -241,9 +255,21 @@ Sequence Game1_Tablet::WaitAndRing() {
 
 void Game1_Tablet::update() {
   const float t = Time::sinceSceneLoad();
+  // In notes mode the first nine keys are the notes: the piano shows the ones held.
+  const bool notes = ACTUAL_MODE == 2 && piano && piano->activeSelf();
+  for (size_t k = 0; k < pianoKeys.size(); ++k) {
+    SceneObject* lit = pianoKeys[k].get();
+    if (!lit) continue;
+    const Button* key = notes && k < phoneBtns.size() && phoneBtns[k] ? phoneBtns[k]->get<Button>() : nullptr;
+    const bool held = key && key->pressed();
+    if (lit->activeSelf() != held) lit->setActive(held);
+  }
   if (Image* phone = callRinging.get(); phone && phone->object().activeSelf()) {
-    // A quick buzz, then a short rest, as a telephone rings.
-    const float buzz = std::fmod(t, 0.7f) < 0.45f ? std::sin(t * 60.0f) * 14.0f : 0.0f;
+    // A quick buzz, then a short rest, as a telephone rings; while motion is
+    // kept down, a slow small rock (the ring is heard all the same).
+    const bool calm = motion::less();
+    const float buzz = calm ? std::sin(t * 6.0f) * 4.0f
+                            : (std::fmod(t, 0.7f) < 0.45f ? std::sin(t * 60.0f) * 14.0f : 0.0f);
     phone->transform().setRotation(glm::angleAxis(glm::radians(buzz), glm::vec3(0, 0, 1)));
   }
   if (Image* face = callFace.get(); face && face->object().activeSelf()) {

@@ -55,16 +55,24 @@ class Game1_Tablet : public engine::Behaviour {
   engine::Ref<engine::SceneObject> screenPomes;  // child k: k+1 things to count
   engine::Ref<engine::SceneObject> screenNotes;  // child k: note k
   engine::Ref<engine::SceneObject> piano;
+  // The piano's keys, lit while the note key of the same number is held (notes mode).
+  std::array<engine::Ref<engine::SceneObject>, KEYS> pianoKeys;
+  // The colour of each note key, in key order, as its picture shows it.
+  static constexpr std::array<engine::Color, KEYS> kNoteColours{
+      engine::hex(0xe53935), engine::hex(0xfb8c00), engine::hex(0xfdd835), engine::hex(0x43a047), engine::hex(0x00acc1),
+      engine::hex(0x1e88e5), engine::hex(0x8e24aa), engine::hex(0xec407a), engine::hex(0xc0ca33)};
   engine::Ref<engine::Text> txtScreen;
   engine::Ref<engine::Image> screenImage;    // the display itself, tinted by a colour key
   engine::Ref<engine::Image> screenPicture;  // an animal's or a vehicle's picture, under its word
+  engine::Ref<engine::Image> screenCue;      // a colour's shape, under its word
   engine::Ref<engine::Image> callRinging;    // the telephone ringing, shaking
   engine::Ref<engine::Image> callFace;       // whoever answers, talking
   engine::SpritePtr faceClosed, faceTalking;
   engine::Color inkLight = engine::kWhite, inkDark = engine::kBlack;  // the word on dark and light colours
 
   void start() override;
-  // Shakes the ringing telephone and moves the talking face's mouth.
+  // Shakes the ringing telephone, moves the talking face's mouth and lights
+  // the piano's keys whose notes are held.
   void update() override;
   // Selects the pair of key sets that starts at `mode` (0, 2 or 4).
   void loadMode(int mode);
@@ -91,6 +99,7 @@ class Game1_Tablet : public engine::Behaviour {
   std::array<std::array<engine::SpritePtr, KEYS>, IMAGE_ROWS> listImages;
   std::array<std::array<engine::SpritePtr, KEYS>, IMAGE_ROWS> listImagesPressed;
   std::array<std::array<engine::ClipPtr, KEYS>, MODES> listSounds;
+  std::array<engine::SpritePtr, KEYS> colourCues;  // each colour key's shape, in key order
   engine::Ref<engine::AudioSource> audioSource;
 };
 

@@ -52,6 +52,11 @@ void buildPad(SceneObject& body, const std::string& name, float x, int first, Ga
     });
     key.pressedScale = kKeyPressedScale;
     key.pressedTint = kKeyPressedTint;
+    // A colour key's shape, shown while the key is a colour.
+    Image& cue = ui::image(key.object(), "Cue", "", {0, -4}, {kKey * 0.42f, kKey * 0.42f});
+    cue.raycastTarget = false;
+    cue.object().setActive(false);
+    key.object().add<Focusable>();  // the keys' highlight starts on the tablet's own keys
     tablet.phoneBtns.emplace_back(key.object());
   }
 }
@@ -214,6 +219,11 @@ void buildGame1Tablet(Scene& scene) {
   line.wrap = false;
   tablet.txtScreen = line;
   buildCounting(display, tablet);
+  // A colour key shows its colour's shape under its word.
+  Image& cue = ui::image(display, "screenCue", "", {0, -60}, {200, 200});
+  cue.raycastTarget = false;
+  cue.object().setActive(false);
+  tablet.screenCue = cue;
   buildNotes(display, tablet);
   buildPictureAndCall(display, tablet);
 
@@ -226,6 +236,17 @@ void buildGame1Tablet(Scene& scene) {
   Image& piano = ui::image(body, "Piano", "tablet/piano", {-kPadX, -330}, {470, 150});
   piano.raycastTarget = false;
   tablet.piano = piano.object();
+  // Over the lower part of each of its nine white keys, the key lit in its
+  // note's colour while that note's key is held.
+  for (int k = 0; k < Game1_Tablet::KEYS; ++k) {
+    constexpr float kFirst = 22.0f, kStep = 426.0f / Game1_Tablet::KEYS;  // as drawn in the piano's picture
+    const float x = kFirst + (static_cast<float>(k) + 0.5f) * kStep - 235.0f;
+    Image& lit = ui::image(piano.object(), "Lit" + std::to_string(k + 1), "tablet/piano_key", {x, -38}, {42, 40});
+    lit.raycastTarget = false;
+    lit.setColor(Game1_Tablet::kNoteColours[static_cast<size_t>(k)]);
+    lit.object().setActive(false);
+    tablet.pianoKeys[static_cast<size_t>(k)] = lit.object();
+  }
   Image& speaker = ui::image(body, "Speaker", "tablet/speaker", {kPadX, -330}, {300, 120});
   speaker.raycastTarget = false;
 

@@ -102,3 +102,21 @@ TEST(ParticlesTest, TheSameSeedGivesTheSamePictureAndTheGamesDrawsStayTheirs) {
   EXPECT_EQ(a, d);
   EXPECT_NE(a, c);
 }
+
+TEST(ParticlesTest, WhileMotionIsKeptDownABurstAndAStreamGiveAQuarter) {
+  TestApp t;
+  motion::setSwitchedLess(true);
+  ParticleSystem& p = emitterScene(t);
+  p.maxParticles = 200;
+  p.object().setActive(true);
+  EXPECT_EQ(p.aliveCount(), 20u);  // a quarter of 80
+  p.emit(1);
+  EXPECT_EQ(p.aliveCount(), 21u);  // never none
+  p.burstOnEnable = 0;
+  p.emitRate = 40.0f;
+  p.emitDuration = 0.5f;
+  p.object().setActive(false);
+  p.object().setActive(true);
+  t.seconds(0.5);
+  EXPECT_NEAR(static_cast<double>(p.aliveCount()), 5.0, 1.0);
+}

@@ -16,6 +16,7 @@
 #include <random>
 #include <sstream>
 
+#include "engine/store/system_font.h"
 #include "support/test_app.h"
 
 using namespace engine;
@@ -422,7 +423,7 @@ TEST(ResourcesTest, LoadsByPathNamesByLastPartAndReportsMissingOnes) {
   EXPECT_EQ(Settings::list("ids"), (std::vector<std::string>{"a", "b"}));
 }
 
-TEST(ResourcesTest, AFontTheResourcesDoNotHoldIsTakenFromTheFontFoldersByName) {
+TEST(ResourcesTest, AFontTheResourcesDoNotHoldIsTakenFromTheFontFoldersByNameElseFromTheSystem) {
   TempDir dir;
   std::filesystem::create_directories(dir.path / "res/fonts");
   std::filesystem::create_directories(dir.path / "system");
@@ -433,11 +434,25 @@ TEST(ResourcesTest, AFontTheResourcesDoNotHoldIsTakenFromTheFontFoldersByName) {
   AppOptions o;
   o.resources = dir.path / "res";
   o.fontFolders = {dir.path / "elsewhere", dir.path / "system"};
+  o.fontPackage = "fonts-comic-neue";
   TestApp t(o);
   EXPECT_EQ(Resources::fontFile("fonts/Own"), (dir.path / "res/fonts/Own.ttf").string());  // the resources' first
   EXPECT_EQ(Resources::fontFile("fonts/ComicNeue-Bold"), (dir.path / "system/ComicNeue-Bold.otf").string());
-  EXPECT_EQ(Resources::fontFile("fonts/ComicNeue-Regular"), "");
-  EXPECT_TRUE(Log::claim("resource not found: fonts/ComicNeue-Regular"));
+
+  // Found nowhere: the system's sans-serif (a bold one for a bold font), and
+  // one line naming the package to install, however often it is asked for.
+  const std::optional<std::filesystem::path> sans = systemSansFont(false), bold = systemSansFont(true);
+  ASSERT_TRUE(sans && bold) << "this machine's fontconfig has no sans-serif font";
+  EXPECT_TRUE(std::filesystem::is_regular_file(*sans));
+  EXPECT_EQ(Resources::fontFile("fonts/ComicNeue-Regular"), sans->string());
+  EXPECT_EQ(Resources::fontFile("fonts/ComicNeue-Regular"), sans->string());
+  EXPECT_EQ(Resources::fontFile("fonts/Other-Bold"), bold->string());
+  const std::string line = "font not found: ComicNeue-Regular in " + (dir.path / "res/fonts/ComicNeue-Regular").string() +
+                           ", " + (dir.path / "elsewhere").string() + ", " + (dir.path / "system").string() +
+                           " (install the package fonts-comic-neue); its words are drawn in " + sans->string();
+  EXPECT_TRUE(Log::claim(line)) << "no line: " << line;
+  EXPECT_FALSE(Log::claim("font not found: ComicNeue-Regular"));  // once
+  EXPECT_TRUE(Log::claim("font not found: Other-Bold"));
 }
 
 TEST(SettingsTest, FilesReadOverTheShippedOnesReplaceOnlyTheKeysTheyHold) {

@@ -1,7 +1,8 @@
 // Every row of the catalogue has what a game needs beside its room: its menu
 // picture and house ad card among the built resources, its room's own
-// pictures, its spoken help in every language or in none, its test, a script
-// playing it through and a monkey script, and its screenshot for the store.
+// pictures, its spoken help in every language or in none, its test, scripts
+// playing it through by touch and by keys and a monkey script, and its
+// screenshot for the store.
 // The names follow the recipe in docs/architecture.md ("Adding a game").
 
 #include <gtest/gtest.h>
@@ -65,7 +66,7 @@ TEST(CatalogueTest, EveryGameHasItsPicturesHelpTestScriptsAndScreenshot) {
     EXPECT_TRUE(voices == 0 || voices == 3) << voices << " of the three spoken helps";
 
     EXPECT_TRUE(fs::exists(kTests / "game" / (room + "_test.cpp")));
-    for (const char* kind : {"_game.txt", "_monkey.txt"}) {
+    for (const char* kind : {"_game.txt", "_monkey.txt", "_keys.txt"}) {
       const fs::path script = kTests / "scripts" / (room + kind);
       const std::string text = contents(script);
       EXPECT_TRUE(hasLineEnding(text, std::string("scene ") + g.scene)) << script << " plays the game";

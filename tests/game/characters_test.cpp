@@ -1,7 +1,8 @@
 // The character game on its real scene: the deal of a visit, the level's
 // start spins and their timing, which row a swipe turns and which way,
 // fingers that replace one another, rows still turning (no swipe, no match),
-// a character completed by a start spin, the faces a row rests on, the help's
+// start spins that never complete a character, a match only after a child's
+// turn, a tap's nudge, the opening help, the faces a row rests on, the help's
 // colours and the road to the result screen.
 
 #include <gtest/gtest.h>
@@ -34,8 +35,9 @@ struct Characters {
   TestApp t;
   Game11_Characters* game = nullptr;
 
-  explicit Characters(uint32_t seed = 1234) : t(sized(1920, static_cast<int>(kHeight), seed)) {
+  explicit Characters(uint32_t seed = 1234, bool showHelp = true) : t(sized(1920, static_cast<int>(kHeight), seed)) {
     game::GameHelper::resetForNewRun();
+    game::GameHelper::SHOW_HELP = showHelp;
     game::installServices();
     game::registerScenes();
     t.app->start("Game11_Characters");
@@ -153,7 +155,7 @@ TEST(Characters, ThePressChoosesTheRowAndTheSideTheTurn) {
       {540, 900, 120, 1, -1},    // pressed in the middle, released at the top: the middle row
       {900, 900, -1, 0, +1},     // one pixel to the left
       {180, 180, 1, 2, -1},      // one pixel to the right
-      {180, 180, 0, -1, 0},      // the same x: nothing turns
+      {180, 180, 0, -1, 0},      // the same x: nothing turns (the bottom row only nudges)
       {362, 362, 50, 1, -1},  // just above 0.335 of the height (361.8): the middle
       {361, 361, 50, 2, -1},
       {712, 712, -50, 0, +1},  // just above 0.659 of the height (711.72): the top
@@ -166,7 +168,8 @@ TEST(Characters, ThePressChoosesTheRowAndTheSideTheTurn) {
     std::array<int, 3> before{};
     for (int r = 0; r < 3; ++r) before[static_cast<size_t>(r)] = c.game->restingFace(r);
     c.swipe(s.pressY, s.dx, s.releaseY);
-    for (int r = 0; r < 3; ++r) EXPECT_EQ(c.game->busy(r), r == s.row);
+    const int pressed = s.pressY < 362 ? 2 : (s.pressY < 712 ? 1 : 0);
+    for (int r = 0; r < 3; ++r) EXPECT_EQ(c.game->busy(r), r == s.row || (s.row < 0 && r == pressed));
     EXPECT_EQ(c.plays("swipe"), s.row >= 0 ? 1 : 0);
     EXPECT_EQ(c.game->trackedFinger(), -1);
     c.t.seconds(1.1);
@@ -232,10 +235,10 @@ TEST(Characters, ARowStillTurningNeverMakesAMatch) {
   FAIL() << "no seed dealt the target's legs on face 0";
 }
 
-TEST(Characters, AStartSpinCanCompleteACharacter) {
+TEST(Characters, AStartSpinNeverCompletesACharacter) {
   Characters c;
-  // Before the spins begin, the test draws the spins the level will draw and
-  // turns each row so that its spin ends on the target's part.
+  // Before the spins begin, the test draws the spins the level would draw and
+  // turns each row so that its spin would end on the target's part.
   c.t.seconds(0.5);
   Random::seed(77);
   std::array<int, 4> quarters{9, 10, 11, 13};
@@ -245,12 +248,106 @@ TEST(Characters, AStartSpinCanCompleteACharacter) {
     const int f = c.faceOf(r, c.game->target());
     c.setAngle(r, static_cast<float>(((f - quarters[static_cast<size_t>(r)]) % 4 + 4) % 4) * 90.0f);
   }
-  c.t.seconds(4.2);  // 4.7 s: two rows rest on the target, the bottom one still spins
+  c.t.seconds(4.6);  // 5.1 s: every spin is over
   EXPECT_EQ(c.game->level(), 0);
-  c.t.seconds(0.4);  // 5.1 s
+  EXPECT_FLOAT_EQ(c.fill(), 0.0f);
+  int onTarget = 0;
+  for (int r = 0; r < 3; ++r) onTarget += c.game->characterOn(r, c.game->restingFace(r)) == c.game->target();
+  EXPECT_LT(onTarget, 3) << "the spins were reordered so as not to end on the target";
+  EXPECT_FALSE(c.game->stopped());
+}
+
+// Visits by seed, among them the two (46 and 82) whose spins once ended on
+// the card's character and filled the star without a touch.
+TEST(Characters, NoSeedFillsTheStarBeforeTheChildsFirstTurn) {
+  for (uint32_t seed : {46u, 82u, 1u, 7u, 19u, 33u, 58u, 64u, 77u, 99u}) {
+    SCOPED_TRACE(seed);
+    Characters c(seed);
+    c.t.seconds(8.0);
+    EXPECT_FLOAT_EQ(c.fill(), 0.0f);
+    EXPECT_EQ(c.game->level(), 0);
+    EXPECT_FALSE(c.game->childTurned());
+  }
+}
+
+// A character counts only once the child has turned a drum in the level: rows
+// put on the target by other means do not complete it, a child's turn does.
+TEST(Characters, AMatchCountsOnlyAfterAChildsTurn) {
+  Characters c;
+  c.waitForSpins();
+  const int target = c.game->target();
+  for (int r = 0; r < 3; ++r) c.setAngle(r, 90.0f * static_cast<float>(c.faceOf(r, target)));
+  c.game->checkCombination();
+  EXPECT_EQ(c.game->level(), 0);
+  EXPECT_FLOAT_EQ(c.fill(), 0.0f);
+  // The child turns the top row away and back: the character is complete.
+  c.swipe(kRowY[0], -80);
+  c.t.seconds(1.1);
+  EXPECT_EQ(c.game->level(), 0);
+  c.swipe(kRowY[0], 80);
+  c.t.seconds(1.1);
   EXPECT_EQ(c.game->level(), 1);
   EXPECT_NEAR(c.fill(), 0.34f, 1e-4f);
-  EXPECT_TRUE(c.game->stopped()) << "the next level spins first";
+  EXPECT_FALSE(c.game->childTurned()) << "the next level waits for a turn of its own";
+}
+
+TEST(Characters, ATapOnADrumNudgesItWithItsSoundAndTurnsNothing) {
+  Characters c;
+  c.waitForSpins();
+  const int face = c.game->restingFace(1);
+  const float before = Game11_Characters::rowAngle(*c.row(1));
+  clearPlayLog();
+  c.swipe(kRowY[1], 0);  // press and release at the same place
+  EXPECT_TRUE(c.game->busy(1)) << "a nudging drum takes no swipe";
+  c.t.seconds(0.15);
+  const float leaning = Game11_Characters::rowAngle(*c.row(1));
+  EXPECT_GT(std::abs(std::remainder(leaning - before, 360.0f)), 5.0f);
+  EXPECT_EQ(c.plays("tick"), 1);
+  EXPECT_EQ(c.plays("swipe"), 0);
+  c.t.seconds(0.3);
+  EXPECT_FALSE(c.game->busy(1));
+  EXPECT_EQ(c.game->restingFace(1), face);
+  EXPECT_NEAR(std::remainder(Game11_Characters::rowAngle(*c.row(1)) - before, 360.0f), 0.0f, 0.01f);
+  EXPECT_EQ(c.plays("stop"), 1);
+  EXPECT_FALSE(c.game->childTurned());
+}
+
+// The opening help: on a first visit a hand swipes across the middle drum
+// until the first touch; the help button brings it back, with its sentence.
+TEST(Characters, TheOpeningHelpSwipesTheMiddleDrumUntilTheFirstTouchAndTheHelpButtonBringsItBack) {
+  Characters c;
+  SceneObject* help = c.t.find("/Canvas/INIT_HELP");
+  SceneObject* hand = c.t.find("/Canvas/INIT_HELP/Hand");
+  ASSERT_TRUE(help && hand);
+  EXPECT_TRUE(help->activeInHierarchy());
+  // The fingertip runs across the middle drum's face, left to right.
+  const glm::vec2 left = c.game->faceOnScreen(1, -1), right = c.game->faceOnScreen(1, 1);
+  c.t.seconds(0.3);
+  const glm::vec3 pressed = hand->transform().position();
+  c.t.seconds(0.9);
+  const glm::vec3 swiped = hand->transform().position();
+  EXPECT_LT(pressed.x, swiped.x);
+  for (const glm::vec3& p : {pressed, swiped}) {
+    EXPECT_GT(p.x, left.x);
+    EXPECT_LT(p.x, right.x);
+    EXPECT_NEAR(p.y, left.y, 1.0f);
+  }
+  EXPECT_NEAR(left.y, kRowY[1], 60.0f);
+  EXPECT_EQ(c.plays("characters_en"), 1);
+
+  c.t.tap({kX, kRowY[2]});
+  EXPECT_FALSE(help->activeInHierarchy());
+  c.waitForSpins();
+  clearPlayLog();
+  c.t.click("/Canvas/Help");
+  EXPECT_TRUE(help->activeInHierarchy());
+  c.t.seconds(0.7);
+  EXPECT_EQ(c.plays("characters_en"), 1) << "said again when asked for";
+}
+
+TEST(Characters, PlayedAgainWithoutTheHelpFlagTheGameStartsWithoutItsHelp) {
+  Characters again(1234, /*showHelp=*/false);
+  EXPECT_FALSE(again.t.find("/Canvas/INIT_HELP")->activeInHierarchy());
 }
 
 TEST(Characters, ARowRestsOnTheFaceWithinOneDegree) {
@@ -277,23 +374,30 @@ TEST(Characters, HelpColoursEachCharacterOnAllItsParts) {
   EXPECT_EQ(c.plays("colours"), 1);
   for (int pass = 0; pass < 2; ++pass) {  // a second press changes nothing
     std::set<uint32_t> colours;
+    std::set<std::string> shapes;
     for (int r = 0; r < 3; ++r) {
       for (int f = 0; f < 4; ++f) {
         int k = 0;
         while (c.game->drawn(k) != c.game->characterOn(r, f)) ++k;
         const Color colour = c.row(r)->child(static_cast<size_t>(f))->child(0)->get<MeshRenderer3D>()->color();
         EXPECT_EQ(colour, c.game->listColors[static_cast<size_t>(k)]);
+        // The colour's shape goes with it, in the frame's corner.
+        SceneObject* cue = c.row(r)->child(static_cast<size_t>(f))->find("Cue");
+        EXPECT_TRUE(cue->activeSelf());
+        EXPECT_EQ(cue->get<MeshRenderer3D>()->texture(), Resources::texture(c.game->listCues[static_cast<size_t>(k)]));
+        shapes.insert(c.game->listCues[static_cast<size_t>(k)]);
         colours.insert(static_cast<uint32_t>(colour.r * 255) << 16 | static_cast<uint32_t>(colour.g * 255) << 8 |
                        static_cast<uint32_t>(colour.b * 255));
       }
     }
     EXPECT_EQ(colours.size(), 4u);
+    EXPECT_EQ(shapes.size(), 4u);
     c.game->ClickHelp();
   }
 }
 
 // The sample's frame is plain until the help is asked for; then it wears the
-// colour of the character to build, and the next level's colour after a match.
+// colour (and its shape) of the character to build, and the next level's after a match.
 TEST(Characters, HelpColoursTheSampleFrameWithTheTargetsColour) {
   Characters c;
   c.waitForSpins();
@@ -303,11 +407,13 @@ TEST(Characters, HelpColoursTheSampleFrameWithTheTargetsColour) {
   c.t.click("/Canvas/Help");
   EXPECT_TRUE(frame->activeSelf());
   EXPECT_EQ(frame->get<Image>()->color(), c.game->listColors[0]);
+  EXPECT_EQ(frame->find("Cue")->get<Image>()->sprite(), Resources::sprite(c.game->listCues[0]));
   c.solveLevel();
   c.waitForSpins();
   ASSERT_EQ(c.game->level(), 1);
   EXPECT_TRUE(frame->activeInHierarchy());
   EXPECT_EQ(frame->get<Image>()->color(), c.game->listColors[1]);
+  EXPECT_EQ(frame->find("Cue")->get<Image>()->sprite(), Resources::sprite(c.game->listCues[1]));
 }
 
 TEST(Characters, ThreeCharactersOpenTheResultScreenAndTheFourthIsNeverATarget) {

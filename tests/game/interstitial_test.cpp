@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "game/shared/ad_pacing.h"
 #include "result_fixture.h"
 
 using namespace engine;
@@ -45,7 +48,7 @@ TEST(InterstitialTest, EveryRequestIsChildDirectedWithTheTwoTestDevices) {
   ASSERT_NE(ad, nullptr);
   EXPECT_TRUE(ad->requestedWith().childDirectedTreatment);
   EXPECT_EQ(ad->requestedWith().testDeviceIds, kTestDevices);
-  EXPECT_TRUE(ResultFixture::logged("Interstitial ad loaded with response : house ad for game "));
+  EXPECT_TRUE(ResultFixture::logged("Interstitial ad loaded with response : house ad for a game of the collection"));
 }
 
 TEST(InterstitialTest, ALoadTakesTheConfiguredDelayAndTheLastToFinishIsHeld) {
@@ -278,37 +281,45 @@ constexpr game::GameEntry kOnlyOne[] = {
     {1, "GameOne", "menu/game1", hex(0x2f80ed), plainScene},
     {2, "GameTwo", "menu/game2", hex(0x27ae60), nullptr},
 };
+constexpr game::GameEntry kThreeBuilt[] = {
+    {1, "GameOne", "menu/game1", hex(0x2f80ed), plainScene},
+    {2, "GameTwo", "menu/game2", hex(0x27ae60), plainScene},
+    {3, "GameThree", "menu/game3", hex(0xeb5757), plainScene},
+};
 constexpr game::GameEntry kNoneBuilt[] = {{2, "GameTwo", "menu/game2", hex(0x27ae60), nullptr}};
 
-std::vector<int> nextNumbers(game::HouseAds& ads, int count) {
+using Rotation = game::HouseAds::Rotation;
+// The games of the next `count` cards, each shown on leaving `leaving`.
+std::vector<int> nextNumbers(Rotation& turns, int count, const std::string& leaving) {
   std::vector<int> out;
-  for (int i = 0; i < count; ++i) out.push_back(ads.nextGame()->number);
+  for (int i = 0; i < count; ++i) out.push_back(turns.next(leaving)->number);
   return out;
 }
 }  // namespace
 
-TEST(HouseAdsTest, OnlyBuiltGamesTakeTurnsAndTheOneBeingPlayedIsSkippedWhileAnotherIsBuilt) {
-  testing_support::TestApp t;
-  t.loadBuilt("GameOne", plainScene);
-  game::HouseAds some(kSomeGames);
-  EXPECT_EQ(nextNumbers(some, 3), (std::vector<int>{3, 3, 3}));
-  t.loadBuilt("Elsewhere", plainScene);
-  EXPECT_EQ(nextNumbers(some, 4), (std::vector<int>{1, 3, 1, 3}));
+TEST(HouseAdsTest, OnlyBuiltGamesTakeTurnsTheLeastRecentlyShownFirstAndNeverTheOneLeftWhileAnotherIsBuilt) {
+  Rotation some(kSomeGames);
+  EXPECT_EQ(nextNumbers(some, 3, "GameOne"), (std::vector<int>{3, 3, 3}));
+  EXPECT_EQ(nextNumbers(some, 4, "Elsewhere"), (std::vector<int>{1, 3, 1, 3}));
+  Rotation one(kOnlyOne);
+  EXPECT_EQ(nextNumbers(one, 2, "GameOne"), (std::vector<int>{1, 1})) << "the only built game, rather than none";
 
-  t.loadBuilt("GameOne", plainScene);
-  game::HouseAds one(kOnlyOne);
-  EXPECT_EQ(nextNumbers(one, 2), (std::vector<int>{1, 1})) << "the only built game, rather than none";
+  // The least recently shown game comes first, not simply the next in the row.
+  Rotation three(kThreeBuilt);
+  std::vector<int> shown;
+  for (const char* leaving : {"GameOne", "GameThree", "GameTwo", "GameThree"}) shown.push_back(three.next(leaving)->number);
+  EXPECT_EQ(shown, (std::vector<int>{2, 1, 3, 2})) << "a plain turn would give 2, 1, 3, 1";
 
   // The collection's own catalogue: every card is a built game's.
-  game::HouseAds real(game::games());
-  for (int i = 0; i < 24; ++i) EXPECT_TRUE(real.nextGame()->built());
+  Rotation real(game::games());
+  for (int i = 0; i < 24; ++i) EXPECT_TRUE(real.next("Game3_PaintNumbers")->built());
+  EXPECT_EQ(Rotation(kNoneBuilt).next("Elsewhere"), nullptr);
 }
 
 TEST(HouseAdsTest, WithNoBuiltGameALoadFailsAndIsLogged) {
   testing_support::TestApp t;
   t.loadBuilt("Elsewhere", plainScene);
   game::HouseAds none(kNoneBuilt);
-  EXPECT_EQ(none.nextGame(), nullptr);
   bool called = false;
   none.loadInterstitial("unit", {}, [&](ads::AdPtr ad, const ads::AdError* error) {
     called = true;
@@ -319,4 +330,96 @@ TEST(HouseAdsTest, WithNoBuiltGameALoadFailsAndIsLogged) {
   t.seconds(1.1);
   none.tick();
   EXPECT_TRUE(called);
+}
+
+namespace {
+// A family's afternoon, moment by moment, with the shipped pause between ads.
+struct Afternoon {
+  ResultFixture f;
+  testing_support::TempDir gallery;
+  Afternoon() {
+    Settings::setNumber("ad_first_pause_seconds", game::AdPacing::kDefaultFirstPause);
+    Settings::setNumber("ad_pause_seconds", game::AdPacing::kDefaultPause);
+    f.t.platform().gallery = gallery.path;
+  }
+  ~Afternoon() { Log::claim("Interstitial ad is not ready yet."); }
+  static int adsShown() { return ResultFixture::logged("house ad shown"); }
+  // A card on screen is closed as soon as its close button works.
+  void closeCard() {
+    if (!HouseAdCard::current()) return;
+    f.t.seconds(2.1);
+    f.t.click("/HouseAd/Close");
+    f.t.frames(1);
+  }
+  // A result screen left by its continue button.
+  void result() {
+    Scenes::load(ResultFixture::kScene);
+    f.t.frames(1);
+    f.switchOn();
+    f.t.seconds(5.1);
+    f.click("menuExit/Continue");
+    f.t.frames(1);
+    closeCard();
+  }
+  // A painting: the page picked, painted a while, saved, and the "Ok!" read.
+  void painting() {
+    Scenes::load("Game3_PaintNumbers");
+    f.t.frames(2);
+    closeCard();
+    f.t.click("/Canvas/masksLayout/Grid/Choice2");
+    f.t.frames(1);
+    closeCard();
+    f.t.seconds(15.0);
+    f.t.click("/Canvas/PANEL_TOOLS/Tools/btnSave");
+    f.t.click("/Canvas/saveLayout/Card/btnSaveNow");
+    f.t.seconds(1.6);
+    closeCard();
+  }
+  void playUntil(double runSeconds) { f.t.seconds(std::max(0.0, runSeconds - Time::realtime())); }
+};
+}  // namespace
+
+// While a card is up no other comes, and the pause counts from its closing;
+// a pause that is not a number of seconds is reported and the shipped one used.
+TEST(AdPauseTest, ThePauseCountsFromTheCloseAndABadSettingFallsBackToThreeMinutes) {
+  ResultFixture f;
+  Settings::setNumber("ad_pause_seconds", 30);
+  game::AdPacing::shown();
+  EXPECT_FALSE(game::AdPacing::due());
+  f.t.seconds(40.0);
+  EXPECT_FALSE(game::AdPacing::due()) << "still on screen";
+  game::AdPacing::closed();
+  f.t.seconds(29.5);
+  EXPECT_FALSE(game::AdPacing::due());
+  f.t.seconds(0.6);
+  EXPECT_TRUE(game::AdPacing::due());
+  for (double bad : {-1.0, std::nan("")}) {
+    Settings::setNumber("ad_pause_seconds", bad);
+    EXPECT_EQ(game::AdPacing::pauseSeconds(), game::AdPacing::kDefaultPause);
+    EXPECT_TRUE(Log::claim("ad_pause_seconds must be a number of seconds from 0"));
+  }
+}
+
+TEST(AdPauseTest, ThreePaintingsAndTwoResultsWithinThreeMinutesShowOneAdAndThePauseThenEnds) {
+  Afternoon a;
+  // Nothing in the first two minutes of the run, however many moments come.
+  a.result();
+  a.painting();
+  a.painting();
+  EXPECT_EQ(Afternoon::adsShown(), 0);
+  a.playUntil(game::AdPacing::kDefaultFirstPause);
+  // The first moment after it shows one; the rest of the afternoon's first
+  // three minutes, whatever moments come, none.
+  a.painting();
+  EXPECT_EQ(Afternoon::adsShown(), 1);
+  a.result();
+  EXPECT_LT(Time::realtime(), 180.0);
+  EXPECT_EQ(Afternoon::adsShown(), 1);
+  EXPECT_TRUE(ResultFixture::logged("ads rest: the next may show in "));
+
+  // Three minutes after that ad was closed, the next moment shows one.
+  const double closedAt = game::RunState::get().adClosedAt;
+  a.playUntil(closedAt + game::AdPacing::kDefaultPause - 1.0);
+  a.result();  // its continue comes more than a second later: the pause is over
+  EXPECT_EQ(Afternoon::adsShown(), 2);
 }

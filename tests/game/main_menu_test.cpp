@@ -90,6 +90,34 @@ TEST(MainMenuRateTest, TheFirstStartStoresOneAndTheSixteenthStartAsks) {
   EXPECT_FALSE(m.asksForRating());
 }
 
+TEST(MainMenuRateTest, WithNowhereToRateTheDialogStaysClosedAndTheCountGoesOn) {
+  struct Case {
+    const char* name;
+    bool webPage, android;
+    const char* appLink;
+    const char* webLink;
+    bool asks;
+  };
+  const Case cases[] = {
+      {"a desktop with the store's page", false, false, "market://details?id=x", "https://store.example/x", true},
+      {"a desktop with no store page set", false, false, "market://details?id=x", "", false},
+      {"a phone with no store link set", false, true, "", "https://store.example/x", false},
+      {"a web page, links set", true, false, "market://details?id=x", "https://store.example/x", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Menu m("English", [&] {
+      Prefs::setInt("RATE_COUNT", 15);
+      Settings::setText("store_app_link", c.appLink);
+      Settings::setText("store_web_page", c.webLink);
+      recordingPlatform()->webPage = c.webPage;
+      recordingPlatform()->android = c.android;
+    });
+    EXPECT_EQ(m.asksForRating(), c.asks);
+    EXPECT_EQ(Prefs::getInt("RATE_COUNT"), 16);
+  }
+}
+
 TEST(MainMenuRateTest, StoredCountsAskOnMultiplesOfFifteenAndBadOnesStartAgain) {
   struct Case {
     std::function<void()> store;
@@ -204,6 +232,24 @@ TEST(MainMenuLanguageTest, TheFirstVisitTakesTheDeviceLanguage) {
     Menu m(device);
     EXPECT_EQ(GameHelper::IDIOMA, code) << device;
     EXPECT_EQ(m.flag(), flags[code]) << device;
+  }
+}
+
+TEST(MainMenuLanguageTest, PortuguesesFlagIsBrazilsOnADeviceInBrazilWhicheverLanguageTheDeviceSpeaks) {
+  struct Case {
+    const char* device;
+    const char* region;
+    int presses;  // of the language button, to come to Portuguese
+    const char* flag;
+  };
+  const Case cases[] = {{"Portuguese", "BR", 0, "flag_br"}, {"Portuguese", "PT", 0, "flag_pt"},
+                        {"Portuguese", "", 0, "flag_pt"},   {"English", "BR", 2, "flag_br"},
+                        {"Spanish", "MX", 1, "flag_pt"}};
+  for (const Case& c : cases) {
+    Menu m(c.device, [&] { recordingPlatform()->region = c.region; });
+    for (int i = 0; i < c.presses; ++i) m.t.click("/Canvas/BtnLanguage");
+    EXPECT_EQ(GameHelper::IDIOMA, 2) << c.device << "_" << c.region;
+    EXPECT_EQ(m.flag(), c.flag) << c.device << "_" << c.region;
   }
 }
 

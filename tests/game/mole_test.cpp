@@ -291,3 +291,20 @@ TEST(MoleHelpersTest, AnimateUIPlaysItsClipInRealTimeWhateverTheTimeScale) {
   EXPECT_FLOAT_EQ(t.find("/Sign/Star")->transform().localScale().x, 2.0f);  // held at the clip's length
   Time::setScale(1.0f);
 }
+
+TEST(MoleTest, OneSwitchPlayBringsTheWavesAndKeepsTheMolesUpAtHalfPace) {
+  for (const bool oneSwitch : {false, true}) {
+    TestApp t(sized(1280, 720));
+    if (oneSwitch) Prefs::setInt(FocusNavigator::kSwitchPref, 1);
+    Scenes::add("Game9_Mole", game::buildGame9Mole);
+    t.app->start("Game9_Mole");
+    auto* game = t.find("/GameController")->get<WAMGameController>();
+    game->quickChance = 0.0f;
+    t.frames(62);  // the first wave is up
+    const float slower = oneSwitch ? 2.0f : 1.0f;
+    EXPECT_NEAR(game->timeToNextWave(), 3.0f * slower, 0.05f) << oneSwitch;
+    const auto moles = world().scene().top().getAllInChildren<WAMMole>();
+    ASSERT_FALSE(moles.empty());
+    EXPECT_NEAR(moles.front()->hideDelayLeft(), 2.0f * slower, 0.05f) << oneSwitch;
+  }
+}

@@ -91,6 +91,14 @@ TEST(PaintTest, StartsWithTheChooserOverAWhiteCanvasInBrushMode) {
   p.t.drag({300, 300}, {900, 300}, 4);
   EXPECT_TRUE(same(p.painted({600, 300}), kWhite8));
   EXPECT_TRUE(Log::contains("*** ShowIntestitial"));
+  // The home button stands over the chooser from the first frame, drawn and hit there.
+  const glm::vec2 home = p.t.find("/Canvas/masksLayout/BackButton")->get<RectTransform>()->screenRect().center();
+  SceneObject* hit = EventSystem::raycast(home);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->path(), "/Canvas/masksLayout/BackButton");
+  p.t.tap(home);
+  p.t.frames(2);
+  EXPECT_EQ(Scenes::activeName(), "MainMenu");
 }
 
 TEST(PaintTest, ANumberPageShowsItsWordInEachLanguageAndItsFruits) {
@@ -147,6 +155,36 @@ TEST(PaintTest, APageGetsMarginsOfItsOwnColourOnWiderAndTallerScreens) {
       EXPECT_TRUE(same(out->pixel(0, top + 1), c.margin));
       EXPECT_EQ(c.canvasH - 1 - top, (c.canvasH - c.pictureH) / 2);  // the gap above is the smaller one
     }
+  }
+}
+
+// A page too wide or too tall for its screen stands in plain bands: a fill
+// tapped in a band paints nothing, and one tapped on the page stops at its edge
+// (a white band above a white page would otherwise fill with it).
+TEST(PaintTest, AFillStaysOnThePageAndTheBandsBesideItTakeNoPaint) {
+  struct Case {
+    int w, h;
+    glm::vec2 inBand, onPage, bandBesidePage;
+    SDL_Color band;
+  };
+  const Case cases[] = {
+      {2400, 1080, {100, 540}, {396, 1000}, {388, 1000}, kLightBlue},  // the page spans x 390 to 2009
+      {1620, 1296, {810, 40}, {20, 1180}, {20, 1190}, kWhite8},        // the page spans rows 108 to 1187
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+    Paint p(c.w, c.h);
+    p.choose(0);
+    p.t.click("/Canvas/PANEL_TOOLS/Tools/btnFill");
+    ASSERT_EQ(p.canvas().mode(), PaintCanvas::Mode::Fill);
+    ASSERT_TRUE(same(p.painted(c.inBand), c.band));
+    p.t.tap(c.inBand);
+    EXPECT_TRUE(same(p.painted(c.inBand), c.band)) << "the band took paint";
+    EXPECT_FALSE(p.canvas().canUndo()) << "nothing to take back";
+    ASSERT_TRUE(same(p.painted(c.onPage), kWhite8));
+    p.t.tap(c.onPage);
+    EXPECT_TRUE(same(p.painted(c.onPage), {0, 0, 0, 255}));
+    EXPECT_TRUE(same(p.painted(c.bandBesidePage), c.band)) << "the fill ran off the page";
   }
 }
 
@@ -246,15 +284,16 @@ TEST(PaintTest, TwoSavesGiveTwoPicturesOfThePaintingWithoutTheTools) {
   p.t.drag({200, 540}, {1800, 540}, 4);  // under the tool column too
   const int adsBefore = adOffers();
   p.save();
-  EXPECT_EQ(adOffers(), adsBefore + 1);  // an interstitial is offered after each save
+  EXPECT_EQ(adOffers(), adsBefore) << "the child sees the \"Ok!\" first";
   EXPECT_FALSE(p.game().isSavingPhoto());
   EXPECT_EQ(p.overlayText(), "Ok!");
   EXPECT_TRUE(p.active("/Canvas/loadingLayout"));
   EXPECT_TRUE(p.active("/Canvas/PANEL_TOOLS"));
   EXPECT_FALSE(p.active("/Canvas/saveLayout"));
-  // The overlay goes after a second and a half; then the next save.
+  // The overlay goes after a second and a half, and an interstitial is offered; then the next save.
   p.t.seconds(1.6);
   EXPECT_FALSE(p.active("/Canvas/loadingLayout"));
+  EXPECT_EQ(adOffers(), adsBefore + 1);
   // A second press while a save runs is ignored.
   p.game().onClickSave();
   p.game().onClickSave();

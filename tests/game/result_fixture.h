@@ -28,6 +28,9 @@ struct ResultFixture {
     ads = house.get();
     engine::ads::setSdk(std::move(house));
     game::registerScenes();
+    // An ad as soon as one has loaded: the pause between ads has tests of its own.
+    engine::Settings::setNumber("ad_first_pause_seconds", 0);
+    engine::Settings::setNumber("ad_pause_seconds", 0);
     t.loadBuilt(kScene, [options, adExit](engine::Scene& s) {
       engine::SceneObject& canvas = game::ui::canvas(s);
       game::ui::backButton(canvas, adExit);

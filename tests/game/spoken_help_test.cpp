@@ -31,7 +31,10 @@ constexpr HelpCase kHelps[] = {
     {"Game5_Shapes", "/Canvas/INIT_HELP/SpokenHelp", "shapes"},
     {"Game6_Breakout", "/Canvas/INIT/SpokenHelp", "breakout"},
     {"Game7_Maze", "/Canvas/Controls/SpokenHelp", "maze"},
+    {"Game8_Guess", "/Canvas/SpokenHelp", "guess"},
+    {"Game9_Mole", "/Canvas/SpokenHelp", "mole"},
     {"Game10_Pizza", "/Canvas/INIT_HELP/SpokenHelp", "pizza"},
+    {"Game11_Characters", "/Canvas/INIT_HELP/SpokenHelp", "characters"},
     {"Game12_Colors", "/Canvas/INIT_HELP/SpokenHelp", "colors"},
 };
 constexpr const char* kLanguages[] = {"en", "es", "pt"};

@@ -371,3 +371,37 @@ TEST(TabletTest, TheCallShowsARingingTelephoneThenATalkingFace) {
 }
 
 }  // namespace
+
+// In notes mode the piano under the keys shows the note being played: the key
+// of the same number lights in the note's colour while its note key is held,
+// two at once with two fingers, and none in the telephone's keys or other modes.
+TEST(TabletTest, ThePianoLightsTheKeyOfEachNoteWhileItIsHeld) {
+  Tablet tb;
+  const auto litKeys = [&] {
+    std::vector<int> lit;
+    for (int k = 1; k <= 9; ++k)
+      if (tb.t.find(kTablet + "/Piano/Lit" + std::to_string(k))->activeInHierarchy()) lit.push_back(k);
+    return lit;
+  };
+  tb.pair(1);
+  EXPECT_EQ(litKeys(), std::vector<int>{});
+  const auto centre = [&](int tecla) {
+    return tb.t.find(Tablet::keyPath(tecla))->get<RectTransform>()->screenRect().center();
+  };
+  Input::touchDown(0, centre(2));
+  tb.t.frames(2);
+  EXPECT_EQ(litKeys(), std::vector<int>{3});
+  EXPECT_EQ(tb.t.find(kTablet + "/Piano/Lit3")->get<Image>()->color(), Game1_Tablet::kNoteColours[2]);
+  Input::touchDown(1, centre(7));
+  tb.t.frames(2);
+  EXPECT_EQ(litKeys(), (std::vector<int>{3, 8}));
+  Input::touchUp(0, centre(2));
+  tb.t.frames(2);
+  EXPECT_EQ(litKeys(), std::vector<int>{8});
+  Input::touchUp(1, centre(7));
+  Input::touchDown(2, centre(12));  // a telephone key lights nothing
+  tb.t.frames(2);
+  EXPECT_EQ(litKeys(), std::vector<int>{});
+  Input::touchUp(2, centre(12));
+  tb.t.frames(1);
+}

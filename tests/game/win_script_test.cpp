@@ -138,6 +138,33 @@ TEST(WinScriptTest, ThePraiseIsSpokenInTheLanguageAfterTheFanfareAndTheButtonsCo
   EXPECT_EQ(playLog()[0].clip, "lose");
 }
 
+// The praise and the buttons' growing pictures never overlap, at any shape
+// of screen, with or without a score to follow.
+TEST(WinScriptTest, ThePraiseStandsClearOfTheComingButtonsAtEveryShape) {
+  const auto overlap = [](const Rect& a, const Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+  };
+  for (bool withScore : {false, true}) {
+    for (const glm::ivec2 size : {glm::ivec2{1280, 720}, {1080, 1920}, {2400, 1080}, {1280, 420}, {768, 1024}}) {
+      SCOPED_TRACE(testing::Message() << size.x << "x" << size.y << (withScore ? " with a score" : ""));
+      WinLayerOptions o;
+      o.winScore = withScore;
+      ResultFixture f(o);
+      f.t.app->resize(size.x, size.y);
+      f.t.frames(1);
+      f.switchOn();
+      f.t.seconds(4.9);  // the pictures have grown to their full size
+      ASSERT_TRUE(f.active("textWin") && f.active("waitingPlaces"));
+      const Rect praise = f.t.find("/Canvas/WinLayer/textWin")->get<RectTransform>()->screenRect();
+      for (const char* place : {"ExitPlace", "ContinuePlace"}) {
+        const Rect picture = f.t.find(std::string("/Canvas/WinLayer/waitingPlaces/") + place)->get<RectTransform>()->screenRect();
+        EXPECT_FALSE(overlap(praise, picture)) << place;
+        EXPECT_GT(praise.y, picture.y) << "the praise stands above";
+      }
+    }
+  }
+}
+
 TEST(WinScriptTest, CaptionsFollowTheLanguageAndOtherCodesKeepTheScenes) {
   struct Case {
     int idioma;

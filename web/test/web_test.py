@@ -330,7 +330,7 @@ def links_and_share(page, url):
     gate = page.wait_line(r"scene loaded: ParentalScreen", 10)
     b.pump(0.5)
     known = len(b.events)
-    page.click(640 - 410 * s, 360 - 270 * s)  # Rate, top of the left column
+    page.click(640 - 410 * s, 360 - 290 * s)  # Rate, top of the left column
     b.pump(1.5)
     tabs = [e["params"]["targetInfo"]["url"] for e in b.events[known:]
             if e.get("method") in ("Target.targetCreated", "Target.targetInfoChanged")
@@ -342,7 +342,7 @@ def links_and_share(page, url):
     b.send("Target.setDiscoverTargets", {"discover": False}, session=False)
     b.send("Page.bringToFront")
     page.mark()
-    page.click(640 - 410 * s, 360 + 30 * s)  # Share, third in the left column
+    page.click(640 - 410 * s, 360 - 36 * s)  # Share, third in the left column
     shared = page.wait_line(r"^share: ", 5)
     page.mark()
     page.click(*back_at(1280, 720))
@@ -437,6 +437,14 @@ def main():
               f"after a resize to 2400x1080 the canvas follows ({canvas[0]}x{canvas[1]}), the menu is drawn "
               f"({how}) and the tablet opens at its new place ({opened}, back {back})")
         page.size(1280, 720)
+
+        # A browser set to reduce motion: the program hears it (less motion in every game).
+        page.b.send("Emulation.setEmulatedMedia", {"features": [{"name": "prefers-reduced-motion", "value": "reduce"}]})
+        page.reload()
+        wait_first_frame(page, "reduced motion")
+        heard = page.wait_line(r"less motion: the device asks for it", 2)
+        page.b.send("Emulation.setEmulatedMedia", {"features": []})
+        check(heard is not None, "a browser set to reduce motion has less motion in the program")
 
         # A preferences file that does not parse: moved aside, and the menu draws.
         page.goto(url.replace("nubaro.html", "packs.json"))  # same origin, program closed
