@@ -5,8 +5,9 @@
 #   make build-release  builds every target optimised, warnings as errors (CI does this too)
 #   make bench          builds optimised, runs the benchmarks, then the window probe
 #                       (tools/window-probe.sh) on the menu and every built game, left
-#                       alone and played, the painting and the pinball again at 1080p and 4K,
-#                       and the memory probe (tools/memory-probe.sh: 50 loads of every scene in a window)
+#                       alone and played, the painting and the 3D games again at 1080p and 4K,
+#                       the memory probe (tools/memory-probe.sh: 50 loads of every scene in a window)
+#                       and last the table side by side with Tux Paint (tools/compare.sh)
 #   make fuzz           builds the fuzz targets with clang's libFuzzer and runs each for
 #                       FUZZ_SECONDS (tools/fuzz.sh; their corpora are in fuzz/corpus)
 #   make package        builds optimised with Debian's hardening flags and makes
@@ -67,8 +68,9 @@ bench: build-bench
 	./build-bench/nubaro_bench
 	tools/window-probe.sh build-bench/nubaro
 	tools/window-probe.sh -g 1920x1080 build-bench/nubaro Game3_PaintNumbers
-	tools/window-probe.sh -g 3840x2160 build-bench/nubaro Game4_KidsPinball Game3_PaintNumbers
+	tools/window-probe.sh -g 3840x2160 build-bench/nubaro Game4_KidsPinball Game11_Characters Game12_Colors Game3_PaintNumbers
 	tools/memory-probe.sh build-bench/nubaro
+	tools/compare.sh build-bench/nubaro
 
 # The fuzz targets read the test build's resources (a script plays the scenes).
 FUZZ_SECONDS ?= 30

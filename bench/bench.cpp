@@ -8,8 +8,11 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 
-#include <algorithm>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -24,6 +27,13 @@
 extern char** environ;
 
 namespace {
+
+// The run's own folder for its scripts and pictures, so that two runs at once
+// never write over each other's; removed at the end.
+std::filesystem::path& workFolder() {
+  static std::filesystem::path folder;
+  return folder;
+}
 
 engine::AppOptions options() {
   engine::AppOptions o;
@@ -66,7 +76,7 @@ void StartToFirstDrawnFrame(benchmark::State& state) {
 
 // The whole program, from exec to exit after its first frame.
 void ProgramStartHeadless(benchmark::State& state) {
-  const std::string script = "/tmp/nubaro-bench-start.txt";
+  const std::string script = workFolder() / "start.txt";
   std::ofstream(script) << "frames 1\n";
   for (auto _ : state) {
     if (runProgram(script) < 0) {
@@ -79,11 +89,11 @@ void ProgramStartHeadless(benchmark::State& state) {
 // The program's peak memory over a visit of every scene, each played a little
 // and drawn, as a child going from game to game would.
 void PeakMemoryVisitingEveryScene(benchmark::State& state) {
-  const std::string script = "/tmp/nubaro-bench-visit.txt";
+  const std::string script = workFolder() / "visit.txt";
   {
     std::ofstream out(script);
     for (const std::string& name : engine::Scenes::names()) {
-      out << "scene " << name << "\nwait 1\nmonkey 40 " << name.size() << "\nshot /tmp/nubaro-bench-visit.png\n";
+      out << "scene " << name << "\nwait 1\nmonkey 40 " << name.size() << "\nshot " << (workFolder() / "visit.png").string() << "\n";
     }
   }
   long peak = 0;
@@ -142,9 +152,13 @@ void PhoneFrame(benchmark::State& state, std::string scene, float pixelRatio) {
 
 // A load and its first drawn frame: "again" (the same scene loaded over
 // itself, as the result screen's continue does) or "cold" (every cache
-// emptied first, fonts and shared sounds included).
-void SceneLoad(benchmark::State& state, std::string scene, bool cold) {
-  engine::App app(options());
+// emptied first, fonts and shared sounds included), at 1280×720 or another
+// size (a big phone's 2400×1080 decodes the whole pictures).
+void SceneLoad(benchmark::State& state, std::string scene, bool cold, int width, int height) {
+  engine::AppOptions o = options();
+  o.width = width;
+  o.height = height;
+  engine::App app(o);
   app.start(scene);
   app.frame();
   for (auto _ : state) {
@@ -323,6 +337,12 @@ void ColorsRiding(benchmark::State& state, bool draw) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::string folder = (std::filesystem::temp_directory_path() / "nubaro-bench-XXXXXX").string();
+  if (!mkdtemp(folder.data())) {
+    std::perror("nubaro_bench: cannot make a temporary folder");
+    return 1;
+  }
+  workFolder() = folder;
   engine::Log::setEcho(false);
   game::registerScenes();
   benchmark::RegisterBenchmark("StartToFirstDrawnFrame", StartToFirstDrawnFrame)->Unit(benchmark::kMillisecond);
@@ -344,8 +364,10 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark(("Frame/" + name + "/changes").c_str(), SceneFrame, name, FrameDrawing::Changes)
         ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark(("SceneLoad/" + name + "/again").c_str(), SceneLoad, name, false)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("SceneLoad/" + name + "/cold").c_str(), SceneLoad, name, true)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("SceneLoad/" + name + "/again").c_str(), SceneLoad, name, false, 1280, 720)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("SceneLoad/" + name + "/cold").c_str(), SceneLoad, name, true, 1280, 720)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("SceneLoad/" + name + "/cold_2400x1080").c_str(), SceneLoad, name, true, 2400, 1080)
+        ->Unit(benchmark::kMillisecond);
   }
   for (const char* scene : {"Game4_KidsPinball", "Game8_Guess", "Game9_Mole", "Game11_Characters", "Game12_Colors"}) {
     for (const float ratio : {1.0f, 2.0f}) {
@@ -360,5 +382,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  std::error_code ec;
+  std::filesystem::remove_all(workFolder(), ec);
   return 0;
 }

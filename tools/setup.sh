@@ -27,7 +27,7 @@ case "${1:-}" in
   # packaging check's validators.
   test)
     PACKAGES="$PACKAGES clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev
-xvfb xauth x11-utils libx11-dev libxext-dev
+xvfb xauth x11-utils libx11-dev libxext-dev libxtst-dev
 lintian desktop-file-utils appstream"
     ;;
   # emscripten (with Debian's node helpers), the browser of the web test, and

@@ -68,13 +68,22 @@ bool remove_output(const fs::path& out_dir, const std::string& output) {
   return removed;
 }
 
-void make(const Entry& e, Renderer& renderer, const fs::path& work, const fs::path& target) {
+// The scratch file of an entry's two-thirds copy, beside its own.
+fs::path smaller_scratch(const fs::path& tmp) { return fs::path(tmp).replace_filename("smaller.png"); }
+
+// A picture, and its copy at two thirds of its size when the entry has one.
+void save_pictures(const Image& img, const Entry& e, const fs::path& tmp) {
+  save_png(img, tmp);
+  if (!e.smaller.empty()) save_png(resample(img, smaller_side(img.w), smaller_side(img.h)), smaller_scratch(tmp));
+}
+
+void make(const Entry& e, Renderer& renderer, const fs::path& work, const fs::path& target, const fs::path& smaller) {
   fs::create_directories(work);
   fs::path tmp = work / ("out" + target.extension().string());
   std::visit(Overload{
-                 [&](const EmojiSpec& s) { save_png(renderer.emoji(s), tmp); },
-                 [&](const SvgSpec& s) { save_png(renderer.svg(s, read_file(s.source)), tmp); },
-                 [&](const TextSpec& s) { save_png(renderer.text(s), tmp); },
+                 [&](const EmojiSpec& s) { save_pictures(renderer.emoji(s), e, tmp); },
+                 [&](const SvgSpec& s) { save_pictures(renderer.svg(s, read_file(s.source)), e, tmp); },
+                 [&](const TextSpec& s) { save_pictures(renderer.text(s), e, tmp); },
                  [&](const VoiceSpec& s) {
                    if (!s.variant.empty()) check_voice_variant(s.variant);
                    run_commands(voice_commands(s, work / "speech.wav", tmp), tmp);
@@ -85,6 +94,7 @@ void make(const Entry& e, Renderer& renderer, const fs::path& work, const fs::pa
              e.details);
   // Renamed into place only when complete, so a failed or interrupted run
   // never leaves a truncated resource behind.
+  if (!e.smaller.empty()) fs::rename(smaller_scratch(tmp), smaller);
   fs::rename(tmp, target);
 }
 
@@ -107,10 +117,13 @@ Summary generate(const Options& options, std::ostream& log) {
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const Entry& e = entries[i];
     produced.insert(e.output);
+    if (!e.smaller.empty()) produced.insert(e.smaller);
     auto it = old.find(e.output);
     std::error_code ec;
-    if (!options.force && it != old.end() && it->second == hashes[i] && fs::exists(out_dir / e.output, ec)) {
+    const bool smallerKept = e.smaller.empty() || (old.count(e.smaller) && fs::exists(out_dir / e.smaller, ec));
+    if (!options.force && it != old.end() && it->second == hashes[i] && fs::exists(out_dir / e.output, ec) && smallerKept) {
       next[e.output] = hashes[i];
+      if (!e.smaller.empty()) next[e.smaller] = hashes[i];
       ++summary.unchanged;
     } else {
       todo.push_back(i);
@@ -142,7 +155,7 @@ Summary generate(const Options& options, std::ostream& log) {
         if (!errors[k].empty()) continue;
         const Entry& e = entries[todo[k]];
         try {
-          make(e, renderer, scratch / std::to_string(k), out_dir / e.output);
+          make(e, renderer, scratch / std::to_string(k), out_dir / e.output, out_dir / e.smaller);
         } catch (const std::exception& err) {
           errors[k] = err.what();
         }
@@ -162,12 +175,14 @@ Summary generate(const Options& options, std::ostream& log) {
     const Entry& e = entries[todo[k]];
     if (errors[k].empty()) {
       next[e.output] = hashes[todo[k]];
+      if (!e.smaller.empty()) next[e.smaller] = hashes[todo[k]];
       ++summary.made;
       if (options.verbose) log << "  made " << e.output << "\n";
     } else {
       ++summary.failed;
       log << "assetgen: error: " << e.where << ": " << errors[k] << "\n";
       remove_output(out_dir, e.output);  // whatever an older recipe made there is stale
+      if (!e.smaller.empty()) remove_output(out_dir, e.smaller);
     }
   }
   save_state(out_dir, next);

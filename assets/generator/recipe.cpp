@@ -382,6 +382,13 @@ Entry parse_entry(const json& j, const std::string& file, std::size_t index, con
   f.done();
 
   e.output = ext.empty() ? e.path : e.path + "." + ext;
+  const Size* size = std::visit(
+      [](const auto& spec) -> const Size* {
+        if constexpr (requires { spec.size; }) return &spec.size;
+        return nullptr;
+      },
+      e.details);
+  if (size && static_cast<long>(size->w) * size->h >= kSmallerCopyArea) e.smaller = e.path + kSmallerSuffix + "." + ext;
   json canon = j;
   canon.erase("comment");
   e.canonical = canon.dump();  // nlohmann::json keeps object keys sorted
@@ -456,6 +463,11 @@ std::vector<Entry> load_recipes(const fs::path& assets_dir) {
     for (Entry& e : parse_recipe(doc, name, assets_dir)) {
       auto [it, fresh] = seen.emplace(e.path, e.where);
       if (!fresh) throw RecipeError(e.where + ": path '" + e.path + "' is already used by " + it->second);
+      if (!e.smaller.empty()) {
+        const std::string copy = e.path + kSmallerSuffix;
+        auto [other, free] = seen.emplace(copy, e.where + " (its two-thirds copy)");
+        if (!free) throw RecipeError(e.where + ": its two-thirds copy '" + copy + "' is the path of " + other->second);
+      }
       entries.push_back(std::move(e));
     }
   }

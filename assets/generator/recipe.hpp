@@ -109,10 +109,20 @@ struct Entry {
   std::string kind;
   std::string path;       // resource path without extension
   std::string output;     // path plus extension, relative to the output folder
+  // A big picture's copy at two thirds of its size ("PATH-two-thirds.png"),
+  // which a smaller screen decodes instead; empty for every other entry.
+  std::string smaller;
   std::string canonical;  // the entry as JSON with sorted keys, part of its change hash
   std::vector<fs::path> inputs;  // files whose bytes the output depends on
   Details details;
 };
+
+// Pictures of at least this many pixels also get a copy at two thirds of
+// their size (Entry::smaller).
+constexpr int kSmallerCopyArea = 160 * 160;
+constexpr const char* kSmallerSuffix = "-two-thirds";
+// The copy's side for a picture's side: two thirds, rounded, at least 1.
+constexpr int smaller_side(int side) { return side < 2 ? 1 : (2 * side + 1) / 3; }
 
 // Reads every recipes/*.json below assets_dir in file-name order, checks each
 // entry and that no two entries share a resource path.

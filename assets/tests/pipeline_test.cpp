@@ -191,6 +191,42 @@ TEST_F(Pipeline, RemovesOutputsNoRecipeMakesAnyMore) {
   EXPECT_TRUE(fs::exists(root_ / "out/data/notes.txt"));
 }
 
+// A big picture comes with a copy at two thirds of its size, made, kept and
+// removed with it; a small one has none.
+TEST_F(Pipeline, BigPicturesGetATwoThirdsCopy) {
+  write(assets_ / "recipes/test.json", R"([
+    { "kind": "svg", "path": "img/wide", "source": "svg/box.svg", "size": [1000, 300] },
+    { "kind": "svg", "path": "img/small", "source": "svg/box.svg", "size": [150, 150] } ])");
+  ASSERT_EQ(run().made, 2u) << log_.str();
+  SDL_Surface* full = IMG_Load((root_ / "out/img/wide.png").c_str());
+  SDL_Surface* copy = IMG_Load((root_ / "out/img/wide-two-thirds.png").c_str());
+  ASSERT_TRUE(full && copy);
+  EXPECT_EQ(copy->w, 667);
+  EXPECT_EQ(copy->h, 200);
+  // The same drawing: the middle pixel is the square's blue in both.
+  auto middle = [](SDL_Surface* s) {
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    const Uint8* p = static_cast<const Uint8*>(rgba->pixels) + (rgba->h / 2) * rgba->pitch + (rgba->w / 2) * 4;
+    const Uint32 v = (Uint32(p[0]) << 16) | (Uint32(p[1]) << 8) | p[2];
+    SDL_FreeSurface(rgba);
+    return v;
+  };
+  EXPECT_EQ(middle(full), 0x0000ffu);
+  EXPECT_EQ(middle(copy), 0x0000ffu);
+  SDL_FreeSurface(full);
+  SDL_FreeSurface(copy);
+  EXPECT_FALSE(fs::exists(root_ / "out/img/small-two-thirds.png"));
+
+  fs::remove(root_ / "out/img/wide-two-thirds.png");
+  Summary again = run();
+  EXPECT_EQ(again.made, 1u) << "a lost copy is made again";
+  EXPECT_TRUE(fs::exists(root_ / "out/img/wide-two-thirds.png"));
+
+  write(assets_ / "recipes/test.json", R"([{ "kind": "svg", "path": "img/small", "source": "svg/box.svg", "size": [150, 150] }])");
+  EXPECT_EQ(run().removed, 2u);
+  EXPECT_FALSE(fs::exists(root_ / "out/img/wide-two-thirds.png"));
+}
+
 TEST_F(Pipeline, AFailingEntryIsReportedAndRetriedWhileTheOthersAreKept) {
   write(assets_ / "recipes/test.json", R"([{ "kind": "sound", "path": "loud", "synth": [0.1, "sine", 440] }])");
   ASSERT_EQ(run().made, 1u) << log_.str();

@@ -168,6 +168,18 @@ TEST(Recipe, LoadsFilesInOrderAndRejectsAPathUsedTwice) {
     EXPECT_NE(std::string(e.what()).find("path 'one' is already used by recipes/a.json entry 0"), std::string::npos)
         << e.what();
   }
+
+  // A big picture's copy takes a path of its own.
+  write("c.json", R"([{"kind": "emoji", "path": "big", "emoji": "🐶", "size": 160},
+                      {"kind": "sound", "path": "big-two-thirds", "synth": [0.2, "sine", 440]}])");
+  try {
+    load_recipes(dir);
+    ADD_FAILURE() << "a path clashing with a two-thirds copy accepted";
+  } catch (const RecipeError& e) {
+    EXPECT_NE(std::string(e.what()).find("path 'big-two-thirds' is already used by recipes/c.json entry 0 (big) (its two-thirds copy)"),
+              std::string::npos)
+        << e.what();
+  }
   fs::remove_all(dir);
 }
 

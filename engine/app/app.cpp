@@ -68,9 +68,14 @@ fs::path makeTempFolder() {
 // visit of a scene (in a window, 82 MB on the first visits to 127 MB after 50
 // rounds of every scene). With one it stays at the first visits' peak; a
 // malloc_trim after each unload, or jemalloc, did not (tools/memory-probe.sh).
+// And every block of a picture's size is a mapping of its own, given back
+// when freed: glibc's threshold for that otherwise rises after the first big
+// block is freed, the next pictures land in the heap between smaller blocks,
+// and the memory at rest crept up a few MB with each of the first rounds.
 void oneAllocatorArena() {
 #ifdef __GLIBC__
   mallopt(M_ARENA_MAX, 1);
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 #endif
 }
 
@@ -192,6 +197,7 @@ App::App(AppOptions options) : options_(std::move(options)) {
   if (platform().prefersReducedMotion()) Log::info("less motion: the device asks for it");
   if (!sdlRenderer_) Log::error("no renderer: ", SDL_GetError());
   if (sdlRenderer_) renderer_ = std::make_unique<Renderer>(sdlRenderer_, options_.width, options_.height, targetSurface());
+  if (renderer_) Screen::setPixelRatio(renderer_->pixelRatio());
   Screen::setInsets(platform().screenInsets());
   if (options_.installServices) options_.installServices();
 }
@@ -394,6 +400,9 @@ void App::resize(int width, int height) {
   } else if (renderer_) {
     renderer_->setSize(width, height);
   }
+  if (renderer_) Screen::setPixelRatio(renderer_->pixelRatio());
+  // Pictures decoded small for the old size are decoded whole when it grew.
+  Resources::fitToScreen();
   Screen::setInsets(platform().screenInsets());
   for (Canvas* c : Canvas::inDrawOrder()) c->fit();
   invalidate();

@@ -3,6 +3,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -116,8 +117,45 @@ struct PhysicsWorld3D::Impl {
     std::unique_ptr<btHingeConstraint> constraint;
     bool framesKnown = false;
     btTransform frameInOther, frameInOwn;
+    std::array<float, 11> settings{};  // what drives it, as last stepped
   };
   std::map<HingeJoint3D*, std::unique_ptr<JointEntry>> joints;
+
+  // ---- rest ----
+  // A world whose every body has stood still for kRestSteps steps sleeps:
+  // its steps do nothing (no simulation, no bodies written back, so nothing
+  // is drawn again) until something could move them: a body or collider
+  // moved, added or removed, a velocity, force or gravity given, a joint's
+  // motor, spring or limits changed.
+  static constexpr int kRestSteps = 25;
+  static constexpr float kStillSpeed = 0.02f;       // units a second
+  static constexpr float kStillTurning = 0.05f;     // radians a second
+  int stillSteps = 0;
+  void wake() { stillSteps = 0; }
+  bool asleep() const { return stillSteps >= kRestSteps; }
+  static std::array<float, 11> settingsOf(const HingeJoint3D& j) {
+    const JointMotor3D& m = j.motor();
+    return {j.useLimits ? 1.0f : 0.0f, j.limits.min, j.limits.max, j.useSpring ? 1.0f : 0.0f, j.spring.spring,
+            j.spring.damper, j.spring.targetPosition, j.useMotor ? 1.0f : 0.0f, m.targetVelocity, m.force,
+            m.freeSpin ? 1.0f : 0.0f};
+  }
+  // Whether anything of the bodies and joints would move them if stepped.
+  bool stirred() {
+    bool any = false;
+    for (auto& [j, e] : joints) {
+      const auto now = settingsOf(*j);
+      if (now != e->settings) any = true;
+      e->settings = now;
+    }
+    for (auto& [b, e] : bodies) {
+      if (b->pendingForce_ != glm::vec3(0.0f) || b->pendingTorque_ != glm::vec3(0.0f) || !still(*e->body)) any = true;
+    }
+    return any;
+  }
+  bool still(const btRigidBody& body) const {
+    if (body.isStaticOrKinematicObject()) return true;
+    return body.getLinearVelocity().length() < kStillSpeed && body.getAngularVelocity().length() < kStillTurning;
+  }
 
   std::set<Pair> touching;
   std::map<const btCollisionObject*, std::set<const btCollisionObject*>> insideTriggers;
@@ -416,10 +454,13 @@ struct PhysicsWorld3D::Impl {
   // ---- stepping ----
   // Objects moved by hand since the last step take their bodies and
   // colliders with them.
-  void syncFromObjects(float dt) {
+  // Returns whether anything was moved.
+  bool syncFromObjects(float dt) {
+    bool moved = false;
     for (auto& [b, e] : bodies) {
       const glm::mat4 m = b->transform().worldMatrix();
       if (m == b->placed_) continue;
+      moved = true;
       if (!finiteMatrix(m)) {
         Log::error("RigidBody3D on \"", b->object().path(),
                    "\": its object's position is not finite; the body stays where it was");
@@ -440,6 +481,7 @@ struct PhysicsWorld3D::Impl {
       Collider3D& c = *e.component;
       const glm::mat4 m = c.transform().worldMatrix();
       if (m == c.placed_) return;
+      moved = true;
       if (!finiteMatrix(m)) {
         Log::error("Collider3D on \"", c.object().path(),
                    "\": its object's position is not finite; the collider stays where it was");
@@ -452,6 +494,7 @@ struct PhysicsWorld3D::Impl {
     };
     for (auto& [c, e] : statics) syncCollider(*e, true);
     for (auto& [c, e] : triggers) syncCollider(*e, false);
+    return moved;
   }
 
   void writeBack() {
@@ -492,6 +535,7 @@ void PhysicsWorld3D::setGravity(glm::vec3 g) {
     return;
   }
   impl_->gravity = g;
+  impl_->wake();
   impl_->world.setGravity(toBt(g));
   for (auto& [b, e] : impl_->bodies) {
     if (!b->useGravity) e->body->setGravity(btVector3(0, 0, 0));
@@ -502,7 +546,9 @@ void PhysicsWorld3D::simulate(float dt) {
   Impl& w = *impl_;
   if (dt <= 0.0f) return;
   for (auto& [j, e] : w.joints) w.tryMakeJoint(*e);
-  w.syncFromObjects(dt);
+  const bool moved = w.syncFromObjects(dt);
+  if (w.stirred() || moved) w.wake();
+  if (w.asleep()) return;
   const float sub = dt / static_cast<float>(kSubsteps);
   for (int k = 0; k < kSubsteps; ++k) {
     for (auto& [b, e] : w.bodies) {
@@ -515,12 +561,17 @@ void PhysicsWorld3D::simulate(float dt) {
     w.gatherCollisions();
     w.gatherTriggers();
   }
+  bool allStill = true;
   for (auto& [b, e] : w.bodies) {
     b->pendingForce_ = glm::vec3(0.0f);
     b->pendingTorque_ = glm::vec3(0.0f);
+    allStill = allStill && w.still(*e->body);
   }
+  w.stillSteps = allStill ? w.stillSteps + 1 : 0;
   w.writeBack();
 }
+
+bool PhysicsWorld3D::asleep() const { return impl_->asleep(); }
 
 void PhysicsWorld3D::step(float dt) {
   simulate(dt);
@@ -536,6 +587,7 @@ int PhysicsWorld3D::jointCount() const {
 
 void PhysicsWorld3D::add(Collider3D& c) {
   Impl& w = *impl_;
+  w.wake();
   if (c.inWorld_) return;
   auto e = std::make_unique<Impl::ColliderEntry>();
   e->component = &c;
@@ -563,6 +615,7 @@ void PhysicsWorld3D::add(Collider3D& c) {
 void PhysicsWorld3D::remove(Collider3D& c) {
   Impl& w = *impl_;
   if (!c.inWorld_) return;
+  w.wake();
   if (c.isTrigger) {
     w.triggers.erase(&c);
   } else {
@@ -577,13 +630,17 @@ void PhysicsWorld3D::remove(Collider3D& c) {
 
 void PhysicsWorld3D::add(RigidBody3D& b) {
   if (b.body_) return;
+  impl_->wake();
   if (!impl_->makeBody(b, glm::vec3(0.0f), glm::vec3(0.0f)) && !b.reportedNoCollider_) {
     b.reportedNoCollider_ = true;
     Log::error("RigidBody3D on \"", b.object().path(), "\" has no collider; the body does nothing");
   }
 }
 
-void PhysicsWorld3D::remove(RigidBody3D& b) { impl_->removeBody(&b); }
+void PhysicsWorld3D::remove(RigidBody3D& b) {
+  impl_->wake();
+  impl_->removeBody(&b);
+}
 
 void PhysicsWorld3D::rebuild(RigidBody3D& b) {
   if (!b.body_) return;
@@ -594,6 +651,7 @@ void PhysicsWorld3D::rebuild(RigidBody3D& b) {
 
 void PhysicsWorld3D::syncFromObject(RigidBody3D& b) {
   if (!b.body_) return;
+  impl_->wake();
   b.placed_ = glm::mat4(0.0f);  // forces the sync
   auto it = impl_->bodies.find(&b);
   if (it == impl_->bodies.end()) return;
@@ -615,6 +673,7 @@ void PhysicsWorld3D::add(HingeJoint3D& j) {
 }
 
 void PhysicsWorld3D::remove(HingeJoint3D& j) {
+  impl_->wake();
   auto it = impl_->joints.find(&j);
   if (it == impl_->joints.end()) return;
   impl_->unmakeJoint(*it->second);

@@ -57,6 +57,11 @@ class PhysicsWorld3D {
   void simulate(float dt);
   void dispatchContacts();
 
+  // Whether every body has stood still long enough that steps do nothing
+  // until something stirs them (a body moved or given a velocity or a force,
+  // gravity, a joint's drive changed, a body or collider added or removed).
+  bool asleep() const;
+
   int bodyCount() const;
   int colliderCount() const;  // static colliders and triggers
   int jointCount() const;     // made joints

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/log.h"
 
@@ -130,7 +131,8 @@ void Renderer::setSize(int w, int h) {
   pixelHeight_ = th;
   ratio_ = w > 0 ? static_cast<float>(tw) / static_cast<float>(w) : 1.0f;
   const auto area = static_cast<int64_t>(std::ceil(ratio_ * ratio_));
-  scaledPixelLimit_ = kScaledPixelLimit * area;
+  // A backdrop and the pictures over it, at any size of screen.
+  scaledPixelLimit_ = std::max(kScaledPixelLimit * area, static_cast<int64_t>(tw) * th * 5 / 2);
   text_.setPixelLimit(kTextPixelLimit * area);
   shownValid_ = false;
 }
@@ -147,6 +149,7 @@ SDL_Texture* Renderer::preparedCopy(Texture* texture, const SDL_Rect& src, int w
   const ScaledKey key{texture ? texture->id() : 0, texture ? texture->version() : 0, src.x, src.y, src.w, src.h, w, h, packed};
   if (auto it = scaled_.find(key); it != scaled_.end()) {
     scaledRecent_.splice(scaledRecent_.begin(), scaledRecent_, it->second.recent);
+    it->second.pass = pass_;
     return it->second.texture;
   }
   const int64_t pixels = static_cast<int64_t>(w) * h;
@@ -163,6 +166,15 @@ SDL_Texture* Renderer::preparedCopy(Texture* texture, const SDL_Rect& src, int w
     } else {
       ++it;
     }
+  }
+  // Room is made only from copies this frame has not drawn.
+  while (scaledPixels_ + pixels > scaledPixelLimit_ && !scaledRecent_.empty()) {
+    auto old = scaled_.find(scaledRecent_.back());
+    if (old->second.pass == pass_) return nullptr;
+    scaledPixels_ -= static_cast<int64_t>(old->first.w) * old->first.h;
+    SDL_DestroyTexture(old->second.texture);
+    scaled_.erase(old);
+    scaledRecent_.pop_back();
   }
   SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
   if (!out) return nullptr;
@@ -185,15 +197,8 @@ SDL_Texture* Renderer::preparedCopy(Texture* texture, const SDL_Rect& src, int w
   SDL_FreeSurface(out);
   if (!tex) return nullptr;
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-  while (scaledPixels_ + pixels > scaledPixelLimit_ && !scaledRecent_.empty()) {
-    auto old = scaled_.find(scaledRecent_.back());
-    scaledPixels_ -= static_cast<int64_t>(old->first.w) * old->first.h;
-    SDL_DestroyTexture(old->second.texture);
-    scaled_.erase(old);
-    scaledRecent_.pop_back();
-  }
   scaledRecent_.push_front(key);
-  scaled_[key] = {tex, scaledRecent_.begin()};
+  scaled_[key] = {tex, scaledRecent_.begin(), pass_};
   scaledPixels_ += pixels;
   return tex;
 }
@@ -211,18 +216,29 @@ void Renderer::stretchLinear(const SDL_Surface& from, const SDL_Rect& src, int w
   };
   std::vector<std::array<int, 3>> columns(static_cast<size_t>(part.w));
   for (int x = 0; x < part.w; ++x) columns[static_cast<size_t>(x)] = sample(part.x + x, w, src.w);
+  // Two channels at a time, each in 16 bits of a 32-bit number (red and
+  // blue, green and alpha): `w` of 256 of the way from a to b, rounded.
+  auto mix = [](uint32_t a, uint32_t b, uint32_t w) {
+    const uint32_t rb = ((a & 0x00ff00ffu) * (256 - w) + (b & 0x00ff00ffu) * w + 0x00800080u) >> 8 & 0x00ff00ffu;
+    const uint32_t ga = (((a >> 8) & 0x00ff00ffu) * (256 - w) + ((b >> 8) & 0x00ff00ffu) * w + 0x00800080u) & 0xff00ff00u;
+    return rb | ga;
+  };
+  auto at = [](const uint8_t* row, int i) {
+    uint32_t v;
+    std::memcpy(&v, row + i * 4, 4);
+    return v;
+  };
   for (int y = 0; y < part.h; ++y) {
     const auto [r0, r1, wy] = sample(part.y + y, h, src.h);
     const auto* top = static_cast<const uint8_t*>(from.pixels) + (src.y + r0) * from.pitch + src.x * 4;
     const auto* bottom = static_cast<const uint8_t*>(from.pixels) + (src.y + r1) * from.pitch + src.x * 4;
     auto* o = static_cast<uint8_t*>(out.pixels) + y * out.pitch;
+    const auto down = static_cast<uint32_t>(wy);
     for (int x = 0; x < part.w; ++x) {
       const auto [c0, c1, wx] = columns[static_cast<size_t>(x)];
-      for (int k = 0; k < 4; ++k) {
-        const int upper = top[c0 * 4 + k] * (256 - wx) + top[c1 * 4 + k] * wx;
-        const int lower = bottom[c0 * 4 + k] * (256 - wx) + bottom[c1 * 4 + k] * wx;
-        o[x * 4 + k] = static_cast<uint8_t>((upper * (256 - wy) + lower * wy + 32768) >> 16);
-      }
+      const auto across = static_cast<uint32_t>(wx);
+      const uint32_t v = mix(mix(at(top, c0), at(top, c1), across), mix(at(bottom, c0), at(bottom, c1), across), down);
+      std::memcpy(o + x * 4, &v, 4);
     }
   }
 }
@@ -286,6 +302,7 @@ SDL_Texture* Renderer::refreshPrepared(Texture& texture, const ScaledKey& key) {
     if (updated != 0) return nullptr;
   }
   ScaledEntry entry = it->second;
+  entry.pass = pass_;
   scaled_.erase(it);
   *entry.recent = key;
   scaledRecent_.splice(scaledRecent_.begin(), scaledRecent_, entry.recent);
@@ -302,6 +319,7 @@ void Renderer::beginFrame() {
 
 const std::vector<SDL_Rect>& Renderer::finishFrame(bool all) {
   recording_ = false;
+  ++pass_;
   const SDL_Rect screen{0, 0, pixelWidth_, pixelHeight_};
   if (all || !shownValid_) {
     parts_.assign(1, screen);

@@ -153,8 +153,10 @@ class Renderer {
   // Software drawing scales, tints and blends pictures pixel by pixel, on a
   // slow general path whenever a copy is scaled or tinted. Pictures prepared
   // once at the size and tint they are drawn with (a plain colour too) make
-  // each later copy a plain blended one. Bounded by kScaledPixelLimit, least
-  // recently used out.
+  // each later copy a plain blended one. Bounded by kScaledPixelLimit or
+  // a few screens' worth, least recently used out, but never one the frame
+  // being drawn has used: a frame that needs more than the bound draws the
+  // rest on the slow path rather than making every copy again each frame.
   SDL_Texture* preparedCopy(Texture* texture, const SDL_Rect& src, int w, int h, SDL_Color tint);
   void clearScaled();
   struct ScaledKey {
@@ -166,7 +168,9 @@ class Renderer {
   struct ScaledEntry {
     SDL_Texture* texture;
     std::list<ScaledKey>::iterator recent;
+    uint64_t pass = 0;  // the drawing pass that last used it
   };
+  uint64_t pass_ = 0;   // drawing passes so far (each finished frame's)
   std::map<ScaledKey, ScaledEntry> scaled_;
   std::list<ScaledKey> scaledRecent_;
   int64_t scaledPixels_ = 0;

@@ -130,6 +130,20 @@ void Texture::resolve() const {
   pending_ = {};
 }
 
+void Texture::redecode(std::shared_future<Decoded> pending) {
+  resolve();
+  releaseGpu();  // of the old size
+  if (surface_) SDL_FreeSurface(surface_);
+  surface_ = nullptr;
+  pending_ = std::move(pending);
+  gpuStale_ = true;
+  stale_ = {0, 0, 0, 0};
+  ++version_;
+  recordChange({0, 0, 0, 0});
+  opaque_ = -1;
+  invalidate();
+}
+
 std::shared_ptr<Texture> Texture::blank(std::string name, int w, int h, SDL_Color fill) {
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
   if (!s) {

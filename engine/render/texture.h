@@ -53,6 +53,14 @@ class Texture : public std::enable_shared_from_this<Texture> {
     resolve();
     return surface_ ? surface_->h : 0;
   }
+  // The size of the picture shown, which layouts go by: its pixels' size,
+  // unless it was decoded from a smaller copy of a bigger picture, whose
+  // size it then keeps.
+  glm::ivec2 pictureSize() const { return pictureSize_.x > 0 ? pictureSize_ : glm::ivec2(width(), height()); }
+  void setPictureSize(glm::ivec2 size) { pictureSize_ = size; }
+  // Pixels decoded again (the whole picture in place of its smaller copy):
+  // the first look waits for them, and every copy made of the old ones is stale.
+  void redecode(std::shared_future<Decoded> pending);
   // Pixels, RGBA32; call pixelsChanged() after writing to them.
   SDL_Surface* surface() const {
     resolve();
@@ -118,13 +126,14 @@ class Texture : public std::enable_shared_from_this<Texture> {
   Change changes_[kChangesKept];
   void recordChange(SDL_Rect rows) { changes_[version_ % kChangesKept] = {version_, rows}; }
   mutable int opaque_ = -1;  // -1 not yet known
+  glm::ivec2 pictureSize_{0, 0};  // 0: the pixels' size
 };
 
 struct Sprite {
   std::string name;
   std::shared_ptr<Texture> texture;
-  // Picture size in pixels (the whole texture).
-  glm::vec2 size() const { return texture ? glm::vec2(texture->width(), texture->height()) : glm::vec2(0); }
+  // Picture size in pixels (the whole picture, however many pixels were decoded).
+  glm::vec2 size() const { return texture ? glm::vec2(texture->pictureSize()) : glm::vec2(0); }
 };
 
 using SpritePtr = std::shared_ptr<const Sprite>;

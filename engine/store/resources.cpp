@@ -3,9 +3,13 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <array>
+#include <fstream>
 #include <utility>
 
 #include "engine/core/log.h"
+#include "engine/core/screen.h"
 #include "engine/core/services.h"
 #include "engine/core/workers.h"
 #include "engine/core/world.h"
@@ -25,6 +29,7 @@ struct Cache {
   std::vector<fs::path> fontFolders;
   std::string fontPackage;
   std::map<std::string, std::set<std::string>> asked;  // scene -> resource paths
+  std::set<std::string, std::less<>> fromCopy;          // textures decoded from their two-thirds copy
 };
 Cache& cache() { return service<Cache>(); }
 
@@ -33,6 +38,28 @@ void noteAsked(std::string_view path) { cache().asked[Scenes::activeName()].empl
 constexpr std::initializer_list<const char*> kPictureExt = {".png", ".jpg"};
 constexpr std::initializer_list<const char*> kSoundExt = {".wav", ".ogg"};
 constexpr std::initializer_list<const char*> kFontExt = {".otf", ".ttf"};
+
+constexpr const char* kSmallerSuffix = "-two-thirds";
+
+// A PNG file's width and height, from its header; nullopt when it is not a PNG.
+std::optional<glm::ivec2> pngSize(const fs::path& file) {
+  std::array<unsigned char, 24> head{};
+  std::ifstream in(file, std::ios::binary);
+  if (!in.read(reinterpret_cast<char*>(head.data()), head.size())) return std::nullopt;
+  constexpr std::array<unsigned char, 8> kSignature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (!std::equal(kSignature.begin(), kSignature.end(), head.begin())) return std::nullopt;
+  auto big = [&](size_t at) {
+    return uint32_t{head[at]} << 24 | uint32_t{head[at + 1]} << 16 | uint32_t{head[at + 2]} << 8 | uint32_t{head[at + 3]};
+  };
+  const uint32_t w = big(16), h = big(20);
+  constexpr uint32_t kLargest = 1u << 16;
+  if (w == 0 || h == 0 || w > kLargest || h > kLargest) return std::nullopt;
+  return glm::ivec2(static_cast<int>(w), static_cast<int>(h));
+}
+
+std::shared_future<Texture::Decoded> decodeOnWorker(const fs::path& file) {
+  return Workers::run([file = file.string()] { return Texture::decode(file); });
+}
 
 bool safeRelative(std::string_view path) {
   if (path.empty() || path.front() == '/') return false;
@@ -121,11 +148,42 @@ TexturePtr Resources::texture(const std::string& path) {
     Log::error("resource not found: ", path);
     return nullptr;
   }
+  // The copy is only worth it for a picture whose whole size is known.
+  std::optional<fs::path> copy;
+  std::optional<glm::ivec2> whole;
+  if (smallerCopiesSuffice() && (copy = locate(path + kSmallerSuffix, kPictureExt))) whole = pngSize(*file);
   // Decoded on a worker: a scene asking for many pictures in a row gets them
   // decoded side by side, and the first look at the pixels waits.
-  auto tex = std::make_shared<Texture>(nameOf(path), Workers::run([file = file->string()] { return Texture::decode(file); }));
+  auto tex = std::make_shared<Texture>(nameOf(path), decodeOnWorker(whole ? *copy : *file));
+  if (whole) {
+    tex->setPictureSize(*whole);
+    c.fromCopy.insert(path);
+  }
   c.textures[path] = tex;
   return tex;
+}
+
+bool Resources::smallerCopiesSuffice() {
+  // A picture is drawn at most at its own size on a wide screen 1080 pixels
+  // high (a canvas of 1920×1080 at its scale 1, a backdrop covering 2400×1080
+  // or a narrower shape); a screen at most two thirds of 1920×1080 each way
+  // draws it at most at two thirds. An upright screen covers its height
+  // with the backdrop and keeps the whole pictures.
+  const float ratio = Screen::pixelRatio();
+  constexpr float kCopy = 2.0f / 3.0f + 1e-5f;
+  return static_cast<float>(Screen::width()) * ratio <= 1920.0f * kCopy &&
+         static_cast<float>(Screen::height()) * ratio <= 1080.0f * kCopy;
+}
+
+void Resources::fitToScreen() {
+  Cache& c = cache();
+  if (c.fromCopy.empty() || smallerCopiesSuffice()) return;
+  for (const std::string& path : c.fromCopy) {
+    auto it = c.textures.find(path);
+    auto file = it == c.textures.end() ? std::nullopt : locate(path, kPictureExt);
+    if (file) it->second->redecode(decodeOnWorker(*file));
+  }
+  c.fromCopy.clear();
 }
 
 TexturePtr Resources::loadTexture(const std::string& path) {
@@ -219,12 +277,14 @@ void Resources::releaseUnused() {
   // Sprites first: they hold textures.
   std::erase_if(c.sprites, [](const auto& e) { return e.second.use_count() == 1; });
   std::erase_if(c.textures, [](const auto& e) { return e.second.use_count() == 1; });
+  std::erase_if(c.fromCopy, [&](const std::string& path) { return !c.textures.count(path); });
   std::erase_if(c.clips, [](const auto& e) { return e.second.use_count() == 1; });
 }
 
 void Resources::clear() {
   Cache& c = cache();
   c.textures.clear();
+  c.fromCopy.clear();
   c.sprites.clear();
   c.clips.clear();
   c.fonts.clear();

@@ -41,7 +41,16 @@ class Resources {
   // The folder of the running program (SDL_GetBasePath); empty when unknown.
   static std::filesystem::path programDir();
 
+  // A big picture comes with a copy at two thirds of its size ("PATH-two-thirds"),
+  // which is decoded instead when the screen never draws it larger than that
+  // (the pictures are made for a screen of 1920×1080 pixels and up); the
+  // texture keeps the whole picture's size for layouts.
   static TexturePtr texture(const std::string& path);
+  // Whether this screen (its size and pixel ratio) is served by the copies.
+  static bool smallerCopiesSuffice();
+  // After the screen changed size: the pictures decoded from a copy are
+  // decoded whole when the screen now needs them whole.
+  static void fitToScreen();
   // A picture decoded now and not kept in the cache: for big pictures used
   // once, such as a canvas to paint on, that should go as soon as they are let go.
   static TexturePtr loadTexture(const std::string& path);

@@ -1,12 +1,13 @@
 // The 3D physics layer's contract: the explosion push, triggers entered once
 // per entry (teleports and kinematic bodies included), contacts that reach
 // behaviours after the step even when a handler removes its own body, hinge
-// limits, spring and motor, swept collision of a small fast ball, and values
-// that are not finite kept away from Bullet.
+// limits, spring and motor, swept collision of a small fast ball, values
+// that are not finite kept away from Bullet, and a world at rest that sleeps.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "support/test_app.h"
@@ -291,4 +292,51 @@ TEST(Physics3DTest, GravityIsTheWorldsAndValuesThatAreNotFiniteNeverReachBullet)
   EXPECT_TRUE(Log::claim("position (inf, 0, 0) is not finite"));
   EXPECT_TRUE(Log::claim("gravity (nan"));
   EXPECT_TRUE(Log::claim("its object's position is not finite"));
+}
+
+// A world whose bodies have come to rest sleeps: its steps move nothing (so
+// nothing is drawn again) until a velocity, a force, gravity or an object
+// moved by hand stirs it.
+TEST(Physics3DTest, AWorldAtRestSleepsUntilSomethingStirsIt) {
+  TestApp t;
+  t.loadBuilt("Rest", [](Scene& s) {
+    auto& rolling = *ball(s, "Ball", {0, 1, 0}, 0.25f, true).get<RigidBody3D>();
+    rolling.drag = rolling.angularDrag = 0.9f;  // so that it comes to rest again
+    box(s, "Floor", {0, -0.5f, 0}, {10, 1, 10});
+  });
+  RigidBody3D& b = body(t, "/Ball");
+  Transform& tr = t.find("/Ball")->transform();
+  PhysicsWorld3D& world = Physics3D::world();
+  step(10);
+  EXPECT_FALSE(world.asleep()) << "falling";
+  step(200);
+  ASSERT_TRUE(world.asleep());
+  const glm::vec3 rest = tr.position();
+  EXPECT_NEAR(rest.y, 0.25f, 0.02f);
+  step(50);
+  EXPECT_EQ(tr.position(), rest);
+
+  struct Stir {
+    const char* what;
+    std::function<void()> stir;
+  };
+  const Stir stirs[] = {
+      {"a velocity", [&] { b.setVelocity({1, 0, 0}); }},
+      {"a force", [&] { b.addForce({50, 0, 0}, ForceMode3D::Force); }},
+      {"gravity", [&] { world.setGravity({3, -9.81f, 0}); }},
+      {"the floor tilted by hand",
+       [&] { t.find("/Floor")->transform().setLocalRotation(glm::angleAxis(glm::radians(20.0f), glm::vec3(0, 0, 1))); }},
+  };
+  for (const Stir& s : stirs) {
+    SCOPED_TRACE(s.what);
+    step(300);
+    ASSERT_TRUE(world.asleep());
+    const glm::vec3 before = tr.position();
+    s.stir();
+    step(5);
+    EXPECT_FALSE(world.asleep());
+    EXPECT_GT(glm::length(tr.position() - before), 0.01f);
+    world.setGravity({0, -9.81f, 0});
+    t.find("/Floor")->transform().setLocalRotation(glm::quat(1, 0, 0, 0));
+  }
 }

@@ -567,6 +567,56 @@ TEST(ResourcesTest, AFolderWithoutTheBuildsSettingsIsNoResourceFolder) {
   EXPECT_EQ(Resources::folderProblem(dir.path), "");
 }
 
+// A big picture's two-thirds copy is what a screen of at most 1280×720
+// pixels decodes, under the whole picture's size; a bigger screen (or one
+// grown to it, or one as dense) gets the whole picture.
+TEST(ResourcesTest, SmallScreensDecodeTheTwoThirdsCopyUnderTheWholePicturesSize) {
+  TempDir dir;
+  auto save = [&](const std::string& name, int w, int h, Uint8 red) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, red, 0, 0, 255));
+    IMG_SavePNG(s, (dir.path / (name + ".png")).c_str());
+    SDL_FreeSurface(s);
+  };
+  save("back", 30, 18, 200);
+  save("back-two-thirds", 20, 12, 100);
+  save("plain", 9, 6, 50);
+  std::ofstream(dir.path / "settings.json") << "{}";
+  struct Case {
+    int w, h;
+    float ratio;
+    bool copy;
+  };
+  for (const Case c : {Case{1280, 720, 1, true}, Case{1024, 576, 1, true}, Case{640, 360, 2, true}, Case{1281, 720, 1, false},
+                       Case{1920, 1080, 1, false}, Case{720, 1280, 1, false}, Case{844, 390, 2, false}}) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " ratio " + std::to_string(c.ratio));
+    AppOptions o = testing_support::sized(c.w, c.h);
+    o.resources = dir.path;
+    o.pixelRatio = c.ratio;
+    TestApp t(o);
+    SpritePtr back = Resources::sprite("back");
+    EXPECT_EQ(back->size(), glm::vec2(30, 18));
+    EXPECT_EQ(back->texture->width(), c.copy ? 20 : 30);
+    EXPECT_EQ(back->texture->pixel(0, 0).r, c.copy ? 100 : 200);
+    EXPECT_EQ(Resources::sprite("plain")->texture->width(), 9);  // none to choose
+  }
+
+  AppOptions o;
+  o.resources = dir.path;
+  TestApp t(o);
+  SpritePtr back = Resources::sprite("back");
+  const uint64_t version = back->texture->version();
+  t.app->resize(1200, 700);
+  EXPECT_EQ(back->texture->width(), 20) << "still small enough";
+  t.app->resize(1920, 1080);
+  EXPECT_EQ(back->texture->width(), 30);
+  EXPECT_EQ(back->texture->pixel(0, 0).r, 200);
+  EXPECT_EQ(back->size(), glm::vec2(30, 18));
+  EXPECT_GT(back->texture->version(), version) << "copies made of the small pixels are stale";
+  t.app->resize(1280, 720);
+  EXPECT_EQ(back->texture->width(), 30) << "whole pixels are kept";
+}
+
 TEST(ResourcesTest, TheFolderIsFoundFromTheProgramsOwnFolderBuiltOrInstalled) {
   namespace fs = std::filesystem;
   struct Case {

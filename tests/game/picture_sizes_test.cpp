@@ -1,6 +1,7 @@
 // Every picture is drawn no larger than its source on the largest screens a
 // child plays on, 2400×1080 and the same phone held upright (800×360 at pixel
-// ratio 3): each scene is played a little with the drawing measured (its first
+// ratio 3), nor than the two-thirds copies of the big ones that a screen of
+// 1280×720 decodes instead: each scene is played a little with the drawing measured (its first
 // screen and help, a tap, its result screen, and a house ad over the menu),
 // and no picture may be enlarged by more than 2 %, but for those named below.
 
@@ -53,9 +54,9 @@ bool excepted(bool upright, const std::string& scene, const std::string& picture
 }
 
 // Plays a scene a little on the screen and checks every picture it drew.
-void checkScene(const std::string& scene, bool upright) {
-  SCOPED_TRACE(scene + (upright ? " upright" : ""));
-  const int width = upright ? 1080 : 2400, height = upright ? 2400 : 1080;
+void checkScene(const std::string& scene, int width, int height) {
+  const bool upright = height > width;
+  SCOPED_TRACE(scene + " at " + std::to_string(width) + "x" + std::to_string(height));
   TestApp t(testing_support::sized(width, height));
   game::GameHelper::resetForNewRun();
   game::installServices();
@@ -89,10 +90,10 @@ void checkScene(const std::string& scene, bool upright) {
 
 }  // namespace
 
-TEST(PictureSizesTest, NoPictureIsDrawnLargerThanItsSourceOnA2400x1080ScreenEitherWayUp) {
+TEST(PictureSizesTest, NoPictureIsDrawnLargerThanItsSourceOnA2400x1080ScreenEitherWayUpNorThanItsCopyAt1280x720) {
   std::vector<std::string> scenes{"MainMenu", "ParentalScreen"};
   for (const game::GameEntry& g : game::games())
     if (g.built()) scenes.push_back(g.scene);
-  for (const bool upright : {false, true})
-    for (const std::string& scene : scenes) checkScene(scene, upright);
+  for (const auto& [width, height] : {std::pair{2400, 1080}, std::pair{1080, 2400}, std::pair{1280, 720}})
+    for (const std::string& scene : scenes) checkScene(scene, width, height);
 }

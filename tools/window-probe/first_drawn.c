@@ -1,8 +1,13 @@
-/* Starts a program on the X display and watches the screen until SETTLE_MS
+/* first_drawn SETTLE_MS OPENING_MS PROGRAM [ARG...]
+ * Starts a program on the X display and watches the screen until SETTLE_MS
  * have passed. Prints "pid=PID" at once, then one line
  * "first_drawn_ms=N": from the start to the first screen that is at least 90 %
  * equal (on a grid of samples) to the screen at the end, that is the first
- * frame that shows what the program settled on. The program is left running.
+ * frame that shows what the program settled on. Then it waits for the scene's
+ * opening to end: until no sample of the screen has changed for a second, or
+ * OPENING_MS more have passed (a scene that always moves), and prints
+ * "still_ms=N", the time from the start when the screen went still (-1: it
+ * never did). The program is left running.
  * Exit: 0 measured, 2 usage, 3 no display, 4 the program exited or showed no window. */
 #define _GNU_SOURCE
 #include <X11/Xlib.h>
@@ -17,7 +22,7 @@
 #include <time.h>
 #include <unistd.h>
 
-enum { STEP = 8, MAX_FRAMES = 4000 };
+enum { STEP = 8, MAX_FRAMES = 4000, STILL_MS = 1000 };
 
 static double now_ms(void) {
   struct timespec t;
@@ -47,8 +52,8 @@ static int alike(unsigned a, unsigned b) {
 
 int main(int argc, char **argv) {
   static struct { double t; unsigned *px; } frames[MAX_FRAMES];
-  if (argc < 3) return 2;
-  const double settle = atof(argv[1]);
+  if (argc < 4) return 2;
+  const double settle = atof(argv[1]), opening = atof(argv[2]);
   Display *d = XOpenDisplay(NULL);
   if (!d) return 3;
   XSetErrorHandler(ignore_errors);
@@ -69,7 +74,7 @@ int main(int argc, char **argv) {
   const pid_t pid = fork();
   if (pid == 0) {
     dup2(2, 1);
-    execvp(argv[2], argv + 2);
+    execvp(argv[3], argv + 3);
     _exit(127);
   }
   printf("pid=%d\n", pid);
@@ -97,5 +102,29 @@ int main(int argc, char **argv) {
     if (same * 10 >= gn * 9) drawn = frames[i].t;
   }
   printf("first_drawn_ms=%.0f\n", drawn);
+  fflush(stdout);
+
+  /* Looked at ten times a second: a grab of a 4K screen is no small thing. */
+  unsigned *last = frames[nf - 1].px;
+  const double watched = now_ms();
+  double changed = watched, still = -1;
+  while (now_ms() - watched < opening) {
+    if (waitpid(pid, &status, WNOHANG) == pid) return 4;
+    XShmGetImage(d, root, img, 0, 0, AllPlanes);
+    for (int y = 0; y < gh; y++)
+      for (int x = 0; x < gw; x++) {
+        const unsigned p = XGetPixel(img, x * STEP + STEP / 2, y * STEP + STEP / 2) & 0xffffff;
+        if (p != last[y * gw + x]) {
+          last[y * gw + x] = p;
+          changed = now_ms();
+        }
+      }
+    if (now_ms() - changed >= STILL_MS) {
+      still = changed - t0;
+      break;
+    }
+    usleep(100000);
+  }
+  printf("still_ms=%.0f\n", still);
   return 0;
 }
