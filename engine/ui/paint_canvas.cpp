@@ -141,11 +141,18 @@ void PaintCanvas::fitToParent() {
   if (room == parentSize_) return;
   parentSize_ = room;
   glm::vec2 size = room;
+  bool turned = false;
   if (painting_ && painting_->height() > 0 && room.y > 0) {
     const float aspect = static_cast<float>(painting_->width()) / static_cast<float>(painting_->height());
-    size = room.x / room.y > aspect ? glm::vec2(room.y * aspect, room.y) : glm::vec2(room.x, room.x / aspect);
+    // A painting made on a screen held the other way (wide on a tall one, or
+    // tall on a wide one) turns a quarter with it, and stays as large.
+    turned = (aspect > 1.0f) != (room.x > room.y) && aspect != 1.0f;
+    const glm::vec2 across = turned ? glm::vec2(room.y, room.x) : room;
+    size = across.x / across.y > aspect ? glm::vec2(across.y * aspect, across.y) : glm::vec2(across.x, across.x / aspect);
   }
   rt->place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, size);
+  object().transform().setLocalRotation(turned ? glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1))
+                                               : glm::quat(1, 0, 0, 0));
 }
 
 bool PaintCanvas::startsHere(glm::vec2 p) const {
@@ -154,9 +161,11 @@ bool PaintCanvas::startsHere(glm::vec2 p) const {
 }
 
 glm::vec2 PaintCanvas::toPicture(glm::vec2 p) const {
-  const Rect r = get<RectTransform>()->screenRect();
+  // Through the object's own frame, so a turned painting maps as a level one.
+  const glm::vec2 local(glm::inverse(transform().worldMatrix()) * glm::vec4(p, 0.0f, 1.0f));
+  const Rect r = get<RectTransform>()->rect();
   const float w = static_cast<float>(painting_->width()), h = static_cast<float>(painting_->height());
-  return {(p.x - r.x) / r.width * w, (1.0f - (p.y - r.y) / r.height) * h};
+  return {(local.x - r.x) / r.width * w, (1.0f - (local.y - r.y) / r.height) * h};
 }
 
 void PaintCanvas::update() {

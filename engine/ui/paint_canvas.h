@@ -1,7 +1,9 @@
 #pragma once
 // PaintCanvas: finger painting on a picture, for the painting game. It sits
 // on a UI object with a RawImage, which shows the painting, inside a parent
-// whose rectangle it fills as far as the picture's shape allows (centred).
+// whose rectangle it fills as far as the picture's shape allows (centred); a
+// painting wider than tall in a parent taller than wide (the screen turned
+// after it was made), or the other way, is turned a quarter to stay as large.
 //
 // A touch that begins on the canvas, with no other UI target above it,
 // paints a stroke until it ends: a round brush of the brush size, smoothed

@@ -165,7 +165,6 @@ void buildProgress(SceneObject& canvas, Game8_Guess& game) {
 
 void buildGame8Guess(Scene& scene) {
   auto& game = room::open<Game8_Guess>(scene, room::Touches::None);
-  ui::keepWideReference(game.object());
   SceneObject& canvas = game.object();
 
   // A soft lilac sky stretched over any screen.

@@ -84,6 +84,25 @@ void buildField(Scene& scene) {
   for (const glm::vec2 at : kFlowers) sprite(field, "Flowers", "mole/flowers", {at, 0.0f}, -1);
 }
 
+// The sun and the clouds stand beside the field held wide; upright, where the
+// field spans the screen's width, they move in over it, into the sky above.
+void keepDecorationsInside(SceneObject& canvas) {
+  struct Decoration {
+    const char* path;
+    glm::vec2 wide, tall;
+  };
+  static constexpr Decoration kDecorations[] = {{"Field/Sun", {6.0f, 3.8f}, {3.4f, 4.6f}},
+                                                {"Field/CloudLeft", {-6.5f, 3.9f}, {-3.4f, 4.4f}},
+                                                {"Field/CloudRight", {9.5f, 3.4f}, {0.4f, 5.4f}}};
+  SceneObject& shaper = ui::node(canvas, "Decorations", {0, 0}, {0, 0});
+  ui::onShape(shaper, [](bool tall, glm::vec2) {
+    for (const Decoration& d : kDecorations) {
+      if (SceneObject* o = world().scene().top().find(d.path))
+        o->transform().setLocalPosition({tall ? d.tall : d.wide, 0.0f});
+    }
+  });
+}
+
 // The holes, each with its back and its front; moles become their children.
 std::vector<Ref<SceneObject>> buildHoles(Scene& scene) {
   SceneObject& holes = scene.create("Holes");
@@ -211,7 +230,6 @@ void buildGame9Mole(Scene& scene) {
   buildHammer(scene);
 
   SceneObject& canvas = ui::canvas(scene);
-  ui::keepWideReference(canvas);
   SceneObject& controllerObject = scene.create("GameController");
   controllerObject.setTag("GameController");
   controllerObject.add<AudioSource>();
@@ -223,11 +241,14 @@ void buildGame9Mole(Scene& scene) {
   game.readyGoEffect = buildReadyGo(canvas);
   game.bonusEffect = buildPopup(canvas);
 
+  keepDecorationsInside(canvas);
+
   SceneObject& progress = ui::image(canvas, "Progress", "mole/bar_frame", {0, -30}, {800, 90}, ui::kTop).object();
   Image& bar = ui::image(progress, "marcador", "mole/bar_fill", {0, 0}, {760, 54});
   bar.setFilled(FillMethod::Horizontal, 0);
   bar.setFillAmount(0);
   ui::image(progress, "Goal", "ui/star", {400, 0}, {130, 130});
+  ui::keepBetweenCorners(progress, 800 + 130);
   game.marcador = bar;
   game.soundVictory = ui::sound("mole/victory");
 

@@ -66,6 +66,13 @@ void WAMGameController::update() {
 void WAMGameController::moveHammer() {
   Camera* camera = Camera::main();
   SceneObject& hammer = *playerObject;
+  // While a full-screen ad is up the pointer is the ad's (its close button in
+  // a corner): the hammer waits where the child left it, and after the ad it
+  // follows the pointer again only once the child moves or touches.
+  if (Input::modal()) {
+    usingMouse = false;
+    return;
+  }
   const glm::vec2 pointer = Input::pointerPosition();
   if (Input::axis("Mouse X") != 0.0f || Input::axis("Mouse Y") != 0.0f || Input::pointerDown() ||
       Input::touchCount() > 0) {

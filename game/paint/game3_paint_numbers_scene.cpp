@@ -151,6 +151,20 @@ void buildPalette(SceneObject& canvas, Game3_PaintNumbers& game) {
   preview.setColor(kBlack);
   preview.raycastTarget = false;
   ui::button(c, "btnOk", "ui/check", {530, -130}, {160, 160}, call(game, &Game3_PaintNumbers::onClickCloseColor));
+  // Upright the card stands taller: the palette on top, the chosen colour
+  // and the tick under it, each at its size held wide.
+  Ref<SceneObject> cardRef(c), paletteRef(palette.object()), previewRef(preview.object()), okRef(*c.find("btnOk"));
+  const glm::vec2 paletteSize = colours ? colours->size() : glm::vec2(1000, 480);
+  ui::onShape(c, [=](bool tall, glm::vec2) {
+    if (!cardRef || !paletteRef || !previewRef || !okRef) return;
+    const ui::Anchor topLeft{{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 1}};
+    ui::place(*cardRef, ui::kCentre, {0, 0}, tall ? glm::vec2(paletteSize.x + 40, paletteSize.y + 330) : glm::vec2(1240, 600));
+    const float top = (paletteSize.y + 330) / 2 - 20;
+    ui::place(*paletteRef, topLeft, tall ? glm::vec2(-paletteSize.x / 2, top) : kPaletteTopLeft, paletteSize);
+    ui::place(*previewRef, ui::kCentre, tall ? glm::vec2(-150, top - paletteSize.y - 150) : glm::vec2(530, 120), {140, 140});
+    ui::place(*okRef, ui::kCentre, tall ? glm::vec2(150, top - paletteSize.y - 150) : glm::vec2(530, -130), {160, 160});
+    if (auto* fit = cardRef->get<FitInside>()) fit->fit();
+  });
   picker.pickerObj = marker.object();
   picker.colorPicked = preview;
   picker.soundPick = ui::sound("paint/pick");
@@ -181,7 +195,8 @@ void buildChooser(SceneObject& canvas, Game3_PaintNumbers& game) {
   ui::spokenHelp(chooser, "help/paint");
   game.masksLayout = chooser;
   // Wide, four pictures to a row in three rows; tall, three to a row in four
-  // rows, grown with the height (up to 1.6 times).
+  // rows spread over the height, grown as far as the width lets them (up to
+  // 1.6 times).
   Ref<SceneObject> gridRef(grid);
   ui::onShape(grid, [gridRef](bool tall, glm::vec2 canvasSize) {
     if (!gridRef) return;
@@ -192,7 +207,10 @@ void buildChooser(SceneObject& canvas, Game3_PaintNumbers& game) {
                                    (canvasSize.x - 80.0f) / (static_cast<float>(columns) * kCell.x)),
                           1.0f, 1.6f)
              : 1.0f;
-    const glm::vec2 cell = kCell * grow;
+    // Upright the rows spread out over the screen's height.
+    const glm::vec2 cell =
+        tall ? glm::vec2(kCell.x * grow, std::max(kCell.y * grow, (canvasSize.y - 420.0f) / static_cast<float>(rows)))
+             : kCell;
     ui::place(*gridRef, ui::kCentre, {0, 0}, {static_cast<float>(columns) * cell.x, static_cast<float>(rows) * cell.y});
     for (int index = 0; index < kChoices; ++index) {
       const glm::vec2 at{(static_cast<float>(index % columns) - (static_cast<float>(columns) - 1) / 2.0f) * cell.x,
@@ -212,6 +230,10 @@ void buildSavingOverlay(SceneObject& canvas, Game3_PaintNumbers& game) {
   message.setOutline(6);
   message.setBestFit(true, 40);
   ui::image(overlay, "Picture", "paint/saving", {0, 60}, {320, 320}).raycastTarget = false;
+  Ref<SceneObject> messageRef(message.object());
+  ui::onShape(overlay, [messageRef](bool, glm::vec2 canvasSize) {
+    if (messageRef) ui::place(*messageRef, ui::kCentre, {0, -230}, {std::min(1400.0f, canvasSize.x - 80.0f), 160});
+  });
   game.loadingLayout = overlay;
 }
 
@@ -219,7 +241,6 @@ void buildSavingOverlay(SceneObject& canvas, Game3_PaintNumbers& game) {
 
 void buildGame3PaintNumbers(Scene& scene) {
   auto& game = room::open<Game3_PaintNumbers>(scene, room::Touches::None);
-  ui::keepWideReference(game.object());
   SceneObject& canvas = game.object();
   for (int k = 0; k < Game3_PaintNumbers::PAGES; ++k) game.masksList[static_cast<size_t>(k)] = "paint/numbers/" + std::to_string(k + 1);
   room::sounds({

@@ -45,7 +45,7 @@ void buildGame4KidsPinball(Scene& scene) {
   // the back button have a band above it, the serve button and the help one
   // below it.
   fit.wide = {.top = 0.15f, .bottom = 0.01f, .left = 0.1f, .right = 0.19f};
-  fit.tall = {.top = 0.07f, .bottom = 0.14f, .left = 0.02f, .right = 0.02f};
+  fit.tall = {.top = 0.07f, .bottom = 0.25f, .left = 0.02f, .right = 0.02f};
   fit.aim = true;
   for (float x : {kFieldLeft - 0.3f, kOuterRight + 0.3f})
     for (float z : {kBottom - 0.2f, kTopArcZ + kArcRadius + 0.3f})
@@ -205,7 +205,6 @@ void buildGame4KidsPinball(Scene& scene) {
 
   // ---- the screen: counter, serve button, help, back, result ----
   SceneObject& canvas = ui::canvas(scene);
-  ui::keepWideReference(canvas);
   ui::panel(canvas, "CounterPanel", hex(0x1e2f7a, 0.85f), {-40, -36}, {560, 120}, ui::kTopRight);
   Text& counter =
       ui::text(canvas, "TxtPoints", Out::counterText(0), {-60, -46}, {520, 100}, 78, hex(0xffd21f), ui::kTopRight);

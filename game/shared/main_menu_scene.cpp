@@ -33,7 +33,7 @@ constexpr Color kComingSoon = hex(0xffffff, 0.45f);
 struct GameGrid {
   static constexpr int kWideColumns = 4, kWideRows = 3, kTallColumns = 3;
   int count, columns, rows;
-  float shrink;  // of the wide grid: a button is never smaller upright than held wide
+  float shrink;  // of the wide grid, by which upright buttons are sized too
 
   static GameGrid of(int count, bool tall) {
     const int wideColumns = std::max(kWideColumns, (count + kWideRows - 1) / kWideRows);
@@ -242,8 +242,8 @@ void buildRateDialog(SceneObject& canvas, MainMenu& menu) {
 }
 
 // Wide, the games are in rows under the title across the middle; tall, three
-// to a row in more rows, as big as the screen's width and height let them be,
-// with the title above them.
+// to a row in more rows, as big as wide where the screen's height lets them be
+// (their pictures' own size), with the title above them.
 void arrangeGames(SceneObject& canvas) {
   Ref<SceneObject> games(*canvas.find("Games")), title(*canvas.find("Title"));
   ui::onShape(*canvas.find("Games"), [games, title](bool tall, glm::vec2 canvasSize) {
@@ -256,9 +256,11 @@ void arrangeGames(SceneObject& canvas) {
     const float grow =
         tall ? std::clamp(std::min(room / (rows * kGameStep.y),
                                    across / (static_cast<float>(grid.columns) * kGameStep.x)),
-                          grid.shrink, 1.75f)
+                          0.9f * grid.shrink, 1.0f)
              : grid.shrink;
-    const glm::vec2 step = kGameStep * grow;
+    // On a taller screen the rows spread out over the room rather than leave a band.
+    const glm::vec2 step =
+        tall ? glm::vec2(kGameStep.x * grow, std::max(kGameStep.y * grow, room / rows)) : kGameStep * grow;
     const float gridMiddle = tall ? (300.0f - 500.0f) / 2 : kGridTop - kGameStep.y;
     for (int i = 0; i < grid.count; ++i) {
       ui::place(*games->child(static_cast<size_t>(i)), ui::kCentre, grid.at(i, step, gridMiddle, tall),

@@ -116,7 +116,7 @@ Text& wideButton(SceneObject& parent, const std::string& name, const std::string
 
 // Wide, the buttons stand in two columns under the title, the links on the
 // left and the app's settings on the right; tall, in one column (the links
-// first), grown as far as the screen's height and width let them.
+// first), as big as wide where the screen's height lets them.
 void arrangeForShape(SceneObject& canvas) {
   static constexpr const char* kLeft[] = {"BtnRate", "BtnMoreGames", "BtnShare", "BtnPrivacy", "BtnConsent"};
   static constexpr const char* kRight[] = {"BtnSound", "BtnLanguage", "BtnAccess", "BtnReset", "BtnAbout", "BtnQuit"};
@@ -130,8 +130,8 @@ void arrangeForShape(SceneObject& canvas) {
     constexpr float kStep = 150.0f;  // a row, at the wide size
     const float rows = static_cast<float>(buttons.size());
     const float grow =
-        tall ? std::clamp(std::min((canvasSize.y - 420.0f) / (rows * kStep), (canvasSize.x - 60.0f) / kWideSize.x), 1.0f,
-                          2.0f)
+        tall ? std::clamp(std::min((canvasSize.y - 420.0f) / (rows * kStep), (canvasSize.x - 60.0f) / kWideSize.x), 0.9f,
+                          1.0f)
              : 1.0f;
     // Where the buttons cannot grow, the rows come closer (never closer than
     // a button's height and a gap), so that the column keeps above the notice.
@@ -152,10 +152,9 @@ void arrangeForShape(SceneObject& canvas) {
   });
 }
 
-// A dialog upright: the panel as wide as the narrow canvas lets it be and
-// taller, what stands above its middle lifted and what stands below lowered
-// by the height it gained, the texts narrower and the body taller; the
-// buttons keep their size. Called once the dialog's pieces are made.
+// A dialog upright: the panel as wide as the narrow canvas lets it be, the
+// texts narrower; the buttons keep their size. Called once the dialog's
+// pieces are made.
 void arrangeDialog(SceneObject& layer) {
   struct Piece {
     Ref<SceneObject> object;
@@ -167,7 +166,6 @@ void arrangeDialog(SceneObject& layer) {
   }
   ui::onShape(layer, [pieces](bool tall, glm::vec2 canvasSize) {
     constexpr glm::vec2 kPanel{1300, 760};
-    constexpr float kGain = 240.0f;
     const float width = tall ? std::min(kPanel.x, canvasSize.x - 40.0f) : kPanel.x;
     const float narrower = kPanel.x - width;
     for (const Piece& p : pieces) {
@@ -176,18 +174,12 @@ void arrangeDialog(SceneObject& layer) {
       const std::string& name = o->name();
       glm::vec2 at = p.at, size = p.size;
       if (tall) {
-        if (name == "Panel") {
-          size = {width, kPanel.y + kGain};
-        } else if (name == "Body") {
-          size = {p.size.x - narrower, p.size.y + kGain};
-        } else {
-          at.y += p.at.y > 0 ? kGain / 2 : -kGain / 2;
-          if (name == "Icon") at.x += narrower / 2;
-          if (o->get<Text>()) size.x = p.size.x - narrower;
-          if (name == "Title") {
-            at.x += narrower / 4;
-            size.x -= narrower / 2;
-          }
+        if (name == "Panel") size.x = width;
+        if (name == "Icon") at.x += narrower / 2;
+        if (o->get<Text>()) size.x = p.size.x - narrower;
+        if (name == "Title") {
+          at.x += narrower / 4;
+          size.x -= narrower / 2;
         }
       }
       if (auto* rt = o->get<RectTransform>()) {

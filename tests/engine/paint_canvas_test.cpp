@@ -145,6 +145,28 @@ TEST(PaintCanvasTest, ThePaintingKeepsThePictureShapeOnAnotherScreen) {
   EXPECT_TRUE(p.red(320, 180));
 }
 
+// The screen turned upright after the painting was made: the wide painting
+// turns a quarter and fills the tall screen's height rather than a strip
+// across it, and a touch still lands where the picture is shown.
+TEST(PaintCanvasTest, AWidePaintingTurnsAQuarterWithTheScreenAndStaysLarge) {
+  Painting p;
+  p.t.app->resize(360, 640);
+  p.t.frames(1);
+  const Rect r = p.canvas->get<RectTransform>()->screenRect();
+  EXPECT_NEAR(r.width, 360, 0.5);
+  EXPECT_NEAR(r.height, 640, 0.5);
+  // Turned a quarter: the picture's left edge lies along the screen's bottom,
+  // its top along the screen's left: its pixel (x, y) shows at screen (360 - y, x).
+  p.t.drag({200, 100}, {200, 110}, 1);
+  EXPECT_TRUE(p.red(100, 160)) << "painted where the finger was";
+  // Turned back, it lies level again.
+  p.t.app->resize(640, 360);
+  p.t.frames(1);
+  EXPECT_NEAR(p.canvas->get<RectTransform>()->screenRect().width, 640, 0.5);
+  p.t.drag({500, 300}, {510, 300}, 1);
+  EXPECT_TRUE(p.red(500, 300));
+}
+
 namespace {
 
 // A white picture with a black ring (radius 100 around the screen's middle,

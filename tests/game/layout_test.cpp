@@ -65,12 +65,14 @@ struct PlayField {
 };
 const std::vector<PlayField>& playFields() {
   static const std::vector<PlayField> fields = {
+      {"Game1_Tablet", {"Canvas/Tablet/Display"}, {}},
       {"Game4_KidsPinball",
        {"PaddleLeft", "PaddleRight", "PaddleLeftSmall", "PaddleRightSmall", "Ball", "OuterWall", "Out"},
        {"Canvas/CounterPanel"}},
       {"Game6_Breakout", {"Field"}, {}, {}, "Field"},
       {"Game7_Maze", {"Canvas/META/Star", "Canvas/ball"}, {"Canvas/Progress"}, {}, "Canvas/board"},
-      {"Game9_Mole", {"Holes"}, {"Canvas/Progress"}},
+      {"Game8_Guess", {"Canvas/Picture"}, {"Canvas/Progress"}},
+      {"Game9_Mole", {"Holes"}, {"Canvas/Progress"}, {}, "Holes"},
       {"Game11_Characters", {"Drums", "Canvas/mostra"}, {"Canvas/Progress"}},
       {"Game12_Colors", {"Lanes"}, {"Canvas/Progress"}, {}, "Lanes"},
       {"Game2_Clasificar", {"Canvas/listOptions"}, {"Canvas/Progress"}, {"Canvas/listOptions", "Canvas/listTouch"}},

@@ -223,6 +223,26 @@ TEST(MoleTest, AMoleThatAppearsUnderAFallingHammerIsHit) {
   EXPECT_EQ(m.popups().size(), 1u);
 }
 
+// An ad shown and closed from its corner: the hammer stays where the child
+// played, and follows the next touch.
+TEST(MoleTest, AfterAnAdTheHammerWaitsUnderTheFingerNotInTheAdsCorner) {
+  Mole m;
+  m.t.seconds(1.1);
+  const glm::vec2 played{640, 300};
+  Input::hover(played);
+  m.t.frames(2);
+  const glm::vec3 before = m.t.find("/Hammer")->transform().position();
+  const int ad = 0;
+  Input::setModal(&ad, true);
+  m.t.tap({1230, 670});  // the ad's close button, top right
+  Input::setModal(&ad, false);
+  m.t.frames(3);
+  EXPECT_NEAR(glm::distance(m.t.find("/Hammer")->transform().position(), before), 0.0f, 1e-3f);
+  m.t.tap({300, 200});
+  const glm::vec3 next = Camera::main()->screenToWorldPoint({300.0f, 200.0f, 10.0f});
+  EXPECT_NEAR(m.t.find("/Hammer")->transform().position().x, next.x, 1e-3f);
+}
+
 TEST(MoleTest, TheHammerFollowsTheArrowKeysAndStaysOnScreen) {
   Mole m;
   m.t.seconds(1.1);

@@ -330,6 +330,31 @@ TEST(PizzaTest, TheDotsUnderASignCountTheDropsLeft) {
   EXPECT_EQ(dots(1, "dot"), 1);
 }
 
+// The phone turned while pieces slide in (the toppings, then the cutter and
+// the mouth): each goes on to its place in the upright layout and is taken.
+TEST(PizzaTest, ATurnWhilePiecesSlideInSendsThemToTheNewPlaces) {
+  for (const int until : {3, 7}) {
+    Pizza p(1234, 2400, 1080);
+    p.playUntil(until);
+    while (p.game->step() == until) p.dropWanted();  // its last drop starts the slide
+    EXPECT_TRUE(p.game->stopped());
+    p.t.seconds(0.7);
+    p.t.app->resize(1080, 2400);
+    p.t.seconds(1.6);
+    EXPECT_FALSE(p.game->stopped()) << "after step " << until;
+    const std::array<int, 4> batch = until == 3 ? std::array<int, 4>{4, 5, 6, 7} : std::array<int, 4>{8, 9, -1, -1};
+    for (int i = 0; i < 4 && batch[static_cast<size_t>(i)] >= 0; ++i) {
+      const int k = batch[static_cast<size_t>(i)];
+      expectAt(p.localAt(k), p.game->startingPlace(i), "piece " + std::to_string(k) + " at its upright place");
+      const Rect r = p.piece(k)->get<RectTransform>()->screenRect();
+      EXPECT_TRUE(r.x >= 0 && r.max().x <= 1080 && r.y >= 0 && r.max().y <= 2400) << "piece " << k << " on screen";
+    }
+    const int before = p.game->step();
+    p.dropWanted();
+    EXPECT_TRUE(p.game->step() > before || p.game->drops(p.game->step()) > 0) << "the first drop after the turn is taken";
+  }
+}
+
 TEST(PizzaTest, AfterTheFourthKindTheCutterAndMouthSlideToPlacesOneAndTwo) {
   Pizza p;
   p.playUntil(8);

@@ -413,7 +413,8 @@ TEST(ShapesTest, ATurnWhileTheSecondBatchSlidesInSendsItToTheNewTray) {
         const Rect r = s.piece(k)->get<RectTransform>()->screenRect();
         EXPECT_TRUE(tray.contains(r.center())) << "piece " << k << " off the tray at " << at;
         EXPECT_NEAR(glm::distance(s.anchored(s.piece(k)), glm::vec2(s.game->startingPlace(k - 4))), 0.0f, 0.01f) << at;
-        EXPECT_GE(r.width, 0.9f * wideSize) << at;
+        // As big as on the same device held wide (the same canvas scale either way up).
+        EXPECT_GE(r.width, 0.9f * wideSize * s.game->scaleFactor()) << at;
       }
       EXPECT_FALSE(s.game->stopped()) << at;
       s.placeRight(4);
