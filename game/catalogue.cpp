@@ -23,29 +23,29 @@ namespace {
 // at once change lines that do not touch.
 constexpr GameEntry kGames[] = {
     // 1 · the toy tablet: numbers and colours, notes and a telephone, animals and vehicles
-    {1, "Game1_Tablet", "menu/game1", hex(0x2f80ed), buildGame1Tablet},
+    {1, "Game1_Tablet", "menu/game1", hex(0x2f80ed), buildGame1Tablet, "tablet"},
     // 2 · sorting pictures into three bins
-    {2, "Game2_Clasificar", "menu/game2", hex(0x27ae60), buildGame2Clasificar},
+    {2, "Game2_Clasificar", "menu/game2", hex(0x27ae60), buildGame2Clasificar, "sorting"},
     // 3 · finger painting on number pictures and plain canvases
-    {3, "Game3_PaintNumbers", "menu/game3", hex(0xeb5757), buildGame3PaintNumbers},
+    {3, "Game3_PaintNumbers", "menu/game3", hex(0xeb5757), buildGame3PaintNumbers, "paint"},
     // 4 · a pinball table, one ball, no losing
-    {4, "Game4_KidsPinball", "menu/game4", hex(0x9b51e0), buildGame4KidsPinball},
+    {4, "Game4_KidsPinball", "menu/game4", hex(0x9b51e0), buildGame4KidsPinball, "pinball"},
     // 5 · the shapes puzzle: each picture into its place
-    {5, "Game5_Shapes", "menu/game5", hex(0xf2994a), buildGame5Shapes},
+    {5, "Game5_Shapes", "menu/game5", hex(0xf2994a), buildGame5Shapes, "shapes"},
     // 6 · breakout
-    {6, "Game6_Breakout", "menu/game6", hex(0x219e9e), buildGame6Breakout},
+    {6, "Game6_Breakout", "menu/game6", hex(0x219e9e), buildGame6Breakout, "breakout"},
     // 7 · a maze steered by finger or by tilting
-    {7, "Game7_Maze", "menu/game7", hex(0x6f5cd6), buildGame7Maze},
+    {7, "Game7_Maze", "menu/game7", hex(0x6f5cd6), buildGame7Maze, "maze"},
     // 8 · guessing a picture hidden under tiles
-    {8, "Game8_Guess", "menu/game8", hex(0xe0477d), buildGame8Guess},
+    {8, "Game8_Guess", "menu/game8", hex(0xe0477d), buildGame8Guess, "guess"},
     // 9 · whack-a-mole
-    {9, "Game9_Mole", "menu/game9", hex(0x7aa83a), buildGame9Mole},
+    {9, "Game9_Mole", "menu/game9", hex(0x7aa83a), buildGame9Mole, "mole"},
     // 10 · building a pizza in ten steps
-    {10, "Game10_Pizza", "menu/game10", hex(0xe2574c), buildGame10Pizza},
+    {10, "Game10_Pizza", "menu/game10", hex(0xe2574c), buildGame10Pizza, "pizza"},
     // 11 · turning rows of character parts into a shown character
-    {11, "Game11_Characters", "menu/game11", hex(0x3d7be0), buildGame11Characters},
+    {11, "Game11_Characters", "menu/game11", hex(0x3d7be0), buildGame11Characters, "characters"},
     // 12 · coloured balls along conveyor lanes to the figure of their colour
-    {12, "Game12_Colors", "menu/game12", hex(0xd9a400), buildGame12Colors},
+    {12, "Game12_Colors", "menu/game12", hex(0xd9a400), buildGame12Colors, "colors"},
 };
 
 }  // namespace

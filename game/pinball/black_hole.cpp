@@ -1,5 +1,6 @@
 #include "game/pinball/black_hole.h"
 
+#include "game/pinball/ball_tag.h"
 #include "game/pinball/out.h"
 #include "game/pinball/txt_points_script.h"
 
@@ -18,7 +19,7 @@ void BlackHole::play(const ClipPtr& clip) {
 }
 
 void BlackHole::onTriggerEnter3D(Collider3D& other) {
-  if (other.object().tag() != "Ball") return;
+  if (!isBall(&other.object())) return;
   play(soundClipIn);
   Out::PinballAddPoints(points);
   showPointsPopup(pointsTemplate.get(), transform().position() + glm::vec3(0, kPopupRise, 0), points, pointsColor,

@@ -1,5 +1,6 @@
 #include "game/pinball/detecta_saque.h"
 
+#include "game/pinball/ball_tag.h"
 #include "game/pinball/out.h"
 
 namespace game {
@@ -7,7 +8,7 @@ namespace game {
 using namespace engine;
 
 void DetectaSaque::onTriggerEnter3D(Collider3D& other) {
-  if (!initButton || !initButton->activeSelf() || other.object().tag() != "Ball") return;
+  if (!initButton || !initButton->activeSelf() || !isBall(&other.object())) return;
   if (boundaryTapa) {
     boundaryTapa->setActive(true);
     if (soccerGame) boundaryTapa->setActive(false);

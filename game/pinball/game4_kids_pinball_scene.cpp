@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/pinball/ball_tag.h"
 #include "game/shared/room_build.h"
 #include "game/shared/spoken_help.h"
 #include "game/shared/ui_build.h"
@@ -163,7 +164,7 @@ void buildGame4KidsPinball(Scene& scene) {
 
   // ---- the ball ----
   SceneObject& ball = scene.create("Ball");
-  ball.setTag("Ball");
+  ball.setTag(kBallTag);
   ball.transform().setLocalPosition(kBallStart);
   ball.add<MeshRenderer3D>(Mesh::sphere(kBallRadius, 8, 14), kBall);
   auto& ballShape = ball.add<SphereCollider3D>();

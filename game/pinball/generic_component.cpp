@@ -1,5 +1,6 @@
 #include "game/pinball/generic_component.h"
 
+#include "game/pinball/ball_tag.h"
 #include "game/pinball/out.h"
 #include "game/pinball/txt_points_script.h"
 
@@ -16,7 +17,7 @@ void GenericComponent::start() {
 }
 
 void GenericComponent::onCollisionEnter3D(const Collision3D& collision) {
-  if (!collision.gameObject || collision.gameObject->tag() != "Ball") return;
+  if (!isBall(collision.gameObject.get())) return;
   if (soundClip && audioSource) audioSource->playOneShot(soundClip);
   if (RigidBody3D* ball = collision.rigidbody.get()) {
     if (DIRECTIONAL_IMPULSE) {

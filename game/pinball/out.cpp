@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "game/pinball/ball_tag.h"
 #include "game/shared/game_helper.h"
 
 namespace game {
@@ -37,7 +38,7 @@ void Out::update() {
 }
 
 void Out::onCollisionEnter3D(const Collision3D& collision) {
-  if (!collision.gameObject || collision.gameObject->tag() != "Ball" || _STOP_GAME) return;
+  if (!isBall(collision.gameObject.get()) || _STOP_GAME) return;
   _STOP_GAME = true;
   if (soundClip && audioSource) audioSource->playOneShot(soundClip);
   if (boundaryTapa) {

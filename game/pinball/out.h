@@ -8,7 +8,7 @@
 // one ball and no losing.
 //
 // Scene contract: on the drain object, a solid collider at the bottom of the
-// table; the ball is the body tagged "Ball".
+// table; the ball is the body tagged kBallTag (ball_tag.h).
 
 #include "engine/engine.h"
 

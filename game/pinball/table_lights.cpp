@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/pinball/ball_tag.h"
 #include "game/pinball/out.h"
 
 namespace game {
@@ -13,11 +14,11 @@ void HitFlash::start() {
 }
 
 void HitFlash::onCollisionEnter3D(const Collision3D& collision) {
-  if (collision.gameObject && collision.gameObject->tag() == "Ball") flash();
+  if (isBall(collision.gameObject.get())) flash();
 }
 
 void HitFlash::onTriggerEnter3D(Collider3D& other) {
-  if (other.object().tag() == "Ball") flash();
+  if (isBall(&other.object())) flash();
 }
 
 void HitFlash::flash() {

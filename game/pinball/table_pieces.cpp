@@ -1,5 +1,7 @@
 #include "game/pinball/table_pieces.h"
 
+#include "game/pinball/ball_tag.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -8,7 +10,7 @@ namespace game {
 using namespace engine;
 
 void RubberBounce::onCollisionEnter3D(const Collision3D& collision) {
-  if (!collision.gameObject || collision.gameObject->tag() != "Ball" || !soundClip || !audioSource) return;
+  if (!isBall(collision.gameObject.get()) || !soundClip || !audioSource) return;
   const float speed = std::abs(glm::dot(collision.relativeVelocity, collision.normal));
   const double now = Time::time();
   if (speed < minSpeed || (lastPlay_ >= 0 && now - lastPlay_ < minInterval)) return;

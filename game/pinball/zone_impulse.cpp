@@ -1,5 +1,6 @@
 #include "game/pinball/zone_impulse.h"
 
+#include "game/pinball/ball_tag.h"
 #include "game/pinball/out.h"
 #include "game/pinball/txt_points_script.h"
 
@@ -8,7 +9,7 @@ namespace game {
 using namespace engine;
 
 void ZoneImpulse::onTriggerEnter3D(Collider3D& other) {
-  if (other.object().tag() != "Ball") return;
+  if (!isBall(&other.object())) return;
   if (soundClip && audioSource) audioSource->playOneShot(soundClip);
   Out::PinballAddPoints(points);
   if (RigidBody3D* b = other.attachedRigidbody() ? other.attachedRigidbody() : other.object().get<RigidBody3D>()) {

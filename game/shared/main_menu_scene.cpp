@@ -1,5 +1,5 @@
-// The home screen: a sunny sky with twelve round picture buttons, one per
-// game of the catalogue (a game not built yet faded, as coming soon), the
+// The home screen: a sunny sky with a round picture button for each game
+// of the catalogue (a game not built yet faded, as coming soon), the
 // flag of the current language (top right) and a padlock for the grown-ups
 // (top left) that fills a ring while it is held. Laid out inside the
 // canvas's 1920×1080 reference rectangle around the centre, which every
@@ -22,15 +22,34 @@ namespace {
 constexpr Color kInk = hex(0x23406b);
 constexpr float kGameSize = 260.0f;
 constexpr glm::vec2 kGameStep{320.0f, 300.0f};
-constexpr float kGridTop = 240.0f;  // centre of the first row
-constexpr int kColumns = 4;
+constexpr float kGridTop = 240.0f;  // centre of the first of three rows, wide
 // A game that is not built yet: its picture faded into the sky.
 constexpr Color kComingSoon = hex(0xffffff, 0.45f);
 
-glm::vec2 gamePosition(int index) {
-  const int row = index / kColumns, col = index % kColumns;
-  return {(static_cast<float>(col) - (kColumns - 1) / 2.0f) * kGameStep.x, kGridTop - static_cast<float>(row) * kGameStep.y};
-}
+// The games' grid for a catalogue of `count` rows. Wide, it is three rows of
+// four at full size, and more columns, each narrower, when the catalogue
+// outgrows twelve: the grid keeps the width of four. Upright it is three to a
+// row, as many rows as that takes.
+struct GameGrid {
+  static constexpr int kWideColumns = 4, kWideRows = 3, kTallColumns = 3;
+  int count, columns, rows;
+  float shrink;  // of the wide grid, by which upright buttons are sized too
+
+  static GameGrid of(int count, bool tall) {
+    const int wideColumns = std::max(kWideColumns, (count + kWideRows - 1) / kWideRows);
+    const int columns = tall ? kTallColumns : wideColumns;
+    return {count, columns, std::max(1, (count + columns - 1) / columns),
+            static_cast<float>(kWideColumns) / static_cast<float>(wideColumns)};
+  }
+  // The centre of button `index` for cells `step` apart, rows around `middle`
+  // (wide, the first row stays at kGridTop however few rows there are).
+  glm::vec2 at(int index, glm::vec2 step, float middle, bool tall) const {
+    const int row = index / columns, col = index % columns;
+    const float rowsAbove = tall ? (static_cast<float>(rows) - 1) / 2.0f : (kWideRows - 1) / 2.0f;
+    return {(static_cast<float>(col) - static_cast<float>(columns - 1) / 2.0f) * step.x,
+            middle + (rowsAbove - static_cast<float>(row)) * step.y};
+  }
+};
 
 // A button whose picture changes to its pressed form while held.
 Button& pressable(SceneObject& parent, const std::string& name, const std::string& picture, glm::vec2 pos,
@@ -91,19 +110,22 @@ void buildGames(SceneObject& canvas, MainMenu& menu) {
   SceneObject& buttons = ui::node(canvas, "Games", {0, 0}, {0, 0});
   menu.gameButtons = &buttons;
   Ref<MainMenu> ref(&menu);
+  // Where each stands wide until the shape layout places it for the screen.
+  const GameGrid wide = GameGrid::of(static_cast<int>(menu.games.size()), false);
+  const glm::vec2 size(kGameSize * wide.shrink);
   for (size_t i = 0; i < menu.games.size(); ++i) {
     const GameEntry& game = menu.games[i];
     const int number = game.number;
     const std::string name = "Game" + std::to_string(number);
-    const glm::vec2 at = gamePosition(static_cast<int>(i));
+    const glm::vec2 at = wide.at(static_cast<int>(i), kGameStep * wide.shrink, kGridTop - kGameStep.y, false);
     auto onClick = [ref, number] {
       if (MainMenu* m = ref.get()) m->loadGame(number);
     };
     if (game.built()) {
       // The games are what the keys' highlight starts on, before the corner buttons.
-      pushable(buttons, name, game.picture, at, glm::vec2(kGameSize), onClick).object().add<Focusable>();
+      pushable(buttons, name, game.picture, at, size, onClick).object().add<Focusable>();
     } else {
-      Button& soon = ui::button(buttons, name, game.picture, at, glm::vec2(kGameSize), onClick);
+      Button& soon = ui::button(buttons, name, game.picture, at, size, onClick);
       soon.object().require<Image>()->setColor(kComingSoon);
     }
   }
@@ -217,39 +239,32 @@ void buildRateDialog(SceneObject& canvas, MainMenu& menu) {
   dialog.setActive(false);
 }
 
-// Wide, the games are four to a row under the title across the middle; tall,
-// three to a row in more rows, as big as wide where the screen's height lets
-// them be (their pictures' own size), with the title above them.
+// Wide, the games are in rows under the title across the middle; tall, three
+// to a row in more rows, as big as wide where the screen's height lets them be
+// (their pictures' own size), with the title above them.
 void arrangeGames(SceneObject& canvas) {
   Ref<SceneObject> games(*canvas.find("Games")), title(*canvas.find("Title"));
   ui::onShape(*canvas.find("Games"), [games, title](bool tall, glm::vec2 canvasSize) {
     if (!games || !title) return;
-    constexpr int kTallColumns = 3;
-    const int count = static_cast<int>(games->childCount());
-    const int rows = (count + kTallColumns - 1) / kTallColumns;
+    const GameGrid grid = GameGrid::of(static_cast<int>(games->childCount()), tall);
+    const auto rows = static_cast<float>(grid.rows);
     // Room between the corner buttons and the title at the top and the hills at the bottom.
     const float room = canvasSize.y - 500.0f - 300.0f;
     const float across = canvasSize.x - 60.0f;
     const float grow =
-        tall ? std::clamp(std::min(room / (static_cast<float>(rows) * kGameStep.y),
-                                   across / (static_cast<float>(kTallColumns) * kGameStep.x)),
-                          0.9f, 1.0f)
-             : 1.0f;
+        tall ? std::clamp(std::min(room / (rows * kGameStep.y),
+                                   across / (static_cast<float>(grid.columns) * kGameStep.x)),
+                          0.9f * grid.shrink, 1.0f)
+             : grid.shrink;
     // On a taller screen the rows spread out over the room rather than leave a band.
     const glm::vec2 step =
-        tall ? glm::vec2(kGameStep.x * grow, std::max(kGameStep.y * grow, room / static_cast<float>(rows))) : kGameStep;
+        tall ? glm::vec2(kGameStep.x * grow, std::max(kGameStep.y * grow, room / rows)) : kGameStep * grow;
     const float gridMiddle = tall ? (300.0f - 500.0f) / 2 : kGridTop - kGameStep.y;
-    for (int i = 0; i < count; ++i) {
-      glm::vec2 at = gamePosition(i);
-      if (tall) {
-        const int row = i / kTallColumns, col = i % kTallColumns;
-        at = {(static_cast<float>(col) - (kTallColumns - 1) / 2.0f) * step.x,
-              gridMiddle + ((static_cast<float>(rows) - 1) / 2.0f - static_cast<float>(row)) * step.y};
-      }
-      ui::place(*games->child(static_cast<size_t>(i)), ui::kCentre, at, glm::vec2(kGameSize * grow));
+    for (int i = 0; i < grid.count; ++i) {
+      ui::place(*games->child(static_cast<size_t>(i)), ui::kCentre, grid.at(i, step, gridMiddle, tall),
+                glm::vec2(kGameSize * grow));
     }
-    const float titleY =
-        tall ? gridMiddle + (static_cast<float>(rows) - 1) / 2.0f * step.y + kGameSize * grow / 2 + 110.0f : 448.0f;
+    const float titleY = tall ? gridMiddle + (rows - 1) / 2.0f * step.y + kGameSize * grow / 2 + 110.0f : 448.0f;
     ui::place(*title, ui::kCentre, {0, titleY}, {tall ? canvasSize.x - 400.0f : 900.0f, 130});
   });
 }

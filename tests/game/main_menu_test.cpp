@@ -369,12 +369,15 @@ TEST(MainMenuGamesTest, TheCatalogueListsTheTwelveGamesInMenuOrderWithTheirPictu
                           "Game5_Shapes", "Game6_Breakout",   "Game7_Maze",         "Game8_Guess",
                           "Game9_Mole",   "Game10_Pizza",     "Game11_Characters",  "Game12_Colors"};
   Menu m;
-  ASSERT_EQ(game::games().size(), std::size(scenes));
-  for (size_t i = 0; i < std::size(scenes); ++i) {
+  // The twelve first, in this order; a game added later comes after them.
+  ASSERT_GE(game::games().size(), std::size(scenes));
+  for (size_t i = 0; i < game::games().size(); ++i) {
     const game::GameEntry& g = game::games()[i];
     SCOPED_TRACE(g.scene);
     EXPECT_EQ(g.number, static_cast<int>(i) + 1);
-    EXPECT_STREQ(g.scene, scenes[i]);
+    if (i < std::size(scenes)) {
+      EXPECT_STREQ(g.scene, scenes[i]);
+    }
     EXPECT_EQ(game::findGame(game::games(), g.scene), &g);
     EXPECT_TRUE(Resources::exists(g.picture));
     const Image* button = m.t.find("/Canvas/Games/Game" + std::to_string(g.number))->get<Image>();
@@ -395,6 +398,42 @@ TEST(MainMenuGamesTest, TheCatalogueListsTheTwelveGamesInMenuOrderWithTheirPictu
       EXPECT_TRUE(Log::claim("interstitial ad failed to load an ad with error : no ad provider on this platform"));
     }
   }
+}
+
+// Thirteen games, one more than a grid of three rows of four: every button is
+// whole on every screen shape, none on another, and each as big as the rest.
+TEST(MainMenuGamesTest, ACatalogueOfThirteenFitsEveryScreenShape) {
+  std::vector<game::GameEntry> thirteen;
+  for (int n = 1; n <= 13; ++n) thirteen.push_back({n, "GameN", "menu/game1", hex(0x2f80ed), nullptr});
+  for (const auto& [w, h] : {std::pair{1024, 768}, std::pair{1280, 720}, std::pair{2400, 1080}, std::pair{1280, 420},
+                             std::pair{1080, 1920}, std::pair{768, 1024}}) {
+    AppOptions o;
+    o.width = w;
+    o.height = h;
+    TestApp t(o);
+    GameHelper::resetForNewRun();
+    Scenes::add("Thirteen", [&thirteen](Scene& scene) { game::buildMainMenu(scene, thirteen); });
+    t.app->start("Thirteen");
+    t.frames(1);
+    const std::string at = std::to_string(w) + "x" + std::to_string(h);
+    std::vector<std::pair<std::string, Rect>> shown;
+    for (Button* b : t.find("/Canvas")->getAllInChildren<Button>(false)) {
+      const Rect r = b->object().get<RectTransform>()->screenRect();
+      const std::string where = b->object().path() + " at " + at;
+      EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.max().x <= static_cast<float>(w) && r.max().y <= static_cast<float>(h))
+          << where;
+      for (const auto& [other, o2] : shown) {
+        const bool apart = r.x >= o2.max().x || o2.x >= r.max().x || r.y >= o2.max().y || o2.y >= r.max().y;
+        EXPECT_TRUE(apart) << where << " overlaps " << other;
+      }
+      shown.emplace_back(b->object().path(), r);
+    }
+    const SceneObject* games = t.find("/Canvas/Games");
+    ASSERT_EQ(games->childCount(), 13u) << at;
+    const float side = games->child(0)->get<RectTransform>()->screenRect().width;
+    EXPECT_FLOAT_EQ(games->child(12)->get<RectTransform>()->screenRect().width, side) << at;
+  }
+  GameHelper::resetForNewRun();
 }
 
 // ---- parental gate (frames of exactly 0.5 s, so the held time is exact) ----

@@ -1,5 +1,7 @@
 #include "game/pinball/kids/ajuda_inicial_kids.h"
 
+#include "game/pinball/ball_tag.h"
+
 namespace game {
 
 using namespace engine;
@@ -12,7 +14,7 @@ Sequence AjudaInicialKids::goAway() {
 }
 
 void AjudaInicialKids::onCollisionEnter3D(const Collision3D& collision) {
-  if (!collision.gameObject || collision.gameObject->tag() != "Ball") return;
+  if (!isBall(collision.gameObject.get())) return;
   if (soundClip && audioSource) audioSource->playOneShot(soundClip);
   if (RigidBody3D* b = collision.rigidbody.get()) {
     b->stop();

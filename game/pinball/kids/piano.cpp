@@ -1,5 +1,6 @@
 #include "game/pinball/kids/piano.h"
 
+#include "game/pinball/ball_tag.h"
 #include "game/pinball/out.h"
 #include "game/pinball/txt_points_script.h"
 
@@ -43,7 +44,7 @@ int Piano::keysInSet() const {
 }
 
 void Piano::onCollisionEnter3D(const Collision3D& collision) {
-  if (!collision.gameObject || collision.gameObject->tag() != "Ball") return;
+  if (!isBall(collision.gameObject.get())) return;
   if (soundClip && audioSource) audioSource->playOneShot(soundClip);
   if (DIRECTIONAL_FORCE && collision.rigidbody) {
     collision.rigidbody->addExplosionForce(explosionForce, transform().position(), 5.0f, 0.0f, ForceMode3D::Force);

@@ -1,5 +1,6 @@
 #include "game/pinball/space/active_star.h"
 
+#include "game/pinball/ball_tag.h"
 #include "game/pinball/out.h"
 #include "game/pinball/txt_points_script.h"
 
@@ -10,7 +11,7 @@ using namespace engine;
 void ActiveStar::start() { initPos = transform().position(); }
 
 void ActiveStar::onTriggerEnter3D(Collider3D& other) {
-  if (other.object().tag() != "Ball") return;
+  if (!isBall(&other.object())) return;
   const glm::vec3 pressed = initPos - glm::vec3(0, kPressDepth, 0);
   transform().setPosition(pressed);
   if (soundClip && audioSource) audioSource->playOneShot(soundClip);

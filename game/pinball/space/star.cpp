@@ -1,5 +1,6 @@
 #include "game/pinball/space/star.h"
 
+#include "game/pinball/ball_tag.h"
 #include "game/pinball/out.h"
 #include "game/pinball/txt_points_script.h"
 
@@ -12,7 +13,7 @@ int Star::numStarsCollision = 0;
 void Star::start() { numStarsCollision = 0; }
 
 void Star::onTriggerEnter3D(Collider3D& other) {
-  if (other.object().tag() != "Ball") return;
+  if (!isBall(&other.object())) return;
   if (soundClip && audioSource) audioSource->playOneShot(soundClip);
   Out::PinballAddPoints(points);
   showPointsPopup(pointsTemplate.get(), transform().position() + glm::vec3(0, 2.0f, 0), points, pointsColor, *this);
