@@ -77,8 +77,9 @@ struct State {
   std::deque<Step> steps;
   int holdFrames = 0;     // a switch's Hold: frames left pressed
   float switchClock = 0;  // seconds since the ring last moved by itself
-  bool actWaiting = false;
-  int sweep = 0;  // one switch's steering: the finger's way across, −1 or +1 (0 before the first)  // an act asked for while the finger still moves: done when it is there
+  bool actWaiting = false;  // an act asked for while the finger still moves: done when it is there
+  int sweep = 0;            // one switch's steering: the finger's way across, −1 or +1 (0 before the first)
+  bool switchOn = false;    // one-switch play was in force last frame
   std::vector<Behaviour*> scratch;
   std::vector<Graphic*> graphics;
 };
@@ -317,6 +318,15 @@ bool anyHeld(const std::set<std::string, std::less<>>& keys, const std::set<std:
   return false;
 }
 
+// Whether a screen for grown-ups is shown (an active ForGrownUps).
+bool forGrownUps() {
+  State& st = s();
+  world().collectActive(st.scratch);
+  return std::any_of(st.scratch.begin(), st.scratch.end(), [](Behaviour* b) {
+    return dynamic_cast<ForGrownUps*>(b) && b->isActiveAndEnabled();
+  });
+}
+
 bool pressed(std::string_view key, const std::set<std::string>& kept) {
   return !kept.count(std::string(key)) && Input::rawKeyDown(key);
 }
@@ -350,7 +360,16 @@ void FocusNavigator::process() {
     Input::playTouch(step.kind, kFinger, step.at);
   }
 
-  const bool oneSwitch = FocusNavigator::oneSwitch();
+  // One-switch play stands aside on a screen for grown-ups.
+  const bool oneSwitch = FocusNavigator::oneSwitch() && !forGrownUps();
+  if (st.switchOn && !oneSwitch) {
+    // Out of one-switch play: the ring it kept shown goes until a key asks for it.
+    if (st.shown) invalidate();
+    st.shown = false;
+    if (st.fingerDown) release(Input::EventKind::Cancel);
+    st.actWaiting = false;
+  }
+  st.switchOn = oneSwitch;
   Input::setTouchesAsSwitch(oneSwitch);
   Input::takeKeys({});
   if (EventSystem::focus()) return;  // typing into a field: every key is the field's

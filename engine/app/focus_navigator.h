@@ -19,7 +19,8 @@
 // One-switch play (preference ACCESS_SWITCH 1): the ring is always shown and
 // moves by itself to the next thing every ACCESS_SWITCH_MS milliseconds
 // (1000 to 4000, default 1500); any key but Escape, any pad button and any
-// touch of the screen act on the thing it rests on.
+// touch of the screen act on the thing it rests on. Not on a screen for
+// grown-ups (an active ForGrownUps): there touches and keys are as without it.
 //
 // Driven by the app once a frame, after the input state is built and before
 // the UI's pointer events; drawn over everything else.

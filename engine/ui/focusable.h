@@ -58,4 +58,10 @@ class KeysForGame : public Behaviour {
   std::vector<std::string> keys;
 };
 
+// Marks a screen for grown-ups (its settings, its links) while active: one-
+// switch play stands aside there, so the device's touches stay ordinary
+// touches and the highlight does not step by itself; the keys move it as on
+// any screen.
+class ForGrownUps : public Behaviour {};
+
 }  // namespace engine

@@ -330,6 +330,8 @@ void buildAccessLayer(SceneObject& canvas, AccessPage& page, const Wording& w) {
 void buildParentalScreen(Scene& scene) {
   const Wording& w = wording();
   SceneObject& canvas = ui::canvas(scene);
+  // A grown-up sets things up here by touch, also while one-switch play is on.
+  canvas.add<ForGrownUps>();
   canvas.add<AudioSource>();
   GameHelper& helper = canvas.add<GameHelper>();
   ParentalScreen& screen = canvas.add<ParentalScreen>();

@@ -192,6 +192,41 @@ TEST(FocusTest, OneSwitchMovesTheRingByItselfAndAnyTouchActsOnWhatItRestsOn) {
   EXPECT_FLOAT_EQ(FocusNavigator::timedPace(), 0.5f);
 }
 
+TEST(FocusTest, OneSwitchLeavesAScreenForGrownUpsToOrdinaryTouches) {
+  Grid g;
+  Prefs::setInt(FocusNavigator::kSwitchPref, 1);
+  Prefs::setInt(FocusNavigator::kSwitchIntervalPref, 1000);
+  g.t.seconds(1.05);
+  EXPECT_EQ(focusedName(), "B");  // the switch steps the ring
+  SceneObject& marker = g.t.find("/Canvas")->createChild("GrownUps");
+  marker.add<ForGrownUps>();
+  g.t.frames(1);
+  EXPECT_EQ(focusedName(), "(none)");  // the ring it kept shown goes
+  const auto centre = [&](const char* path) { return g.t.find(path)->get<RectTransform>()->screenRect().center(); };
+  g.t.tap(centre("/Canvas/A"));
+  g.t.seconds(1.5);
+  g.t.tap(centre("/Canvas/F"));
+  g.t.frames(3);
+  EXPECT_EQ(g.clicks["A"], 1);
+  EXPECT_EQ(g.clicks["F"], 1);
+  EXPECT_EQ(g.clicks["B"], 0);
+  EXPECT_EQ(focusedName(), "(none)");  // and no step by itself
+  // The keys still show, move and act as on any screen.
+  press(g.t, "Tab");
+  press(g.t, "Tab");
+  press(g.t, "Space");
+  g.t.frames(3);
+  EXPECT_EQ(focusedName(), "C");
+  EXPECT_EQ(g.clicks["C"], 1);
+  // The screen for grown-ups gone: touches are the switch again.
+  marker.setActive(false);
+  g.t.frames(1);
+  g.t.tap(centre("/Canvas/F"));
+  g.t.frames(3);
+  EXPECT_EQ(g.clicks["F"], 1);
+  EXPECT_EQ(g.clicks["C"], 2);
+}
+
 TEST(FocusTest, TheSwitchStepIsKeptBetweenOneAndFourSeconds) {
   TestApp t;
   EXPECT_FLOAT_EQ(FocusNavigator::switchInterval(), 1.5f);  // unset
