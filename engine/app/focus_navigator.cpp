@@ -318,13 +318,24 @@ bool anyHeld(const std::set<std::string, std::less<>>& keys, const std::set<std:
   return false;
 }
 
-// Whether a screen for grown-ups is shown (an active ForGrownUps).
+// Whether a screen for grown-ups is shown (an active ForGrownUps on a
+// canvas). The grown-ups' controls on other screens (an active ForGrownUps
+// elsewhere) are handed to Input as the places where a touch stays a touch.
 bool forGrownUps() {
   State& st = s();
   world().collectActive(st.scratch);
-  return std::any_of(st.scratch.begin(), st.scratch.end(), [](Behaviour* b) {
-    return dynamic_cast<ForGrownUps*>(b) && b->isActiveAndEnabled();
-  });
+  bool screen = false;
+  std::vector<Input::Area> controls;
+  for (Behaviour* b : st.scratch) {
+    if (!dynamic_cast<ForGrownUps*>(b) || !b->isActiveAndEnabled()) continue;
+    if (b->object().get<Canvas>()) {
+      screen = true;
+    } else if (const std::optional<Rect> r = screenRectOf(b->object())) {
+      controls.push_back({r->min(), r->max()});
+    }
+  }
+  Input::setSwitchPassAreas(std::move(controls));
+  return screen;
 }
 
 bool pressed(std::string_view key, const std::set<std::string>& kept) {

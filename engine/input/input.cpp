@@ -25,6 +25,8 @@ struct Input::State {
   bool touchesAsSwitch = false;
   bool deviceTouchBegan = false;
   std::set<int> switchFingers;  // device fingers held down as the switch
+  std::vector<Input::Area> passAreas;  // where a touch stays a touch while touches are the switch
+  std::set<int> passFingers;           // device fingers that went down in one of them
 };
 
 Input::State& Input::s() { return service<State>(); }
@@ -66,6 +68,8 @@ void Input::takeKeys(std::set<std::string, std::less<>> keys, bool allBut) {
 }
 
 void Input::setTouchesAsSwitch(bool on) { s().touchesAsSwitch = on; }
+
+void Input::setSwitchPassAreas(std::vector<Area> areas) { s().passAreas = std::move(areas); }
 glm::vec3 Input::acceleration() { return s().accel; }
 bool Input::tiltSensor() { return s().tiltSensor; }
 const std::string& Input::typedText() { return s().typed; }
@@ -155,7 +159,14 @@ void Input::beginFrame() {
     bool consumed = true;
     const bool touchEvent = e.kind == EventKind::Down || e.kind == EventKind::Move || e.kind == EventKind::Up ||
                             e.kind == EventKind::Cancel;
-    if (touchEvent && !e.synthetic && (st.touchesAsSwitch || st.switchFingers.count(e.finger))) {
+    if (touchEvent && !e.synthetic && st.touchesAsSwitch && e.kind == EventKind::Down &&
+        std::any_of(st.passAreas.begin(), st.passAreas.end(), [&](const Area& a) {
+          return e.position.x >= a.min.x && e.position.x < a.max.x && e.position.y >= a.min.y && e.position.y < a.max.y;
+        }))
+      st.passFingers.insert(e.finger);
+    const bool passes = st.passFingers.count(e.finger) > 0;
+    if (passes && (e.kind == EventKind::Up || e.kind == EventKind::Cancel)) st.passFingers.erase(e.finger);
+    if (touchEvent && !e.synthetic && !passes && (st.touchesAsSwitch || st.switchFingers.count(e.finger))) {
       // The switch: a press is told, and the finger's touch never begins.
       if (e.kind == EventKind::Down && st.switchFingers.insert(e.finger).second) st.deviceTouchBegan = true;
       if (e.kind == EventKind::Up || e.kind == EventKind::Cancel) st.switchFingers.erase(e.finger);
@@ -171,7 +182,7 @@ void Input::beginFrame() {
         if (touch != st.touches.end()) break;  // already down: ignore a repeated press
         st.touches.push_back({e.finger, e.position, glm::vec2(0), TouchPhase::Began});
         changed.insert(e.finger);
-        if (!e.synthetic) st.deviceTouchBegan = true;
+        if (!e.synthetic && !passes) st.deviceTouchBegan = true;  // a grown-up's touch is no press of the switch
         if (e.finger == 0) {
           st.pointer = e.position;
           st.down = true;

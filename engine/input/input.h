@@ -78,6 +78,14 @@ class Input {
   // While on, they reach neither games nor controls; deviceTouchBegan() tells
   // of each press.
   static void setTouchesAsSwitch(bool on);
+  // Screen areas (pixels, origin bottom-left) where a touch stays a touch
+  // while the device's touches are the switch: a grown-up's control, such as
+  // the padlock that is held to open the grown-ups' screen. A finger that goes
+  // down inside one is an ordinary finger until it lifts.
+  struct Area {
+    glm::vec2 min{0}, max{0};
+  };
+  static void setSwitchPassAreas(std::vector<Area> areas);
 
   // ---- feeding (backends, scripts, tests) ----
   enum class EventKind { Down, Move, Up, Cancel, KeyDown, KeyUp, Text };

@@ -58,10 +58,12 @@ class KeysForGame : public Behaviour {
   std::vector<std::string> keys;
 };
 
-// Marks a screen for grown-ups (its settings, its links) while active: one-
-// switch play stands aside there, so the device's touches stay ordinary
-// touches and the highlight does not step by itself; the keys move it as on
-// any screen.
+// Marks what is for grown-ups while active. On a canvas, a whole screen for
+// grown-ups (its settings, its links): one-switch play stands aside there, so
+// the device's touches stay ordinary touches and the highlight does not step
+// by itself; the keys move it as on any screen. On a control (the padlock
+// held to open that screen), a touch that begins on it stays a touch while
+// the others are the switch, so a grown-up can always reach the settings.
 class ForGrownUps : public Behaviour {};
 
 }  // namespace engine

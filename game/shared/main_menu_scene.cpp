@@ -176,6 +176,7 @@ void buildParentalButton(SceneObject& canvas, MainMenu& menu) {
   heldBy(b.object(), menu, &MainMenu::OnPointerDownParental, &MainMenu::OnPointerUpParental,
          &MainMenu::OnPointerCancelParental);
   menu.parentalImage = &holdRing(b.object(), {0, 0}, 4, 112, 196);
+  b.object().add<ForGrownUps>();  // held by a grown-up's finger even while one switch plays
 }
 
 // A dialog button with its caption; returns the caption.

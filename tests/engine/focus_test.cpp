@@ -198,8 +198,7 @@ TEST(FocusTest, OneSwitchLeavesAScreenForGrownUpsToOrdinaryTouches) {
   Prefs::setInt(FocusNavigator::kSwitchIntervalPref, 1000);
   g.t.seconds(1.05);
   EXPECT_EQ(focusedName(), "B");  // the switch steps the ring
-  SceneObject& marker = g.t.find("/Canvas")->createChild("GrownUps");
-  marker.add<ForGrownUps>();
+  ForGrownUps& marker = g.t.find("/Canvas")->add<ForGrownUps>();
   g.t.frames(1);
   EXPECT_EQ(focusedName(), "(none)");  // the ring it kept shown goes
   const auto centre = [&](const char* path) { return g.t.find(path)->get<RectTransform>()->screenRect().center(); };
@@ -219,12 +218,22 @@ TEST(FocusTest, OneSwitchLeavesAScreenForGrownUpsToOrdinaryTouches) {
   EXPECT_EQ(focusedName(), "C");
   EXPECT_EQ(g.clicks["C"], 1);
   // The screen for grown-ups gone: touches are the switch again.
-  marker.setActive(false);
+  marker.setEnabled(false);
   g.t.frames(1);
   g.t.tap(centre("/Canvas/F"));
   g.t.frames(3);
   EXPECT_EQ(g.clicks["F"], 1);
   EXPECT_EQ(g.clicks["C"], 2);
+  // A grown-up's control on a child's screen: a touch that begins on it stays
+  // a touch, the others are still the switch.
+  g.t.find("/Canvas/F")->add<ForGrownUps>();
+  g.t.frames(1);
+  g.t.tap(centre("/Canvas/F"));
+  g.t.tap(centre("/Canvas/A"));
+  g.t.frames(3);
+  EXPECT_EQ(g.clicks["F"], 2);
+  EXPECT_EQ(g.clicks["A"], 1);
+  EXPECT_EQ(g.clicks["C"], 3);
 }
 
 TEST(FocusTest, TheSwitchStepIsKeptBetweenOneAndFourSeconds) {

@@ -5,6 +5,7 @@
 
 #include <climits>
 
+#include "engine/app/focus_navigator.h"
 #include "game/catalogue.h"
 #include "game/shared/exit.h"
 #include "game/shared/shared_scenes.h"
@@ -470,6 +471,18 @@ TEST(ParentalGateTest, ALongerHoldClicksAndOpensTheGrownUpsScreenOnRelease) {
   Input::touchUp(0, button);
   m.t.app->frames(1, 0.5);
   EXPECT_EQ(m.clicks(), 1);
+  EXPECT_EQ(Scenes::activeName(), "ParentalScreen");
+}
+
+// While one switch plays, the child's touches are the switch, but a grown-up
+// can still hold the padlock open: it is the grown-ups' way to the settings.
+TEST(ParentalGateTest, OneSwitchPlayLeavesThePadlockToAGrownUpsFinger) {
+  Menu m("English", [] { Prefs::setInt(FocusNavigator::kSwitchPref, 1); });
+  const glm::vec2 button = centreOf(m.t, "/Canvas/BtnParental");
+  Input::touchDown(0, button);
+  m.t.app->frames(10, 0.5);
+  Input::touchUp(0, button);
+  m.t.app->frames(1, 0.5);
   EXPECT_EQ(Scenes::activeName(), "ParentalScreen");
 }
 
