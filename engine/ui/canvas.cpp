@@ -14,7 +14,7 @@ namespace engine {
 
 glm::vec2 Canvas::referenceFor(int width, int height) const {
   const glm::vec2 r = referenceResolution;
-  const bool turned = turnsUpright && height > width && r.x > r.y;
+  const bool turned = height > width && r.x > r.y;
   return turned ? glm::vec2{r.y, r.x} : r;
 }
 

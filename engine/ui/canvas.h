@@ -29,9 +29,6 @@ class Canvas : public Behaviour {
  public:
   // The reference of a wide screen; a tall one uses it turned.
   glm::vec2 referenceResolution{1920.0f, 1080.0f};
-  // Whether the reference turns on a tall screen; a layout made for a wide
-  // reference only (scaled by the width upright) sets it off.
-  bool turnsUpright = true;
   // Higher orders are drawn later, on top.
   int sortOrder = 0;
 

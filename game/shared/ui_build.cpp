@@ -18,13 +18,6 @@ SceneObject& canvas(Scene& scene, const std::string& name, int sortOrder) {
   return c;
 }
 
-void keepWideReference(SceneObject& canvas) {
-  if (auto* cv = canvas.get<Canvas>()) {
-    cv->turnsUpright = false;
-    cv->fit();
-  }
-}
-
 SceneObject& node(SceneObject& parent, const std::string& name, glm::vec2 pos, glm::vec2 size, Anchor anchor) {
   SceneObject& o = parent.createChild(name);
   o.add<RectTransform>().place(anchor.min, anchor.max, anchor.pivot, pos, size);

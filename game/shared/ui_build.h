@@ -29,10 +29,6 @@ inline constexpr Anchor kStretch{{0, 0}, {1, 1}, {0.5f, 0.5f}};
 // "Canvas" unless given another name.
 engine::SceneObject& canvas(engine::Scene& scene, const std::string& name = "Canvas", int sortOrder = 0);
 
-// Keeps a canvas on the wide reference upright too (scaled by the screen's
-// width), for a layout not yet arranged for a reference that turns.
-void keepWideReference(engine::SceneObject& canvas);
-
 // An empty UI object.
 engine::SceneObject& node(engine::SceneObject& parent, const std::string& name, glm::vec2 pos, glm::vec2 size,
                           Anchor anchor = kCentre);

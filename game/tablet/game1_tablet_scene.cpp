@@ -29,6 +29,10 @@ constexpr glm::vec2 kBodySize{1600, 860};
 constexpr glm::vec2 kBodyPos{0, -90};
 constexpr glm::vec2 kDisplaySize{480, 440};
 constexpr glm::vec2 kDisplayPos{0, 100};
+// The camera's dot, a picture of its own so that it stays round and whole
+// however the body's picture is stretched.
+constexpr float kCameraSize = 28;
+constexpr float kCameraFromTop = 54;
 
 // The colour of each note, as on a child's xylophone.
 constexpr std::array<uint32_t, 9> kNoteColors{0xe53935, 0xfb8c00, 0xfdd835, 0x43a047, 0x00acc1,
@@ -131,9 +135,11 @@ void buildModeButton(SceneObject& menu, int index, const std::string& left, cons
 }
 
 // Wide, the tablet lies across the screen: a pad at each side of the display.
-// Tall, it stands upright: the display and the mode buttons on top, the two
-// pads side by side under them, grown as far as the screen's height lets
-// them (up to 1.6 times), the piano and the speaker under the pads.
+// Tall, it stands upright over the screen's height under the back button:
+// the display and the mode buttons on top, at their size held wide, the two
+// pads side by side under them, as wide as the tablet lets them, the piano
+// and the speaker under the pads. The height left over is shared between the
+// bands above the display, above the pads and (half as much) under them.
 void arrangeForShape(SceneObject& body) {
   struct Part {
     Ref<SceneObject> object;
@@ -144,11 +150,11 @@ void arrangeForShape(SceneObject& body) {
     return Part{o ? Ref<SceneObject>(*o) : Ref<SceneObject>(), o ? o->get<RectTransform>()->sizeDelta() : glm::vec2(0)};
   };
   const Part padLeft = part("PadLeft"), padRight = part("PadRight"), display = part("Display"), menu = part("BtnsMenu"),
-             piano = part("Piano"), speaker = part("Speaker");
+             piano = part("Piano"), speaker = part("Speaker"), camera = part("Camera");
   Ref<SceneObject> self(body);
   ui::onShape(body, [=](bool tall, glm::vec2 canvasSize) {
     if (!self || !padLeft.object || !padRight.object || !display.object || !menu.object || !piano.object ||
-        !speaker.object)
+        !speaker.object || !camera.object)
       return;
     auto put = [](const Part& p, glm::vec2 at, float scale) {
       ui::place(*p.object, ui::kCentre, at, p.size);
@@ -158,6 +164,7 @@ void arrangeForShape(SceneObject& body) {
     if (!tall) {
       ui::place(*self, ui::kCentre, kBodyPos, kBodySize);
       if (picture) picture->setSprite(Resources::sprite("tablet/body"));
+      put(camera, {0, kBodySize.y / 2 - kCameraFromTop}, 1.0f);
       put(padLeft, {-kPadX, kPadY}, 1.0f);
       put(padRight, {kPadX, kPadY}, 1.0f);
       put(display, kDisplayPos, 1.0f);
@@ -166,23 +173,31 @@ void arrangeForShape(SceneObject& body) {
       put(speaker, {kPadX, -330}, 1.0f);
       return;
     }
-    constexpr float kTop = 200;      // the back button's band above the tablet
-    constexpr float kShow = 1.5f;    // the display and the mode buttons, grown
-    constexpr float kEdge = 60, kGap = 40;
-    const float fixed = kEdge + display.size.y * kShow + kGap + menu.size.y * kShow + kEdge + kGap + piano.size.y + kEdge;
-    const float pads = std::clamp((canvasSize.y - kTop - 60 - fixed) / padLeft.size.y, 1.0f, 1.6f);
-    const glm::vec2 size{1800, fixed + padLeft.size.y * pads};
-    ui::place(*self, ui::kCentre, {0, -kTop / 2 + 30}, size);
+    constexpr float kTop = 210;     // the back button's band above the tablet
+    constexpr float kBottom = 24, kSide = 18;
+    constexpr float kEdge = 24;     // the tablet's rim, inside its picture
+    constexpr float kPadGap = 24;   // between the two pads
+    constexpr float kCameraBand = 70;
+    constexpr float kMenuGap = 40;  // between the display and its mode buttons
+    constexpr float kLeast = 24;    // the smallest band above and under the pads
+    const glm::vec2 size{canvasSize.x - 2 * kSide, canvasSize.y - kTop - kBottom};
+    const float fixed = kCameraBand + display.size.y + kMenuGap + menu.size.y + piano.size.y + kEdge;
+    const float byWidth = (size.x - 2 * kEdge - kPadGap) / (2 * padLeft.size.x);
+    const float byHeight = (size.y - fixed - 3 * kLeast) / padLeft.size.y;
+    const float pads = std::clamp(std::min(byWidth, byHeight), 0.5f, 1.6f);
+    const float spare = std::max(0.0f, size.y - fixed - padLeft.size.y * pads) / 2.5f;
+    ui::place(*self, ui::kCentre, {0, (kBottom - kTop) / 2}, size);
     if (picture) picture->setSprite(Resources::sprite("tablet/body_tall"));
-    float y = size.y / 2 - kEdge - display.size.y * kShow / 2;
-    put(display, {0, y}, kShow);
-    y -= display.size.y * kShow / 2 + kGap + menu.size.y * kShow / 2;
-    put(menu, {0, y}, kShow);
-    y -= menu.size.y * kShow / 2 + kEdge + padLeft.size.y * pads / 2;
-    const float padX = padLeft.size.x * pads / 2 + 40;
+    put(camera, {0, size.y / 2 - kCameraFromTop}, 1.0f);
+    float y = size.y / 2 - kCameraBand - spare - display.size.y / 2;
+    put(display, {0, y}, 1.0f);
+    y -= display.size.y / 2 + kMenuGap + menu.size.y / 2;
+    put(menu, {0, y}, 1.0f);
+    y -= menu.size.y / 2 + spare + padLeft.size.y * pads / 2;
+    const float padX = (padLeft.size.x * pads + kPadGap) / 2;
     put(padLeft, {-padX, y}, pads);
     put(padRight, {padX, y}, pads);
-    y -= padLeft.size.y * pads / 2 + kGap + piano.size.y / 2;
+    y -= padLeft.size.y * pads / 2 + spare / 2 + piano.size.y / 2;
     put(piano, {-padX, y}, 1.0f);
     put(speaker, {padX, y}, 1.0f);
   });
@@ -192,13 +207,15 @@ void arrangeForShape(SceneObject& body) {
 
 void buildGame1Tablet(Scene& scene) {
   SceneObject& canvas = ui::canvas(scene);
-  ui::keepWideReference(canvas);
   Image& sky = ui::fill(canvas, "Background").add<Image>();
   sky.setColor(hex(0xbfe6ff));
   sky.raycastTarget = false;
 
   SceneObject& body = ui::node(canvas, "Tablet", kBodyPos, kBodySize);
   body.add<Image>(Resources::sprite("tablet/body"));
+  Image& camera = ui::image(body, "Camera", "tablet/camera", {0, kBodySize.y / 2 - kCameraFromTop},
+                            {kCameraSize, kCameraSize});
+  camera.raycastTarget = false;
   auto& tablet = body.add<Game1_Tablet>();
   body.add<AudioSource>();
   room::sounds({

@@ -195,22 +195,6 @@ class Layout {
     EXPECT_LE(widest, kMostEmpty * screen_.height)
         << where_ << ": nothing to see or touch from y " << from << " to " << from + widest << " (an empty band)";
   }
-  // A canvas still on the wide reference upright: its controls and play field
-  // reach over most of the screen's height.
-  void expectHeightUsed() const {
-    constexpr float kLeast = 0.6f;
-    float low = screen_.height, high = 0;
-    for (const auto& [path, r] : controls_) {
-      low = std::min(low, r.y);
-      high = std::max(high, r.max().y);
-    }
-    for (const auto& [path, r] : played_) {
-      low = std::min(low, r.y);
-      high = std::max(high, r.max().y);
-    }
-    EXPECT_GE(high - low, kLeast * screen_.height)
-        << where_ << ": the controls and the play field only reach from " << low << " to " << high << " (a band)";
-  }
   // The smaller side of each control, and of each dragged piece on screen, by path.
   std::map<std::string, float> sizes(const PlayField* field) const {
     std::map<std::string, float> out;
@@ -315,14 +299,6 @@ class Layout {
   std::vector<std::pair<std::string, Rect>> played_;  // the play field's pieces
 };
 
-// Whether the scene's canvas turns its reference upright (a scene laid out
-// for it), rather than keeping the wide one.
-bool turnsUpright() {
-  const SceneObject* canvas = world().scene().top().find("Canvas");
-  const Canvas* c = canvas ? canvas->get<Canvas>() : nullptr;
-  return c && c->turnsUpright;
-}
-
 // Checks the scene as it stands, then once more with each switched-off
 // overlay of a canvas (a direct child: the result screen, a dialog) shown.
 void checkScene(TestApp& t, const std::string& where) {
@@ -333,12 +309,10 @@ void checkScene(TestApp& t, const std::string& where) {
   if (const PlayField* field = playFieldOf(Scenes::activeName())) layout.checkPlay(*field);
   if (Screen::height() > Screen::width()) {
     const PlayField* field = playFieldOf(Scenes::activeName());
-    if (turnsUpright() && field && !field->keepsShape.empty()) {
+    if (field && !field->keepsShape.empty()) {
       layout.expectAcrossTheWidth(field->keepsShape);
-    } else if (turnsUpright()) {
-      layout.expectNoEmptyBand();
     } else {
-      layout.expectHeightUsed();
+      layout.expectNoEmptyBand();
     }
   }
   // The overlays as they stand now: a frame may add children to a canvas.
@@ -450,7 +424,6 @@ TEST(LayoutTest, UprightEveryControlKeepsItsSizeHeldWide) {
       TestApp t(sized(upright.w, upright.h));
       game::installServices();
       start(t, scene);
-      if (!turnsUpright()) continue;
       const Measure turned = measure(t, scene);
       if (report) {
         std::printf("%s field share %s %.2f, %s %.2f\n", scene.c_str(), sizeName(wide).c_str(), held.fieldShare,
