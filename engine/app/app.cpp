@@ -117,8 +117,12 @@ App::App(AppOptions options) : options_(std::move(options)) {
                                : (options_.headless ? 1u : static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count())));
   Screen::set(options_.width, options_.height);
 
-  const Uint32 sdlFlags = options_.headless ? 0 : (SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS | SDL_INIT_SENSOR | SDL_INIT_GAMECONTROLLER);
+  const Uint32 sdlFlags = options_.headless ? 0 : (SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS | SDL_INIT_SENSOR);
   if (SDL_Init(sdlFlags) != 0) Log::error("SDL could not start: ", SDL_GetError());
+  // Game controllers where the SDL build has them (a page's SDL is built
+  // without): without them the keys and touches play as ever.
+  const bool gamepads = !options_.headless && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+  if (!options_.headless && !gamepads) Log::info("no game controllers: ", SDL_GetError());
   if (TTF_Init() != 0) Log::error("SDL_ttf could not start: ", TTF_GetError());
   IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
 
@@ -191,7 +195,7 @@ App::App(AppOptions options) : options_(std::move(options)) {
         break;
       }
     }
-    gamepads_ = std::make_unique<Gamepads>();  // pads already plugged in arrive as added events
+    if (gamepads) gamepads_ = std::make_unique<Gamepads>();  // pads already plugged in arrive as added events
   }
   platform().finishLeftoverPictures();
   if (platform().prefersReducedMotion()) Log::info("less motion: the device asks for it");
