@@ -13,6 +13,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/store/prefs.h"
 
 namespace {
 
@@ -36,12 +37,17 @@ class UnclaimedErrorsFail final : public testing::EmptyTestEventListener {
   }
 };
 
-// The scene registry is process-wide: a test registers what it plays, and
-// nothing it registered reaches the next test run in the same process (its
-// builders may hold the test's locals by reference).
+// The scene registry and the preferences' own keys are process-wide (a
+// program registers them once, before its App): a test registers what it
+// plays, and nothing it registered reaches the next test run in the same
+// process (its builders may hold the test's locals by reference).
 class EveryTestStartsWithNoScenes final : public testing::EmptyTestEventListener {
-  void OnTestStart(const testing::TestInfo&) override { engine::Scenes::clear(); }
-  void OnTestEnd(const testing::TestInfo&) override { engine::Scenes::clear(); }
+  static void forget() {
+    engine::Scenes::clear();
+    engine::Prefs::keepAlways({});
+  }
+  void OnTestStart(const testing::TestInfo&) override { forget(); }
+  void OnTestEnd(const testing::TestInfo&) override { forget(); }
 };
 
 [[maybe_unused]] const bool kInstalled = [] {
