@@ -113,14 +113,16 @@ shots_said=$(grep -c "^E: $app:[0-9]*: web-url-expected $app/[a-z]*\.png$" "$tmp
 if grep '^[EWIP]: ' "$tmp/catalog.log" | grep -v "^E: $app:[0-9]*: web-url-expected $app/[a-z]*\.png$"; then
   fail "appstreamcli has the above to say of the local catalog"
 fi
-[ "$shots_said" -eq 4 ] || { cat "$tmp/catalog.log"; fail "the catalog's validation is not the one expected"; }
-python3 - "$catalog" "$tmp/unpacked" <<'EOF' || fail "the local catalog does not hold its screenshots"
+# One store screenshot for each shot the screenshot script takes.
+shots=$(grep -c '^shot ' packaging/screenshots.txt)
+[ "$shots_said" -eq "$shots" ] || { cat "$tmp/catalog.log"; fail "the catalog's validation is not the one expected"; }
+python3 - "$catalog" "$tmp/unpacked" "$shots" <<'EOF' || fail "the local catalog does not hold its screenshots"
 import sys, xml.etree.ElementTree as ET
 root = ET.parse(sys.argv[1]).getroot()
 base = root.get("media_baseurl")
 assert base.startswith("file:///usr/"), base
 images = [i.text for i in root.iter("image")]
-assert len(images) == 4, images
+assert len(images) == int(sys.argv[3]), images
 for image in images:
     path = sys.argv[2] + base[len("file://"):] + "/" + image
     with open(path, "rb") as f:
