@@ -383,8 +383,8 @@ Entry parse_entry(const json& j, const std::string& file, std::size_t index, con
 
   e.output = ext.empty() ? e.path : e.path + "." + ext;
   const Size* size = std::visit(
-      [](const auto& spec) -> const Size* {
-        if constexpr (requires { spec.size; }) return &spec.size;
+      [](const auto& details) -> const Size* {
+        if constexpr (requires { details.size; }) return &details.size;
         return nullptr;
       },
       e.details);
