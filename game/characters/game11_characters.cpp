@@ -31,6 +31,13 @@ constexpr float kNudgeSeconds = 0.35f;     // out and back
 constexpr float kNudgeTickVolume = 0.6f;
 // Quarter turns of the start spins: 810°, 900°, 990° or 1170°.
 constexpr std::array<int, 4> kSpinQuarters{9, 10, 11, 13};
+
+// The axis the drums turn about: the camera's up, so a drum turns about the
+// screen's vertical whatever the camera's slant.
+glm::vec3 cameraUp() {
+  const Camera* cam = Camera::main();
+  return cam ? cam->up() : glm::vec3(0, 1, 0);
+}
 }  // namespace
 
 void Game11_Characters::start() {
@@ -240,10 +247,7 @@ void Game11_Characters::turn(SceneObject& gobj, int pos, float angle, const char
   const float from = rowAngle(gobj);
   Ref<SceneObject> row(gobj);
   Ref<Game11_Characters> self(this);
-  const glm::vec3 up = [] {
-    const Camera* cam = Camera::main();
-    return cam ? cam->up() : glm::vec3(0, 1, 0);
-  }();
+  const glm::vec3 up = cameraUp();
   tweens().start(
       key + std::to_string(pos), from, from + angle, duration, Ease::CubicInOut,
       [row, self, up](float degrees) {
@@ -271,10 +275,7 @@ void Game11_Characters::nudge(SceneObject& gobj, int pos, float side) {
   const float from = rowAngle(gobj);
   Ref<SceneObject> row(gobj);
   Ref<Game11_Characters> self(this);
-  const glm::vec3 up = [] {
-    const Camera* cam = Camera::main();
-    return cam ? cam->up() : glm::vec3(0, 1, 0);
-  }();
+  const glm::vec3 up = cameraUp();
   play(soundGiro, kNudgeTickVolume);
   const auto lean = [row, up, from, side](float t) {
     SceneObject* r = row.get();

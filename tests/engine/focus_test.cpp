@@ -12,23 +12,11 @@
 #include "support/test_app.h"
 
 using namespace engine;
+using testing_support::canvasRoot;
 using testing_support::TestApp;
+using testing_support::uiBox;
 
 namespace {
-
-SceneObject& uiBox(SceneObject& parent, const std::string& name, glm::vec2 pos, glm::vec2 size) {
-  SceneObject& o = parent.createChild(name);
-  o.add<RectTransform>().place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, size);
-  o.add<Image>();
-  return o;
-}
-
-SceneObject& canvasRoot(Scene& s) {
-  SceneObject& c = s.create("Canvas");
-  c.add<RectTransform>();
-  c.add<Canvas>();
-  return c;
-}
 
 // Records where the touches a game sees begin and end.
 struct TouchLog : Behaviour {

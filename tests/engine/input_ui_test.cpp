@@ -5,7 +5,9 @@
 #include "support/test_app.h"
 
 using namespace engine;
+using testing_support::canvasRoot;
 using testing_support::TestApp;
+using testing_support::uiBox;
 
 namespace {
 
@@ -14,20 +16,6 @@ std::vector<TouchPhase> phasesOf(int finger) {
   for (const Touch& t : Input::touches())
     if (t.fingerId == finger) out.push_back(t.phase);
   return out;
-}
-
-SceneObject& uiBox(SceneObject& parent, const std::string& name, glm::vec2 pos, glm::vec2 size) {
-  SceneObject& o = parent.createChild(name);
-  o.add<RectTransform>().place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, size);
-  o.add<Image>();
-  return o;
-}
-
-SceneObject& canvasRoot(Scene& s) {
-  SceneObject& c = s.create("Canvas");
-  c.add<RectTransform>();
-  c.add<Canvas>();
-  return c;
 }
 
 }  // namespace

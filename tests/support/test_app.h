@@ -26,6 +26,22 @@ inline engine::AppOptions sized(int width, int height, uint32_t seed = 1234) {
   return o;
 }
 
+// A canvas at the top of a scene, and a picture box on it centred at `pos`
+// (canvas units from the middle), for tests of controls and touches.
+inline engine::SceneObject& canvasRoot(engine::Scene& s) {
+  engine::SceneObject& c = s.create("Canvas");
+  c.add<engine::RectTransform>();
+  c.add<engine::Canvas>();
+  return c;
+}
+
+inline engine::SceneObject& uiBox(engine::SceneObject& parent, const std::string& name, glm::vec2 pos, glm::vec2 size) {
+  engine::SceneObject& o = parent.createChild(name);
+  o.add<engine::RectTransform>().place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, size);
+  o.add<engine::Image>();
+  return o;
+}
+
 // A picture whose every pixel comes from `colourAt(x, yUp)`, y counted from the bottom row.
 inline engine::TexturePtr paintedTexture(const std::string& name, int w, int h,
                                          const std::function<SDL_Color(int x, int yUp)>& colourAt) {
