@@ -23,7 +23,7 @@ void Piano::start() {
     initScale = objectTransform->transform().localScale();
   }
   initPosition = transform().localPosition();
-  if (sprite) spriteInitColor = sprite->color();
+  if (sprite) spriteInitColor = rounded8(sprite->color());
   if (!objectTransform)
     Log::error("Piano on \"", object().path(), "\" has no moving part (objectTransform); the key cannot go down");
   if (!setChecked_) {

@@ -59,7 +59,7 @@ class Piano : public engine::Behaviour, public engine::ContactHandler3D {
   engine::Sequence finish();
   glm::vec3 initScale{1.0f};
   glm::vec3 initPosition{0.0f};
-  engine::Color spriteInitColor = engine::kWhite;
+  engine::Color spriteInitColor = engine::kWhite;  // 8 bits a channel (rounded8)
   static bool setChecked_;
 };
 
