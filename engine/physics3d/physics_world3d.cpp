@@ -63,7 +63,7 @@ void gatherColliders(SceneObject& o, bool top, std::vector<Collider3D*>& out) {
   if (!top && (!o.activeSelf() || o.get<RigidBody3D>())) return;
   for (const auto& c : o.components()) {
     auto* col = dynamic_cast<Collider3D*>(c.get());
-    if (col && col->enabled() && !col->isTrigger) out.push_back(col);
+    if (col && col->enabled() && !col->isTrigger()) out.push_back(col);
   }
   for (const auto& ch : o.children()) gatherColliders(*ch, false, out);
 }
@@ -200,10 +200,10 @@ struct PhysicsWorld3D::Impl {
     auto e = std::make_unique<BodyEntry>();
     e->component = &b;
     e->colliders = colliders;
-    const bool moving = b.type != BodyType3D::Static;
+    const bool moving = b.type_ != BodyType3D::Static;
     const Transform& bt = b.transform();
     btCollisionShape* shape = nullptr;
-    if (colliders.size() == 1 && &colliders[0]->object() == &b.object() && colliders[0]->center == glm::vec3(0.0f)) {
+    if (colliders.size() == 1 && &colliders[0]->object() == &b.object() && colliders[0]->offset() == glm::vec3(0.0f)) {
       e->shapes.push_back(colliders[0]->makeShape(bt.lossyScale(), moving));
       shape = e->shapes.back().shape.get();
     } else {
@@ -214,12 +214,12 @@ struct PhysicsWorld3D::Impl {
         const Transform& ct = c->transform();
         e->shapes.push_back(c->makeShape(ct.lossyScale(), moving));
         if (e->shapes.back().shape)
-          e->compound->addChildShape(inv * placement(ct, c->center), e->shapes.back().shape.get());
+          e->compound->addChildShape(inv * placement(ct, c->offset()), e->shapes.back().shape.get());
       }
       shape = e->compound.get();
     }
     if (!shape) return false;
-    const float mass = b.type == BodyType3D::Dynamic ? std::max(b.mass, 1e-4f) : 0.0f;
+    const float mass = b.type_ == BodyType3D::Dynamic ? std::max(b.mass, 1e-4f) : 0.0f;
     btVector3 inertia(0, 0, 0);
     if (mass > 0) shape->calculateLocalInertia(mass, inertia);
     btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
@@ -230,9 +230,9 @@ struct PhysicsWorld3D::Impl {
     info.m_angularDamping = std::clamp(b.angularDrag, 0.0f, 1.0f);
     e->body = std::make_unique<btRigidBody>(info);
     btRigidBody* body = e->body.get();
-    if (b.type == BodyType3D::Kinematic)
+    if (b.type_ == BodyType3D::Kinematic)
       body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
-    if (b.type != BodyType3D::Static) body->setActivationState(DISABLE_DEACTIVATION);
+    if (b.type_ != BodyType3D::Static) body->setActivationState(DISABLE_DEACTIVATION);
     if (!b.useGravity) body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
     if (b.continuousCollision) {
       btVector3 lo, hi;
@@ -265,7 +265,7 @@ struct PhysicsWorld3D::Impl {
       c.ownShape_ = c.makeShape(e.scale, false);
       if (c.ownShape_.shape) c.own_->setCollisionShape(c.ownShape_.shape.get());
     }
-    c.own_->setWorldTransform(placement(t, c.center));
+    c.own_->setWorldTransform(placement(t, c.offset()));
     c.placed_ = t.worldMatrix();
   }
 
@@ -334,7 +334,7 @@ struct PhysicsWorld3D::Impl {
       const float torque = j.spring.spring * (j.spring.targetPosition - j.angle()) - j.spring.damper * j.velocity();
       const btVector3 axis = toBt(j.worldAxis()) * torque;
       j.own_->body_->applyTorque(axis);
-      if (j.other_->type == BodyType3D::Dynamic) j.other_->body_->applyTorque(-axis);
+      if (j.other_->type_ == BodyType3D::Dynamic) j.other_->body_->applyTorque(-axis);
     }
   }
 
@@ -471,7 +471,7 @@ struct PhysicsWorld3D::Impl {
       const btTransform t = placement(b->transform(), glm::vec3(0.0f));
       e->body->setWorldTransform(t);
       e->body->setInterpolationWorldTransform(t);
-      if (b->type == BodyType3D::Kinematic && dt > 0) {
+      if (b->type_ == BodyType3D::Kinematic && dt > 0) {
         e->body->setLinearVelocity((t.getOrigin() - before.getOrigin()) / dt);
       }
       world.updateSingleAabb(e->body.get());
@@ -499,7 +499,7 @@ struct PhysicsWorld3D::Impl {
 
   void writeBack() {
     for (auto& [b, e] : bodies) {
-      if (b->type != BodyType3D::Dynamic) continue;
+      if (b->type_ != BodyType3D::Dynamic) continue;
       const btTransform& t = e->body->getWorldTransform();
       Transform& tr = b->transform();
       const glm::vec3 p = toGlm(t.getOrigin());
@@ -603,7 +603,7 @@ void PhysicsWorld3D::add(Collider3D& c) {
     return;
   }
   c.inWorld_ = true;
-  if (c.isTrigger) {
+  if (c.isTrigger()) {
     w.triggers[&c] = std::move(e);
   } else {
     w.world.addCollisionObject(c.own_.get(), btBroadphaseProxy::StaticFilter,
@@ -616,7 +616,7 @@ void PhysicsWorld3D::remove(Collider3D& c) {
   Impl& w = *impl_;
   if (!c.inWorld_) return;
   w.wake();
-  if (c.isTrigger) {
+  if (c.isTrigger()) {
     w.triggers.erase(&c);
   } else {
     w.world.removeCollisionObject(c.own_.get());
@@ -631,10 +631,13 @@ void PhysicsWorld3D::remove(Collider3D& c) {
 void PhysicsWorld3D::add(RigidBody3D& b) {
   if (b.body_) return;
   impl_->wake();
-  if (!impl_->makeBody(b, glm::vec3(0.0f), glm::vec3(0.0f)) && !b.reportedNoCollider_) {
-    b.reportedNoCollider_ = true;
-    Log::error("RigidBody3D on \"", b.object().path(), "\" has no collider; the body does nothing");
-  }
+  if (!impl_->makeBody(b, glm::vec3(0.0f), glm::vec3(0.0f))) reportNoCollider(b);
+}
+
+void PhysicsWorld3D::reportNoCollider(RigidBody3D& b) {
+  if (b.reportedNoCollider_) return;
+  b.reportedNoCollider_ = true;
+  Log::error("RigidBody3D on \"", b.object().path(), "\" has no collider; the body does nothing");
 }
 
 void PhysicsWorld3D::remove(RigidBody3D& b) {
@@ -642,11 +645,36 @@ void PhysicsWorld3D::remove(RigidBody3D& b) {
   impl_->removeBody(&b);
 }
 
+void PhysicsWorld3D::reshape(Collider3D& c) {
+  Impl& w = *impl_;
+  if (!c.inWorld_) return;
+  w.wake();
+  const glm::vec3 scale = c.transform().lossyScale();
+  Shape3D made = c.makeShape(scale, false);
+  if (!made.shape) {  // why is logged; the collider stays out until its shape can be made
+    remove(c);
+    return;
+  }
+  const bool solid = !c.isTrigger();
+  Impl::ColliderEntry& e = *(solid ? w.statics : w.triggers).at(&c);
+  // A solid leaves the Bullet world while its shape changes, and its pairs with the old shape go.
+  if (solid) w.world.removeCollisionObject(c.own_.get());
+  c.ownShape_ = std::move(made);
+  c.own_->setCollisionShape(c.ownShape_.shape.get());
+  e.scale = scale;
+  w.placeCollider(e, false);
+  if (solid) {
+    w.world.addCollisionObject(c.own_.get(), btBroadphaseProxy::StaticFilter,
+                               btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+  }
+}
+
 void PhysicsWorld3D::rebuild(RigidBody3D& b) {
   if (!b.body_) return;
+  impl_->wake();
   const glm::vec3 v = b.velocity(), w = b.angularVelocity();
   impl_->removeBody(&b);
-  impl_->makeBody(b, v, w);
+  if (!impl_->makeBody(b, v, w)) reportNoCollider(b);
 }
 
 void PhysicsWorld3D::syncFromObject(RigidBody3D& b) {

@@ -20,6 +20,12 @@ bool RigidBody3D::checked(glm::vec3 v, const char* what) const {
   return false;
 }
 
+void RigidBody3D::setBodyType(BodyType3D type) {
+  if (type == type_) return;
+  type_ = type;
+  if (PhysicsWorld3D* w = body_ ? Physics3D::existing() : nullptr) w->rebuild(*this);
+}
+
 void RigidBody3D::onEnable() { PhysicsWorld3D::of(object())->add(*this); }
 
 void RigidBody3D::onDisable() {
@@ -34,14 +40,14 @@ void RigidBody3D::onDestroy() {
 glm::vec3 RigidBody3D::velocity() const { return body_ ? toGlm(body_->getLinearVelocity()) : glm::vec3(0.0f); }
 
 void RigidBody3D::setVelocity(glm::vec3 v) {
-  if (!body_ || type != BodyType3D::Dynamic || !checked(v, "velocity")) return;
+  if (!body_ || type_ != BodyType3D::Dynamic || !checked(v, "velocity")) return;
   body_->setLinearVelocity(toBt(v));
 }
 
 glm::vec3 RigidBody3D::angularVelocity() const { return body_ ? toGlm(body_->getAngularVelocity()) : glm::vec3(0.0f); }
 
 void RigidBody3D::setAngularVelocity(glm::vec3 w) {
-  if (!body_ || type != BodyType3D::Dynamic || !checked(w, "angular velocity")) return;
+  if (!body_ || type_ != BodyType3D::Dynamic || !checked(w, "angular velocity")) return;
   body_->setAngularVelocity(toBt(w));
 }
 
@@ -63,7 +69,7 @@ void RigidBody3D::teleport(glm::vec3 p) {
 }
 
 void RigidBody3D::addForce(glm::vec3 f, ForceMode3D mode) {
-  if (!body_ || type != BodyType3D::Dynamic || !checked(f, "force")) return;
+  if (!body_ || type_ != BodyType3D::Dynamic || !checked(f, "force")) return;
   switch (mode) {
     case ForceMode3D::Force:
       pendingForce_ += f;
@@ -78,7 +84,7 @@ void RigidBody3D::addForce(glm::vec3 f, ForceMode3D mode) {
 }
 
 void RigidBody3D::addTorque(glm::vec3 t, ForceMode3D mode) {
-  if (!body_ || type != BodyType3D::Dynamic || !checked(t, "torque")) return;
+  if (!body_ || type_ != BodyType3D::Dynamic || !checked(t, "torque")) return;
   switch (mode) {
     case ForceMode3D::Force:
       pendingTorque_ += t;
@@ -94,7 +100,7 @@ void RigidBody3D::addTorque(glm::vec3 t, ForceMode3D mode) {
 
 void RigidBody3D::addExplosionForce(float force, glm::vec3 centre, float radius, float upwardsModifier,
                                     ForceMode3D mode) {
-  if (!body_ || type != BodyType3D::Dynamic) return;
+  if (!body_ || type_ != BodyType3D::Dynamic) return;
   if (!std::isfinite(force) || !std::isfinite(radius) || !std::isfinite(upwardsModifier) ||
       !checked(centre, "explosion centre")) {
     if (!std::isfinite(force) || !std::isfinite(radius) || !std::isfinite(upwardsModifier))
