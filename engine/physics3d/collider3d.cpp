@@ -120,21 +120,6 @@ void SphereCollider3D::setRadius(float r) {
   shapeChanged();
 }
 
-void CapsuleCollider3D::setRadius(float r) {
-  radius_ = r;
-  shapeChanged();
-}
-
-void CapsuleCollider3D::setHeight(float h) {
-  height_ = h;
-  shapeChanged();
-}
-
-void CapsuleCollider3D::setDirection(int axis) {
-  direction_ = axis;
-  shapeChanged();
-}
-
 void CylinderCollider3D::setRadius(float r) {
   radius_ = r;
   shapeChanged();
@@ -163,20 +148,6 @@ Shape3D BoxCollider3D::makeShape(glm::vec3 scale, bool) const {
 
 Shape3D SphereCollider3D::makeShape(glm::vec3 scale, bool) const {
   return shapeOf(new btSphereShape(radius_ * largest(scale)));
-}
-
-Shape3D CapsuleCollider3D::makeShape(glm::vec3 scale, bool) const {
-  const float s = largest(scale);
-  const float r = radius_ * s;
-  const float straight = std::max(0.0f, height_ * s - 2.0f * r);
-  switch (direction_) {
-    case 0:
-      return shapeOf(new btCapsuleShapeX(r, straight));
-    case 2:
-      return shapeOf(new btCapsuleShapeZ(r, straight));
-    default:
-      return shapeOf(new btCapsuleShape(r, straight));
-  }
 }
 
 Shape3D CylinderCollider3D::makeShape(glm::vec3 scale, bool) const {

@@ -114,24 +114,6 @@ class SphereCollider3D : public Collider3D {
   float radius_ = 0.5f;
 };
 
-// Round-ended, along the local axis `direction` (0 x, 1 y, 2 z); `height` is
-// the whole length, ends included. Default radius 0.5, height 2, along y.
-class CapsuleCollider3D : public Collider3D {
- public:
-  float radius() const { return radius_; }
-  void setRadius(float r);
-  float height() const { return height_; }
-  void setHeight(float h);
-  int direction() const { return direction_; }
-  void setDirection(int axis);
-  Shape3D makeShape(glm::vec3 scale, bool moving) const override;
-
- private:
-  float radius_ = 0.5f;
-  float height_ = 2.0f;
-  int direction_ = 1;
-};
-
 // Flat-ended, along the local y axis. Default radius 0.5, height 1.
 class CylinderCollider3D : public Collider3D {
  public:

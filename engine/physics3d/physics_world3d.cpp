@@ -1,3 +1,8 @@
+// Contents: who a collision object stands for (Link) and the trigger
+// test's callback; the world's state (Impl): rest, bodies, static colliders
+// and triggers, joints, contacts, stepping; then the world's calls for the
+// components, and the active scene's world.
+
 #include "engine/physics3d/physics_world3d.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -148,7 +153,7 @@ struct PhysicsWorld3D::Impl {
       e->settings = now;
     }
     for (auto& [b, e] : bodies) {
-      if (b->pendingForce_ != glm::vec3(0.0f) || b->pendingTorque_ != glm::vec3(0.0f) || !still(*e->body)) any = true;
+      if (b->pendingForce_ != glm::vec3(0.0f) || !still(*e->body)) any = true;
     }
     return any;
   }
@@ -553,7 +558,6 @@ void PhysicsWorld3D::simulate(float dt) {
   for (int k = 0; k < kSubsteps; ++k) {
     for (auto& [b, e] : w.bodies) {
       if (b->pendingForce_ != glm::vec3(0.0f)) e->body->applyCentralForce(toBt(b->pendingForce_));
-      if (b->pendingTorque_ != glm::vec3(0.0f)) e->body->applyTorque(toBt(b->pendingTorque_));
     }
     for (auto& [j, e] : w.joints) w.driveJoint(*e, sub);
     for (auto& [b, e] : w.bodies) b->velocityBefore_ = toGlm(e->body->getLinearVelocity());
@@ -564,7 +568,6 @@ void PhysicsWorld3D::simulate(float dt) {
   bool allStill = true;
   for (auto& [b, e] : w.bodies) {
     b->pendingForce_ = glm::vec3(0.0f);
-    b->pendingTorque_ = glm::vec3(0.0f);
     allStill = allStill && w.still(*e->body);
   }
   w.stillSteps = allStill ? w.stillSteps + 1 : 0;
@@ -579,12 +582,6 @@ void PhysicsWorld3D::step(float dt) {
 }
 
 int PhysicsWorld3D::bodyCount() const { return static_cast<int>(impl_->bodies.size()); }
-int PhysicsWorld3D::colliderCount() const { return static_cast<int>(impl_->statics.size() + impl_->triggers.size()); }
-int PhysicsWorld3D::jointCount() const {
-  return static_cast<int>(std::count_if(impl_->joints.begin(), impl_->joints.end(),
-                                        [](const auto& j) { return j.second->constraint != nullptr; }));
-}
-
 void PhysicsWorld3D::add(Collider3D& c) {
   Impl& w = *impl_;
   w.wake();

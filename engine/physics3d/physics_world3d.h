@@ -63,8 +63,6 @@ class PhysicsWorld3D {
   bool asleep() const;
 
   int bodyCount() const;
-  int colliderCount() const;  // static colliders and triggers
-  int jointCount() const;     // made joints
 
   // ---- for the components ----
   void add(Collider3D& c);

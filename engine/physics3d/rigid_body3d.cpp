@@ -30,7 +30,7 @@ void RigidBody3D::onEnable() { PhysicsWorld3D::of(object())->add(*this); }
 
 void RigidBody3D::onDisable() {
   if (PhysicsWorld3D* w = Physics3D::existing()) w->remove(*this);
-  pendingForce_ = pendingTorque_ = glm::vec3(0.0f);
+  pendingForce_ = glm::vec3(0.0f);
 }
 
 void RigidBody3D::onDestroy() {
@@ -52,7 +52,7 @@ void RigidBody3D::setAngularVelocity(glm::vec3 w) {
 }
 
 void RigidBody3D::stop() {
-  pendingForce_ = pendingTorque_ = glm::vec3(0.0f);
+  pendingForce_ = glm::vec3(0.0f);
   if (!body_) return;
   body_->setLinearVelocity(btVector3(0, 0, 0));
   body_->setAngularVelocity(btVector3(0, 0, 0));
@@ -79,21 +79,6 @@ void RigidBody3D::addForce(glm::vec3 f, ForceMode3D mode) {
       break;
     case ForceMode3D::VelocityChange:
       body_->setLinearVelocity(body_->getLinearVelocity() + toBt(f));
-      break;
-  }
-}
-
-void RigidBody3D::addTorque(glm::vec3 t, ForceMode3D mode) {
-  if (!body_ || type_ != BodyType3D::Dynamic || !checked(t, "torque")) return;
-  switch (mode) {
-    case ForceMode3D::Force:
-      pendingTorque_ += t;
-      break;
-    case ForceMode3D::Impulse:
-      body_->applyTorqueImpulse(toBt(t));
-      break;
-    case ForceMode3D::VelocityChange:
-      body_->setAngularVelocity(body_->getAngularVelocity() + toBt(t));
       break;
   }
 }

@@ -78,7 +78,6 @@ class RigidBody3D : public Behaviour {
 
   // ---- forces ----
   void addForce(glm::vec3 force, ForceMode3D mode = ForceMode3D::Force);
-  void addTorque(glm::vec3 torque, ForceMode3D mode = ForceMode3D::Force);
   // A push away from `centre`: from the centre towards the body's centre of
   // mass, of magnitude force × (1 − distance / radius), nothing at `radius` and
   // beyond. upwardsModifier > 0 moves the centre that far down (world −y) for
@@ -101,7 +100,6 @@ class RigidBody3D : public Behaviour {
   btRigidBody* body_ = nullptr;   // owned by the world
   glm::mat4 placed_{0.0f};        // the object's world matrix when last synced with the body
   glm::vec3 pendingForce_{0.0f};  // Force-mode forces for the coming fixed step
-  glm::vec3 pendingTorque_{0.0f};
   glm::vec3 velocityBefore_{0.0f};  // at the start of the world's current substep
   bool reportedNoCollider_ = false;
 };
