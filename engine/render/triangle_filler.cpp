@@ -143,7 +143,61 @@ void fillSpan(Span& s, bool inRange) {
   }
 }
 
+// The span of a picture times a flat colour, by the colour's tables
+// (TriangleFiller::TintTable): the same pixels as fillSpan<false, true, Mixes>.
+template <bool Mixes>
+void fillTintedSpan(Span& s, bool inRange, const uint32_t (&share)[4][256], const uint8_t (&alpha)[256]) {
+  int64_t u = s.u, v = s.v;
+  const auto* pixels = static_cast<const uint8_t*>(s.picture->pixels);
+  const int pitch = s.picture->pitch;
+  const Layout& l = s.layout;
+  const uint32_t opaque = l.alpha ? 255u << l.as : 0u;
+  for (int i = 0; i < s.n; ++i) {
+    int64_t tx = u >> kFrac, ty = v >> kFrac;
+    if (!inRange) {
+      tx = std::clamp<int64_t>(tx, 0, s.tw - 1);
+      ty = std::clamp<int64_t>(ty, 0, s.th - 1);
+    }
+    const uint8_t* t = pixels + ty * pitch + tx * 4;
+    u += s.uStep;
+    v += s.vStep;
+    const uint32_t rgb = share[0][t[0]] | share[1][t[1]] | share[2][t[2]];
+    if constexpr (Mixes) {
+      const uint32_t sa = alpha[t[3]];
+      if (sa == 255) {
+        s.out[i] = rgb | opaque;
+      } else if (sa != 0) {
+        s.out[i] = blendOver(l, s.out[i], (rgb >> l.rs) & 0xff, (rgb >> l.gs) & 0xff, (rgb >> l.bs) & 0xff, sa);
+      }
+    } else {
+      s.out[i] = rgb | share[3][t[3]];
+    }
+  }
+}
+
+// A table costs about as much as this many pixels of a tinted span: smaller
+// triangles of a new colour are filled without one.
+constexpr int64_t kTablePixels = 1024;
+
 }  // namespace
+
+const TriangleFiller::TintTable& TriangleFiller::tintTable(SDL_Color colour) {
+  if (tint_.made && tint_.colour.r == colour.r && tint_.colour.g == colour.g && tint_.colour.b == colour.b &&
+      tint_.colour.a == colour.a) {
+    return tint_;
+  }
+  const SDL_PixelFormat* f = target_->format;
+  const uint32_t shifts[4] = {f->Rshift, f->Gshift, f->Bshift, f->Ashift};
+  const uint32_t by[4] = {colour.r, colour.g, colour.b, colour.a};
+  for (uint32_t x = 0; x < 256; ++x) {
+    for (int k = 0; k < 3; ++k) tint_.share[k][x] = mul255(x, by[k]) << shifts[k];
+    tint_.alpha[x] = static_cast<uint8_t>(mul255(x, colour.a));
+    tint_.share[3][x] = f->Amask ? static_cast<uint32_t>(tint_.alpha[x]) << shifts[3] : 0u;
+  }
+  tint_.colour = colour;
+  tint_.made = true;
+  return tint_;
+}
 
 TriangleFiller::TriangleFiller(SDL_Surface* target) : target_(target) { setClip(nullptr); }
 
@@ -258,6 +312,10 @@ void TriangleFiller::fillOne(const SDL_Vertex& a, const SDL_Vertex& b, const SDL
   const bool mixes = blend && (picture || !flat || c0.a < 255);
   if (blend && flat && !picture && c0.a == 0) return;
   const uint32_t flatPixel = pack(layout, c0.r, c0.g, c0.b, c0.a);
+  const bool sameTint = tint_.made && tint_.colour.r == c0.r && tint_.colour.g == c0.g && tint_.colour.b == c0.b &&
+                        tint_.colour.a == c0.a;
+  const TintTable* tint =
+      picture && flat && (sameTint || area / (2 * kSub * kSub) >= kTablePixels) ? &tintTable(c0) : nullptr;
 
   for (int64_t row = rowFirst; row <= rowLast; ++row) {
     // The span of this row's pixel centres inside all three edges.
@@ -302,7 +360,10 @@ void TriangleFiller::fillOne(const SDL_Vertex& a, const SDL_Vertex& b, const SDL
     }
     // Values change linearly along the span: when both ends are in range, so is every pixel.
     const bool inRange = sp.inRange();
-    if (picture) {
+    if (tint) {
+      mixes ? fillTintedSpan<true>(sp, inRange, tint->share, tint->alpha)
+            : fillTintedSpan<false>(sp, inRange, tint->share, tint->alpha);
+    } else if (picture) {
       if (flat) {
         mixes ? fillSpan<false, true, true>(sp, inRange) : fillSpan<false, true, false>(sp, inRange);
       } else {

@@ -12,6 +12,8 @@
 // only on the triangle and the pixel, never on the clip rectangle: a
 // triangle drawn in pieces gives the same pixels as drawn whole.
 
+#include <cstdint>
+
 #include <SDL.h>
 
 namespace engine {
@@ -39,8 +41,22 @@ class TriangleFiller {
  private:
   void fillOne(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, SDL_Surface* picture, bool blend);
 
+  // A picture's pixels times one colour, in the target's layout: each of a
+  // texel's four bytes looks up its share of the packed pixel, so a span of
+  // a tinted picture (a belt, a lit face of a drum) costs four look-ups a
+  // pixel instead of four multiplications and the packing. Made again only
+  // when the colour changes; every value equals the multiplied one.
+  struct TintTable {
+    bool made = false;
+    SDL_Color colour{0, 0, 0, 0};
+    uint32_t share[4][256];  // by the texel's red, green, blue, alpha
+    uint8_t alpha[256];      // the tinted alpha by the texel's alpha
+  };
+  const TintTable& tintTable(SDL_Color colour);
+
   SDL_Surface* target_;
   SDL_Rect clip_;
+  TintTable tint_;
 };
 
 }  // namespace engine

@@ -124,6 +124,56 @@ TEST(DrawListTest, InOneCallOfShadedTrianglesOnlyTheTrianglesThatChangedAreRedra
   }
 }
 
+TEST(DrawListTest, AMovingGroupOfTrianglesResortedAmongStillOnesRedrawsOnlyItsOwnPlaces) {
+  // Three drums stacked, as the 3D view sorts them: their triangles
+  // interleaved in one call of the frames, then one call of a picture. The
+  // middle drum turns: its triangles move, one of them turns out of sight,
+  // and they land elsewhere in the sorted call.
+  auto triangle = [](std::vector<ShadedVertex>& out, glm::vec2 at, float w) {
+    for (glm::vec2 corner : {glm::vec2(0, 0), glm::vec2(w, 0), glm::vec2(0, 40)}) out.push_back({at + corner, {0, 0}, {1, 1, 1, 1}});
+  };
+  auto frame = [&](float turn, bool middleFirst) {
+    DrawList list;
+    list.add(DrawCommand::Kind::Clear, nullptr, glm::vec4(0, 0, 0, 1)).computeBounds(kW, kH);
+    DrawCommand& frames = list.add(DrawCommand::Kind::ShadedTriangles, nullptr, glm::vec4(1.0f));
+    std::vector<ShadedVertex> still, middle;
+    for (float x : {100.0f, 160.0f}) {
+      triangle(still, {x, 230}, 50);  // top drum
+      triangle(still, {x, 20}, 50);   // bottom drum
+    }
+    triangle(middle, {100 + turn, 130}, 50 - turn);
+    if (turn == 0) triangle(middle, {160, 130}, 50);
+    auto& v = frames.shadedVertices;
+    if (middleFirst) v.insert(v.end(), middle.begin(), middle.end());
+    for (size_t i = 0; i < still.size(); i += 3) {
+      v.insert(v.end(), still.begin() + static_cast<long>(i), still.begin() + static_cast<long>(i + 3));
+      if (i == 3 && !middleFirst) v.insert(v.end(), middle.begin(), middle.end());
+    }
+    frames.computeBounds(kW, kH);
+    quad(list, {110, 240}, {20, 20});  // a picture on the top drum
+    return list;
+  };
+  const auto parts = DrawList::changes(frame(0, false), frame(25, true), kW, kH);
+  EXPECT_TRUE(covers(parts, {99, 129, 102, 42}));  // the middle drum's band (SDL rows 130..170)
+  for (const SDL_Rect& still : {SDL_Rect{99, 29, 112, 42}, SDL_Rect{99, 239, 112, 42}}) {
+    for (const SDL_Rect& part : parts) EXPECT_FALSE(SDL_HasIntersection(&part, &still));
+  }
+}
+
+TEST(DrawListTest, ThingsDrawnUnchangedButInAnotherOrderAreRedrawnWhereTheyOverlap) {
+  // Two overlapping quads of different colours swap places in the list: each
+  // is drawn as before, but the one on top is not.
+  auto frame = [](bool redFirst) {
+    DrawList list;
+    list.add(DrawCommand::Kind::Clear, nullptr, glm::vec4(0, 0, 0, 1)).computeBounds(kW, kH);
+    const glm::vec4 red(1, 0, 0, 1), blue(0, 0, 1, 1);
+    quad(list, redFirst ? glm::vec2(100, 100) : glm::vec2(130, 100), {50, 50}, redFirst ? red : blue);
+    quad(list, redFirst ? glm::vec2(130, 100) : glm::vec2(100, 100), {50, 50}, redFirst ? blue : red);
+    return list;
+  };
+  EXPECT_TRUE(covers(DrawList::changes(frame(true), frame(false), kW, kH), {130, 150, 20, 50}));
+}
+
 TEST(DrawListTest, APicturePaintedOnInOneAreaRedrawsOnlyThatAreaOfItsQuad) {
   // A 100×50 picture stretched over 200×100 pixels at (100, 100), y up.
   TexturePtr page = Texture::blank("page", 100, 50, {255, 255, 255, 255});
