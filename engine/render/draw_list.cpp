@@ -14,6 +14,9 @@ namespace {
 constexpr size_t kMaxParts = 8;
 // Two parts closer than this many pixels are drawn as one.
 constexpr int kNear = 8;
+// At most this many parts when large triangles are counted band by band
+// (each part costs a few microseconds of its own to draw).
+constexpr size_t kMaxBandParts = 96;
 
 bool empty(const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; }
 
@@ -108,6 +111,109 @@ class Gathered {
   std::vector<SDL_Rect> parts_;
 };
 
+// The changed places of large triangles, band of rows by band of rows: in
+// each band, the x-ranges their pieces in it cover. A large slanted surface
+// (a belt seen in perspective, a drum's turning face) then costs its own
+// pixels and a sliver along its edges rather than its bounding box; the few
+// dozen parts that makes cost less to draw than the box's corners.
+class Bands {
+ public:
+  Bands(int width, int height)
+      : width_(width), height_(height), band_(std::max(32, height / 24)),
+        ranges_(static_cast<size_t>((std::max(height, 0) + band_ - 1) / band_)) {}
+
+  // A triangle's positions (y up), a pixel of margin all round.
+  void addTriangle(const ShadedVertex* v) {
+    hasTriangles_ = true;
+    double x[3], y[3];
+    for (int k = 0; k < 3; ++k) {
+      if (!std::isfinite(v[k].position.x) || !std::isfinite(v[k].position.y)) return;  // never drawn
+      x[k] = std::clamp(static_cast<double>(v[k].position.x), -2.0, width_ + 2.0);
+      y[k] = std::clamp(height_ - static_cast<double>(v[k].position.y), -2.0, height_ + 2.0);
+    }
+    const double top = std::min({y[0], y[1], y[2]}) - 1, bottom = std::max({y[0], y[1], y[2]}) + 1;
+    const int first = std::max(0, static_cast<int>(std::floor(top / band_)));
+    const int last = std::min(static_cast<int>(ranges_.size()) - 1, static_cast<int>(std::floor(bottom / band_)));
+    for (int b = first; b <= last; ++b) {
+      // The piece within the band's rows, a row more each way.
+      const double s0 = b * band_ - 1.0, s1 = (b + 1) * band_ + 1.0;
+      double lo = std::numeric_limits<double>::max(), hi = -lo;
+      auto take = [&](double at) {
+        lo = std::min(lo, at);
+        hi = std::max(hi, at);
+      };
+      for (int k = 0; k < 3; ++k) {
+        if (y[k] >= s0 && y[k] <= s1) take(x[k]);
+        const int n = (k + 1) % 3;
+        for (double s : {s0, s1}) {
+          if ((y[k] - s) * (y[n] - s) < 0) take(x[k] + (s - y[k]) / (y[n] - y[k]) * (x[n] - x[k]));
+        }
+      }
+      if (lo > hi) continue;
+      addRange(b, static_cast<int>(std::floor(lo)) - 1, static_cast<int>(std::ceil(hi)) + 1);
+    }
+  }
+
+  bool hasTriangles() const { return hasTriangles_; }
+
+  void addRect(const SDL_Rect& r) {
+    if (empty(r)) return;
+    const int last = std::min(static_cast<int>(ranges_.size()) - 1, (r.y + r.h - 1) / band_);
+    for (int b = std::max(0, r.y / band_); b <= last; ++b) addRange(b, r.x, r.x + r.w);
+  }
+
+  // The bands' ranges as rectangles that do not overlap; a range the band
+  // below repeats exactly is one rectangle with it.
+  std::vector<SDL_Rect> parts() const {
+    std::vector<SDL_Rect> out;
+    std::vector<size_t> open, still;  // rectangles of `out` the last band ended
+    for (size_t b = 0; b < ranges_.size(); ++b) {
+      const int y0 = static_cast<int>(b) * band_, y1 = std::min(height_, y0 + band_);
+      still.clear();
+      for (const auto& [x0, x1] : ranges_[b]) {
+        auto same = std::find_if(open.begin(), open.end(), [&](size_t i) { return out[i].x == x0 && out[i].x + out[i].w == x1; });
+        if (same != open.end()) {
+          out[*same].h = y1 - out[*same].y;
+          still.push_back(*same);
+        } else {
+          out.push_back({x0, y0, x1 - x0, y1 - y0});
+          still.push_back(out.size() - 1);
+        }
+      }
+      open.swap(still);
+    }
+    return out;
+  }
+
+ private:
+  // Joins ranges that overlap or nearly touch, so that each band's stay apart.
+  void addRange(int band, int x0, int x1) {
+    x0 = std::max(0, x0);
+    x1 = std::min(width_, x1);
+    if (x1 <= x0) return;
+    auto& list = ranges_[static_cast<size_t>(band)];
+    std::vector<std::pair<int, int>> kept;
+    for (const auto& r : list) {
+      if (r.first <= x1 + kNear && x0 <= r.second + kNear) {
+        x0 = std::min(x0, r.first);
+        x1 = std::max(x1, r.second);
+      } else {
+        kept.push_back(r);
+      }
+    }
+    kept.insert(std::lower_bound(kept.begin(), kept.end(), std::pair{x0, x1}), {x0, x1});
+    list.swap(kept);
+  }
+
+  int width_, height_, band_;
+  std::vector<std::vector<std::pair<int, int>>> ranges_;  // by band, in order of x
+  bool hasTriangles_ = false;
+};
+
+// Triangles at least this large (their bounding box, pixels) have their
+// places counted band by band.
+constexpr int64_t kLargeTriangle = 96 * 96;
+
 // One thing a frame draws, for matching two frames: a triangle of a call of
 // shaded triangles (the 3D view batches a whole scene's triangles of one
 // picture into a call), or a whole call of another kind.
@@ -182,6 +288,16 @@ SDL_Rect placeOf(const DrawList& list, const Drawn& d, int width, int height) {
   return e.on(width, height);
 }
 
+// A drawn thing's place: a large triangle's band by band, the rest's as a rectangle.
+void addPlace(const DrawList& list, const Drawn& d, int width, int height, Gathered& changed, Bands& large) {
+  const SDL_Rect place = placeOf(list, d, width, height);
+  if (d.triangle >= 0 && area(place) >= kLargeTriangle) {
+    large.addTriangle(&list[d.command].shadedVertices[static_cast<size_t>(d.triangle)]);
+  } else {
+    changed.add(place);
+  }
+}
+
 // The commands shown[s0, s1) were drawn where next[n0, n1) are now. The
 // things both draw, in the same order, are matched (each of next's with the
 // first equal one of shown's after the last matched): outside every unmatched
@@ -191,7 +307,7 @@ SDL_Rect placeOf(const DrawList& list, const Drawn& d, int width, int height) {
 // its own place, whatever the 3D view's sorting did to its neighbours in the
 // call. Returns false when an unmatched thing is a clear (everything changed).
 bool addUnmatched(const DrawList& shown, size_t s0, size_t s1, const DrawList& next, size_t n0, size_t n1, int width,
-                  int height, Gathered& changed) {
+                  int height, Gathered& changed, Bands& large) {
   std::vector<Drawn> before, after;
   listDrawn(shown, s0, s1, before);
   listDrawn(next, n0, n1, after);
@@ -218,12 +334,12 @@ bool addUnmatched(const DrawList& shown, size_t s0, size_t s1, const DrawList& n
     }
     if (found) continue;
     if (next[d.command].kind == DrawCommand::Kind::Clear) return false;
-    changed.add(placeOf(next, d, width, height));
+    addPlace(next, d, width, height, changed, large);
   }
   for (size_t i = 0; i < before.size(); ++i) {
     if (matched[i]) continue;
     if (shown[before[i].command].kind == DrawCommand::Kind::Clear) return false;
-    changed.add(placeOf(shown, before[i], width, height));
+    addPlace(shown, before[i], width, height, changed, large);
   }
   return true;
 }
@@ -329,6 +445,7 @@ std::vector<SDL_Rect> DrawList::changes(const DrawList& shown, const DrawList& n
   const std::vector<SDL_Rect> everything(1, SDL_Rect{0, 0, width, height});
   std::vector<SDL_Rect> parts;
   Gathered changed;
+  Bands large(width, height);
   const size_t a = shown.size(), b = next.size();
   if (a == b) {
     // The same number of commands: those at the same place that draw the
@@ -346,7 +463,7 @@ std::vector<SDL_Rect> DrawList::changes(const DrawList& shown, const DrawList& n
       };
       size_t end = i + 1;
       while (end < a && !stays(end)) ++end;
-      if (!addUnmatched(shown, i, end, next, i, end, width, height, changed)) return everything;
+      if (!addUnmatched(shown, i, end, next, i, end, width, height, changed, large)) return everything;
       i = end;
     }
   } else {
@@ -355,9 +472,15 @@ std::vector<SDL_Rect> DrawList::changes(const DrawList& shown, const DrawList& n
     while (head < a && head < b && shown[head].samePicture(next[head])) ++head;
     size_t tail = 0;
     while (tail < a - head && tail < b - head && shown[a - 1 - tail].samePicture(next[b - 1 - tail])) ++tail;
-    if (!addUnmatched(shown, head, a - tail, next, head, b - tail, width, height, changed)) return everything;
+    if (!addUnmatched(shown, head, a - tail, next, head, b - tail, width, height, changed, large)) return everything;
   }
   parts.insert(parts.end(), changed.parts().begin(), changed.parts().end());
+  if (large.hasTriangles()) {
+    for (const SDL_Rect& r : parts) large.addRect(r);
+    std::vector<SDL_Rect> banded = large.parts();
+    if (banded.size() <= kMaxBandParts) return banded;
+    parts.insert(parts.end(), banded.begin(), banded.end());  // too many: the few rectangles around them
+  }
   merge(parts);
   return parts;
 }

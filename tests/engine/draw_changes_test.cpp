@@ -8,6 +8,7 @@
 #include <random>
 
 #include "engine/render/draw_list.h"
+#include "game/characters/game11_characters.h"
 #include "game/scenes.h"
 #include "support/test_app.h"
 
@@ -252,4 +253,52 @@ TEST(DrawChangesTest, EveryScenePlayedDrawsThePictureItWouldDrawWhole) {
 TEST(DrawChangesTest, ADenserScreenDrawsOnlyChangesAsExactly) {
   game::registerScenes();
   playDrawingOnlyChanges({"MainMenu", "Game4_KidsPinball", "Game3_PaintNumbers", "Game12_Colors"}, 1.5f);
+}
+
+// The moving surfaces of the 3D games on a large screen, where the belts'
+// and the drums' triangles are redrawn band by band: the colours game's
+// belts scrolling under the help, the characters' drums over their opening
+// spins and a drum turned by a swipe. Each frame drawn only where it changed
+// is the frame drawn whole, and a frame that moves only those surfaces
+// redraws well under the whole screen.
+TEST(DrawChangesTest, ScrollingBeltsAndTurningDrumsDrawnOnlyWhereTheyChangedAreThePictureDrawnWhole) {
+  game::registerScenes();
+  struct Case {
+    const char* scene;
+    int settle;        // frames before the comparison starts
+    bool swipeMiddle;  // a drum turned by a swipe halfway through
+  };
+  for (const Case& c : {Case{"Game12_Colors", 30, false}, Case{"Game11_Characters", 90, true}}) {
+    SCOPED_TRACE(c.scene);
+    TestApp t(sized(1920, 1080));
+    game::installServices();
+    ASSERT_TRUE(t.app->start(c.scene));
+    t.frames(c.settle);
+    t.app->draw();
+    int64_t drawnMost = 0;
+    for (int frame = 1; frame <= 24; ++frame) {
+      if (c.swipeMiddle && frame == 12) {
+        t.frames(400);  // the opening's spins over
+        t.app->draw();
+        Input::touchDown(0, {960, 540});
+        t.frames();
+        Input::touchUp(0, {860, 540});
+        t.frames();
+        auto* drums = t.find("/Canvas")->get<game::Game11_Characters>();
+        ASSERT_TRUE(drums && drums->busy(1));  // the middle drum turns
+      }
+      t.frames();
+      int64_t drawn = 0;
+      for (const SDL_Rect& part : t.app->drawChanges()) drawn += static_cast<int64_t>(part.w) * part.h;
+      drawnMost = std::max(drawnMost, drawn);
+      if (frame % 4 != 0) continue;
+      ScreenCopy partly(*t.app);
+      t.app->draw();
+      ScreenCopy whole(*t.app);
+      ASSERT_EQ(std::memcmp(partly.s->pixels, whole.s->pixels, static_cast<size_t>(whole.s->pitch) * whole.h), 0)
+          << "frame " << frame;
+    }
+    EXPECT_GT(drawnMost, 0);
+    EXPECT_LT(drawnMost, 1920 * 1080 * 2 / 5);
+  }
 }
