@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 namespace engine {
 
@@ -145,13 +146,48 @@ void fillSpan(Span& s, bool inRange) {
 
 // The span of a picture times a flat colour, by the colour's tables
 // (TriangleFiller::TintTable): the same pixels as fillSpan<false, true, Mixes>.
+//
+// A span along one row of the picture that shows each texel over two pixels
+// or more (a belt's or a drum's face near the camera, a picture enlarged) has
+// that row's texels it shows tinted first, into `texels`, then copied out.
 template <bool Mixes>
-void fillTintedSpan(Span& s, bool inRange, const uint32_t (&share)[4][256], const uint8_t (&alpha)[256]) {
+void fillTintedSpan(Span& s, bool inRange, const uint32_t (&share)[4][256], const uint8_t (&alpha)[256],
+                    std::vector<uint32_t>& texels) {
   int64_t u = s.u, v = s.v;
   const auto* pixels = static_cast<const uint8_t*>(s.picture->pixels);
   const int pitch = s.picture->pitch;
   const Layout& l = s.layout;
   const uint32_t opaque = l.alpha ? 255u << l.as : 0u;
+  if (s.vStep == 0 && inRange && s.n >= 8) {
+    const int64_t first = u >> kFrac, last = (u + s.uStep * (s.n - 1)) >> kFrac;
+    const int64_t lo = std::min(first, last), count = std::max(first, last) - lo + 1;
+    if (2 * count <= s.n) {
+      const uint8_t* row = pixels + (v >> kFrac) * pitch + lo * 4;
+      texels.resize(static_cast<size_t>(count));
+      for (int64_t k = 0; k < count; ++k) {
+        const uint8_t* t = row + k * 4;
+        const uint32_t rgb = share[0][t[0]] | share[1][t[1]] | share[2][t[2]];
+        texels[static_cast<size_t>(k)] = Mixes ? rgb : rgb | share[3][t[3]];  // mixed: alpha by the texel below
+      }
+      const uint32_t* tinted = texels.data() - lo;
+      if constexpr (Mixes) {
+        const uint8_t* texelAlpha = row + 3 - lo * 4;
+        for (int i = 0; i < s.n; ++i, u += s.uStep) {
+          const int64_t tx = u >> kFrac;
+          const uint32_t sa = alpha[texelAlpha[tx * 4]];
+          const uint32_t rgb = tinted[tx];
+          if (sa == 255) {
+            s.out[i] = rgb | opaque;
+          } else if (sa != 0) {
+            s.out[i] = blendOver(l, s.out[i], (rgb >> l.rs) & 0xff, (rgb >> l.gs) & 0xff, (rgb >> l.bs) & 0xff, sa);
+          }
+        }
+      } else {
+        for (int i = 0; i < s.n; ++i, u += s.uStep) s.out[i] = tinted[u >> kFrac];
+      }
+      return;
+    }
+  }
   for (int i = 0; i < s.n; ++i) {
     int64_t tx = u >> kFrac, ty = v >> kFrac;
     if (!inRange) {
@@ -392,8 +428,8 @@ void TriangleFiller::fillOne(const SDL_Vertex& a, const SDL_Vertex& b, const SDL
       // Values change linearly along the span: when both ends are in range, so is every pixel.
       const bool inRange = sp.inRange();
       if (tint) {
-        mixes ? fillTintedSpan<true>(sp, inRange, tint->share, tint->alpha)
-              : fillTintedSpan<false>(sp, inRange, tint->share, tint->alpha);
+        mixes ? fillTintedSpan<true>(sp, inRange, tint->share, tint->alpha, texels_)
+              : fillTintedSpan<false>(sp, inRange, tint->share, tint->alpha, texels_);
       } else if (picture) {
         if (flat) {
           mixes ? fillSpan<false, true, true>(sp, inRange) : fillSpan<false, true, false>(sp, inRange);

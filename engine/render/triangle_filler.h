@@ -66,7 +66,8 @@ class TriangleFiller {
   std::vector<SDL_Rect> clips_;  // within the surface
   static constexpr int kTints = 4;
   TintTable tints_[kTints];
-  int nextTint_ = 0;  // the table made next, round the kept ones
+  int nextTint_ = 0;             // the table made next, round the kept ones
+  std::vector<uint32_t> texels_;  // a row's texels tinted, for a span that enlarges them
 };
 
 }  // namespace engine
