@@ -147,8 +147,8 @@ void fillSpan(Span& s, bool inRange) {
 // The span of a picture times a flat colour, by the colour's tables
 // (TriangleFiller::TintTable): the same pixels as fillSpan<false, true, Mixes>.
 //
-// A span along one row of the picture that shows each texel over two pixels
-// or more (a belt's or a drum's face near the camera, a picture enlarged) has
+// A span along one row of the picture that shows no more texels than it has
+// pixels (a belt's or a drum's face near the camera, a picture enlarged) has
 // that row's texels it shows tinted first, into `texels`, then copied out.
 template <bool Mixes>
 void fillTintedSpan(Span& s, bool inRange, const uint32_t (&share)[4][256], const uint8_t (&alpha)[256],
@@ -161,7 +161,7 @@ void fillTintedSpan(Span& s, bool inRange, const uint32_t (&share)[4][256], cons
   if (s.vStep == 0 && inRange && s.n >= 8) {
     const int64_t first = u >> kFrac, last = (u + s.uStep * (s.n - 1)) >> kFrac;
     const int64_t lo = std::min(first, last), count = std::max(first, last) - lo + 1;
-    if (2 * count <= s.n) {
+    if (count <= s.n) {
       const uint8_t* row = pixels + (v >> kFrac) * pitch + lo * 4;
       texels.resize(static_cast<size_t>(count));
       for (int64_t k = 0; k < count; ++k) {

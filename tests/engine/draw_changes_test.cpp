@@ -284,7 +284,8 @@ TEST(DrawChangesTest, ScrollingBeltsAndTurningDrumsDrawnOnlyWhereTheyChangedAreT
         t.frames();
         Input::touchUp(0, {860, 540});
         t.frames();
-        auto* drums = t.find("/Canvas")->get<game::Game11_Characters>();
+        SceneObject* controller = t.find("/GameController");
+        auto* drums = controller ? controller->get<game::Game11_Characters>() : nullptr;
         ASSERT_TRUE(drums && drums->busy(1));  // the middle drum turns
       }
       t.frames();
