@@ -170,7 +170,8 @@ class Bands {
     for (size_t b = 0; b < ranges_.size(); ++b) {
       const int y0 = static_cast<int>(b) * band_, y1 = std::min(height_, y0 + band_);
       still.clear();
-      for (const auto& [x0, x1] : ranges_[b]) {
+      for (const auto& range : ranges_[b]) {
+        const int x0 = range.first, x1 = range.second;
         auto same = std::find_if(open.begin(), open.end(), [&](size_t i) { return out[i].x == x0 && out[i].x + out[i].w == x1; });
         if (same != open.end()) {
           out[*same].h = y1 - out[*same].y;
