@@ -7,13 +7,7 @@
 set -eu
 . "$(dirname "$0")/../tools/private_display.sh"
 program=$1
-work=$(mktemp -d)
-xpid=""
-cleanup() {
-  [ -z "$xpid" ] || kill "$xpid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT INT TERM
+start_work
 fail() {
   echo "window place: $*" >&2
   exit 1

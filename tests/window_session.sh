@@ -7,13 +7,7 @@
 set -eu
 . "$(dirname "$0")/../tools/private_display.sh"
 program=$1
-work=$(mktemp -d)
-xpid=""
-cleanup() {
-  [ -z "$xpid" ] || kill "$xpid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT INT TERM
+start_work
 start_private_display 1280x720 400
 printf 'wait 1\nscene Game3_PaintNumbers\nwait 1\nkey Escape\nwait 0.5\nexpect scene MainMenu\n' >"$work/script.txt"
 mkdir "$work/home"
