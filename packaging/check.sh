@@ -69,7 +69,7 @@ if grep '^\[error\]' "$work/smoke.log"; then fail "the unpacked program logged e
 [ ! -e "$work/home" ] || fail "a headless run wrote into HOME: $(find "$work/home")"
 
 # In a window, on a screen of our own, with a Spanish desktop's pictures folder.
-start_private_display 1024x768 300
+start_private_display 1024x768
 home="$work/window-home"
 mkdir -p "$home/.config"
 echo 'XDG_PICTURES_DIR="$HOME/Imágenes"' >"$home/.config/user-dirs.dirs"

@@ -12,7 +12,7 @@ fail() {
   echo "window place: $*" >&2
   exit 1
 }
-start_private_display 1024x600 500
+start_private_display 1024x600
 mkdir "$work/home" "$work/prefs"
 
 # Runs the program on a script and prints the window's geometry as X sees it

@@ -67,7 +67,7 @@ if command -v tuxpaint >/dev/null 2>&1; then
       'BEGIN { printf "%s %.0f %.1f\n", d, r / 1024, 100 * c / t }' >>"$rows"
   }
   for size in $sizes; do
-    start_private_display "$size" 250
+    start_private_display "$size"
     export DISPLAY=":$n"
     : >"$work/idle" 
     : >"$work/paint"

@@ -25,8 +25,7 @@ program=$(realpath "$1")
 
 start_work
 
-# A free display of our own.
-start_private_display 1280x720 300
+start_private_display 1280x720
 export DISPLAY=":$n"
 
 # The rounds. After each, back at the menu and settled, a line on the output

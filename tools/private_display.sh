@@ -4,11 +4,12 @@
 #   start_work                      makes a fresh folder, $work, and has it
 #                                   removed on exit, with the program being
 #                                   watched ($child) and the display ($xpid) ended
-#   start_private_display WxH BASE  starts Xvfb on the first free display from
-#                                   BASE (plus this shell's pid, so that scripts
-#                                   running side by side pick apart), waits for
-#                                   its socket, and leaves its number in n and
-#                                   its process in xpid
+#   start_private_display WxH       starts Xvfb on a free display of its own
+#                                   choosing (the X server takes the number, so
+#                                   scripts started side by side, in one tree or
+#                                   several, never share one), waits until it
+#                                   takes connections, and leaves its number in
+#                                   n and its process in xpid
 #   cpu_ns PID                      the CPU time of every thread of a process, ns
 #   median                          the median of the numbers read, one a line
 #   stop_child                      ends $child, window and all, before the next
@@ -27,12 +28,13 @@ end_work() {
 }
 
 start_private_display() {
-  n=$(( $2 + $$ % 100 ))
-  while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
-  Xvfb ":$n" -screen 0 "$1x24" -nolisten tcp >/dev/null 2>&1 &
+  : >"$work/display"
+  Xvfb -screen 0 "$1x24" -nolisten tcp -displayfd 3 3>"$work/display" >/dev/null 2>&1 &
   xpid=$!
   i=0
-  while [ ! -e "/tmp/.X11-unix/X$n" ] && [ $i -lt 100 ]; do sleep 0.05; i=$((i + 1)); done
+  while [ ! -s "$work/display" ] && [ $i -lt 200 ]; do sleep 0.05; i=$((i + 1)); done
+  n=$(cat "$work/display")
+  [ -n "$n" ] || { echo "$0: Xvfb did not start" >&2; exit 3; }
 }
 
 cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%.0f\n", s }'; }

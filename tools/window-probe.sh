@@ -41,8 +41,7 @@ start_work
 
 gcc -O2 -o "$work/first_drawn" "$here/window-probe/first_drawn.c" -lX11 -lXext
 
-# A free display of our own.
-start_private_display "${width}x${height}" 200
+start_private_display "${width}x${height}"
 export DISPLAY=":$n"
 
 
