@@ -156,11 +156,27 @@ def home_button_box(page):
       return [r.x + r.width / 2, r.y + r.height / 2, r.width]; })()""")
 
 
-def game_at(i, w, h):
-    """The menu's button of game i (0 to 11), in CSS pixels: four columns, three rows."""
+def menu_games(site=None):
+    """The games' scenes in menu order (GameN_Name by its number N), from the packs the build recorded
+    for the site (the test's first argument unless given)."""
+    packs = json.loads((pathlib.Path(site or sys.argv[1]) / "packs.json").read_text())
+    games = [s for s in packs["scenes"] if re.match(r"Game\d+_", s)]
+    return sorted(games, key=lambda s: int(re.match(r"Game(\d+)_", s)[1]))
+
+
+def game_at(i, w, h, count=None):
+    """The menu's button of game i (from 0) of `count` (default: every game the site has), in CSS
+    pixels, on a screen wider than tall, as game/shared/main_menu_scene.cpp lays the grid out: three
+    rows of four 320 x 300 canvas units apart, and when there are more than twelve games more columns,
+    the grid narrowed to the width of four."""
+    count = len(menu_games()) if count is None else count
     s = min(w / 1920, h / 1080)
-    row, col = divmod(i, 4)
-    return w / 2 + (col - 1.5) * 320 * s, h / 2 - (240 - row * 300) * s
+    columns = max(4, -(-count // 3))
+    shrink = 4 / columns
+    row, col = divmod(i, columns)
+    x = (col - (columns - 1) / 2) * 320 * shrink
+    y = -60 + (1 - row) * 300 * shrink
+    return w / 2 + x * s, h / 2 - y * s
 
 
 def rate_dialog_no(w, h):

@@ -17,9 +17,7 @@ from cdp import Chromium  # noqa: E402
 
 PHONE = (844, 390)
 MOVING = ["Game4_KidsPinball", "Game8_Guess", "Game9_Mole", "Game11_Characters", "Game12_Colors"]
-MENU_ORDER = ["Game1_Tablet", "Game2_Clasificar", "Game3_PaintNumbers", "Game4_KidsPinball", "Game5_Shapes",
-              "Game6_Breakout", "Game7_Maze", "Game8_Guess", "Game9_Mole", "Game10_Pizza", "Game11_Characters",
-              "Game12_Colors"]
+MENU_ORDER = wt.app_checks.menu_games(wt.SITE)
 # Counts the program's frames: the page calls postMainLoop after each.
 FRAMES = """(() => { if (!window.frameCount) { window.frameCount = 0; const after = Module.postMainLoop;
   Module.postMainLoop = function () { window.frameCount++; if (after) after(); }; } return window.frameCount; })()"""
@@ -43,11 +41,8 @@ class Phone:
         return line is not None
 
     def open_game(self, scene, w, h):
-        i = MENU_ORDER.index(scene)
-        row, col = divmod(i, 4)
-        s = wt.scale(w, h)
         self.page.mark()
-        self.page.touch(w / 2 + (col - 1.5) * 320 * s, h / 2 - (240 - row * 300) * s)
+        self.page.touch(*wt.app_checks.game_at(MENU_ORDER.index(scene), w, h, len(MENU_ORDER)))
         return self.page.wait_line(r"scene loaded: " + scene, 15) is not None
 
     def frames_a_second(self, seconds=2.5):
