@@ -430,9 +430,10 @@ def main():
         check(page.js("Module.nubaro.loaded.phone === true"), "the tablet's resources came when it opened")
 
         # An installable app that plays offline what it has seen.
-        check(*app_checks.manifest(page))
+        # Counted before the manifest's check, which loads every icon into the page.
         check(*app_checks.worker_active(page))
-        check(*app_checks.after_menu(net, menu_at))
+        check(*app_checks.after_menu(net, menu_at, SITE, ["MainMenu", "Game1_Tablet"]))
+        check(*app_checks.manifest(page))
         check(*app_checks.from_worker_cache(page))
         check(*app_checks.fetched_ahead(page))
         for result in app_checks.no_fetch_ahead(page):
