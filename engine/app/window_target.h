@@ -37,4 +37,11 @@ SDL_Surface* targetSurface(SDL_Window* window);
 // no parts: all of it.
 void showSurface(SDL_Window* window, const SDL_Rect* parts, int count);
 
+// A web page's software target only: the pixels a CSS pixel it draws (its
+// density, at most the device's), whether the page pins it (?density=N), and
+// the most it may draw at, for the next time its renderer is made.
+double softwareDensity();
+bool softwareDensityPinned();
+void setSoftwareDensity(double ratio);
+
 }  // namespace engine

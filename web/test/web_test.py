@@ -516,6 +516,9 @@ def main():
         # A family's first game, on a fresh visit: its own packs and little more.
         check(*first_games(browser, url, net))
 
+        # The grown-ups keep every game for offline play, on a fresh visit.
+        check(*app_checks.keep_every_game(browser, url, net, OUT))
+
         # Cold visits on a phone: the machine as it is, a slower CPU, a good line and a slow one.
         times = menu_times.times(browser, url)
         slow = times[menu_times.CONDITIONS[-1][0]]
@@ -526,7 +529,7 @@ def main():
         browser.close()
         server.shutdown()
     print(f"screenshots: {OUT}/menu-1280x720.png, {OUT}/menu-2400x1080.png, {OUT}/offline-card-*.png, "
-          f"{OUT}/loading-*.png")
+          f"{OUT}/loading-*.png, {OUT}/keep-offline-*.png")
     print(f"{passed} passed, {failed} failed")
     return 1 if failed else 0
 
