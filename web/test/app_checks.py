@@ -437,6 +437,7 @@ def keep_every_game(browser, url, net, out):
 
         faults = []
         controlled = wait(lambda: js("!!navigator.serviceWorker.controller"), 30)
+        wait(lambda: js(KEEPING)[2] > 0, 10)  # the start packs, which the worker's install kept
         before = js(KEEPING)
         if not controlled or before[:2] != [1, 0]:
             faults.append(f"not offered and off at first (controlled {controlled}, {before})")
