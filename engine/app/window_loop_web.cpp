@@ -25,8 +25,9 @@ namespace engine {
 
 namespace {
 // Of a frame's 20 ms at 50 a second, what the browser leaves the program
-// (it composites the canvas and runs its own work in the rest).
-constexpr double kFrameBudgetMs = 14.0;
+// (it puts the parts on the canvas and composites it in the rest: some 4 ms
+// for a phone's canvas at three pixels a CSS pixel, measured in Chromium).
+constexpr double kFrameBudgetMs = 16.0;
 constexpr double kSharp = 3.0, kSofter = 2.0;
 
 // The software target's density, chosen scene by scene from the median cost
