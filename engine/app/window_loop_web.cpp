@@ -112,11 +112,11 @@ void App::runWindow() {
         const double dt = std::min(0.1, static_cast<double>(now - g_loop.last) /
                                             static_cast<double>(SDL_GetPerformanceFrequency()));
         g_loop.last = now;
-        const int drawn = g_loop.app->drawnFrames();
+        const int shown = softwareFramesShown();
         g_loop.app->frame(dt);
         const double ms = static_cast<double>(SDL_GetPerformanceCounter() - now) * 1000.0 /
                           static_cast<double>(SDL_GetPerformanceFrequency());
-        g_loop.density.frameDone(*g_loop.app, ms, g_loop.app->drawnFrames() != drawn);
+        g_loop.density.frameDone(*g_loop.app, ms, softwareFramesShown() != shown);
         setSlow(g_loop.app->still());
       },
       nullptr, 0, 1);

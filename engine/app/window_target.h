@@ -38,10 +38,13 @@ SDL_Surface* targetSurface(SDL_Window* window);
 void showSurface(SDL_Window* window, const SDL_Rect* parts, int count);
 
 // A web page's software target only: the pixels a CSS pixel it draws (its
-// density, at most the device's), whether the page pins it (?density=N), and
-// the most it may draw at, for the next time its renderer is made.
+// density, at most the device's), whether the page pins it (?density=N), the
+// most it may draw at, for the next time its renderer is made, and the
+// frames it has shown.
 double softwareDensity();
 bool softwareDensityPinned();
 void setSoftwareDensity(double ratio);
+// How many frames have put their changed parts on the canvas so far.
+int softwareFramesShown();
 
 }  // namespace engine

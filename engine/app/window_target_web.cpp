@@ -32,6 +32,7 @@ namespace engine {
 namespace {
 constexpr int kSoftwareWebGL = 1, kGpu = 2;
 SDL_Surface* g_screen = nullptr;  // the software target: RGBA bytes, as a canvas's image data
+int g_shown = 0;                  // frames whose parts went to the canvas
 
 // The software target's density: the page's ?density=N (1 to 3), pinned, else 3 and free to change.
 struct Density {
@@ -111,8 +112,11 @@ void setSoftwareDensity(double ratio) {
   if (!density().pinned) density().ratio = std::clamp(ratio, 1.0, 3.0);
 }
 
+int softwareFramesShown() { return g_shown; }
+
 void showSurface(SDL_Window*, const SDL_Rect* parts, int count) {
   if (!g_screen) return;
+  ++g_shown;
   const SDL_Rect whole{0, 0, g_screen->w, g_screen->h};
   if (count <= 0) {
     parts = &whole;

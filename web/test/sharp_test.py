@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """The web test's phone checks: the page of `make web` in headless Chromium
 on an emulated phone (844x390 and 390x844 CSS pixels, three device pixels to
-one, touch). Checks that the canvas holds the screen's own pixels (at least
-two a CSS pixel) and a tap in CSS pixels still opens a game, that the first
+one, touch). Checks that the canvas holds the screen's own pixels (three a
+CSS pixel, also in software for the menu, which costs little) and a tap in CSS pixels still opens a game, that the first
 tap asks for full screen, that a name typed into the page's input reaches the
 program, and that sound pauses while the page is hidden. Prints frames a
 second of the moving games and of a still menu at pixel ratio 1 and 3, drawn
@@ -61,9 +61,10 @@ def backing_size(phone, w, h):
     canvas = phone.page.js("[Module.canvas.width, Module.canvas.height, innerWidth, innerHeight]")
     drawn, how = wt.menu_drawn(wt.decode_png(phone.page.shot(small=True)))
     phone.page.shot(f"phone-menu-{w}x{h}.png")
-    wt.check(ok and canvas[0] >= 2 * canvas[2] and canvas[1] >= 2 * canvas[3] and drawn,
+    # The menu costs little to draw, so even in software it is drawn at the screen's own density.
+    wt.check(ok and canvas[0] == 3 * canvas[2] and canvas[1] == 3 * canvas[3] and drawn,
              f"at {w}x{h}, pixel ratio 3, the canvas holds {canvas[0]}x{canvas[1]} pixels for "
-             f"{canvas[2]}x{canvas[3]} CSS pixels (at least twice as many each way) and the menu is drawn ({how})")
+             f"{canvas[2]}x{canvas[3]} CSS pixels (three times as many each way) and the menu is drawn ({how})")
     return canvas
 
 
