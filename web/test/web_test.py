@@ -430,9 +430,10 @@ def main():
         check(page.js("Module.nubaro.loaded.phone === true"), "the tablet's resources came when it opened")
 
         # An installable app that plays offline what it has seen.
-        check(*app_checks.manifest(page))
+        # Counted before the manifest's check, which loads every icon into the page.
         check(*app_checks.worker_active(page))
-        check(*app_checks.after_menu(net, menu_at))
+        check(*app_checks.after_menu(net, menu_at, SITE, ["MainMenu", "Game1_Tablet"]))
+        check(*app_checks.manifest(page))
         check(*app_checks.from_worker_cache(page))
         check(*app_checks.fetched_ahead(page))
         for result in app_checks.no_fetch_ahead(page):
@@ -521,6 +522,9 @@ def main():
         # A family's first game, on a fresh visit: its own packs and little more.
         check(*first_games(browser, url, net))
 
+        # The grown-ups keep every game for offline play, on a fresh visit.
+        check(*app_checks.keep_every_game(browser, url, net, OUT))
+
         # Cold visits on a phone: the machine as it is, a slower CPU, a good line and a slow one.
         times = menu_times.times(browser, url)
         slow = times[menu_times.CONDITIONS[-1][0]]
@@ -531,7 +535,7 @@ def main():
         browser.close()
         server.shutdown()
     print(f"screenshots: {OUT}/menu-1280x720.png, {OUT}/menu-2400x1080.png, {OUT}/offline-card-*.png, "
-          f"{OUT}/loading-*.png")
+          f"{OUT}/loading-*.png, {OUT}/keep-offline-*.png")
     print(f"{passed} passed, {failed} failed")
     return 1 if failed else 0
 
