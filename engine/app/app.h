@@ -19,6 +19,7 @@
 //   9. deferred destroys
 //  10. a pending scene load
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -157,6 +158,9 @@ class App {
   int quietFrames_ = 0;  // frames in a row with nothing changing
   bool decorationPace_ = false;  // the last frame moved only decoration: 30 frames a second will do
   bool mouseHeld_ = false;
+  // Since when drawing has waited for a new scene's pictures, and how long it may.
+  std::optional<std::chrono::steady_clock::time_point> heldSince_;
+  static constexpr std::chrono::milliseconds kPictureWait{1500};
   float loggedRatio_ = 1.0f;  // the pixel ratio last told in the log (a denser screen is told once)
 };
 

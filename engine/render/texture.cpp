@@ -8,6 +8,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
+#include "engine/render/png_reader.h"
 
 namespace engine {
 
@@ -113,6 +114,20 @@ Texture::Decoded Texture::decode(const std::string& file, std::string_view kind)
   if (std::string problem = sizeProblem(in, png, file); !problem.empty()) {
     SDL_RWclose(in);
     return {nullptr, problem};
+  }
+  if (png) {
+    // The whole file at once for the quick reader; SDL_image reads the forms it leaves.
+    const Sint64 size = SDL_RWsize(in);
+    std::vector<uint8_t> bytes(size > 0 ? static_cast<size_t>(size) : 0);
+    if (!bytes.empty() && SDL_RWread(in, bytes.data(), 1, bytes.size()) == bytes.size()) {
+      png::Read quick = png::read(bytes);
+      if (quick.taken) {
+        SDL_RWclose(in);
+        if (!quick.surface) return {nullptr, file + ": " + quick.error};
+        return {quick.surface, {}};
+      }
+    }
+    SDL_RWseek(in, 0, RW_SEEK_SET);
   }
   SDL_Surface* s = png ? IMG_LoadPNG_RW(in) : IMG_LoadJPG_RW(in);
   SDL_RWclose(in);

@@ -7,6 +7,7 @@
 // counts rows from the bottom, as screen positions do: row 0 is the bottom
 // row. Pixels are RGBA, 8 bits a channel.
 
+#include <chrono>
 #include <cstdint>
 #include <future>
 #include <memory>
@@ -58,6 +59,10 @@ class Texture : public std::enable_shared_from_this<Texture> {
   // size it then keeps.
   glm::ivec2 pictureSize() const { return pictureSize_.x > 0 ? pictureSize_ : glm::ivec2(width(), height()); }
   void setPictureSize(glm::ivec2 size) { pictureSize_ = size; }
+  // Whether the pixels are in (decoded, or failed), so that a look at them would not wait.
+  bool ready() const {
+    return !pending_.valid() || pending_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+  }
   // Pixels decoded again (the whole picture in place of its smaller copy):
   // the first look waits for them, and every copy made of the old ones is stale.
   void redecode(std::shared_future<Decoded> pending);
