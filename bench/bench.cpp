@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -184,9 +185,15 @@ void SceneLoad(benchmark::State& state, std::string scene, LoadFrom from, int wi
       }
       state.ResumeTiming();
     }
+    // As the window's loop runs it: a frame, and while the scene's pictures
+    // are still decoding, a wait for them of at most 2 ms before the next.
     const int drawn = app.drawnFrames();
     engine::world().loadNow(scene);
-    while (app.drawnFrames() == drawn) app.frame();
+    app.frame();
+    while (app.drawnFrames() == drawn) {
+      engine::Resources::waitForDecoding(std::chrono::milliseconds(2));
+      app.frame();
+    }
   }
 }
 

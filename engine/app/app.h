@@ -123,6 +123,8 @@ class App {
   // Nothing drawn, moved, touched or waited on time for half a second: the
   // window loop then ticks ten times a second instead of sixty.
   bool still() const { return quietFrames_ > 30; }
+  // The last frame was not drawn: the scene's pictures are still decoding.
+  bool waitingForPictures() const { return heldSince_.has_value(); }
   SDL_Window* window() const { return window_; }
 
  private:

@@ -1,6 +1,7 @@
 // The window of the desktop: its icon, and its loop of frames at most 60
 // times a second, sleeping in between and waking early for input.
 #include <algorithm>
+#include <chrono>
 
 #include "engine/app/app.h"
 #include "engine/platform/platform.h"
@@ -27,6 +28,12 @@ void App::runWindow() {
     // (nothing drawn, moving, touched or waiting on time for half a second)
     // ticks ten times a second instead of sixty, a frame that moved only
     // decoration thirty; any input wakes it at once.
+    // A scene waiting for its pictures is shown as soon as they are in: the
+    // loop waits for them, looking at the input every 2 ms.
+    if (waitingForPictures()) {
+      Resources::waitForDecoding(std::chrono::milliseconds(2));
+      continue;
+    }
     const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(freq);
     const double period = still() ? 0.1 : decorationPace_ ? 2 * frameTime : frameTime;
     const int waitMs = static_cast<int>((period - spent) * 1000.0);

@@ -8,7 +8,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <vector>
 
 namespace engine::png {
@@ -20,7 +19,9 @@ uint32_t bigEndian(const uint8_t* b) {
 }
 
 // One row's filter undone: `raw` the filtered bytes, `up` the row above
-// already undone (null for the first), `out` this row undone. Each filter has
+// already undone (null for the first), `out` this row undone, which may start
+// before `raw` in the same buffer (each byte is read before its place is
+// written). Each filter has
 // its own loop, the first pixel (which has nothing to its left) apart, so that
 // the loops carry no tests but the filter's own.
 #if defined(__SSE2__)
@@ -62,7 +63,7 @@ bool unfilter(uint8_t type, const uint8_t* raw, const uint8_t* up, uint8_t* out,
   }
   switch (type) {
     case 0:
-      std::memcpy(out, raw, length);
+      std::memmove(out, raw, length);  // RGBA rows are undone in place
       return true;
     case 1:
       for (size_t x = 0; x < Bpp; ++x) out[x] = raw[x];
@@ -152,46 +153,66 @@ Read read(std::span<const uint8_t> file) {
   }
 
   const size_t stride = size_t{w} * channels;
-  // Not set to zeros first: the inflating fills every byte or fails.
   const size_t rawSize = (stride + 1) * h;
-  auto raw = std::make_unique_for_overwrite<uint8_t[]>(rawSize);
   static thread_local Decompressor decompressor;
   if (!decompressor.d) {
     result.error = "no memory to inflate";
     return result;
   }
-  if (libdeflate_zlib_decompress(decompressor.d, packed.data(), packed.size(), raw.get(), rawSize, nullptr) !=
-      LIBDEFLATE_SUCCESS) {
-    result.error = "the image data is damaged or of the wrong length";
+  // Not set to zeros first: the inflating fills every byte or fails.
+  auto* raw = static_cast<uint8_t*>(SDL_malloc(rawSize));
+  if (!raw || libdeflate_zlib_decompress(decompressor.d, packed.data(), packed.size(), raw, rawSize, nullptr) !=
+                  LIBDEFLATE_SUCCESS) {
+    SDL_free(raw);
+    result.error = raw ? "the image data is damaged or of the wrong length" : "no memory for the picture";
     return result;
   }
   packed = {};
 
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(w), static_cast<int>(h), 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* s = nullptr;
+  if (channels == 4) {
+    // RGBA, as the asset build writes: the rows are undone in place, each
+    // moving up by the filter bytes before it, and the buffer becomes the
+    // picture's pixels, so a big picture takes one buffer, written once.
+    for (uint32_t y = 0; y < h; ++y) {
+      const uint8_t* in = raw + y * (stride + 1);
+      uint8_t* out = raw + size_t{y} * stride;
+      if (!unfilter(in[0], in + 1, y == 0 ? nullptr : out - stride, out, stride, channels)) {
+        SDL_free(raw);
+        result.error = "a row has an unknown filter";
+        return result;
+      }
+    }
+    s = SDL_CreateRGBSurfaceWithFormatFrom(raw, static_cast<int>(w), static_cast<int>(h), 32, static_cast<int>(stride),
+                                           SDL_PIXELFORMAT_RGBA32);
+    if (!s) {
+      SDL_free(raw);
+      result.error = SDL_GetError();
+      return result;
+    }
+    // The surface owns the pixels: SDL_FreeSurface frees them (with SDL_free).
+    s->flags &= ~static_cast<Uint32>(SDL_PREALLOC);
+    result.surface = s;
+    return result;
+  }
+
+  s = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(w), static_cast<int>(h), 32, SDL_PIXELFORMAT_RGBA32);
   if (!s) {
+    SDL_free(raw);
     result.error = SDL_GetError();
     return result;
   }
   auto* pixels = static_cast<uint8_t*>(s->pixels);
-  // RGBA rows are undone straight into the surface; the others into a row
-  // of their own, then spread to RGBA.
-  std::vector<uint8_t> rows(channels == 4 ? 0 : 2 * stride);
+  // Grey, grey and alpha, RGB: each row undone into a row of its own, then spread to RGBA.
+  std::vector<uint8_t> rows(2 * stride);
   for (uint32_t y = 0; y < h; ++y) {
-    const uint8_t* in = raw.get() + y * (stride + 1);
+    const uint8_t* in = raw + y * (stride + 1);
     uint8_t* out = pixels + size_t{y} * static_cast<size_t>(s->pitch);
-    if (channels == 4) {
-      const uint8_t* up = y == 0 ? nullptr : out - s->pitch;
-      if (!unfilter(in[0], in + 1, up, out, stride, channels)) {
-        SDL_FreeSurface(s);
-        result.error = "a row has an unknown filter";
-        return result;
-      }
-      continue;
-    }
     uint8_t* row = rows.data() + (y % 2) * stride;
     const uint8_t* up = y == 0 ? nullptr : rows.data() + ((y + 1) % 2) * stride;
     if (!unfilter(in[0], in + 1, up, row, stride, channels)) {
       SDL_FreeSurface(s);
+      SDL_free(raw);
       result.error = "a row has an unknown filter";
       return result;
     }
@@ -206,6 +227,7 @@ Read read(std::span<const uint8_t> file) {
       }
     }
   }
+  SDL_free(raw);
   result.surface = s;
   return result;
 }

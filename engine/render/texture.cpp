@@ -32,8 +32,11 @@ Texture::Texture(std::string name, SDL_Surface* surface)
 Texture::Texture(std::string name, std::shared_future<Decoded> pending)
     : name_(std::move(name)), pending_(std::move(pending)), id_(nextTextureId()) {}
 
+Texture::Texture(std::string name, Start start) : name_(std::move(name)), start_(std::move(start)), id_(nextTextureId()) {}
+
 Texture::~Texture() {
   releaseGpu();
+  start_ = nullptr;  // never begun: nothing to wait for
   resolve();
   if (surface_) SDL_FreeSurface(surface_);
 }
@@ -138,6 +141,7 @@ Texture::Decoded Texture::decode(const std::string& file, std::string_view kind)
 }
 
 void Texture::resolve() const {
+  begin();
   if (!pending_.valid()) return;
   const Decoded& d = pending_.get();
   surface_ = d.surface;
@@ -146,6 +150,7 @@ void Texture::resolve() const {
 }
 
 void Texture::redecode(std::shared_future<Decoded> pending) {
+  start_ = nullptr;
   resolve();
   releaseGpu();  // of the old size
   if (surface_) SDL_FreeSurface(surface_);

@@ -201,7 +201,10 @@ TexturePtr Resources::texture(const std::string& path) {
     if (size && smallerCopiesSuffice()) copy = locate(path + kSmallerSuffix, kPictureExt);
     // Decoded on a worker: a scene asking for many pictures in a row gets them
     // decoded side by side, and the first look at the pixels waits.
-    tex = std::make_shared<Texture>(nameOf(path), decodeOnWorker(copy ? *copy : *file));
+    const fs::path decoded = copy ? *copy : *file;
+    // A spare picture's decoding waits until it is shown (await).
+    tex = c.spare ? std::make_shared<Texture>(nameOf(path), Texture::Start([decoded] { return decodeOnWorker(decoded); }))
+                  : std::make_shared<Texture>(nameOf(path), decodeOnWorker(decoded));
     if (size) tex->setPictureSize(*size);
     if (copy) c.fromCopy.insert(path);
     c.textures[path] = tex;
@@ -219,7 +222,9 @@ TexturePtr Resources::spare(const std::string& path) {
 }
 
 void Resources::await(const TexturePtr& texture) {
-  if (texture && !texture->ready()) cache().awaited.push_back(texture);
+  if (!texture) return;
+  texture->begin();
+  if (!texture->ready()) cache().awaited.push_back(texture);
 }
 
 void Resources::decodeAhead(const std::string& scene, const std::vector<std::string>& paths) {
@@ -286,6 +291,15 @@ std::vector<std::string> Resources::picturesOf(const std::string& scene) {
   const Cache& c = cache();
   auto it = c.pictures.find(scene);
   return it == c.pictures.end() ? std::vector<std::string>{} : it->second;
+}
+
+void Resources::waitForDecoding(std::chrono::milliseconds most) {
+  const auto until = std::chrono::steady_clock::now() + most;
+  for (const std::weak_ptr<Texture>& t : cache().awaited) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+    const TexturePtr tex = t.lock();
+    if (tex && !tex->waitReady(std::max(left, std::chrono::milliseconds(0)))) return;
+  }
 }
 
 bool Resources::decoding() {

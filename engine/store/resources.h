@@ -4,6 +4,7 @@
 // part of its path ("01"). A missing resource logs an error naming the path
 // and gives null. Loaded resources are cached for the app run.
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -55,10 +56,11 @@ class Resources {
   // once, such as a canvas to paint on, that should go as soon as they are let go.
   static TexturePtr loadTexture(const std::string& path);
   // A picture the scene may show later (one of a game's many to choose
-  // from): decoded on a worker like any, but the scene's frames wait for it
-  // only once it is shown (await).
+  // from): decoded on a worker only once it is shown (await) or its pixels
+  // are looked at, so a scene holds only the decoded pictures it has shown.
   static TexturePtr spare(const std::string& path);
-  // The scene's frames wait for this picture while it is decoding (see decoding()).
+  // Begins a spare picture's decoding; the scene's frames wait for it while
+  // it is decoding (see decoding()).
   static void await(const TexturePtr& texture);
   static SpritePtr sprite(const std::string& path);
   static ClipPtr clip(const std::string& path);
@@ -103,6 +105,8 @@ class Resources {
   // Whether a picture the active scene asked for is still being decoded: its
   // frame would wait for it.
   static bool decoding();
+  // Waits until those pictures are in, or at most `most`.
+  static void waitForDecoding(std::chrono::milliseconds most);
 
   // Every resource path asked for since the last call, by the scene active
   // when it was asked for (a scene being built is already the active one):

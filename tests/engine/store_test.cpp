@@ -681,6 +681,28 @@ TEST(ResourcesTest, PicturesDecodedAheadAreTheNextScenesAndGoWithIt) {
   EXPECT_TRUE(c.expired());
 }
 
+// A spare picture (one of many a game may show) is decoded only once shown,
+// and only then does the scene's frame wait for it.
+TEST(ResourcesTest, ASparePictureDecodesOnceShown) {
+  TempDir dir;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 24, 16, 32, SDL_PIXELFORMAT_RGBA32);
+  IMG_SavePNG(s, (dir.path / "spare.png").c_str());
+  SDL_FreeSurface(s);
+  std::ofstream(dir.path / "settings.json") << "{}";
+  AppOptions o;
+  o.resources = dir.path;
+  TestApp t(o);
+  TexturePtr spare = Resources::spare("spare");
+  ASSERT_NE(spare, nullptr);
+  EXPECT_EQ(spare->pictureSize(), glm::ivec2(24, 16)) << "its size from the header, for layouts";
+  EXPECT_FALSE(spare->ready());
+  EXPECT_FALSE(Resources::decoding()) << "nothing shown waits";
+  Resources::await(spare);
+  while (Resources::decoding()) SDL_Delay(1);
+  EXPECT_TRUE(spare->ready());
+  EXPECT_EQ(spare->width(), 24);
+}
+
 TEST(ResourcesTest, TheFolderIsFoundFromTheProgramsOwnFolderBuiltOrInstalled) {
   namespace fs = std::filesystem;
   struct Case {
