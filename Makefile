@@ -115,7 +115,8 @@ web: setup
 	deps=$$(JOBS=$(JOBS) ./web/deps.sh) && . ./web/env.sh && \
 	  emcmake cmake -S . -B build-web/cmake -G Ninja -DCMAKE_BUILD_TYPE=Release -DNUBARO_WEB_DEPS=$$deps \
 	    -DCMAKE_RUNTIME_OUTPUT_DIRECTORY=$(CURDIR)/build-web && \
-	  cmake --build build-web/cmake -j $(JOBS)
+	  cmake --build build-web/cmake -j $(JOBS) && \
+	  ./web/split_program.py build-web build-web/cmake $$deps
 	./web/site.py build-web build-web/icon-source/out
 
 web-play: web

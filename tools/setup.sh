@@ -32,7 +32,7 @@ lintian desktop-file-utils appstream"
     ;;
   # emscripten (with Debian's node helpers), the browser of the web test, and
   # what the dependency build and the page's tools use.
-  web) PACKAGES="$PACKAGES emscripten chromium ninja-build brotli optipng" ;;
+  web) PACKAGES="$PACKAGES emscripten chromium ninja-build brotli optipng pngquant" ;;
   *)
     echo "setup: unknown set $1 (none, test or web)" >&2
     exit 2

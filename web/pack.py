@@ -4,7 +4,9 @@
     web/pack.py RESOURCES OUT --table SCENE-PACKS.json   (web/scene_packs.py writes it)
 
 Sounds are re-encoded from WAV to Ogg Vorbis (sox), a tenth of the size;
-pictures are recompressed losslessly (optipng), about a quarter smaller.
+pictures are recompressed losslessly (optipng), about a quarter smaller, and
+those of the table's "palette" folders (the menu, downloaded before the first
+scene) first reduced to at most 256 colours (pngquant), some 45 % smaller.
 Files are grouped by the first part of their path ("animals/1/01.png" is in
 "animals"; "game5_level1.png" at the top is in "game5"; the table's rules, in
 group_of, part some folders further); each group becomes
@@ -54,6 +56,10 @@ def group_of(rel: str, table) -> str:
 
 
 PNG_LEVEL = "-o2"  # optipng's effort: more finds little more in these pictures
+# pngquant's quality range: below 70 it keeps the picture as it is (--skip-if-larger, too);
+# above 95 the flat, anti-aliased pictures gain nothing visible.
+PALETTE_QUALITY = "70-95"
+PALETTE_COMMAND = ["pngquant", "--quality", PALETTE_QUALITY, "--speed", "1", "--strip", "--skip-if-larger", "--force"]
 
 
 def encoded(source: pathlib.Path, cache: pathlib.Path, suffix: str, settings: str, encode) -> bytes:
@@ -73,9 +79,27 @@ def encode_ogg(wav: pathlib.Path, cache: pathlib.Path) -> bytes:
         OGG_COMMAND + [str(src), "-C", OGG_QUALITY, str(out)], check=True))
 
 
-def optimise_png(png: pathlib.Path, cache: pathlib.Path) -> bytes:
-    return encoded(png, cache, ".png", PNG_LEVEL, lambda src, out: subprocess.run(
-        ["optipng", "-quiet", PNG_LEVEL, "-strip", "all", "-out", str(out), str(src)], check=True))
+def optipng(src: pathlib.Path, out: pathlib.Path) -> None:
+    subprocess.run(["optipng", "-quiet", PNG_LEVEL, "-strip", "all", "-out", str(out), str(src)], check=True)
+
+
+def palette_png(src: pathlib.Path, out: pathlib.Path) -> None:
+    """At most 256 colours, then optipng. pngquant exits 98 when the result would be larger and 99
+    when it would fall below the quality range: the picture then goes on with its own colours."""
+    reduced = out.with_name(out.stem + ".palette.png")
+    done = subprocess.run(PALETTE_COMMAND + ["--output", str(reduced), str(src)], capture_output=True, text=True)
+    if done.returncode not in (0, 98, 99):
+        raise RuntimeError(f"pngquant {src}: {done.stderr.strip()}")
+    try:
+        optipng(reduced if done.returncode == 0 else src, out)
+    finally:
+        reduced.unlink(missing_ok=True)
+
+
+def optimise_png(png: pathlib.Path, cache: pathlib.Path, palette: bool) -> bytes:
+    if palette:
+        return encoded(png, cache, ".png", " ".join([PNG_LEVEL] + PALETTE_COMMAND), palette_png)
+    return encoded(png, cache, ".png", PNG_LEVEL, optipng)
 
 
 def main() -> int:
@@ -102,7 +126,7 @@ def main() -> int:
         if p.suffix == ".wav":
             return rel[:-4] + ".ogg", encode_ogg(p, cache)
         if p.suffix == ".png":
-            return rel, optimise_png(p, cache)
+            return rel, optimise_png(p, cache, rel.split("/", 1)[0] in table.get("palette", ()))
         return rel, p.read_bytes()
 
     with concurrent.futures.ThreadPoolExecutor(os.cpu_count() or 2) as pool:
@@ -120,7 +144,7 @@ def main() -> int:
     packs_dir = args.out / "packs"
     packs_dir.mkdir(parents=True, exist_ok=True)
     # A pack spoken in one language is downloaded with a scene only in the visit's (web/page.js).
-    manifest = {"start": table["start"], "scenes": table["scenes"], "packs": {},
+    manifest = {"start": table["start"], "scenes": table["scenes"], "rooms": table.get("rooms", {}), "packs": {},
                 "languages": {g: language_of(g, table) for g in groups if language_of(g, table)}}
     wav_bytes = sum(p.stat().st_size for p in files if p.suffix == ".wav")
     ogg_bytes = sum(len(d) for r, d in entries if r.endswith(".ogg"))

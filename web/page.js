@@ -86,6 +86,41 @@ Module.nubaro = (function () {
     });
   }
 
+  // The second part of the program (packs.json's "code": web/split_program.py), the 3D games'
+  // code: compiled as soon as it is downloaded, and joined to the program by the first call
+  // into it (emscripten's placeholders call Module.loadSplitModule), which comes only once a
+  // scene that needs it is ready.
+  var code = null;
+
+  function compileCode(name, blob) {
+    return WebAssembly.compile(blob).then(function (module) {
+      code = module;
+      loaded[name] = true;
+      delete loading[name];
+    });
+  }
+
+  // The whole pack, synchronously: only if the program calls into its second part before a
+  // scene asked for it, which the web test rules out; slow, but the game goes on.
+  function codeNow() {
+    var pack = manifest.packs[manifest.code];
+    console.warn('program: its second part is needed before it was asked for; fetching it now');
+    var xhr = new XMLHttpRequest();
+    xhr.open('GET', pack.file, false);
+    xhr.overrideMimeType('text/plain; charset=x-user-defined');
+    xhr.send();
+    if (xhr.status !== 200) throw new Error(pack.file + ': HTTP ' + xhr.status);
+    var text = xhr.responseText, bytes = new Uint8Array(text.length);
+    for (var i = 0; i < text.length; i++) bytes[i] = text.charCodeAt(i) & 0xff;
+    return new WebAssembly.Module(bytes);
+  }
+
+  Module.loadSplitModule = function (file, imports) {
+    if (!code) code = codeNow();
+    console.log('program: the 3D games\' code joined');
+    return [new WebAssembly.Instance(code, imports), code];
+  };
+
   function writeFiles(name, blob) {
     manifest.packs[name].files.forEach(function (f) {
       var path = '/resources/' + f[0];
@@ -104,7 +139,8 @@ Module.nubaro = (function () {
     if (failed[name] && performance.now() < failed[name].retryAt) return null;
     var pack = manifest.packs[name];
     loading[name] = download(name, pack.file, pack.size).then(function (blob) {
-      writeFiles(name, blob);
+      return name === manifest.code ? compileCode(name, blob) : writeFiles(name, blob);
+    }).then(function () {
       delete failed[name];
     }, function (e) {
       delete loading[name];

@@ -126,7 +126,9 @@ def named_program(build: pathlib.Path, target: str, folder: pathlib.Path) -> pat
     words.append("--profiling-funcs")
     env = dict(os.environ, NODE_PATH="/usr/share/nodejs")
     subprocess.run(words, cwd=build, check=True, env=env)
-    return folder / (target + ".wasm")
+    # Linked to be split (web/split_program.py), the program as linked is NAME.wasm.orig.
+    whole = folder / (target + ".wasm.orig")
+    return whole if whole.exists() else folder / (target + ".wasm")
 
 
 def main() -> int:

@@ -18,8 +18,9 @@ room) it may give any game: every game gets it. A path's folder is its pack (web
 "animals", "game5_level1" in "game5"; a folder the table splits goes by its
 subfolders). OUT.json gets what web/pack.py reads:
 
-  {"split", "by_file", "languages": [the table's], "start": [packs before the first scene draws],
-   "scenes": {scene: [its other packs]}}
+  {"split", "by_file", "by_language", "languages", "palette": [the table's],
+   "start": [packs before the first scene draws],
+   "scenes": {scene: [its other packs]}, "rooms": {scene: the room (game/ folder) that builds it}}
 
 "start" is what the first scene asks for, what is asked before any scene, and
 the table's "start" (files the program reads itself, such as settings.json).
@@ -56,12 +57,18 @@ def json_lines(lines: list[str]) -> list:
 QUOTED = re.compile(r'"([A-Za-z0-9_./-]+)"')
 
 
-def quoted_in_room(rooms: pathlib.Path, scene: str):
-    """The quoted texts of the sources of the room that builds `scene`; None when the shared game layer builds it."""
+def room_of(rooms: pathlib.Path, scene: str):
+    """The folder of the room that builds `scene`; None when the shared game layer builds it."""
     builder = re.compile(r"\bvoid\s+build" + re.escape(scene.replace("_", "")) + r"\s*\(")
     sources = [f for f in rooms.glob("*/*") if f.suffix in (".cpp", ".h")]
     room = next((f.parent for f in sources if builder.search(f.read_text(errors="replace"))), None)
-    if room is None or room.name == "shared":
+    return None if room is None or room.name == "shared" else room
+
+
+def quoted_in_room(rooms: pathlib.Path, scene: str):
+    """The quoted texts of the sources of the room that builds `scene`; None when the shared game layer builds it."""
+    room = room_of(rooms, scene)
+    if room is None:
         return None
     return {m for f in room.iterdir() if f.suffix in (".cpp", ".h")
             for m in QUOTED.findall(f.read_text(errors="replace"))}
@@ -102,7 +109,7 @@ def main() -> int:
                 for scene, paths in found.items():
                     asked.setdefault(scene, set()).update(paths)
 
-    rules = {k: table.get(k, []) for k in ("split", "by_file", "by_language", "languages", "on_request")}
+    rules = {k: table.get(k, []) for k in ("split", "by_file", "by_language", "languages", "on_request", "palette")}
     known = {group_of(p.relative_to(args.resources).as_posix(), rules)
              for p in args.resources.rglob("*") if p.is_file()}
 
@@ -135,7 +142,8 @@ def main() -> int:
         print(f"scene_packs: no resources recorded for {', '.join(missing)}", file=sys.stderr)
         return 1
     result = {**{k: v for k, v in rules.items() if k != "on_request"}, "start": sorted(start),
-              "scenes": {s: sorted(packs(asked[s]) - start) for s in scenes}}
+              "scenes": {s: sorted(packs(asked[s]) - start) for s in scenes},
+              "rooms": {s: room.name for s in scenes if (room := room_of(args.rooms, s))}}
     args.out.write_text(json.dumps(result, indent=1) + "\n")
     print(f"scene_packs: {len(scenes)} scenes recorded; before the first: {', '.join(result['start'])}")
     return 0

@@ -79,6 +79,11 @@ function(nubaro_web_page target)
     # not survive the quoting on the way).
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web}/sdl2_js_funcs.json
     -sMINIFY_HTML=0  # Debian's emcc 3.1.6 calls htmlmin wrongly
+    # The program split in two after the link (web/split_program.py): the 3D games' code in a
+    # second module, loaded when the first of them opens. The link keeps the functions' names
+    # for choosing them (NAME.wasm.orig); the split drops them.
+    -sSPLIT_MODULE=1
+    --profiling-funcs
     # The page calls these: text entry (engine/app/page_text_web.cpp), the device's tilt
     # (window_loop_web.cpp) and the home button over a loading game (device_platform_web.cpp).
     -sEXPORTED_FUNCTIONS=_main,_nubaro_text_field,_nubaro_text_typed,_nubaro_text_done,_nubaro_device_tilt,_nubaro_show_scene

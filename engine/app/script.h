@@ -36,7 +36,7 @@ class ScriptRunner {
   static void printCommands(std::ostream& out);
 
  private:
-  // The command table (script.cpp): each row names a command, its arguments,
+  // The command table (script_commands.cpp): each row names a command, its arguments,
   // when it may run, its help line and what it does. Adding a command is
   // adding a row.
   struct Command;

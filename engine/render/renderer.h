@@ -15,57 +15,30 @@
 // parts of the screen where the list differs from the last finished frame's,
 // each part drawn whole (cleared, then every command that reaches it, clipped
 // to it). Drawing only what changed is for a target that keeps its pixels
-// between frames (a surface); outside a frame, calls draw at once.
+// between frames (a surface). A draw call outside a frame is a mistake: it is
+// logged and nothing is drawn.
+//
+// The file renderer.cpp holds, in order: set-up, recording (the draw calls),
+// finishing a frame (comparing and replaying), and replaying each kind of
+// command on the target (rectangles as single copies, other shapes as
+// geometry). Pictures prepared for software copies are in prepared_copies.h,
+// the splitting of large triangles in triangle_split.h, texts in text_cache.h.
 
-#include <list>
 #include <map>
 #include <memory>
 #include <string>
-#include <tuple>
-#include <unordered_map>
 #include <vector>
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 #include <glm/glm.hpp>
 
 #include "engine/render/draw_list.h"
+#include "engine/render/prepared_copies.h"
+#include "engine/render/text_cache.h"
 #include "engine/render/texture.h"
 #include "engine/render/triangle_filler.h"
 
 namespace engine {
-
-enum class TextAlign { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
-
-// Rendered text pictures, kept while they are in use.
-class TextCache {
- public:
-  struct Request {
-    std::string fontFile;  // absolute path
-    int pixelSize = 32;
-    int wrapWidth = 0;     // pixels; 0: lines break only at '\n'
-    int outline = 0;       // outline thickness in pixels, 0 for none
-    SDL_Color outlineColor{0, 0, 0, 255};
-    TextAlign align = TextAlign::MiddleCenter;
-    std::string text;
-  };
-  ~TextCache();
-  // White text (tinted when drawn), with the outline in its own colour.
-  TexturePtr render(const Request& r);
-  void clear();
-  size_t size() const { return entries_.size(); }
-  // The pixels of all the pictures kept, at most (least recently used out first).
-  void setPixelLimit(int64_t pixels) { pixelLimit_ = pixels; }
-
- private:
-  TTF_Font* font(const std::string& file, int size);
-  using Key = std::tuple<std::string, int, int, int, uint32_t, int, std::string>;
-  std::map<Key, std::pair<TexturePtr, std::list<Key>::iterator>> entries_;
-  std::list<Key> recent_;  // most recent first
-  int64_t pixels_ = 0;     // of all the pictures kept
-  int64_t pixelLimit_ = 2'000'000;
-  std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
-};
 
 class Renderer {
  public:
@@ -126,6 +99,19 @@ class Renderer {
   void resetCounters() { drawCalls_ = 0; }
 
  private:
+  // Recording: every draw call adds a command to the frame.
+  bool recording(const char* call);
+  void recorded(DrawCommand& c);
+  bool recording_ = false;
+  bool warnedOutsideFrame_ = false;
+  DrawList frame_, shown_;   // the frame being recorded, and the last one drawn
+  bool shownValid_ = false;  // shown_ is what the target holds
+  std::vector<SDL_Rect> parts_;
+  bool measuring_ = false;
+  std::map<std::string, float> enlargements_;
+  void measure(const glm::vec2 corners[4], glm::vec2 uvMin, glm::vec2 uvMax, const Texture& texture);
+
+  // Replaying: a recorded command drawn on the target, clipped to `part` (null: all of it).
   void run(const DrawCommand& c, const SDL_Rect* part);
   void clearNow(glm::vec4 colour, const SDL_Rect* part);
   void drawTrianglesNow(const std::vector<Vertex>& vertices, const std::vector<int>& indices, Texture* texture,
@@ -135,53 +121,10 @@ class Renderer {
   // The same, by our own filler straight into the surface.
   void fillShadedTriangles(const std::vector<ShadedVertex>& vertices, Texture* texture, bool opaque);
   void drawQuadNow(const glm::vec2 corners[4], glm::vec2 uvMin, glm::vec2 uvMax, Texture* texture, glm::vec4 colour);
-
-  bool recording_ = false;
-  bool measuring_ = false;
-  std::map<std::string, float> enlargements_;
-  void measure(const glm::vec2 corners[4], glm::vec2 uvMin, glm::vec2 uvMax, const Texture& texture);
-  DrawList frame_, shown_;  // the frame being recorded, and the last one drawn
-  bool shownValid_ = false;  // shown_ is what the target holds
-  std::vector<SDL_Rect> parts_;
-
-  // Splits a triangle until it is small enough for the software rasteriser,
-  // which garbles large textured triangles.
-  void appendSplit(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, int depth);
   // A quad that is a (possibly turned or mirrored) rectangle, drawn as one copy.
   bool copyRectangle(const glm::vec2 corners[4], glm::vec2 uvMin, glm::vec2 uvMax, Texture* texture, glm::vec4 colour);
-
-  // Software drawing scales, tints and blends pictures pixel by pixel, on a
-  // slow general path whenever a copy is scaled or tinted. Pictures prepared
-  // once at the size and tint they are drawn with (a plain colour too) make
-  // each later copy a plain blended one. Bounded by kScaledPixelLimit or
-  // a few screens' worth, least recently used out, but never one the frame
-  // being drawn has used: a frame that needs more than the bound draws the
-  // rest on the slow path rather than making every copy again each frame.
-  SDL_Texture* preparedCopy(Texture* texture, const SDL_Rect& src, int w, int h, SDL_Color tint);
-  void clearScaled();
-  struct ScaledKey {
-    uint64_t texture, version;
-    int sx, sy, sw, sh, w, h;
-    uint32_t tint;
-    auto operator<=>(const ScaledKey&) const = default;
-  };
-  struct ScaledEntry {
-    SDL_Texture* texture;
-    std::list<ScaledKey>::iterator recent;
-    uint64_t pass = 0;  // the drawing pass that last used it
-  };
-  uint64_t pass_ = 0;   // drawing passes so far (each finished frame's)
-  std::map<ScaledKey, ScaledEntry> scaled_;
-  std::list<ScaledKey> scaledRecent_;
-  int64_t scaledPixels_ = 0;
-  // The prepared copy of an older version of the picture, made up to date
-  // where the picture changed since (a painting's last strokes); null when
-  // there is none or too much changed.
-  SDL_Texture* refreshPrepared(Texture& texture, const ScaledKey& key);
-  // The pixels `part` of the picture's `src` stretched to w×h, into `out` (part's size).
-  static void stretchLinear(const SDL_Surface& from, const SDL_Rect& src, int w, int h, const SDL_Rect& part,
-                            SDL_Surface& out);
-  static void applyTint(SDL_Surface& out, SDL_Color tint);
+  // Shaded vertices on the target as SDL's, into scratch_.
+  void toScratch(const std::vector<ShadedVertex>& vertices);
 
   // Screen pixels to the target's (y up still).
   glm::vec2 toTarget(glm::vec2 p) const { return p * ratio_; }
@@ -190,11 +133,11 @@ class Renderer {
   int width_, height_;             // screen pixels
   float ratio_ = 1.0f;
   int pixelWidth_, pixelHeight_;   // the target's
-  int64_t scaledPixelLimit_ = 0;   // for the prepared copies, grown with the target
   bool software_ = false;
+  PreparedCopies prepared_;                 // used in software only
   std::unique_ptr<TriangleFiller> filler_;  // software, on a surface of 32-bit pixels
   const SDL_Rect* part_ = nullptr;          // the part being drawn by finishFrame, null: all
-  std::vector<SDL_Vertex> split_;
+  std::vector<SDL_Vertex> split_;           // large triangles split, in software
   TextCache text_;
   std::vector<SDL_Vertex> scratch_;
   int drawCalls_ = 0;

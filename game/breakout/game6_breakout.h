@@ -7,9 +7,9 @@
 // panel: easy (a big ball that flies through bricks, a wide paddle) and hard
 // (a small ball that bounces off each brick, a narrow paddle).
 //
-// Scene contract: the controller's object is the floor, a BoxCollider2D below
-// the paddle, inside the field: the object with the scene's PhysicsWorld2D
-// (world units are metres), seen by the main camera. Settings name the help
+// Scene contract: the controller's object ("GameController") is the floor, a
+// BoxCollider2D below the paddle, in the world of the field's PhysicsWorld2D
+// (marked wholeScene; world units are metres), seen by the main camera. Settings name the help
 // panel INIT (with the two mode buttons), the lose layer, the brick template
 // (a SpriteRenderer, a BoxCollider2D, BrickParticles, tag "Brick"), the
 // parent of the bricks, and the paddle and ball (switched off until a layout

@@ -21,6 +21,7 @@
 #include "game/shared/touch_script.h"
 #include "game/shared/ui_build.h"
 #include "game/shared/win_layer.h"
+#include "game/shared/stage_build.h"
 
 namespace game {
 
@@ -38,12 +39,7 @@ constexpr float kStripWidth = 1050.0f;
 
 SceneObject& sprite(SceneObject& parent, const std::string& name, const std::string& picture, glm::vec2 at,
                     float pixelsPerUnit, int order = 0) {
-  SceneObject& o = parent.createChild(name);
-  o.transform().setLocalPosition({at, 0.0f});
-  auto& r = o.add<SpriteRenderer>(Resources::sprite(picture));
-  r.pixelsPerUnit = pixelsPerUnit;
-  r.sortingOrder = order;
-  return o;
+  return stage::sprite(parent, name, picture, {at, 0.0f}, pixelsPerUnit, order).object();
 }
 
 // A solid, fully bouncy, frictionless box: walls, bricks, paddle.
@@ -68,20 +64,15 @@ void wall(SceneObject& field, const std::string& name, glm::vec2 at, glm::vec2 s
 
 }  // namespace
 
-void buildGame6Breakout(Scene& scene) {
-  scene.create("TouchScript").add<TouchScript>();
+// The walls, the floor and the paddle whole on every screen, clear of the
+// back button: beside the field when wide, above it when tall.
+constexpr room::View kView{.background = hex(0x1b2a52),
+                           .wide = {.top = 0.02f, .bottom = 0.02f, .left = 0.1f, .right = 0.1f},
+                           .tall = {.top = 0.08f, .bottom = 0.03f, .left = 0.02f, .right = 0.02f}};
 
-  SceneObject& cameraObject = scene.create("Main Camera");
-  cameraObject.setTag("MainCamera");
-  cameraObject.transform().setPosition({0.0f, 0.0f, -10.0f});
-  auto& camera = cameraObject.add<Camera>();
-  camera.background = hex(0x1b2a52);
-  // The walls, the floor and the paddle whole on every screen, clear of the
-  // back button: beside the field when wide, above it when tall.
-  auto& fit = cameraObject.add<CameraFit>();
+void buildGame6Breakout(Scene& scene) {
+  auto [game, camera, fit] = room::openWorld<Game6_Breakout>(scene, kView);
   fit.setBox({-kWallX - kWallThickness, kFloorY - 0.35f, 0.0f}, {kWallX + kWallThickness, kWallTop + kWallThickness, 0.0f});
-  fit.wide = {.top = 0.02f, .bottom = 0.02f, .left = 0.1f, .right = 0.1f};
-  fit.tall = {.top = 0.08f, .bottom = 0.03f, .left = 0.02f, .right = 0.02f};
   fit.fit();
   // An evening sky: the camera's deep blue with a scatter of soft stars (small
   // sprites cost little to draw, where one picture over the screen costs a lot).
@@ -95,9 +86,12 @@ void buildGame6Breakout(Scene& scene) {
     dot.get<SpriteRenderer>()->setColor({1.0f, 1.0f, 1.0f, star.z});
   }
 
+  // The field's world is also the floor's, at a root of its own as the
+  // controller's object.
   SceneObject& field = scene.create("Field");
-  auto& world = field.add<PhysicsWorld2D>();
-  world.gravity = {0.0f, 0.0f};
+  auto& physics = field.add<PhysicsWorld2D>();
+  physics.gravity = {0.0f, 0.0f};
+  physics.wholeScene = true;
   // The side walls from below the floor up to the top wall's upper side.
   const float sideTop = kWallTop + kWallThickness / 2.0f, sideBottom = kFloorY - 0.5f;
   const glm::vec2 side{kWallThickness, sideTop - sideBottom};
@@ -106,11 +100,13 @@ void buildGame6Breakout(Scene& scene) {
   wall(field, "WallTop", {0.0f, kWallTop}, {2.0f * kWallX + kWallThickness, kWallThickness});
 
   // The floor is the controller's object.
-  SceneObject& floor = sprite(field, "Floor", "breakout/floor", {0.0f, kFloorY}, kPlainPixelsPerMetre, 1);
+  SceneObject& floor = game.object();
+  floor.transform().setLocalPosition({0.0f, kFloorY, 0.0f});
   floor.transform().setLocalScale({2.0f * kWallX, 0.5f, 1.0f});
-  floor.setTag("GameController");
+  auto& floorPicture = floor.add<SpriteRenderer>(Resources::sprite("breakout/floor"));
+  floorPicture.pixelsPerUnit = kPlainPixelsPerMetre;
+  floorPicture.sortingOrder = 1;
   floor.add<BoxCollider2D>().setSize({1.0f, 1.0f});
-  auto& game = floor.add<Game6_Breakout>();
   game.arrayColors = {kWhite, hex(0xff4d5e), hex(0xffc93c), hex(0x4cd964), hex(0x3fa9ff)};
 
   SceneObject& bricks = field.createChild("zoneBricks");
@@ -162,7 +158,7 @@ void buildGame6Breakout(Scene& scene) {
   paddleScript.referenciaAncho = strip.get<RectTransform>();
 
   // The help panel: two big pictures, a big slow ball (easy) and a small quick one (hard).
-  SceneObject& help = ui::panel(canvas, "INIT", hex(0x0b1430, 0.55f), {0, 0}, {0, 0}, ui::kStretch).object();
+  SceneObject& help = ui::panel(canvas, room::kOpeningHelp, hex(0x0b1430, 0.55f), {0, 0}, {0, 0}, ui::kStretch).object();
   Image& card = ui::image(help, "Card", "breakout/card", {0, -40}, {2 * kModeButton + 180, kModeButton + 110});
   Ref<Game6_Breakout> self(game);
   Ref<SceneObject> helpRef(help);

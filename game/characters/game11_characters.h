@@ -15,8 +15,8 @@
 // spins never end on the character to build, and a character counts only once
 // the child has turned a drum in that level. Nothing is kept between visits.
 //
-// Scene contract: the controller sits on the canvas object, next to its
-// AudioSource. `zones[r]` (0 top, 1 middle, 2 bottom) is a drum that turns
+// Scene contract: the controller sits on the world room's controller object
+// ("GameController"), next to its AudioSource. `zones[r]` (0 top, 1 middle, 2 bottom) is a drum that turns
 // about the vertical axis; its children 0 to 3 are its faces, face f in front
 // when the drum's angle is rotations1[f]. Each face has child 0, the frame, and
 // child 1, the part's picture, both MeshRenderer3D. `mostra` has three UI

@@ -22,6 +22,7 @@
 #include "game/shared/spoken_help.h"
 #include "game/shared/room_build.h"
 #include "game/shared/ui_build.h"
+#include "game/shared/stage_build.h"
 
 namespace game {
 
@@ -99,17 +100,17 @@ SceneObject& buildDrum(SceneObject& drums, int row, const MeshPtr& frameMesh, co
   return drum;
 }
 
-CameraFit& buildWorld(Scene& scene, Game11_Characters& game) {
-  SceneObject& camObject = scene.create("Main Camera");
-  camObject.setTag("MainCamera");
-  camObject.transform().setLocalPosition({0, 0, -kCameraDistance});
-  auto& cam = camObject.add<Camera>();
-  cam.orthographic = false;
-  cam.background = hex(0xbfe8ff);
+// The tall margins are set by the canvas's arrangement, which knows the band
+// above the drums.
+constexpr room::View kView{.position = {0, 0, -kCameraDistance},
+                           .perspective = true,
+                           .background = hex(0xbfe8ff),
+                           .wide = {.top = 0.0f, .bottom = 0.0f, .left = 0.0f, .right = 0.0f},
+                           .tall = {.top = 0.0f, .bottom = 0.0f, .left = 0.0f, .right = 0.0f}};
+
+void buildWorld(Scene& scene, CameraFit& fit, Game11_Characters& game) {
   // The front faces from the top drum's top to the bottom one's bottom, and
-  // a turning drum's corners at the sides. The tall margins are set by the
-  // canvas's arrangement, which knows the band above the drums.
-  auto& fit = camObject.add<CameraFit>();
+  // a turning drum's corners at the sides.
   const float top = 1.5f * kRowStep, corner = kFaceWidth / std::sqrt(2.0f);
   for (float y : {-top, top}) {
     for (float x : {-1.0f, 1.0f}) {
@@ -117,16 +118,12 @@ CameraFit& buildWorld(Scene& scene, Game11_Characters& game) {
       fit.bounds.push_back({x * corner, 0.0f, 0.0f});
     }
   }
-  fit.wide = {.top = 0.0f, .bottom = 0.0f, .left = 0.0f, .right = 0.0f};
-  fit.tall = fit.wide;
   fit.slide = true;
   game.faceDepth = kFaceWidth / 2;
 
   // The sun stands behind the camera: a face turned to the child is fully lit,
   // a face turning away darkens.
-  SceneObject& sun = scene.create("Light");
-  sun.transform().setLocalRotation(glm::angleAxis(glm::radians(12.0f), glm::vec3(1, 0, 0)));
-  auto& light = sun.add<Light3D>();
+  Light3D& light = stage::sun(scene, {0.0f, -std::sin(glm::radians(12.0f)), std::cos(glm::radians(12.0f))});
   light.ambient = 0.4f;
   light.intensity = 0.6f;
 
@@ -135,7 +132,6 @@ CameraFit& buildWorld(Scene& scene, Game11_Characters& game) {
   const MeshPtr pictureMesh = Mesh::quad({kFaceWidth * kPictureShare, kFaceHeight * kPictureShare}, 4, 3);
   for (int r = 0; r < Game11_Characters::kRows; ++r)
     game.zones[static_cast<size_t>(r)] = buildDrum(drums, r, frameMesh, pictureMesh);
-  return fit;
 }
 
 // The sample: a card with the target's three parts, one above the other, and
@@ -210,7 +206,7 @@ void arrangeForShape(SceneObject& canvas, CameraFit& drumsFit) {
 // The opening help: a hand swiping the middle drum, over the drums, taking no
 // taps, and its spoken sentence.
 SceneObject& buildOpeningHelp(SceneObject& canvas, Game11_Characters& game) {
-  SceneObject& help = ui::fill(canvas, "INIT_HELP");
+  SceneObject& help = room::tapAwayHelp(canvas);
   auto& helper = help.add<CharactersHelp>();
   helper.game = game;
   helper.hand = room::helpHand(help, "characters/hand", {0, 0}, {kHandSide, kHandSide}).object();
@@ -221,10 +217,9 @@ SceneObject& buildOpeningHelp(SceneObject& canvas, Game11_Characters& game) {
 }  // namespace
 
 void buildGame11Characters(Scene& scene) {
-  auto& game = room::open<Game11_Characters>(scene);
-  SceneObject& canvas = game.object();
-
-  CameraFit& drumsFit = buildWorld(scene, game);
+  auto [game, camera, drumsFit] = room::openWorld<Game11_Characters>(scene, kView);
+  buildWorld(scene, drumsFit, game);
+  SceneObject& canvas = ui::canvas(scene);
   buildSample(canvas, game);
   buildSide(canvas, game);
   arrangeForShape(canvas, drumsFit);

@@ -28,10 +28,13 @@
 #include "game/shared/room_build.h"
 #include "game/shared/spoken_help.h"
 #include "game/shared/ui_build.h"
+#include "game/shared/stage_build.h"
 
 namespace game {
 
 using namespace engine;
+
+using stage::mesh;
 
 namespace {
 
@@ -60,15 +63,6 @@ constexpr Color kRoller = hex(0xc9cce6);
 constexpr Color kEyeWhite = hex(0xffffff);
 constexpr Color kPupil = hex(0x22243a);
 constexpr Color kMouth = hex(0x5b1a2a);
-
-MeshRenderer3D& mesh(SceneObject& parent, const std::string& name, MeshPtr shape, Color colour, glm::vec3 at,
-                     int layer = 0) {
-  SceneObject& o = parent.createChild(name);
-  o.transform().setLocalPosition(at);
-  auto& r = o.add<MeshRenderer3D>(std::move(shape), colour);
-  r.layer = layer;
-  return r;
-}
 
 // The body of a figure: its colour's shape (square, triangle or circle), so
 // the shape tells it apart as well as the colour. The shape object is named
@@ -189,28 +183,22 @@ SceneObject& ball(SceneObject& balls, int index, Game12_Colors& game, AudioSourc
   return b;
 }
 
-void cameraAndLight(Scene& scene) {
-  SceneObject& camObject = scene.create("Main Camera");
-  camObject.setTag("MainCamera");
-  camObject.transform().setLocalPosition({0.0f, 6.6f, kCameraZ});
-  camObject.transform().setLocalRotation(glm::angleAxis(glm::radians(24.0f), glm::vec3(1, 0, 0)));
-  auto& cam = camObject.add<Camera>();
-  cam.orthographic = false;
-  cam.background = hex(0xa8e0ff);
-  // The belts and the figures whole on every screen; the progress bar has
-  // the top of the screen, the sides a little air.
-  auto& fit = camObject.add<CameraFit>();
-  fit.wide = {.top = 0.16f, .bottom = 0.02f, .left = 0.12f, .right = 0.12f};
-  fit.tall = {.top = 0.12f, .bottom = 0.02f, .left = 0.04f, .right = 0.04f};
+// The belts and the figures whole on every screen, seen from behind the
+// belts' near ends, a little above; the progress bar has the top of the
+// screen, the sides a little air.
+constexpr room::View kView{.position = {0.0f, 6.6f, kCameraZ},
+                           .tilt = 24.0f,
+                           .perspective = true,
+                           .background = hex(0xa8e0ff),
+                           .wide = {.top = 0.16f, .bottom = 0.02f, .left = 0.12f, .right = 0.12f},
+                           .tall = {.top = 0.12f, .bottom = 0.02f, .left = 0.04f, .right = 0.04f}};
+
+void fitBelts(CameraFit& fit) {
   const float side = Game12_Colors::kLaneX[2] + kBeltWidth / 2 + 0.3f;
   for (float x : {-side, side}) {
     fit.bounds.push_back({x, kBeltTop, kBeltNear - 0.4f});
     fit.bounds.push_back({x, kBeltTop + kFigureSize * 1.25f, kFigureZ});
   }
-  SceneObject& sun = scene.create("Light");
-  sun.transform().setLocalRotation(glm::quatLookAt(glm::normalize(glm::vec3(0.3f, -1.0f, 0.6f)), glm::vec3(0, 1, 0)) *
-                                   glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0)));
-  sun.add<Light3D>();
 }
 
 void progressBar(SceneObject& canvas, Game12_Colors& game) {
@@ -228,7 +216,7 @@ void progressBar(SceneObject& canvas, Game12_Colors& game) {
 // The help: the three arrows and a finger swiping along them. No veil over
 // the whole screen: blending one costs more than the rest of the frame.
 SceneObject& helpPanel(SceneObject& canvas) {
-  SceneObject& help = ui::fill(canvas, "INIT_HELP");
+  SceneObject& help = room::tapAwayHelp(canvas);
   ui::image(help, "Arrows", "colors/swipe", {0, 0}, {640, 640}).raycastTarget = false;
   Image& hand = ui::image(help, "Hand", "colors/hand", {0, -120}, {220, 220});
   hand.raycastTarget = false;
@@ -254,13 +242,10 @@ SceneObject& helpPanel(SceneObject& canvas) {
 }  // namespace
 
 void buildGame12Colors(Scene& scene) {
-  scene.create("TouchScript").add<TouchScript>();
-  cameraAndLight(scene);
-
-  SceneObject& controller = scene.create("GameController");
-  controller.setTag("GameController");
-  AudioSource& player = controller.add<AudioSource>();
-  auto& game = controller.add<Game12_Colors>();
+  auto [game, camera, fit] = room::openWorld<Game12_Colors>(scene, kView);
+  fitBelts(fit);
+  stage::sun(scene, {0.3f, -1.0f, 0.6f});
+  AudioSource& player = *game.object().get<AudioSource>();
   game.audioSrc = player;
   room::sounds({
       {game.soundChange, "colors/change"},

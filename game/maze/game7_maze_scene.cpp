@@ -134,7 +134,7 @@ void progressBar(SceneObject& canvas, Game7_Maze& game) {
 // The card with the two ways to steer (a finger; tilting, or the arrow keys
 // on a computer); a choice starts play and puts it away.
 void modeCard(SceneObject& canvas, Game7_Maze& game) {
-  Image& card = ui::image(canvas, "Controls", "maze/card", {0, 0}, {2 * kModeButton + 160, kModeButton + 100});
+  Image& card = ui::image(canvas, room::kOpeningHelp, "maze/card", {0, 0}, {2 * kModeButton + 160, kModeButton + 100});
   SceneObject& cardObject = card.object();
   Ref<Game7_Maze> self(game);
   Ref<SceneObject> cardRef(cardObject);
@@ -157,13 +157,12 @@ void modeCard(SceneObject& canvas, Game7_Maze& game) {
 }  // namespace
 
 void buildGame7Maze(Scene& scene) {
-  scene.create("TouchScript").add<TouchScript>();
-  SceneObject& canvas = ui::canvas(scene);
-  auto& world = canvas.add<PhysicsWorld2D>();
-  world.unitsPerMetre = kCanvasUnitsPerMetre;
-  world.gravity = {0.0f, 0.0f};  // seen from above: the ball rolls only when pulled or tilted
-  AudioSource& player = canvas.add<AudioSource>();
-  auto& game = canvas.add<Game7_Maze>();
+  auto& game = room::open<Game7_Maze>(scene);
+  SceneObject& canvas = game.object();
+  AudioSource& player = *canvas.get<AudioSource>();
+  auto& physics = canvas.add<PhysicsWorld2D>();
+  physics.unitsPerMetre = kCanvasUnitsPerMetre;
+  physics.gravity = {0.0f, 0.0f};  // seen from above: the ball rolls only when pulled or tilted
   canvas.add<BoxCollider2D>().setTrigger(true);  // the goal, placed by the layout
 
   ui::image(canvas, "Background", "maze/background", {0, 0}, {0, 0}, ui::kStretch).raycastTarget = false;

@@ -17,6 +17,7 @@
 #include "game/shared/room_build.h"
 #include "game/shared/spoken_help.h"
 #include "game/shared/ui_build.h"
+#include "game/shared/stage_build.h"
 #include "game/mole/mole_clips.h"
 #include "game/mole/wam_game_controller.h"
 #include "game/mole/wam_helpers.h"
@@ -50,29 +51,19 @@ constexpr float kPopupLift = 70.0f;
 constexpr glm::vec2 kGrip{1.35f, -1.35f};  // the hammer's grip, from the head's centre (unscaled)
 constexpr float kHammerScale = 1.3f;
 
+// A sprite of the field, drawn at the field's pixels a unit.
 SpriteRenderer& sprite(SceneObject& parent, const std::string& name, const std::string& picture, glm::vec3 at,
-                       int order, float pixelsPerUnit = kPixelsPerUnit) {
-  SceneObject& o = parent.createChild(name);
-  o.transform().setLocalPosition(at);
-  auto& s = o.add<SpriteRenderer>(Resources::sprite(picture));
-  s.sortingOrder = order;
-  s.pixelsPerUnit = pixelsPerUnit;
-  return s;
+                       int order) {
+  return stage::sprite(parent, name, picture, at, kPixelsPerUnit, order);
 }
 
-void buildField(Scene& scene) {
-  SceneObject& camera = scene.create("Main Camera");
-  camera.setTag("MainCamera");
-  camera.transform().setLocalPosition({0.0f, 0.0f, -10.0f});
-  auto& cam = camera.add<Camera>();
-  // The grass is the background: a plain colour costs nothing to draw.
-  cam.background = hex(0x79c94f);
-  auto& fit = camera.add<CameraFit>();
-  fit.setBox(kFieldMin, kFieldMax);
-  fit.wide = {.top = 0.16f, .bottom = 0.03f, .left = 0.1f, .right = 0.1f};
-  fit.tall = {.top = 0.1f, .bottom = 0.05f, .left = 0.03f, .right = 0.03f};
-  fit.fit();
+// The grass is the background: a plain colour costs nothing to draw. The
+// bar has a band above the holes, the back button one beside them.
+constexpr room::View kView{.background = hex(0x79c94f),
+                           .wide = {.top = 0.16f, .bottom = 0.03f, .left = 0.1f, .right = 0.1f},
+                           .tall = {.top = 0.1f, .bottom = 0.05f, .left = 0.03f, .right = 0.03f}};
 
+void buildField(Scene& scene, Camera& cam) {
   SceneObject& field = scene.create("Field");
   // The 2D world of the moles' and the hammer's triggers, under their two roots.
   field.add<PhysicsWorld2D>().wholeScene = true;
@@ -169,8 +160,8 @@ void buildHammer(Scene& scene) {
   arm.transform().setLocalPosition({kGrip, 0.0f});
   // The hammer is drawn kHammerScale times larger: its pictures are made so.
   constexpr float kHammerPixelsPerUnit = kPixelsPerUnit * kHammerScale;
-  sprite(arm, "Sprite", "mole/hammer", {-0.85f, 0.85f, 0.0f}, 20, kHammerPixelsPerUnit);
-  sprite(arm, "Impact", "mole/impact", {-kGrip.x, -kGrip.y - 0.1f, 0.0f}, 19, kHammerPixelsPerUnit)
+  stage::sprite(arm, "Sprite", "mole/hammer", {-0.85f, 0.85f, 0.0f}, kHammerPixelsPerUnit, 20);
+  stage::sprite(arm, "Impact", "mole/impact", {-kGrip.x, -kGrip.y - 0.1f, 0.0f}, kHammerPixelsPerUnit, 19)
       .object()
       .setActive(false);
   SceneObject& strike = hammer.createChild("Strike");
@@ -221,7 +212,12 @@ SceneObject& buildReadyGo(SceneObject& canvas) {
 }  // namespace
 
 void buildGame9Mole(Scene& scene) {
-  buildField(scene);
+  auto [game, camera, fit] = room::openWorld<WAMGameController>(scene, kView, room::Touches::None);
+  fit.setBox(kFieldMin, kFieldMax);
+  fit.fit();
+  // The hammer keeps its arrows and Space; the keys' highlight moves with Tab and acts with Enter.
+  game.object().add<KeysForGame>().keys = {"Left", "Right", "Up", "Down", "Space"};
+  buildField(scene, camera);
   std::vector<Ref<SceneObject>> holes = buildHoles(scene);
 
   SceneObject& templates = scene.create("Templates");
@@ -230,12 +226,6 @@ void buildGame9Mole(Scene& scene) {
   buildHammer(scene);
 
   SceneObject& canvas = ui::canvas(scene);
-  SceneObject& controllerObject = scene.create("GameController");
-  controllerObject.setTag("GameController");
-  controllerObject.add<AudioSource>();
-  auto& game = controllerObject.add<WAMGameController>();
-  // The hammer keeps its arrows and Space; the keys' highlight moves with Tab and acts with Enter.
-  controllerObject.add<KeysForGame>().keys = {"Left", "Right", "Up", "Down", "Space"};
   game.spawnPositions = std::move(holes);
   game.moles = {Ref<SceneObject>(mole)};
   game.readyGoEffect = buildReadyGo(canvas);

@@ -223,7 +223,7 @@ void buildGame4KidsPinball(Scene& scene) {
   // flippers' pictures stand beside the table, halfway up; tall, in the band
   // under it, the right one left of the serve button. No hand lies on the
   // serve button.
-  SceneObject& help = ui::fill(canvas, "INIT_HELP");
+  SceneObject& help = room::tapAwayHelp(canvas);
   help.add<PinballHelp>();
   ui::panel(help, "Shade", hex(0x0b1030, 0.35f), {0, 0}, {0, 0}, ui::kStretch).raycastTarget = false;
   ui::image(help, "ServeHand", "pinball/hand", {-135, 0}, {150, 150}, ui::kBottomRight).raycastTarget = false;

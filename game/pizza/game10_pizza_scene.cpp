@@ -227,7 +227,7 @@ void arrangeForShape(SceneObject& canvas, Game10_Pizza& game) {
 }
 
 SceneObject& buildHelp(SceneObject& canvas, const Game10_Pizza& game) {
-  SceneObject& help = ui::fill(canvas, "INIT_HELP");
+  SceneObject& help = room::tapAwayHelp(canvas);
   auto& helper = help.add<PizzaHelp>();
   helper.listTouch = game.listTouch;
   helper.zonaContacte = game.zonaContacte;

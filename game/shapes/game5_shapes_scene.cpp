@@ -151,7 +151,7 @@ void buildGame5Shapes(Scene& scene) {
   arrangeForShape(canvas, zone, game);
 
   // The opening help: a hand carrying a copy of the first piece to its slot.
-  SceneObject& help = ui::fill(canvas, "INIT_HELP");
+  SceneObject& help = room::tapAwayHelp(canvas);
   auto& helper = help.add<ShapesHelp>();
   helper.listTouch = pieces;
   helper.listOptions = options;

@@ -9,9 +9,27 @@ namespace {
 constexpr glm::vec2 kFingertip{0.42f, 0.92f};
 }  // namespace
 
+CameraFit& camera(Scene& scene, const View& view) {
+  SceneObject& o = scene.create("Main Camera");
+  o.setTag("MainCamera");
+  o.transform().setLocalPosition(view.position);
+  if (view.tilt != 0.0f) o.transform().setLocalRotation(glm::angleAxis(glm::radians(view.tilt), glm::vec3(1, 0, 0)));
+  auto& cam = o.add<Camera>();
+  cam.orthographic = !view.perspective;
+  cam.background = view.background;
+  auto& fit = o.add<CameraFit>();
+  fit.wide = view.wide;
+  fit.tall = view.tall;
+  return fit;
+}
+
+SceneObject& tapAwayHelp(SceneObject& canvas) {
+  SceneObject& help = ui::fill(canvas, kOpeningHelp);
+  help.add<Focusable>();
+  return help;
+}
+
 SceneObject& close(SceneObject& canvas, const WinLayerOptions& win) {
-  // The opening help that any tap puts away is reached by the keys like a playable thing.
-  if (SceneObject* help = canvas.find("INIT_HELP")) help->add<Focusable>();
   ui::backButton(canvas);
   return buildWinLayer(canvas, win);
 }

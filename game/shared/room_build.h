@@ -1,5 +1,8 @@
 #pragma once
-// What a game's scene builder opens and closes with, written once.
+// What a game's scene builder opens and closes with, written once. A room
+// is one of two shapes.
+//
+// A canvas room plays on the screen overlay; its controller is on the canvas:
 //
 //   auto& game = room::open<Game2_Clasificar>(scene);  // touches, canvas, controller, sound player
 //   SceneObject& canvas = game.object();
@@ -7,8 +10,13 @@
 //   ... the room's own layout ...
 //   game.WinLayer = room::close(canvas);               // back button, result screen
 //
-// A builder whose scene differs (a 3D world, a controller off the canvas)
-// takes only the parts that fit.
+// A world room plays in a world seen by a camera; its controller is on its
+// own object, "GameController", and the canvas is only its overlay:
+//
+//   auto [game, camera, fit] = room::openWorld<Game12_Colors>(scene, {.position = ..., .perspective = true});
+//   fit.bounds = ...;                                   // what the camera must show
+//   ... the world, then the canvas: SceneObject& canvas = ui::canvas(scene); ...
+//   game.WinLayer = room::close(canvas);
 
 #include <initializer_list>
 #include <string>
@@ -21,6 +29,11 @@
 #include "game/shared/win_layer.h"
 
 namespace game::room {
+
+// The opening help's object, under the canvas, in every room that has one.
+inline constexpr char kOpeningHelp[] = "INIT_HELP";
+// The world room's controller object: its name and its tag.
+inline constexpr char kController[] = "GameController";
 
 // Whether the scene takes touches through the touch dispatcher.
 enum class Touches { Dispatched, None };
@@ -37,6 +50,47 @@ Game& open(engine::Scene& scene, Touches touches = Touches::Dispatched) {
   canvas.add<engine::AudioSource>();
   return game;
 }
+
+// How a world room's camera sees its world: where it stands, how far it
+// looks down (degrees about its x axis), and the margins its CameraFit keeps
+// for the overlay, held wide and upright.
+struct View {
+  glm::vec3 position{0.0f, 0.0f, -10.0f};
+  float tilt = 0.0f;
+  bool perspective = false;
+  engine::Color background = engine::hex(0x000000);
+  engine::CameraFit::Margins wide, tall;
+};
+
+// What openWorld gives: the controller (its object is kController's) and the
+// camera with its fit, whose bounds the room sets.
+template <class Game>
+struct World {
+  Game& game;
+  engine::Camera& camera;
+  engine::CameraFit& fit;
+};
+
+// The main camera as `view` has it, with its CameraFit; made by openWorld.
+engine::CameraFit& camera(engine::Scene& scene, const View& view);
+
+// The opening of a world room: the touch dispatcher (unless `touches` is
+// None), the main camera with its fit, and the controller object (named and
+// tagged kController) with the game's controller and the scene's sound player.
+template <class Game>
+World<Game> openWorld(engine::Scene& scene, const View& view, Touches touches = Touches::Dispatched) {
+  if (touches == Touches::Dispatched) scene.create("TouchScript").add<TouchScript>();
+  engine::CameraFit& fit = camera(scene, view);
+  engine::SceneObject& controller = scene.create(kController);
+  controller.setTag(kController);
+  controller.add<engine::AudioSource>();
+  auto& game = controller.add<Game>();
+  return {game, *fit.object().get<engine::Camera>(), fit};
+}
+
+// An opening help that any tap puts away: a panel over the whole canvas
+// named kOpeningHelp, which the keys reach like a playable thing.
+engine::SceneObject& tapAwayHelp(engine::SceneObject& canvas);
 
 // The closing: the back button, then the result screen above everything
 // (built switched off). Gives the result screen's object.

@@ -57,6 +57,13 @@ Image& image(SceneObject& parent, const std::string& name, const std::string& pi
   return o.add<Image>(picture.empty() ? nullptr : Resources::sprite(picture));
 }
 
+RawImage& rawImage(SceneObject& parent, const std::string& name, const std::string& picture, glm::vec2 pos,
+                   glm::vec2 size, Anchor anchor) {
+  auto& raw = node(parent, name, pos, size, anchor).add<RawImage>();
+  if (!picture.empty()) raw.setTexture(Resources::texture(picture));
+  return raw;
+}
+
 Image& panel(SceneObject& parent, const std::string& name, Color color, glm::vec2 pos, glm::vec2 size, Anchor anchor) {
   Image& img = node(parent, name, pos, size, anchor).add<Image>();
   img.setColor(color);

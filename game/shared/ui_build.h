@@ -37,6 +37,10 @@ engine::SceneObject& fill(engine::SceneObject& parent, const std::string& name, 
 
 engine::Image& image(engine::SceneObject& parent, const std::string& name, const std::string& picture, glm::vec2 pos,
                      glm::vec2 size, Anchor anchor = kCentre);
+// A picture shown whole from a texture (none when `picture` is empty): for
+// pictures a game loads or makes at run time.
+engine::RawImage& rawImage(engine::SceneObject& parent, const std::string& name, const std::string& picture,
+                           glm::vec2 pos, glm::vec2 size, Anchor anchor = kCentre);
 // A plain coloured rectangle.
 engine::Image& panel(engine::SceneObject& parent, const std::string& name, engine::Color color, glm::vec2 pos,
                      glm::vec2 size, Anchor anchor = kCentre);

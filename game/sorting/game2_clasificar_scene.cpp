@@ -84,7 +84,7 @@ void arrangeForShape(SceneObject& bins, SceneObject& presentation) {
 // The opening help: the screen dimmed, and a hand dragging the first picture
 // along a dotted arrow into its bin.
 SceneObject& buildOpeningHelp(SceneObject& canvas, Game2_Clasificar& game) {
-  SceneObject& help = ui::fill(canvas, "INIT_HELP");
+  SceneObject& help = room::tapAwayHelp(canvas);
   ui::spokenHelp(help, "help/sorting", true);
   ui::panel(help, "Dim", hex(0x1b2a4a, 0.38f), {0, 0}, {0, 0}, ui::kStretch);
   SceneObject& arrow = ui::node(help, "Way", {0, 0}, {0, 0});

@@ -206,7 +206,8 @@ void arrangeForShape(SceneObject& body) {
 }  // namespace
 
 void buildGame1Tablet(Scene& scene) {
-  SceneObject& canvas = ui::canvas(scene);
+  auto& tablet = room::open<Game1_Tablet>(scene, room::Touches::None);
+  SceneObject& canvas = tablet.object();
   Image& sky = ui::fill(canvas, "Background").add<Image>();
   sky.setColor(hex(0xbfe6ff));
   sky.raycastTarget = false;
@@ -216,8 +217,6 @@ void buildGame1Tablet(Scene& scene) {
   Image& camera = ui::image(body, "Camera", "tablet/camera", {0, kBodySize.y / 2 - kCameraFromTop},
                             {kCameraSize, kCameraSize});
   camera.raycastTarget = false;
-  auto& tablet = body.add<Game1_Tablet>();
-  body.add<AudioSource>();
   room::sounds({
       {tablet.touchSound, "ui/click"},
       {tablet.audioRingRing, "sounds/ring"},

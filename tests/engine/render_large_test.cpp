@@ -29,7 +29,10 @@ int badSamples(bool asTriangles) {
     // The same picture as two screen-sized triangles, the case the software
     // rasteriser gets wrong unless they are split.
     const std::vector<Vertex> v{{{0, 0}, {0, 0}}, {{1920, 0}, {1, 0}}, {{1920, 1080}, {1, 1}}, {{0, 1080}, {0, 1}}};
-    t.app->renderer()->drawTriangles(v, {0, 1, 2, 0, 2, 3}, tex.get(), kWhite);
+    Renderer& r = *t.app->renderer();
+    r.beginFrame();
+    r.drawTriangles(v, {0, 1, 2, 0, 2, 3}, tex.get(), kWhite);
+    r.finishFrame(true);
   }
   const testing_support::ScreenCopy shot(*t.app);
   int bad = 0;

@@ -155,8 +155,10 @@ TEST(RenderTest, APictureDrawnStretchedAndPaintedOnShowsWhatAFreshCopyShows) {
   TexturePtr painted = paintedTexture("painted", 120, 80, gradient);
   const glm::vec2 box[4] = {{10, 10}, {310, 10}, {310, 210}, {10, 210}};  // 2.5× wide, 2.5× high
   auto drawn = [&](Texture& picture) {
+    r.beginFrame();
     r.clear({0, 0, 0, 1});
     r.drawQuad(box, {0, 0}, {1, 1}, &picture, glm::vec4(1.0f, 0.9f, 0.8f, 1.0f));
+    r.finishFrame(true);
     return std::make_unique<Frame>(*t.app);
   };
   drawn(*painted);
@@ -175,4 +177,17 @@ TEST(RenderTest, APictureDrawnStretchedAndPaintedOnShowsWhatAFreshCopyShows) {
   const auto expected = drawn(*fresh);
   EXPECT_EQ(std::memcmp(after->s->pixels, expected->s->pixels, static_cast<size_t>(after->s->pitch) * after->h), 0);
   EXPECT_GE(after->at(30, 30).g, 200);  // the first stroke shows, stretched
+}
+
+TEST(RenderTest, ADrawCallOutsideAFrameIsLoggedAndDrawsNothing) {
+  TestApp t(testing_support::sized(400, 300));
+  t.loadBuilt("Dark", [](Scene& s) { ui::panel(ui::canvas(s), "Dark", hex(0x202020), {0, 0}, {400, 300}); });
+  t.app->draw();
+  Renderer& r = *t.app->renderer();
+  const glm::vec2 screen[4] = {{0, 0}, {400, 0}, {400, 300}, {0, 300}};
+  r.drawQuad(screen, {0, 0}, {1, 1}, nullptr, glm::vec4(1.0f));
+  r.clear(glm::vec4(1.0f));
+  EXPECT_TRUE(Log::claim("drawQuad outside beginFrame() and finishFrame() draws nothing"));
+  EXPECT_EQ(Frame(*t.app).at(200, 150).r, 0x20);
+  EXPECT_TRUE(t.app->drawChanges().empty()) << "the stray calls are not kept for the next frame";
 }

@@ -46,8 +46,8 @@ struct Breakout {
     Scenes::add("Game6_Breakout", game::buildGame6Breakout);
     t.app->start("Game6_Breakout");
     t.frames(1);
-    game = t.find("/Field/Floor")->get<Game6_Breakout>();
-    if (mode) t.click(*mode == 0 ? "/Canvas/INIT/Card/EasyButton" : "/Canvas/INIT/Card/HardButton");
+    game = t.find("/GameController")->get<Game6_Breakout>();
+    if (mode) t.click(*mode == 0 ? "/Canvas/INIT_HELP/Card/EasyButton" : "/Canvas/INIT_HELP/Card/HardButton");
   }
   SceneObject* ballObject() { return game->ball.get(); }
   Ball_script& ball() { return *ballObject()->get<Ball_script>(); }
@@ -192,7 +192,7 @@ TEST(BreakoutTest, APaddleHitSetsTheDirectionAndNoPathStaysStraight) {
 TEST(BreakoutTest, TheBallLaunchesOneSecondAfterAModeIsPickedAndEachModeHasItsSizes) {
   {
     Breakout b(0, 0);
-    EXPECT_FALSE(b.active("/Canvas/INIT"));
+    EXPECT_FALSE(b.active("/Canvas/INIT_HELP"));
     EXPECT_EQ(GameHelper::DIFICULTAD, 0);
     EXPECT_FLOAT_EQ(b.ball().paddleWidth(), 2.0f);
     EXPECT_FLOAT_EQ(b.paddle()->transform().localScale().x, 2.2f);
@@ -308,16 +308,16 @@ TEST(BreakoutTest, ALossKeepsTheLayoutAndBringsTheModeChoiceBack) {
   // Playing again: the same layout, the mode choice first.
   b.t.app->start("Game6_Breakout");
   b.t.frames(2);
-  b.game = b.t.find("/Field/Floor")->get<Game6_Breakout>();
-  EXPECT_TRUE(b.active("/Canvas/INIT"));
+  b.game = b.t.find("/GameController")->get<Game6_Breakout>();
+  EXPECT_TRUE(b.active("/Canvas/INIT_HELP"));
   EXPECT_FALSE(b.t.find("/Field/Paddle")->activeSelf());
   EXPECT_EQ(b.game->level(), 4);
   // After a win the next game starts at once, in the same mode.
   GameHelper::SHOW_HELP = false;
   b.t.app->start("Game6_Breakout");
   b.t.frames(2);
-  b.game = b.t.find("/Field/Floor")->get<Game6_Breakout>();
-  EXPECT_FALSE(b.active("/Canvas/INIT"));
+  b.game = b.t.find("/GameController")->get<Game6_Breakout>();
+  EXPECT_FALSE(b.active("/Canvas/INIT_HELP"));
   EXPECT_TRUE(b.t.find("/Field/Paddle")->activeSelf());
   EXPECT_FLOAT_EQ(b.t.find("/Field/Paddle")->transform().localScale().x, 1.2f);
   b.t.seconds(1.2);

@@ -42,7 +42,7 @@ struct Characters {
     game::registerScenes();
     t.app->start("Game11_Characters");
     t.frames();
-    game = t.find("/Canvas")->get<Game11_Characters>();
+    game = t.find("/GameController")->get<Game11_Characters>();
     clearPlayLog();
   }
 

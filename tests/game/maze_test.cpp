@@ -94,7 +94,7 @@ struct Maze {
   static int plays(const std::string& clip) {
     return static_cast<int>(std::count_if(playLog().begin(), playLog().end(), [&](const PlayRecord& p) { return p.clip == clip; }));
   }
-  void pick(int mode) { t.click(mode == 0 ? "/Canvas/Controls/TouchButton" : "/Canvas/Controls/TiltButton"); }
+  void pick(int mode) { t.click(mode == 0 ? "/Canvas/INIT_HELP/TouchButton" : "/Canvas/INIT_HELP/TiltButton"); }
 
   // Drags the finger from the ball through the centres of `cells`, letting
   // the ball follow each step, and checks that it is never in a wall.
@@ -203,7 +203,7 @@ TEST(MazeTest, InTiltModeTouchesAreIgnoredAndTheSpringIsOff) {
   Maze m;
   m.pick(1);
   EXPECT_EQ(GameHelper::GAME_CONTROL, 1);
-  EXPECT_FALSE(m.t.find("/Canvas/Controls")->activeSelf());
+  EXPECT_FALSE(m.t.find("/Canvas/INIT_HELP")->activeSelf());
   EXPECT_FALSE(m.ball()->get<TargetJoint2D>()->pulling());
   m.t.drag(m.ballAt(), m.centre({1, 1}), 10);
   EXPECT_EQ(m.plays("touch"), 0);
@@ -225,7 +225,7 @@ TEST(MazeTest, InTiltModeTouchesAreIgnoredAndTheSpringIsOff) {
 // sensor, tilting rolls the ball and the keys no longer override it.
 TEST(MazeTest, TheTiltChoiceShowsTheKeysWithoutASensorAndTiltSteersWithOne) {
   Maze m;
-  Image* choice = m.t.find("/Canvas/Controls/TiltButton")->get<Image>();
+  Image* choice = m.t.find("/Canvas/INIT_HELP/TiltButton")->get<Image>();
   m.t.frames(1);
   EXPECT_EQ(choice->spriteName(), "mode_keys");
   Input::setTiltSensor(true);

@@ -68,7 +68,7 @@ struct Tablet {
   void press(int tecla) { t.click(keyPath(tecla)); }
   void pair(int index) { t.click(kTablet + "/BtnsMenu/Mode" + std::to_string(index)); }
 
-  Game1_Tablet& tablet() { return *t.find(kTablet)->get<Game1_Tablet>(); }
+  Game1_Tablet& tablet() { return *t.find("/Canvas")->get<Game1_Tablet>(); }
   std::string screen() { return t.find(kDisplay + "/txtScreen")->get<Text>()->text(); }
   SceneObject& pomes() { return *t.find(kDisplay + "/screenPomes"); }
   SceneObject& notes() { return *t.find(kDisplay + "/screenNotes"); }

@@ -7,7 +7,6 @@ sys.path.insert(0, str(pathlib.Path(__file__).parent.parent))
 from serve import SiteHandler  # noqa: E402
 
 MENU_BYTES_BUDGET = 1_000_000      # compressed bytes fetched before the menu draws
-MENU_BYTES_GUARD = 1_500_000       # what this build must not grow past (the budget above is not met yet)
 MENU_MS_BUDGET, CACHED_MS_BUDGET = 500, 150
 
 
@@ -83,8 +82,10 @@ def before_menu(page, first_ms):
           ", ".join(f"{f} {s / 1e3:.0f} kB" for f, s in sorted(sizes.items(), key=lambda x: -x[1])))
     print(f"budget: menu drawn {first_ms} ms after navigation on a cold cache (budget {MENU_MS_BUDGET} ms)")
     phone = [f for f in sizes if f.startswith("packs/phone.")]
-    return (0 < total <= MENU_BYTES_GUARD and "nubaro.wasm" in sizes and not phone,
-            f"the menu's download is compressed, at most {MENU_BYTES_GUARD / 1e6:.1f} MB ({total / 1e6:.2f} MB), "
+    code = [f for f in sizes if f.startswith("packs/program-3d.")]
+    return (0 < total <= MENU_BYTES_BUDGET and "nubaro.wasm" in sizes and not phone and not code,
+            f"the menu's download is compressed, at most {MENU_BYTES_BUDGET / 1e6:.1f} MB ({total / 1e6:.2f} MB), "
+            f"without the 3D games' code ({code or 'not fetched'}) "
             f"and holds no game's packs (the tablet's: {phone or 'none'})")
 
 

@@ -461,6 +461,12 @@ def main():
               f"its resources and no other game's packs ({len(opened_games)} opened"
               f"{'; ' + '; '.join(faults[:3]) if faults else ''})")
 
+        # The 3D games' code comes with them: no other scene calls into it before it was asked for.
+        early = [l for l in page.lines() if "needed before it was asked for" in l]
+        joined = [l for l in page.lines() if "3D games' code joined" in l]
+        check(not early and joined, f"the program's second part (the 3D games' code) joins only when a game "
+              f"that needs it opens ({len(joined)} joins, {len(early)} before it was asked for)")
+
         check(*app_checks.new_version(page, net, url))
 
         # A preference (the count of menu visits) survives a reload.
