@@ -124,6 +124,8 @@ bool parseInt(const char* s, int& out) {
 int main(int argc, char** argv) {
   engine::AppOptions options;
   options.headless = false;
+  options.programName = "Nubaro";
+  options.publisher = "Tolvimar";
 #ifndef __EMSCRIPTEN__
   options.keepWindowPlace = true;  // a web page's canvas is the page's to size
 #endif

@@ -71,8 +71,6 @@ class Animator : public Behaviour {
   bool isPlaying(std::string_view state) const { return playing_ && currentState() == state; }
   // Whether a state plays and has not reached its end.
   bool playing() const { return playing_; }
-  // Seconds into the current state.
-  float stateTime() const { return time_; }
   // How many times a state was started since the player was made (for tests and tools).
   int playCount() const { return plays_; }
 

@@ -56,10 +56,10 @@ int pixels(int screenPixels, float ratio) {
   return std::max(1, static_cast<int>(std::lround(static_cast<float>(screenPixels) * (ratio > 0.0f ? ratio : 1.0f))));
 }
 
-fs::path makeTempFolder() {
-  std::string pattern = (fs::temp_directory_path() / "nubaro-prefs-XXXXXX").string();
+fs::path makeTempFolder(const std::string& programName) {
+  std::string pattern = (fs::temp_directory_path() / (programName + "-prefs-XXXXXX")).string();
   if (char* made = mkdtemp(pattern.data())) return made;
-  return fs::temp_directory_path() / "nubaro-prefs";
+  return fs::temp_directory_path() / (programName + "-prefs");
 }
 
 // One allocator arena for every thread. Pictures are decoded on worker
@@ -134,9 +134,9 @@ App::App(AppOptions options) : options_(std::move(options)) {
   fs::path prefs = options_.prefsDir;
   if (prefs.empty()) {
     if (options_.headless) {
-      tempPrefs_ = makeTempFolder();
+      tempPrefs_ = makeTempFolder(options_.programName);
       prefs = tempPrefs_;
-    } else if (char* p = SDL_GetPrefPath("Tolvimar", "Nubaro")) {
+    } else if (char* p = SDL_GetPrefPath(options_.publisher.c_str(), options_.programName.c_str())) {
       prefs = p;
       SDL_free(p);
     } else {
@@ -162,7 +162,7 @@ App::App(AppOptions options) : options_(std::move(options)) {
                                               pixels(options_.height, options_.pixelRatio), 32, SDL_PIXELFORMAT_RGBA32);
     sdlRenderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
   } else {
-    setPlatform(makeDevicePlatform(options_.language));
+    setPlatform(makeDevicePlatform(options_.language, options_.programName));
     auto mixer = std::make_unique<MixerAudio>();
     if (mixer->ok()) {
       setAudioDevice(std::move(mixer));
@@ -177,7 +177,7 @@ App::App(AppOptions options) : options_(std::move(options)) {
       options_.height = place.height;
       Screen::set(options_.width, options_.height);
     }
-    window_ = SDL_CreateWindow("Nubaro", place.x, place.y, place.width, place.height,
+    window_ = SDL_CreateWindow(options_.programName.c_str(), place.x, place.y, place.width, place.height,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window_ && windowPlace_) windowPlace_->note(window_);
     if (!window_) Log::error("cannot open a window: ", SDL_GetError());
@@ -337,9 +337,7 @@ const std::vector<SDL_Rect>& App::drawFrame(bool all) {
   drawWorld3D(*renderer_);
   for (Canvas* c : Canvas::inDrawOrder()) c->draw(*renderer_);
   FocusNavigator::draw(*renderer_);
-  const std::vector<SDL_Rect>& parts = renderer_->finishFrame(all);
-  if (!parts.empty()) ++drawn_;
-  return parts;
+  return renderer_->finishFrame(all);
 }
 
 void App::draw() { drawFrame(true); }

@@ -75,6 +75,12 @@ struct AppOptions {
   std::string fontPackage;
   // Installs the program's own services (its ads provider) once the engine's are fresh.
   std::function<void()> installServices;
+  // Who the program is, for what the engine makes in its name: the window's
+  // title, the folder its pictures are saved in (in the desktop's pictures
+  // folder), its temporary preferences folders; and with its publisher's
+  // name, the preferences folder SDL gives it.
+  std::string programName = "app";
+  std::string publisher;
 };
 
 class App {
@@ -119,7 +125,6 @@ class App {
   const AppOptions& options() const { return options_; }
   bool headless() const { return options_.headless; }
   Renderer* renderer() { return renderer_.get(); }
-  int drawnFrames() const { return drawn_; }
   // Nothing drawn, moved, touched or waited on time for half a second: the
   // window loop then ticks ten times a second instead of sixty.
   bool still() const { return quietFrames_ > 30; }
@@ -156,7 +161,6 @@ class App {
   std::vector<Behaviour*> scratch_;
   std::vector<std::pair<SDL_FingerID, int>> fingers_;
   double fixedAccumulator_ = 0;
-  int drawn_ = 0;
   int quietFrames_ = 0;  // frames in a row with nothing changing
   bool decorationPace_ = false;  // the last frame moved only decoration: 30 frames a second will do
   bool mouseHeld_ = false;

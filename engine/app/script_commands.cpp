@@ -1,6 +1,10 @@
 // The command table: each row names a command, its arguments, when it may
 // run, its help line and what it does. Adding a command is adding a row
 // (and a row in docs/scripts.md).
+//
+// Contents: the rows, in the order the help lists them (set-up before
+// anything runs; time and input; looking: shot, dump, scenes, resources,
+// log; expectations), then looking a command up and printing the help.
 
 #include <algorithm>
 #include <cmath>

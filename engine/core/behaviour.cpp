@@ -59,7 +59,6 @@ bool Behaviour::receive(std::string_view name, const Message& message) {
 void Behaviour::run(Sequence sequence) { sequences().start(*this, {}, std::move(sequence)); }
 void Behaviour::run(std::string name, Sequence sequence) { sequences().start(*this, std::move(name), std::move(sequence)); }
 void Behaviour::stop(std::string_view name) { sequences().stop(*this, name); }
-void Behaviour::stopAllSequences() { sequences().stopOwner(*this); }
 bool Behaviour::isRunning(std::string_view name) const { return sequences().isRunning(*this, name); }
 
 }  // namespace engine

@@ -80,7 +80,6 @@ class Behaviour : public Tracked {
   void run(Sequence sequence);
   void run(std::string name, Sequence sequence);
   void stop(std::string_view name);
-  void stopAllSequences();
   bool isRunning(std::string_view name) const;
 
  private:

@@ -99,25 +99,6 @@ std::string SceneObject::path() const {
   return p + "/" + name_;
 }
 
-int SceneObject::siblingIndex() const {
-  if (!parent_) return 0;
-  const auto& s = parent_->children_;
-  for (size_t i = 0; i < s.size(); ++i) {
-    if (s[i].get() == this) return static_cast<int>(i);
-  }
-  return 0;
-}
-
-void SceneObject::setSiblingIndex(int index) {
-  if (!parent_) return;
-  SceneObject* p = parent_;
-  auto self = detach();
-  const size_t n = p->children_.size();
-  const size_t at = index < 0 ? 0 : std::min(static_cast<size_t>(index), n);
-  p->attach(std::move(self), at);
-  invalidate();
-}
-
 void SceneObject::attach(std::unique_ptr<SceneObject> child, size_t index) {
   child->parent_ = this;
   children_.insert(children_.begin() + static_cast<long>(std::min(index, children_.size())), std::move(child));

@@ -44,8 +44,6 @@ class SceneObject final : public Tracked {
   SceneObject* find(std::string_view path) const;
   // Path from the scene root: "/Canvas/WinLayer/textWin".
   std::string path() const;
-  int siblingIndex() const;
-  void setSiblingIndex(int index);
   const std::vector<std::unique_ptr<SceneObject>>& children() const { return children_; }
 
   Transform& transform() { return transform_; }

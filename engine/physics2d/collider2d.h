@@ -8,7 +8,7 @@
 // on screen that many times the canvas's scale factor in pixels). A change of
 // the object's scale is picked up before the next step.
 //
-// A trigger (isTrigger) is an area: bodies pass through it and its behaviours
+// A trigger (setTrigger(true)) is an area: bodies pass through it and its behaviours
 // hear onTriggerEnter2D. The flag, the size and the offset can change at any
 // time; switching the component or its object off removes the shape at once.
 

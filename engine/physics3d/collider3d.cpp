@@ -30,18 +30,19 @@ float largest(glm::vec3 s) { return std::max({std::abs(s.x), std::abs(s.y), std:
 Collider3D::Collider3D() = default;
 Collider3D::Collider3D(const Collider3D& other)
     : Behaviour(other),
-      isTrigger(other.isTrigger),
-      center(other.center),
       bounciness(other.bounciness),
-      friction(other.friction) {}
+      friction(other.friction),
+      trigger_(other.trigger_),
+      offset_(other.offset_) {}
 Collider3D::~Collider3D() = default;
 
 RigidBody3D* Collider3D::attachedRigidbody() const {
-  if (isTrigger) return nullptr;
+  if (trigger_) return nullptr;
   return object().getInParents<RigidBody3D>();
 }
 
 void Collider3D::onEnable() {
+  entered_ = true;
   if (RigidBody3D* body = attachedRigidbody()) {
     if (body->inWorld()) {
       if (PhysicsWorld3D* w = Physics3D::existing()) w->rebuild(*body);
@@ -52,6 +53,7 @@ void Collider3D::onEnable() {
 }
 
 void Collider3D::onDisable() {
+  entered_ = false;
   PhysicsWorld3D* w = Physics3D::existing();
   if (!w) return;
   if (inWorld_) {
@@ -65,67 +67,127 @@ void Collider3D::onDestroy() {
   if (PhysicsWorld3D* w = Physics3D::existing(); w && inWorld_) w->remove(*this);
 }
 
+void Collider3D::setTrigger(bool on) {
+  if (on == trigger_) return;
+  PhysicsWorld3D* world = entered_ ? Physics3D::existing() : nullptr;
+  if (!world) {  // read when it enters the world
+    trigger_ = on;
+    return;
+  }
+  PhysicsWorld3D& w = *world;
+  RigidBody3D* before = attachedRigidbody();
+  // A static collider or a trigger leaves the world as what it was.
+  if (inWorld_) w.remove(*this);
+  trigger_ = on;
+  // The body it was part of is made again without it.
+  if (before && before->inWorld()) w.rebuild(*before);
+  joinWorld(w);
+}
+
+void Collider3D::setOffset(glm::vec3 o) {
+  offset_ = o;
+  shapeChanged();
+}
+
+void Collider3D::joinWorld(PhysicsWorld3D& w) {
+  RigidBody3D* body = attachedRigidbody();
+  if (!body) {
+    w.add(*this);
+  } else if (body->inWorld()) {
+    w.rebuild(*body);
+  } else if (body->isActiveAndEnabled()) {
+    w.add(*body);  // a body that had no collider until now
+  }
+}
+
+void Collider3D::shapeChanged() {
+  PhysicsWorld3D* w = entered_ ? Physics3D::existing() : nullptr;
+  if (!w) return;  // read when it enters the world
+  if (inWorld_) {
+    w->reshape(*this);
+  } else {
+    joinWorld(*w);  // into its body, or in again after a shape that could not be made
+  }
+}
+
+void BoxCollider3D::setSize(glm::vec3 s) {
+  size_ = s;
+  shapeChanged();
+}
+
+void SphereCollider3D::setRadius(float r) {
+  radius_ = r;
+  shapeChanged();
+}
+
+void CylinderCollider3D::setRadius(float r) {
+  radius_ = r;
+  shapeChanged();
+}
+
+void CylinderCollider3D::setHeight(float h) {
+  height_ = h;
+  shapeChanged();
+}
+
+void ConvexCollider3D::setPoints(std::vector<glm::vec3> points) {
+  points_ = std::move(points);
+  shapeChanged();
+}
+
+void MeshCollider3D::setMesh(std::vector<glm::vec3> vertices, std::vector<int> triangles) {
+  vertices_ = std::move(vertices);
+  triangles_ = std::move(triangles);
+  shapeChanged();
+}
+
 Shape3D BoxCollider3D::makeShape(glm::vec3 scale, bool) const {
-  const glm::vec3 half = glm::abs(size * scale) * 0.5f;
+  const glm::vec3 half = glm::abs(size_ * scale) * 0.5f;
   return shapeOf(new btBoxShape(toBt(half)));
 }
 
 Shape3D SphereCollider3D::makeShape(glm::vec3 scale, bool) const {
-  return shapeOf(new btSphereShape(radius * largest(scale)));
-}
-
-Shape3D CapsuleCollider3D::makeShape(glm::vec3 scale, bool) const {
-  const float s = largest(scale);
-  const float r = radius * s;
-  const float straight = std::max(0.0f, height * s - 2.0f * r);
-  switch (direction) {
-    case 0:
-      return shapeOf(new btCapsuleShapeX(r, straight));
-    case 2:
-      return shapeOf(new btCapsuleShapeZ(r, straight));
-    default:
-      return shapeOf(new btCapsuleShape(r, straight));
-  }
+  return shapeOf(new btSphereShape(radius_ * largest(scale)));
 }
 
 Shape3D CylinderCollider3D::makeShape(glm::vec3 scale, bool) const {
   return shapeOf(new btCylinderShape(
-      btVector3(radius * std::abs(scale.x), height * 0.5f * std::abs(scale.y), radius * std::abs(scale.z))));
+      btVector3(radius_ * std::abs(scale.x), height_ * 0.5f * std::abs(scale.y), radius_ * std::abs(scale.z))));
 }
 
 Shape3D ConvexCollider3D::makeShape(glm::vec3 scale, bool) const {
-  if (points.size() < 4) {
-    Log::error("ConvexCollider3D on \"", object().path(), "\" has ", points.size(),
+  if (points_.size() < 4) {
+    Log::error("ConvexCollider3D on \"", object().path(), "\" has ", points_.size(),
                " points, needs 4 or more; no shape");
     return {};
   }
   auto* hull = new btConvexHullShape();
-  for (glm::vec3 p : points) hull->addPoint(toBt(p * scale), false);
+  for (glm::vec3 p : points_) hull->addPoint(toBt(p * scale), false);
   hull->recalcLocalAabb();
   return shapeOf(hull);
 }
 
 Shape3D MeshCollider3D::makeShape(glm::vec3 scale, bool moving) const {
-  if (triangles.size() < 3 || triangles.size() % 3 != 0) {
+  if (triangles_.size() < 3 || triangles_.size() % 3 != 0) {
     Log::error("MeshCollider3D on \"", object().path(), "\" has no whole triangles; no shape");
     return {};
   }
-  for (int i : triangles) {
-    if (i < 0 || static_cast<size_t>(i) >= vertices.size()) {
-      Log::error("MeshCollider3D on \"", object().path(), "\": triangle index ", i, " is outside its ", vertices.size(),
+  for (int i : triangles_) {
+    if (i < 0 || static_cast<size_t>(i) >= vertices_.size()) {
+      Log::error("MeshCollider3D on \"", object().path(), "\": triangle index ", i, " is outside its ", vertices_.size(),
                  " vertices; no shape");
       return {};
     }
   }
   if (moving) {
     auto* hull = new btConvexHullShape();
-    for (glm::vec3 p : vertices) hull->addPoint(toBt(p * scale), false);
+    for (glm::vec3 p : vertices_) hull->addPoint(toBt(p * scale), false);
     hull->recalcLocalAabb();
     return shapeOf(hull);
   }
   auto mesh = std::make_shared<btTriangleMesh>();
-  for (size_t i = 0; i + 2 < triangles.size(); i += 3) {
-    auto v = [&](size_t k) { return toBt(vertices[static_cast<size_t>(triangles[i + k])] * scale); };
+  for (size_t i = 0; i + 2 < triangles_.size(); i += 3) {
+    auto v = [&](size_t k) { return toBt(vertices_[static_cast<size_t>(triangles_[i + k])] * scale); };
     mesh->addTriangle(v(0), v(1), v(2));
   }
   Shape3D out = shapeOf(new btBvhTriangleMeshShape(mesh.get(), true));

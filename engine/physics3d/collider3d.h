@@ -7,8 +7,14 @@
 //
 // Sizes are world units in the object's local frame, multiplied by the
 // object's scale when the shape is made (and again when the scale of a
-// static collider or a trigger changes). `center` offsets the shape from the
+// static collider or a trigger changes). The offset moves the shape from the
 // object's origin, in local units.
+//
+// The settings are read and written as in 2D (physics2d/collider2d.h):
+// setTrigger, setOffset and each shape's sizes take effect at once, also on a
+// collider already in the world (its body, or its own collision object, is
+// made again); bounciness and friction are read when the collider enters the
+// world.
 //
 // Used by the pinball (walls, bumpers, the ball, the flippers, the drain, the
 // lane detector, holes, kick zones, stars) and the colours game (the balls
@@ -26,6 +32,7 @@ class btCollisionObject;
 namespace engine {
 
 class RigidBody3D;
+class PhysicsWorld3D;
 
 // A shape made for Bullet, with whatever it needs kept alive beside it.
 struct Shape3D {
@@ -44,8 +51,14 @@ class Collider3D : public Behaviour {
   Collider3D(const Collider3D& other);
   ~Collider3D() override;
 
-  bool isTrigger = false;
-  glm::vec3 center{0.0f};   // local offset of the shape
+  // A trigger is an area: bodies pass through it and it reports their entry.
+  // A collider made a trigger in the world leaves its body; a trigger made
+  // solid joins the body above it, or stands as a static collider.
+  bool isTrigger() const { return trigger_; }
+  void setTrigger(bool on);
+  // The shape's centre from the object's origin, local units. Default (0, 0, 0).
+  glm::vec3 offset() const { return offset_; }
+  void setOffset(glm::vec3 o);
   float bounciness = 0.0f;  // restitution, 0 (dead) to 1 (full bounce); Bullet multiplies the two sides'
   float friction = 0.5f;
 
@@ -60,8 +73,18 @@ class Collider3D : public Behaviour {
   void onDisable() override;
   void onDestroy() override;
 
+ protected:
+  // A setting of the shape changed: a collider in the world has it made again.
+  void shapeChanged();
+
  private:
   friend class PhysicsWorld3D;
+  // Puts the collider as it is now into the world: into its body (made
+  // again), or as a collision object of its own.
+  void joinWorld(PhysicsWorld3D& w);
+  bool trigger_ = false;
+  glm::vec3 offset_{0.0f};
+  bool entered_ = false;  // onEnable ran, onDisable not yet: the settings are in the world
   // Static colliders and triggers own a collision object of their own.
   std::unique_ptr<btCollisionObject> own_;
   Shape3D ownShape_;
@@ -69,50 +92,64 @@ class Collider3D : public Behaviour {
   bool inWorld_ = false;
 };
 
-// A box of `size` (full extents).
+// A box of `size` (full extents). Default 1 × 1 × 1.
 class BoxCollider3D : public Collider3D {
  public:
-  glm::vec3 size{1.0f};
+  glm::vec3 size() const { return size_; }
+  void setSize(glm::vec3 s);
   Shape3D makeShape(glm::vec3 scale, bool moving) const override;
+
+ private:
+  glm::vec3 size_{1.0f};
 };
 
 class SphereCollider3D : public Collider3D {
  public:
-  float radius = 0.5f;  // scaled by the largest axis of the scale
+  // Scaled by the largest axis of the scale. Default 0.5.
+  float radius() const { return radius_; }
+  void setRadius(float r);
   Shape3D makeShape(glm::vec3 scale, bool moving) const override;
+
+ private:
+  float radius_ = 0.5f;
 };
 
-// Round-ended, along the local axis `direction` (0 x, 1 y, 2 z); `height` is
-// the whole length, ends included.
-class CapsuleCollider3D : public Collider3D {
- public:
-  float radius = 0.5f;
-  float height = 2.0f;
-  int direction = 1;
-  Shape3D makeShape(glm::vec3 scale, bool moving) const override;
-};
-
-// Flat-ended, along the local y axis.
+// Flat-ended, along the local y axis. Default radius 0.5, height 1.
 class CylinderCollider3D : public Collider3D {
  public:
-  float radius = 0.5f;
-  float height = 1.0f;
+  float radius() const { return radius_; }
+  void setRadius(float r);
+  float height() const { return height_; }
+  void setHeight(float h);
   Shape3D makeShape(glm::vec3 scale, bool moving) const override;
+
+ private:
+  float radius_ = 0.5f;
+  float height_ = 1.0f;
 };
 
 // The convex hull of a set of local points (a flipper's tapered outline).
 class ConvexCollider3D : public Collider3D {
  public:
-  std::vector<glm::vec3> points;
+  const std::vector<glm::vec3>& points() const { return points_; }
+  void setPoints(std::vector<glm::vec3> points);
   Shape3D makeShape(glm::vec3 scale, bool moving) const override;
+
+ private:
+  std::vector<glm::vec3> points_;
 };
 
 // A triangle mesh: exact for static walls; a moving body uses its convex hull.
 class MeshCollider3D : public Collider3D {
  public:
-  std::vector<glm::vec3> vertices;
-  std::vector<int> triangles;  // three indices a triangle
+  const std::vector<glm::vec3>& vertices() const { return vertices_; }
+  const std::vector<int>& triangles() const { return triangles_; }  // three indices a triangle
+  void setMesh(std::vector<glm::vec3> vertices, std::vector<int> triangles);
   Shape3D makeShape(glm::vec3 scale, bool moving) const override;
+
+ private:
+  std::vector<glm::vec3> vertices_;
+  std::vector<int> triangles_;
 };
 
 }  // namespace engine

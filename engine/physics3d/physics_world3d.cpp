@@ -1,3 +1,8 @@
+// Contents: who a collision object stands for (Link) and the trigger
+// test's callback; the world's state (Impl): rest, bodies, static colliders
+// and triggers, joints, contacts, stepping; then the world's calls for the
+// components, and the active scene's world.
+
 #include "engine/physics3d/physics_world3d.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -63,7 +68,7 @@ void gatherColliders(SceneObject& o, bool top, std::vector<Collider3D*>& out) {
   if (!top && (!o.activeSelf() || o.get<RigidBody3D>())) return;
   for (const auto& c : o.components()) {
     auto* col = dynamic_cast<Collider3D*>(c.get());
-    if (col && col->enabled() && !col->isTrigger) out.push_back(col);
+    if (col && col->enabled() && !col->isTrigger()) out.push_back(col);
   }
   for (const auto& ch : o.children()) gatherColliders(*ch, false, out);
 }
@@ -148,7 +153,7 @@ struct PhysicsWorld3D::Impl {
       e->settings = now;
     }
     for (auto& [b, e] : bodies) {
-      if (b->pendingForce_ != glm::vec3(0.0f) || b->pendingTorque_ != glm::vec3(0.0f) || !still(*e->body)) any = true;
+      if (b->pendingForce_ != glm::vec3(0.0f) || !still(*e->body)) any = true;
     }
     return any;
   }
@@ -200,10 +205,10 @@ struct PhysicsWorld3D::Impl {
     auto e = std::make_unique<BodyEntry>();
     e->component = &b;
     e->colliders = colliders;
-    const bool moving = b.type != BodyType3D::Static;
+    const bool moving = b.type_ != BodyType3D::Static;
     const Transform& bt = b.transform();
     btCollisionShape* shape = nullptr;
-    if (colliders.size() == 1 && &colliders[0]->object() == &b.object() && colliders[0]->center == glm::vec3(0.0f)) {
+    if (colliders.size() == 1 && &colliders[0]->object() == &b.object() && colliders[0]->offset() == glm::vec3(0.0f)) {
       e->shapes.push_back(colliders[0]->makeShape(bt.lossyScale(), moving));
       shape = e->shapes.back().shape.get();
     } else {
@@ -214,12 +219,12 @@ struct PhysicsWorld3D::Impl {
         const Transform& ct = c->transform();
         e->shapes.push_back(c->makeShape(ct.lossyScale(), moving));
         if (e->shapes.back().shape)
-          e->compound->addChildShape(inv * placement(ct, c->center), e->shapes.back().shape.get());
+          e->compound->addChildShape(inv * placement(ct, c->offset()), e->shapes.back().shape.get());
       }
       shape = e->compound.get();
     }
     if (!shape) return false;
-    const float mass = b.type == BodyType3D::Dynamic ? std::max(b.mass, 1e-4f) : 0.0f;
+    const float mass = b.type_ == BodyType3D::Dynamic ? std::max(b.mass, 1e-4f) : 0.0f;
     btVector3 inertia(0, 0, 0);
     if (mass > 0) shape->calculateLocalInertia(mass, inertia);
     btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
@@ -230,9 +235,9 @@ struct PhysicsWorld3D::Impl {
     info.m_angularDamping = std::clamp(b.angularDrag, 0.0f, 1.0f);
     e->body = std::make_unique<btRigidBody>(info);
     btRigidBody* body = e->body.get();
-    if (b.type == BodyType3D::Kinematic)
+    if (b.type_ == BodyType3D::Kinematic)
       body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
-    if (b.type != BodyType3D::Static) body->setActivationState(DISABLE_DEACTIVATION);
+    if (b.type_ != BodyType3D::Static) body->setActivationState(DISABLE_DEACTIVATION);
     if (!b.useGravity) body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
     if (b.continuousCollision) {
       btVector3 lo, hi;
@@ -265,7 +270,7 @@ struct PhysicsWorld3D::Impl {
       c.ownShape_ = c.makeShape(e.scale, false);
       if (c.ownShape_.shape) c.own_->setCollisionShape(c.ownShape_.shape.get());
     }
-    c.own_->setWorldTransform(placement(t, c.center));
+    c.own_->setWorldTransform(placement(t, c.offset()));
     c.placed_ = t.worldMatrix();
   }
 
@@ -334,7 +339,7 @@ struct PhysicsWorld3D::Impl {
       const float torque = j.spring.spring * (j.spring.targetPosition - j.angle()) - j.spring.damper * j.velocity();
       const btVector3 axis = toBt(j.worldAxis()) * torque;
       j.own_->body_->applyTorque(axis);
-      if (j.other_->type == BodyType3D::Dynamic) j.other_->body_->applyTorque(-axis);
+      if (j.other_->type_ == BodyType3D::Dynamic) j.other_->body_->applyTorque(-axis);
     }
   }
 
@@ -471,7 +476,7 @@ struct PhysicsWorld3D::Impl {
       const btTransform t = placement(b->transform(), glm::vec3(0.0f));
       e->body->setWorldTransform(t);
       e->body->setInterpolationWorldTransform(t);
-      if (b->type == BodyType3D::Kinematic && dt > 0) {
+      if (b->type_ == BodyType3D::Kinematic && dt > 0) {
         e->body->setLinearVelocity((t.getOrigin() - before.getOrigin()) / dt);
       }
       world.updateSingleAabb(e->body.get());
@@ -499,7 +504,7 @@ struct PhysicsWorld3D::Impl {
 
   void writeBack() {
     for (auto& [b, e] : bodies) {
-      if (b->type != BodyType3D::Dynamic) continue;
+      if (b->type_ != BodyType3D::Dynamic) continue;
       const btTransform& t = e->body->getWorldTransform();
       Transform& tr = b->transform();
       const glm::vec3 p = toGlm(t.getOrigin());
@@ -553,7 +558,6 @@ void PhysicsWorld3D::simulate(float dt) {
   for (int k = 0; k < kSubsteps; ++k) {
     for (auto& [b, e] : w.bodies) {
       if (b->pendingForce_ != glm::vec3(0.0f)) e->body->applyCentralForce(toBt(b->pendingForce_));
-      if (b->pendingTorque_ != glm::vec3(0.0f)) e->body->applyTorque(toBt(b->pendingTorque_));
     }
     for (auto& [j, e] : w.joints) w.driveJoint(*e, sub);
     for (auto& [b, e] : w.bodies) b->velocityBefore_ = toGlm(e->body->getLinearVelocity());
@@ -564,7 +568,6 @@ void PhysicsWorld3D::simulate(float dt) {
   bool allStill = true;
   for (auto& [b, e] : w.bodies) {
     b->pendingForce_ = glm::vec3(0.0f);
-    b->pendingTorque_ = glm::vec3(0.0f);
     allStill = allStill && w.still(*e->body);
   }
   w.stillSteps = allStill ? w.stillSteps + 1 : 0;
@@ -579,12 +582,6 @@ void PhysicsWorld3D::step(float dt) {
 }
 
 int PhysicsWorld3D::bodyCount() const { return static_cast<int>(impl_->bodies.size()); }
-int PhysicsWorld3D::colliderCount() const { return static_cast<int>(impl_->statics.size() + impl_->triggers.size()); }
-int PhysicsWorld3D::jointCount() const {
-  return static_cast<int>(std::count_if(impl_->joints.begin(), impl_->joints.end(),
-                                        [](const auto& j) { return j.second->constraint != nullptr; }));
-}
-
 void PhysicsWorld3D::add(Collider3D& c) {
   Impl& w = *impl_;
   w.wake();
@@ -603,7 +600,7 @@ void PhysicsWorld3D::add(Collider3D& c) {
     return;
   }
   c.inWorld_ = true;
-  if (c.isTrigger) {
+  if (c.isTrigger()) {
     w.triggers[&c] = std::move(e);
   } else {
     w.world.addCollisionObject(c.own_.get(), btBroadphaseProxy::StaticFilter,
@@ -616,7 +613,7 @@ void PhysicsWorld3D::remove(Collider3D& c) {
   Impl& w = *impl_;
   if (!c.inWorld_) return;
   w.wake();
-  if (c.isTrigger) {
+  if (c.isTrigger()) {
     w.triggers.erase(&c);
   } else {
     w.world.removeCollisionObject(c.own_.get());
@@ -631,10 +628,13 @@ void PhysicsWorld3D::remove(Collider3D& c) {
 void PhysicsWorld3D::add(RigidBody3D& b) {
   if (b.body_) return;
   impl_->wake();
-  if (!impl_->makeBody(b, glm::vec3(0.0f), glm::vec3(0.0f)) && !b.reportedNoCollider_) {
-    b.reportedNoCollider_ = true;
-    Log::error("RigidBody3D on \"", b.object().path(), "\" has no collider; the body does nothing");
-  }
+  if (!impl_->makeBody(b, glm::vec3(0.0f), glm::vec3(0.0f))) reportNoCollider(b);
+}
+
+void PhysicsWorld3D::reportNoCollider(RigidBody3D& b) {
+  if (b.reportedNoCollider_) return;
+  b.reportedNoCollider_ = true;
+  Log::error("RigidBody3D on \"", b.object().path(), "\" has no collider; the body does nothing");
 }
 
 void PhysicsWorld3D::remove(RigidBody3D& b) {
@@ -642,11 +642,36 @@ void PhysicsWorld3D::remove(RigidBody3D& b) {
   impl_->removeBody(&b);
 }
 
+void PhysicsWorld3D::reshape(Collider3D& c) {
+  Impl& w = *impl_;
+  if (!c.inWorld_) return;
+  w.wake();
+  const glm::vec3 scale = c.transform().lossyScale();
+  Shape3D made = c.makeShape(scale, false);
+  if (!made.shape) {  // why is logged; the collider stays out until its shape can be made
+    remove(c);
+    return;
+  }
+  const bool solid = !c.isTrigger();
+  Impl::ColliderEntry& e = *(solid ? w.statics : w.triggers).at(&c);
+  // A solid leaves the Bullet world while its shape changes, and its pairs with the old shape go.
+  if (solid) w.world.removeCollisionObject(c.own_.get());
+  c.ownShape_ = std::move(made);
+  c.own_->setCollisionShape(c.ownShape_.shape.get());
+  e.scale = scale;
+  w.placeCollider(e, false);
+  if (solid) {
+    w.world.addCollisionObject(c.own_.get(), btBroadphaseProxy::StaticFilter,
+                               btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+  }
+}
+
 void PhysicsWorld3D::rebuild(RigidBody3D& b) {
   if (!b.body_) return;
+  impl_->wake();
   const glm::vec3 v = b.velocity(), w = b.angularVelocity();
   impl_->removeBody(&b);
-  impl_->makeBody(b, v, w);
+  if (!impl_->makeBody(b, v, w)) reportNoCollider(b);
 }
 
 void PhysicsWorld3D::syncFromObject(RigidBody3D& b) {

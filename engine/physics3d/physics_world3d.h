@@ -63,8 +63,6 @@ class PhysicsWorld3D {
   bool asleep() const;
 
   int bodyCount() const;
-  int colliderCount() const;  // static colliders and triggers
-  int jointCount() const;     // made joints
 
   // ---- for the components ----
   void add(Collider3D& c);
@@ -73,12 +71,16 @@ class PhysicsWorld3D {
   void remove(RigidBody3D& b);
   void add(HingeJoint3D& j);
   void remove(HingeJoint3D& j);
-  // A collider of a body came or went: the body is made again.
+  // A collider of a body came or went, or a setting of the body or of one of
+  // its colliders changed: the body is made again, keeping its velocities.
   void rebuild(RigidBody3D& b);
+  // The shape of a static collider or a trigger changed: it is made again in place.
+  void reshape(Collider3D& c);
   // A body's object was moved by hand: the body follows now.
   void syncFromObject(RigidBody3D& b);
 
  private:
+  static void reportNoCollider(RigidBody3D& b);
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };

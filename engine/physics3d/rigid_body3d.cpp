@@ -20,11 +20,17 @@ bool RigidBody3D::checked(glm::vec3 v, const char* what) const {
   return false;
 }
 
+void RigidBody3D::setBodyType(BodyType3D type) {
+  if (type == type_) return;
+  type_ = type;
+  if (PhysicsWorld3D* w = body_ ? Physics3D::existing() : nullptr) w->rebuild(*this);
+}
+
 void RigidBody3D::onEnable() { PhysicsWorld3D::of(object())->add(*this); }
 
 void RigidBody3D::onDisable() {
   if (PhysicsWorld3D* w = Physics3D::existing()) w->remove(*this);
-  pendingForce_ = pendingTorque_ = glm::vec3(0.0f);
+  pendingForce_ = glm::vec3(0.0f);
 }
 
 void RigidBody3D::onDestroy() {
@@ -34,19 +40,19 @@ void RigidBody3D::onDestroy() {
 glm::vec3 RigidBody3D::velocity() const { return body_ ? toGlm(body_->getLinearVelocity()) : glm::vec3(0.0f); }
 
 void RigidBody3D::setVelocity(glm::vec3 v) {
-  if (!body_ || type != BodyType3D::Dynamic || !checked(v, "velocity")) return;
+  if (!body_ || type_ != BodyType3D::Dynamic || !checked(v, "velocity")) return;
   body_->setLinearVelocity(toBt(v));
 }
 
 glm::vec3 RigidBody3D::angularVelocity() const { return body_ ? toGlm(body_->getAngularVelocity()) : glm::vec3(0.0f); }
 
 void RigidBody3D::setAngularVelocity(glm::vec3 w) {
-  if (!body_ || type != BodyType3D::Dynamic || !checked(w, "angular velocity")) return;
+  if (!body_ || type_ != BodyType3D::Dynamic || !checked(w, "angular velocity")) return;
   body_->setAngularVelocity(toBt(w));
 }
 
 void RigidBody3D::stop() {
-  pendingForce_ = pendingTorque_ = glm::vec3(0.0f);
+  pendingForce_ = glm::vec3(0.0f);
   if (!body_) return;
   body_->setLinearVelocity(btVector3(0, 0, 0));
   body_->setAngularVelocity(btVector3(0, 0, 0));
@@ -63,7 +69,7 @@ void RigidBody3D::teleport(glm::vec3 p) {
 }
 
 void RigidBody3D::addForce(glm::vec3 f, ForceMode3D mode) {
-  if (!body_ || type != BodyType3D::Dynamic || !checked(f, "force")) return;
+  if (!body_ || type_ != BodyType3D::Dynamic || !checked(f, "force")) return;
   switch (mode) {
     case ForceMode3D::Force:
       pendingForce_ += f;
@@ -77,24 +83,9 @@ void RigidBody3D::addForce(glm::vec3 f, ForceMode3D mode) {
   }
 }
 
-void RigidBody3D::addTorque(glm::vec3 t, ForceMode3D mode) {
-  if (!body_ || type != BodyType3D::Dynamic || !checked(t, "torque")) return;
-  switch (mode) {
-    case ForceMode3D::Force:
-      pendingTorque_ += t;
-      break;
-    case ForceMode3D::Impulse:
-      body_->applyTorqueImpulse(toBt(t));
-      break;
-    case ForceMode3D::VelocityChange:
-      body_->setAngularVelocity(body_->getAngularVelocity() + toBt(t));
-      break;
-  }
-}
-
 void RigidBody3D::addExplosionForce(float force, glm::vec3 centre, float radius, float upwardsModifier,
                                     ForceMode3D mode) {
-  if (!body_ || type != BodyType3D::Dynamic) return;
+  if (!body_ || type_ != BodyType3D::Dynamic) return;
   if (!std::isfinite(force) || !std::isfinite(radius) || !std::isfinite(upwardsModifier) ||
       !checked(centre, "explosion centre")) {
     if (!std::isfinite(force) || !std::isfinite(radius) || !std::isfinite(upwardsModifier))

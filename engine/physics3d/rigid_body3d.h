@@ -43,16 +43,15 @@ class RigidBody3D : public Behaviour {
   // A copy (a cloned object) starts outside the world, at rest.
   RigidBody3D(const RigidBody3D& other)
       : Behaviour(other),
-        type(other.type),
         mass(other.mass),
         drag(other.drag),
         angularDrag(other.angularDrag),
         useGravity(other.useGravity),
-        continuousCollision(other.continuousCollision) {}
+        continuousCollision(other.continuousCollision),
+        type_(other.type_) {}
   ~RigidBody3D() override;
 
   // ---- settings, read when the body enters the world ----
-  BodyType3D type = BodyType3D::Dynamic;
   float mass = 1.0f;          // kilograms; dynamic bodies only
   float drag = 0.0f;          // linear damping, 0..1 of the velocity lost a second
   float angularDrag = 0.05f;  // angular damping, likewise
@@ -60,6 +59,10 @@ class RigidBody3D : public Behaviour {
   // Sweeps the body's motion so that a small fast body (a ball) never passes
   // through a thin wall or a flipper between two steps.
   bool continuousCollision = false;
+  // Dynamic by default. As in 2D, a change takes effect at once, also in the
+  // world (the body is made again, keeping its velocities).
+  BodyType3D bodyType() const { return type_; }
+  void setBodyType(BodyType3D type);
 
   // ---- state ----
   bool inWorld() const { return body_ != nullptr; }
@@ -75,7 +78,6 @@ class RigidBody3D : public Behaviour {
 
   // ---- forces ----
   void addForce(glm::vec3 force, ForceMode3D mode = ForceMode3D::Force);
-  void addTorque(glm::vec3 torque, ForceMode3D mode = ForceMode3D::Force);
   // A push away from `centre`: from the centre towards the body's centre of
   // mass, of magnitude force × (1 − distance / radius), nothing at `radius` and
   // beyond. upwardsModifier > 0 moves the centre that far down (world −y) for
@@ -94,10 +96,10 @@ class RigidBody3D : public Behaviour {
  private:
   friend class PhysicsWorld3D;
   bool checked(glm::vec3 v, const char* what) const;
+  BodyType3D type_ = BodyType3D::Dynamic;
   btRigidBody* body_ = nullptr;   // owned by the world
   glm::mat4 placed_{0.0f};        // the object's world matrix when last synced with the body
   glm::vec3 pendingForce_{0.0f};  // Force-mode forces for the coming fixed step
-  glm::vec3 pendingTorque_{0.0f};
   glm::vec3 velocityBefore_{0.0f};  // at the start of the world's current substep
   bool reportedNoCollider_ = false;
 };

@@ -17,7 +17,8 @@ struct RequestConfiguration {
   bool childDirectedTreatment = false;
 };
 
-// An ad request; empty for now, as the app builds it.
+// An ad request. It carries nothing: what is asked for is in the
+// RequestConfiguration the provider was given.
 struct AdRequest {};
 
 struct AdError {

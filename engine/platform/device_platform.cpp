@@ -2,9 +2,10 @@
 
 namespace engine {
 
-std::unique_ptr<Platform> makeDevicePlatform(const std::string& languageOverride) {
+std::unique_ptr<Platform> makeDevicePlatform(const std::string& languageOverride, const std::string& programName) {
   auto desktop = std::make_unique<DesktopPlatform>();
   desktop->languageOverride = languageOverride;
+  desktop->picturesFolderName = programName;
   return desktop;
 }
 

@@ -98,7 +98,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void nubaro_show_scene(const char* scene) {
   if (Scenes::activeName() != scene) Scenes::load(scene);
 }
 
-std::unique_ptr<Platform> makeDevicePlatform(const std::string& languageOverride) {
+std::unique_ptr<Platform> makeDevicePlatform(const std::string& languageOverride, const std::string&) {
   auto web = std::make_unique<WebPlatform>();
   web->languageOverride = languageOverride;
   return web;

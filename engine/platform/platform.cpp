@@ -238,8 +238,9 @@ void DesktopPlatform::share(const std::string& title, const std::string&, const 
   Log::info("share \"", title, "\": no share action on this platform");
 }
 
-// The deployment's gallery_folder when set; else Nubaro in the desktop's
-// pictures folder (user-dirs.dirs), else ~/Pictures/Nubaro.
+// The deployment's gallery_folder when set; else the program's folder
+// (picturesFolderName) in the desktop's pictures folder (user-dirs.dirs),
+// else in ~/Pictures.
 // A setting that is not an absolute folder name without control characters
 // is refused with a line, and the default used.
 std::filesystem::path DesktopPlatform::galleryFolder() {
@@ -253,8 +254,8 @@ std::filesystem::path DesktopPlatform::galleryFolder() {
                  "; saving pictures in the desktop's pictures folder");
     }
   }
-  if (const auto pictures = userPicturesFolder()) return *pictures / "Nubaro";
-  return homeFolder() / "Pictures" / "Nubaro";
+  if (const auto pictures = userPicturesFolder()) return *pictures / picturesFolderName;
+  return homeFolder() / "Pictures" / picturesFolderName;
 }
 
 void DesktopPlatform::announceToGallery(const std::filesystem::path&) {}

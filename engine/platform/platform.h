@@ -93,13 +93,16 @@ const std::vector<std::string>& spokenLanguages();
 
 // The platform of the device the app runs on in a window: the desktop's, or
 // in a web page the page's (sharing through the browser, the gallery as
-// downloads). A non-empty language is reported instead of the system's.
-std::unique_ptr<Platform> makeDevicePlatform(const std::string& languageOverride);
+// downloads). A non-empty language is reported instead of the system's;
+// `programName` names the folder of saved pictures on the desktop.
+std::unique_ptr<Platform> makeDevicePlatform(const std::string& languageOverride, const std::string& programName);
 
 class DesktopPlatform : public Platform {
  public:
   // When set, reported instead of the system's language.
   std::string languageOverride;
+  // The folder in the desktop's pictures folder that saved pictures go to.
+  std::string picturesFolderName = "app";
   std::string deviceLanguage() override;
   std::string deviceRegion() override;
   bool openUrl(const std::string& url) override;

@@ -94,9 +94,8 @@ class Renderer {
     enlargements_.clear();
   }
   const std::map<std::string, float>& enlargements() const { return enlargements_; }
-  // Draw calls since the last reset (for benchmarks).
+  // Draw calls recorded since the renderer was made (the 3D view's statistics).
   int drawCalls() const { return drawCalls_; }
-  void resetCounters() { drawCalls_ = 0; }
 
  private:
   // Recording: every draw call adds a command to the frame.

@@ -25,8 +25,6 @@ struct Mesh {
   std::vector<MeshVertex> vertices;
   std::vector<int> triangles;  // three indices a triangle
 
-  int triangleCount() const { return static_cast<int>(triangles.size() / 3); }
-
   // A box of full extents `size`, centred on the origin.
   static std::shared_ptr<const Mesh> box(glm::vec3 size);
   // Upright along y, centred on the origin, round sides shaded smoothly.

@@ -40,7 +40,6 @@ class Button : public Behaviour {
   bool interactable() const { return interactable_; }
   void setInteractable(bool on);
   void addOnClick(std::function<void()> handler) { onClick_.push_back(std::move(handler)); }
-  void clearOnClick() { onClick_.clear(); }
   bool pressed() const { return pressed_; }
 
   void awake() override;

@@ -157,18 +157,8 @@ void Text::setText(std::string t) {
   invalidate();
 }
 
-void Text::setFontSize(float s) {
-  size_ = s;
-  invalidate();
-}
-
 void Text::setAlignment(TextAlign a) {
   align_ = a;
-  invalidate();
-}
-
-void Text::setFont(std::string resourcePath) {
-  font_ = std::move(resourcePath);
   invalidate();
 }
 

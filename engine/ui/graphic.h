@@ -97,11 +97,9 @@ class Text : public Graphic {
   const std::string& text() const { return text_; }
   void setText(std::string t);
   float fontSize() const { return size_; }
-  void setFontSize(float s);
   TextAlign alignment() const { return align_; }
   void setAlignment(TextAlign a);
   // A font resource path.
-  void setFont(std::string resourcePath);
   // Shrinks the text to fit its rectangle, down to minSize.
   void setBestFit(bool on, float minSize = 12.0f);
   // An outline around the letters, in canvas units (0: none). It is tinted by

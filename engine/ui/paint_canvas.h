@@ -56,7 +56,6 @@ class PaintCanvas : public Behaviour {
   // page set in plain bands to fit a wider or taller screen keeps its fills
   // to the page. Clipped to the picture; the brush and eraser are not bound.
   void setFillBounds(SDL_Rect bounds);
-  SDL_Rect fillBounds() const { return fillBounds_; }
   const TexturePtr& picture() const { return picture_; }
   // What is shown: the picture with the strokes on it.
   const TexturePtr& painting() const { return painting_; }

@@ -61,13 +61,6 @@ void RectTransform::setAnchoredPosition(glm::vec2 p) {
   transform().setLocalPosition({local.x, local.y, transform().localPosition().z});
 }
 
-void RectTransform::setAnchors(glm::vec2 min, glm::vec2 max) {
-  const glm::vec2 ap = anchoredPosition();
-  anchorMin_ = min;
-  anchorMax_ = max;
-  setAnchoredPosition(ap);
-}
-
 void RectTransform::setClearOfNotches(bool on) {
   const glm::vec2 ap = anchoredPosition();
   clearOfNotches_ = on;

@@ -31,7 +31,6 @@ class RectTransform : public Behaviour {
   glm::vec2 pivot() const { return pivot_; }
   glm::vec2 sizeDelta() const { return sizeDelta_; }
   // Each of these keeps the anchored position.
-  void setAnchors(glm::vec2 min, glm::vec2 max);
   void setPivot(glm::vec2 pivot);
   void setSizeDelta(glm::vec2 size);
 

@@ -123,8 +123,8 @@ SceneObject& figure(SceneObject& lanes, SceneObject& areas, int lane) {
   SceneObject& mouth = areas.createChild(f.name);
   mouth.transform().setLocalPosition({x, Game12_Colors::kBallY, Game12_Colors::kFarEnd + 0.6f});
   auto& area = mouth.add<BoxCollider3D>();
-  area.isTrigger = true;
-  area.size = {2.0f, 2.0f, 1.2f};
+  area.setTrigger(true);
+  area.setSize({2.0f, 2.0f, 1.2f});
   return root;
 }
 
@@ -167,9 +167,9 @@ SceneObject& ball(SceneObject& balls, int index, Game12_Colors& game, AudioSourc
   cue.lit = false;
   cue.layer = 1;
   auto& shape = b.add<SphereCollider3D>();
-  shape.radius = kBallRadius;
+  shape.setRadius(kBallRadius);
   auto& body = b.add<RigidBody3D>();
-  body.type = BodyType3D::Kinematic;
+  body.setBodyType(BodyType3D::Kinematic);
   body.useGravity = false;
   auto& judge = b.add<BallTriggerColors>();
   judge.audioSrc = player;

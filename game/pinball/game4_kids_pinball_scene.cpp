@@ -59,10 +59,10 @@ void buildGame4KidsPinball(Scene& scene) {
   SceneObject& table = scene.create("Table");
   table.transform().setLocalPosition({0, -0.25f, 0});
   auto& floorBox = table.add<BoxCollider3D>();
-  floorBox.size = {12.0f, 0.5f, 20.0f};
+  floorBox.setSize({12.0f, 0.5f, 20.0f});
   floorBox.friction = 0.3f;
   auto& tableBody = table.add<RigidBody3D>();
-  tableBody.type = BodyType3D::Static;
+  tableBody.setBodyType(BodyType3D::Static);
   // The frame round the field: four strips, so no pixel is painted twice.
   SceneObject& frame = scene.create("Frame");
   struct Strip {
@@ -81,7 +81,7 @@ void buildGame4KidsPinball(Scene& scene) {
             kLaneFloor);
   SceneObject& glass = scene.create("Glass");
   glass.transform().setLocalPosition({0, kGlass + 0.25f, 0});
-  glass.add<BoxCollider3D>().size = {12.0f, 0.5f, 20.0f};
+  glass.add<BoxCollider3D>().setSize({12.0f, 0.5f, 20.0f});
 
   // ---- walls: the frame round the field, the lane, the guides to the flippers ----
   std::vector<glm::vec2> outer{{kFieldLeft, -3.6f}};
@@ -168,7 +168,7 @@ void buildGame4KidsPinball(Scene& scene) {
   ball.transform().setLocalPosition(kBallStart);
   ball.add<MeshRenderer3D>(Mesh::sphere(kBallRadius, 8, 14), kBall);
   auto& ballShape = ball.add<SphereCollider3D>();
-  ballShape.radius = kBallRadius;
+  ballShape.setRadius(kBallRadius);
   ballShape.bounciness = 0.3f;
   ballShape.friction = 0.3f;
   auto& ballBody = ball.add<RigidBody3D>();
@@ -195,7 +195,7 @@ void buildGame4KidsPinball(Scene& scene) {
   // ---- the drain ----
   SceneObject& drainObject = scene.create("Out");
   drainObject.transform().setLocalPosition({kCentreX, 0.5f, kBottom + 0.35f});
-  drainObject.add<BoxCollider3D>().size = {2.4f, 1.0f, 0.7f};
+  drainObject.add<BoxCollider3D>().setSize({2.4f, 1.0f, 0.7f});
   drainObject.add<MeshRenderer3D>(Mesh::box({2.4f, 0.02f, 0.7f}), kDrain).layer = -1;
   auto& out = drainObject.add<Out>();
   drainObject.add<KeysForGame>().keys = {"Left", "Right"};
@@ -266,8 +266,8 @@ void buildGame4KidsPinball(Scene& scene) {
   detector.transform().setLocalPosition({2.9f, 0.5f, 6.55f});
   detector.transform().setLocalRotation(glm::angleAxis(glm::radians(40.0f), glm::vec3(0, 1, 0)));
   auto& area = detector.add<BoxCollider3D>();
-  area.isTrigger = true;
-  area.size = {0.9f, 1.0f, 1.6f};
+  area.setTrigger(true);
+  area.setSize({0.9f, 1.0f, 1.6f});
   auto& detect = detector.add<DetectaSaque>();
   detect.boundaryTapa = lid;
   detect.initButton = serveButton.object();

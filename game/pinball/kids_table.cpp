@@ -87,9 +87,9 @@ void bumpers(Scene& scene, const KidsTableParts& parts) {
     SceneObject& o = scene.create("Bumper" + std::to_string(n++));
     o.transform().setLocalPosition(at(b.at));
     auto& solid = o.add<CylinderCollider3D>();
-    solid.radius = kBumperRadius;
-    solid.height = kColliderHeight;
-    solid.center = {0, kColliderHeight * 0.5f, 0};
+    solid.setRadius(kBumperRadius);
+    solid.setHeight(kColliderHeight);
+    solid.setOffset({0, kColliderHeight * 0.5f, 0});
     solid.bounciness = 0.5f;
     SceneObject& shape = o.createChild("Shape");
     drawn(shape, "Body", Mesh::cylinder(kBumperRadius, 0.6f, 20), b.body, {0, 0.3f, 0});
@@ -116,8 +116,8 @@ void hole(Scene& scene, const KidsTableParts& parts) {
   SceneObject& o = scene.create("BlackHole");
   o.transform().setLocalPosition(at(kHole, kBallRadius));
   auto& area = o.add<SphereCollider3D>();
-  area.isTrigger = true;
-  area.radius = 0.45f;
+  area.setTrigger(true);
+  area.setRadius(0.45f);
   drawn(o, "Pit", Mesh::cylinder(0.55f, 0.02f, 24), hex(0x1a0f3d), {0, -kBallRadius + 0.01f, 0}, -1).lit = false;
   drawn(o, "Rim", Mesh::cylinder(0.62f, 0.015f, 24), hex(0x9b5cff), {0, -kBallRadius + 0.005f, 0}, -1);
   // Its front piece: eight lights round the hole, lit by the first ball in.
@@ -149,8 +149,8 @@ void kickZone(TableBuilder& t, Scene& scene, const KidsTableParts& parts) {
   SceneObject& o = scene.create("ZoneImpulse");
   o.transform().setLocalPosition(at(kZone, kBallRadius));
   auto& area = o.add<BoxCollider3D>();
-  area.isTrigger = true;
-  area.size = {0.7f, 1.0f, 0.7f};
+  area.setTrigger(true);
+  area.setSize({0.7f, 1.0f, 0.7f});
   SceneObject& arrow =
       t.marking("Arrow", {{-0.35f, -0.45f}, {0.0f, 0.1f}, {0.35f, -0.45f}, {0.0f, -0.2f}}, hex(0x5ff0ff), &o);
   arrow.transform().setLocalPosition({0, -kBallRadius + 0.01f, 0});
@@ -198,7 +198,7 @@ void piano(Scene& scene, const KidsTableParts& parts) {
     key.transform().setLocalPosition({kFirstKeyX + kKeyStep * static_cast<float>(i), kKeyRowZ, -kKeySize.z * 0.5f});
     key.add<MeshRenderer3D>(keyMesh, kKeyColours[static_cast<size_t>(i)]);
     auto& solid = key.add<BoxCollider3D>();
-    solid.size = kKeySize;
+    solid.setSize(kKeySize);
     solid.bounciness = 0.3f;
     SceneObject& note = key.createChild("Note");
     note.transform().setLocalPosition({0, 0, -kKeySize.z * 0.5f - 0.01f});
@@ -241,8 +241,8 @@ void stars(Scene& scene, const KidsTableParts& parts) {
     SceneObject& star = group.createChild("Star" + std::to_string(i));
     star.transform().setLocalPosition(at(kStars[i], kBallRadius));
     auto& area = star.add<SphereCollider3D>();
-    area.isTrigger = true;
-    area.radius = 0.35f;
+    area.setTrigger(true);
+    area.setRadius(0.35f);
     drawn(star, "Shape", starMesh, kGold, {0, 0.05f, 0});
     // Its sparkles, on the screen over it.
     SceneObject& sparkles = ui::node(parts.canvas, "Sparkles" + std::to_string(i), {0, 0}, {10, 10});
@@ -272,8 +272,8 @@ void stars(Scene& scene, const KidsTableParts& parts) {
   SceneObject& pad = scene.create("ActiveStar");
   pad.transform().setLocalPosition(at(kStarSwitch, kBallRadius));
   auto& area = pad.add<SphereCollider3D>();
-  area.isTrigger = true;
-  area.radius = 0.4f;
+  area.setTrigger(true);
+  area.setRadius(0.4f);
   auto& top = drawn(pad, "Pad", Mesh::quad({0.9f, 0.9f}), kWhite, {0, -kBallRadius + 0.02f, 0}, -1);
   top.object().transform().setLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0)));
   top.setTexture(Resources::texture("pinball/star_pad"));
@@ -291,7 +291,7 @@ void kicker(Scene& scene) {
   SceneObject& o = scene.create("AjudaInicialKids");
   o.transform().setLocalPosition({kCentreX, 0.5f, -7.7f});
   auto& solid = o.add<BoxCollider3D>();
-  solid.size = {1.6f, 1.0f, 0.3f};
+  solid.setSize({1.6f, 1.0f, 0.3f});
   auto& body = drawn(o, "Bar", Mesh::box({1.6f, 0.4f, 0.3f}), hex(0xff8a1f), {0, -0.3f, 0});
   auto& k = o.add<AjudaInicialKids>();
   k.audioSource = o.add<AudioSource>();

@@ -84,8 +84,9 @@ class TableBuilder {
     o.add<MeshRenderer3D>(Mesh::wall(path, kWallThickness, kWallHeight), colour);
     const MeshPtr solid = Mesh::wall(path, kWallThickness, kColliderHeight);
     auto& shape = o.add<MeshCollider3D>();
-    for (const MeshVertex& v : solid->vertices) shape.vertices.push_back(v.position);
-    shape.triangles = solid->triangles;
+    std::vector<glm::vec3> corners;
+    for (const MeshVertex& v : solid->vertices) corners.push_back(v.position);
+    shape.setMesh(std::move(corners), solid->triangles);
     shape.bounciness = bounciness;
     shape.friction = 0.2f;
     return o;
@@ -106,10 +107,12 @@ class TableBuilder {
     o.add<MeshRenderer3D>(Mesh::extrude(local, kWallHeight), colour);
     if (!solid) return o;
     auto& hull = o.add<ConvexCollider3D>();
+    std::vector<glm::vec3> points;
     for (glm::vec2 p : local) {
-      hull.points.push_back(at(p, 0.0f));
-      hull.points.push_back(at(p, kColliderHeight));
+      points.push_back(at(p, 0.0f));
+      points.push_back(at(p, kColliderHeight));
     }
+    hull.setPoints(std::move(points));
     hull.bounciness = bounciness;
     hull.friction = 0.2f;
     return o;
@@ -143,10 +146,12 @@ class TableBuilder {
     cap.transform().setLocalPosition({0, 0.5f, 0});
     cap.add<MeshRenderer3D>(Mesh::cylinder(rBase * 0.45f, 0.06f, 12), kWhite);
     auto& hull = o.add<ConvexCollider3D>();
+    std::vector<glm::vec3> points;
     for (glm::vec2 p : outline) {
-      hull.points.push_back(at(p, 0.0f));
-      hull.points.push_back(at(p, 0.5f));
+      points.push_back(at(p, 0.0f));
+      points.push_back(at(p, 0.5f));
     }
+    hull.setPoints(std::move(points));
     hull.bounciness = 0.25f;
     hull.friction = 0.4f;
     auto& body = o.add<RigidBody3D>();

@@ -49,7 +49,7 @@ SceneObject& ball(Scene& s, const std::string& name, glm::vec3 at, float radius 
   SceneObject& o = s.create(name);
   o.setTag("Ball");
   o.transform().setLocalPosition(at);
-  o.add<SphereCollider3D>().radius = radius;
+  o.add<SphereCollider3D>().setRadius(radius);
   auto& b = o.add<RigidBody3D>();
   b.useGravity = gravity;
   o.add<Counter>();
@@ -60,8 +60,8 @@ SceneObject& box(Scene& s, const std::string& name, glm::vec3 at, glm::vec3 size
   SceneObject& o = s.create(name);
   o.transform().setLocalPosition(at);
   auto& c = o.add<BoxCollider3D>();
-  c.size = size;
-  c.isTrigger = trigger;
+  c.setSize(size);
+  c.setTrigger(trigger);
   o.add<Counter>();
   return o;
 }
@@ -109,7 +109,7 @@ TEST(Physics3DTest, ATriggerIsEnteredOncePerEntryAlsoByTeleportAndByKinematicBod
     box(s, "Area", {0, 0, 0}, {2, 2, 2}, true);
     ball(s, "Ball", {10, 0, 0});
     SceneObject& k = ball(s, "Kinematic", {-10, 0, 0});
-    k.get<RigidBody3D>()->type = BodyType3D::Kinematic;
+    k.get<RigidBody3D>()->setBodyType(BodyType3D::Kinematic);
   });
   Counter& area = counter(t, "/Area");
   Counter& ballHeard = counter(t, "/Ball");
@@ -191,11 +191,11 @@ TEST(Physics3DTest, AHingeTurnsByItsMotorWithinItsLimitsAndItsSpringBringsItBack
   TestApp t;
   t.loadBuilt("Hinge", [](Scene& s) {
     SceneObject& table = s.create("Table");
-    table.add<BoxCollider3D>().size = {0.1f, 0.1f, 0.1f};
-    table.add<RigidBody3D>().type = BodyType3D::Static;
+    table.add<BoxCollider3D>().setSize({0.1f, 0.1f, 0.1f});
+    table.add<RigidBody3D>().setBodyType(BodyType3D::Static);
     SceneObject& flipper = s.create("Flipper");
     flipper.transform().setLocalPosition({0, 0, 2});
-    flipper.add<BoxCollider3D>().size = {2, 0.2f, 0.4f};
+    flipper.add<BoxCollider3D>().setSize({2, 0.2f, 0.4f});
     flipper.add<RigidBody3D>().useGravity = false;
     auto& hinge = flipper.add<HingeJoint3D>();
     hinge.connectedBody = table.get<RigidBody3D>();
@@ -339,4 +339,79 @@ TEST(Physics3DTest, AWorldAtRestSleepsUntilSomethingStirsIt) {
     world.setGravity({0, -9.81f, 0});
     t.find("/Floor")->transform().setLocalRotation(glm::quat(1, 0, 0, 0));
   }
+}
+
+// A collider made a trigger after it entered the world lets bodies through and
+// reports them; made solid again it stops them. The collider of a body leaves
+// the body when it becomes a trigger and joins it again when it becomes solid.
+TEST(Physics3DTest, ATriggerSwitchedInTheWorldTakesEffect) {
+  TestApp t;
+  t.loadBuilt("Switch", [](Scene& s) {
+    box(s, "Wall", {0, 0, 0}, {1, 4, 4});
+    ball(s, "Ball", {-3, 0, 0});
+    ball(s, "Faller", {10, 5, 0}, 0.25f, true);
+  });
+  Counter& wall = counter(t, "/Wall");
+  RigidBody3D& b = body(t, "/Ball");
+  auto throwAtTheWall = [&] {
+    b.teleport({-3, 0, 0});
+    b.setVelocity({10, 0, 0});
+    step(60);
+  };
+  BoxCollider3D& wallShape = *t.find("/Wall")->get<BoxCollider3D>();
+  wallShape.setTrigger(true);
+  throwAtTheWall();
+  EXPECT_GT(b.position().x, 2.0f) << "a trigger stops nothing";
+  EXPECT_EQ(wall.triggers, 1);
+  EXPECT_EQ(wall.collisions, 0);
+  wallShape.setTrigger(false);
+  throwAtTheWall();
+  EXPECT_LT(b.position().x, 0.0f) << "solid again, the wall stops the ball";
+  EXPECT_GE(wall.collisions, 1);
+  EXPECT_EQ(wall.triggers, 1);
+
+  SphereCollider3D& fallerShape = *t.find("/Faller")->get<SphereCollider3D>();
+  const float startY = body(t, "/Faller").position().y;
+  fallerShape.setTrigger(true);
+  EXPECT_TRUE(Log::claim("RigidBody3D on \"/Faller\" has no collider"));
+  EXPECT_EQ(Physics3D::world().bodyCount(), 1) << "a body whose only collider is a trigger leaves the world";
+  fallerShape.setTrigger(false);
+  EXPECT_EQ(Physics3D::world().bodyCount(), 2);
+  step(25);
+  EXPECT_LT(body(t, "/Faller").position().y, startY - 0.5f) << "back in the world, it falls";
+}
+
+// Sizes, offsets and body types changed in the world are used from the next step on.
+TEST(Physics3DTest, ShapesAndBodyTypesChangedInTheWorldTakeEffect) {
+  TestApp t;
+  t.loadBuilt("Change", [](Scene& s) {
+    box(s, "Floor", {0, -1, 0}, {10, 1, 10});
+    ball(s, "Ball", {0, 1, 0}, 0.25f, true);
+    box(s, "Area", {20, 0, 0}, {1, 1, 1}, true);
+    ball(s, "Visitor", {0, 5, 0});
+    ball(s, "Faller", {30, 5, 0}, 0.25f, true);
+  });
+  t.seconds(2);
+  RigidBody3D& b = body(t, "/Ball");
+  EXPECT_NEAR(b.position().y, -0.25f, 0.03f);
+  t.find("/Ball")->get<SphereCollider3D>()->setRadius(0.5f);
+  t.seconds(1);
+  EXPECT_NEAR(b.position().y, 0.0f, 0.03f) << "the larger ball rests higher";
+
+  auto& area = *t.find("/Area")->get<BoxCollider3D>();
+  area.setOffset({-20, 5, 0});
+  step(2);
+  EXPECT_EQ(counter(t, "/Area").triggers, 1) << "the moved area reaches the visitor";
+  area.setSize({2, 2, 2});
+  step(2);
+  EXPECT_EQ(counter(t, "/Area").triggers, 1) << "a visitor still inside a resized area has not entered again";
+
+  RigidBody3D& faller = body(t, "/Faller");
+  faller.setBodyType(BodyType3D::Static);
+  const float heldAt = faller.position().y;
+  t.seconds(1);
+  EXPECT_FLOAT_EQ(faller.position().y, heldAt) << "a static body stays where it is";
+  faller.setBodyType(BodyType3D::Dynamic);
+  t.seconds(0.5);
+  EXPECT_LT(faller.position().y, heldAt - 0.5f) << "dynamic again, it falls";
 }

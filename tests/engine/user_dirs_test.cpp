@@ -80,6 +80,7 @@ TEST(UserDirsTest, TheDesktopsPicturesFolderHoldsTheGalleryElseTheSettingOrPictu
   ScopedEnv homeVar("HOME", home.string());
   ScopedEnv configVar("XDG_CONFIG_HOME", "");  // the default, ~/.config
   DesktopPlatform desktop;
+  desktop.picturesFolderName = "Nubaro";
   EXPECT_EQ(desktop.galleryFolder(), home / "Pictures" / "Nubaro");  // no user-dirs.dirs
 
   fs::create_directories(home / ".config");
