@@ -337,7 +337,9 @@ const std::vector<SDL_Rect>& App::drawFrame(bool all) {
   drawWorld3D(*renderer_);
   for (Canvas* c : Canvas::inDrawOrder()) c->draw(*renderer_);
   FocusNavigator::draw(*renderer_);
-  return renderer_->finishFrame(all);
+  const std::vector<SDL_Rect>& parts = renderer_->finishFrame(all);
+  if (!parts.empty()) ++drawn_;
+  return parts;
 }
 
 void App::draw() { drawFrame(true); }

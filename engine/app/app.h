@@ -125,6 +125,8 @@ class App {
   const AppOptions& options() const { return options_; }
   bool headless() const { return options_.headless; }
   Renderer* renderer() { return renderer_.get(); }
+  // How many frames have been drawn (the scene-load benchmark waits for a new scene's first).
+  int drawnFrames() const { return drawn_; }
   // Nothing drawn, moved, touched or waited on time for half a second: the
   // window loop then ticks ten times a second instead of sixty.
   bool still() const { return quietFrames_ > 30; }
@@ -161,6 +163,7 @@ class App {
   std::vector<Behaviour*> scratch_;
   std::vector<std::pair<SDL_FingerID, int>> fingers_;
   double fixedAccumulator_ = 0;
+  int drawn_ = 0;
   int quietFrames_ = 0;  // frames in a row with nothing changing
   bool decorationPace_ = false;  // the last frame moved only decoration: 30 frames a second will do
   bool mouseHeld_ = false;
