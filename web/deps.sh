@@ -123,6 +123,12 @@ FT_USE_MODULE( FT_Module_Class, pshinter_module_class )
 FT_USE_MODULE( FT_Module_Class, sfnt_module_class )
 FT_USE_MODULE( FT_Renderer_Class, ft_smooth_renderer_class )
 MODULES
+# Our fonts map characters through their own cmap tables, so FreeType's Adobe Glyph List (the
+# table from PostScript glyph names to Unicode, some 55 kB of the program's data) is left out.
+ftoption="$(src freetype)include/freetype/config/ftoption.h"
+sed -i 's|^#define FT_CONFIG_OPTION_ADOBE_GLYPH_LIST$|/* #undef FT_CONFIG_OPTION_ADOBE_GLYPH_LIST */|' "$ftoption"
+grep -q '#undef FT_CONFIG_OPTION_ADOBE_GLYPH_LIST' "$ftoption" \
+  || { echo "web deps: freetype: FT_CONFIG_OPTION_ADOBE_GLYPH_LIST not found in $ftoption" >&2; exit 1; }
 lib freetype "$(src freetype)" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
   -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 lib sdl2_ttf "$(src libsdl2-ttf)" $SDL -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF \

@@ -6,7 +6,7 @@
 Sounds are re-encoded from WAV to Ogg Vorbis (sox), a tenth of the size;
 pictures are recompressed losslessly (optipng), about a quarter smaller, and
 those of the table's "palette" folders (the menu, downloaded before the first
-scene) first reduced to at most 256 colours (pngquant), some 45 % smaller.
+scene) first reduced to at most 256 colours (pngquant), some two thirds smaller.
 Files are grouped by the first part of their path ("animals/1/01.png" is in
 "animals"; "game5_level1.png" at the top is in "game5"; the table's rules, in
 group_of, part some folders further); each group becomes
@@ -56,10 +56,12 @@ def group_of(rel: str, table) -> str:
 
 
 PNG_LEVEL = "-o2"  # optipng's effort: more finds little more in these pictures
-# pngquant's quality range: below 70 it keeps the picture as it is (--skip-if-larger, too);
-# above 95 the flat, anti-aliased pictures gain nothing visible.
-PALETTE_QUALITY = "70-95"
-PALETTE_COMMAND = ["pngquant", "--quality", PALETTE_QUALITY, "--speed", "1", "--strip", "--skip-if-larger", "--force"]
+# pngquant's quality range: below 60 it leaves the picture as it is; above 85 these flat,
+# anti-aliased pictures gain nothing visible at the size they are drawn, and weigh a fifth more.
+# Without dithering (--nofs): its noise makes them larger (the menu's hills twice their size as
+# they came), and their soft gradients show no bands in 256 colours.
+PALETTE_QUALITY = "60-85"
+PALETTE_COMMAND = ["pngquant", "--quality", PALETTE_QUALITY, "--nofs", "--speed", "1", "--strip", "--force"]
 
 
 def encoded(source: pathlib.Path, cache: pathlib.Path, suffix: str, settings: str, encode) -> bytes:
@@ -84,16 +86,22 @@ def optipng(src: pathlib.Path, out: pathlib.Path) -> None:
 
 
 def palette_png(src: pathlib.Path, out: pathlib.Path) -> None:
-    """At most 256 colours, then optipng. pngquant exits 98 when the result would be larger and 99
-    when it would fall below the quality range: the picture then goes on with its own colours."""
-    reduced = out.with_name(out.stem + ".palette.png")
-    done = subprocess.run(PALETTE_COMMAND + ["--output", str(reduced), str(src)], capture_output=True, text=True)
-    if done.returncode not in (0, 98, 99):
-        raise RuntimeError(f"pngquant {src}: {done.stderr.strip()}")
+    """At most 256 colours, then optipng; the picture with its own colours where that is smaller,
+    or where pngquant would fall below its quality range (its exit status 99)."""
+    reduced, whole = out.with_name(out.stem + ".palette.png"), out.with_name(out.stem + ".whole.png")
     try:
-        optipng(reduced if done.returncode == 0 else src, out)
+        done = subprocess.run(PALETTE_COMMAND + ["--output", str(reduced), str(src)], capture_output=True, text=True)
+        if done.returncode not in (0, 99):
+            raise RuntimeError(f"pngquant {src}: {done.stderr.strip()}")
+        optipng(src, whole)
+        if done.returncode == 0:
+            optipng(reduced, out)
+            if out.stat().st_size <= whole.stat().st_size:
+                return
+        whole.replace(out)
     finally:
         reduced.unlink(missing_ok=True)
+        whole.unlink(missing_ok=True)
 
 
 def optimise_png(png: pathlib.Path, cache: pathlib.Path, palette: bool) -> bytes:

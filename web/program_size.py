@@ -2,7 +2,7 @@
 """The page's program by library: how many bytes of nubaro.wasm each library's
 code takes, as it is and compressed (brotli), to see what the download pays for.
 
-    web/program_size.py BUILD-WEB/cmake DEPS-PREFIX [--target nubaro]
+    web/program_size.py BUILD-WEB/cmake DEPS-PREFIX [--target nubaro] [--split BUILD-WEB/split/functions.txt]
 
 Links the program once more with its functions' names kept (--profiling-funcs,
 into a temporary folder: the build's own files are not touched), reads each
@@ -11,7 +11,9 @@ section, and gives each function to the library whose archive defines that
 symbol (llvm-nm over the prefix's libraries and the build's own archives).
 What no archive defines is emscripten's C and C++ libraries and glue. Each
 library's brotli figure compresses its functions alone, so the figures add up
-to a little more than the whole file compressed in one piece."""
+to a little more than the whole file compressed in one piece. With --split, the list of the
+functions web/split_program.py moved to the program's second part, each library's share of that
+part too (the first download is the rest)."""
 import argparse, os, pathlib, re, shlex, subprocess, sys, tempfile
 
 HERE = pathlib.Path(__file__).resolve().parent
@@ -136,23 +138,41 @@ def main() -> int:
     ap.add_argument("build", type=pathlib.Path)
     ap.add_argument("deps", type=pathlib.Path)
     ap.add_argument("--target", default="nubaro")
+    ap.add_argument("--split", type=pathlib.Path)
     args = ap.parse_args()
     with tempfile.TemporaryDirectory(prefix="program-size-") as folder:
-        wasm = named_program(args.build.resolve(), args.target, pathlib.Path(folder)).read_bytes()
+        named = named_program(args.build.resolve(), args.target, pathlib.Path(folder))
+        wasm = named.read_bytes()
+        deferred = set()
+        if args.split:
+            from split_program import binaryen_names
+            moved = set(args.split.read_text().split("\n"))
+            spelled = binaryen_names(named)
+            deferred = {i for i in range(len(spelled)) if spelled[i] in moved}
     funcs, data_bytes = functions(wasm)
+    imported = len(spelled) - len(funcs) if args.split else 0
     owner = library_of_symbols(args.deps, args.build)
     per: dict[str, list] = {}
-    for name, body in funcs:
+    later: dict[str, list] = {}
+    for i, (name, body) in enumerate(funcs):
         lib = owner.get(name)
-        per.setdefault(GROUPS.get(lib, lib) if lib else REST, []).append(body)
-    rows = sorted(((lib, sum(map(len, bodies)), brotli(b"".join(bodies))) for lib, bodies in per.items()),
+        group = GROUPS.get(lib, lib) if lib else REST
+        per.setdefault(group, []).append(body)
+        if imported + i in deferred:
+            later.setdefault(group, []).append(body)
+    rows = sorted(((lib, sum(map(len, bodies)), brotli(b"".join(bodies)),
+                    brotli(b"".join(later[lib])) if lib in later else 0) for lib, bodies in per.items()),
                   key=lambda r: -r[2])
     code = sum(r[1] for r in rows)
-    print(f"| library | code | brotli | share |\n|---|---|---|---|")
     total_br = sum(r[2] for r in rows)
-    for lib, raw, br in rows:
-        print(f"| {lib} | {raw / 1e3:.0f} kB | {br / 1e3:.0f} kB | {100 * br / total_br:.0f} % |")
-    print(f"| (constant data) | {data_bytes / 1e3:.0f} kB | | |")
+    if args.split:
+        print(f"| library | code | brotli | share | of it in the second part (brotli) |\n|---|---|---|---|---|")
+    else:
+        print(f"| library | code | brotli | share |\n|---|---|---|---|")
+    for lib, raw, br, br_later in rows:
+        print(f"| {lib} | {raw / 1e3:.0f} kB | {br / 1e3:.0f} kB | {100 * br / total_br:.0f} % |" +
+              (f" {br_later / 1e3:.0f} kB |" if args.split else ""))
+    print(f"| (constant data) | {data_bytes / 1e3:.0f} kB | | |" + (" |" if args.split else ""))
     print(f"\ncode {code / 1e6:.2f} MB in {len(funcs)} functions; the named wasm {len(wasm) / 1e6:.2f} MB")
     return 0
 

@@ -29,7 +29,7 @@ left without its packs."""
 import argparse, collections, concurrent.futures, json, os, pathlib, re, subprocess, sys, tempfile
 
 sys.path.insert(0, str(pathlib.Path(__file__).parent))
-from pack import group_of, language_of  # noqa: E402
+from pack import SMALLER_COPY_SUFFIX, group_of, language_of  # noqa: E402
 
 SECONDS = 2      # each scene runs this long after it opens,
 POKES = 300      # then gets this many random events,
@@ -119,7 +119,8 @@ def main() -> int:
         for itself (the table's "on_request": the house ad picked next)."""
         found = set()
         for p in paths:
-            g = group_of(p, rules)
+            # a picture's smaller copy stays out of the packs (web/pack.py): the picture's pack
+            g = group_of(p[:-len(SMALLER_COPY_SUFFIX)] if p.endswith(SMALLER_COPY_SUFFIX) else p, rules)
             code = language_of(g, rules)
             base = g[:-len(code) - 1] if code else g
             found |= {v for v in [g] + [f"{base}{sep}{c}" for c in rules["languages"] for sep in "_-"] if v in known}

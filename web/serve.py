@@ -82,8 +82,16 @@ class SiteHandler(http.server.SimpleHTTPRequestHandler):
             return False
 
 
+class SiteServer(http.server.ThreadingHTTPServer):
+    def handle_error(self, request, client_address):
+        # A browser that drops a connection mid-answer (a tab closed during a download) is no fault here.
+        if isinstance(sys.exc_info()[1], (ConnectionResetError, BrokenPipeError)):
+            return
+        super().handle_error(request, client_address)
+
+
 def server(site: pathlib.Path, port: int, handler=SiteHandler):
-    return http.server.ThreadingHTTPServer(("127.0.0.1", port), functools.partial(handler, directory=str(site)))
+    return SiteServer(("127.0.0.1", port), functools.partial(handler, directory=str(site)))
 
 
 def main() -> int:

@@ -7,13 +7,14 @@ SITE is the build folder (nubaro.html, .js, .wasm, packs.json, packs/);
 ICONS the folder the asset generator drew web/icons.json into. Writes:
 
 - icons/ and manifest.webmanifest: the app a phone adds to its home screen;
+- in nubaro.html's head, the files the program fetches before the first scene, to preload;
 - packs.json, given the program's own size (the loading bar counts it);
 - sw.js: web/sw.js after one line naming this build (its version, a hash of
   every file it serves, and the files to keep);
 - FILE.gz and FILE.br beside each file a host sends compressed (the page, its
   script and wasm, the packs, the lists), gzip -9 and brotli -q 11: a server
   sends one where the browser accepts it (web/serve.py does)."""
-import concurrent.futures, gzip, hashlib, json, os, pathlib, shutil, subprocess, sys
+import concurrent.futures, gzip, hashlib, json, os, pathlib, re, shutil, subprocess, sys
 
 WEB = pathlib.Path(__file__).parent
 NAME, SHORT_NAME = "Nubaro", "Nubaro"
@@ -30,6 +31,19 @@ def manifest() -> dict:
         "background_color": SKY, "theme_color": SKY,
         "icons": [{"src": f"icons/{f}", "sizes": f"{s}x{s}", "type": "image/png", "purpose": p} for f, s, p in ICONS],
     }
+
+
+PRELOAD = re.compile(r'<link rel="preload"[^>]*>\n')
+
+
+def preload(page: pathlib.Path, files: list[str]) -> None:
+    """Names in the page's head what the program fetches before the first scene (the wasm, the list
+    of packs and the start packs), so the browser asks for them with the page's own script and not
+    one after the other, each once the one before has come. As fetch() asks (crossorigin: the same
+    credentials), so the program's own requests take these answers."""
+    html = PRELOAD.sub("", page.read_text())
+    links = "".join(f'<link rel="preload" href="{f}" as="fetch" crossorigin>\n' for f in files)
+    page.write_text(html.replace("</head>", links + "</head>", 1))
 
 
 def compress(file: pathlib.Path) -> None:
@@ -58,6 +72,7 @@ def main() -> int:
     packs_json.write_text(json.dumps(packs, separators=(",", ":")) + "\n")
 
     first = [packs["packs"][name]["file"] for name in packs["start"]]
+    preload(site / "nubaro.html", ["nubaro.wasm", "packs.json"] + first)
     program = ["nubaro.html", "nubaro.js", "nubaro.wasm", "packs.json", "manifest.webmanifest"] + \
         [f"icons/{f}" for f, _, _ in ICONS] + [f"icons/{FAVICON}"] + first
     every_pack = sorted(p["file"] for p in packs["packs"].values())

@@ -11,14 +11,14 @@ run, which this replaces). Writes SITE/nubaro.wasm (the rest, without names), SI
 program-3d.HASH.pack (the second module, whole) and, in SITE/packs.json, that pack under "packs",
 its name as "code", and the pack in the list of every scene a deferred room builds.
 
-A function goes to the second module when it is a function of a deferred library's own (defined
-there once, not inline: a template or inline function the rest of the program may make too stays)
-and no other library defines it, it is no static constructor (those run at the start), and it is
-none of those that come out the same as some function of the rest: wasm-opt merges identical
-functions into one of their names, maybe the deferred one's. So no function of the C++ library or
-glm (say std::swap of two pointers), no lambda (a float clamped to a byte), nothing of
-SMALL_BODY bytes or less.
-Calling a function of the second module before it is there makes the page fetch it at once
+A function goes to the second module when a deferred library defines it and no other does (an
+inline function or template the rest of the program makes too stays), it is no static
+constructor (those run at the start), and nothing of the rest calls it, directly or through a
+function that stays. wasm-opt merges functions with the same body into one of their names,
+maybe the deferred one's, so the rest may call a function named for the pinball; for the same
+reason no function of the C++ library or glm moves (say std::swap of two pointers), no lambda
+(a float clamped to a byte) and nothing of SMALL_BODY bytes or less, which the rest could reach
+through a table of virtual functions, where calls cannot be seen. Calling a function of the second module before it is there makes the page fetch it at once
 (web/page.js); the web test checks that only the 3D games load it."""
 import concurrent.futures, hashlib, json, pathlib, re, subprocess, sys
 
@@ -42,9 +42,8 @@ def movable(name: str, body: bytes) -> bool:
             and not any(t in own_name for t in LIBRARY_TEMPLATES) and not any(t in name for t in LAMBDAS))
 
 
-def symbols(archive: pathlib.Path, which: str, kinds: str = "") -> set[str]:
-    """The demangled names an archive defines ("--defined-only") or asks for ("--undefined-only"),
-    with `kinds`, of those kinds only (llvm-nm's letters: "Tt" a function defined once, not inline)."""
+def symbols(archive: pathlib.Path, which: str) -> set[str]:
+    """The demangled names an archive defines ("--defined-only") or asks for ("--undefined-only")."""
     out = subprocess.run(["llvm-nm", which, "--format=posix", "--demangle", str(archive)],
                          capture_output=True, text=True).stdout
     names = set()
@@ -53,9 +52,8 @@ def symbols(archive: pathlib.Path, which: str, kinds: str = "") -> set[str]:
             continue
         # "NAME KIND [VALUE SIZE]": the name may hold spaces, the rest does not
         fields = line.split(" ")
-        at = len(fields) - 3
-        if at > 0 and (not kinds or fields[at] in kinds):
-            names.add(" ".join(fields[:at]))
+        if len(fields) > 3:
+            names.add(" ".join(fields[:-3]))
     return names
 
 
@@ -97,31 +95,26 @@ def main() -> int:
     with concurrent.futures.ThreadPoolExecutor() as pool:
         defined = dict(zip(everything, pool.map(lambda a: symbols(a, "--defined-only"), everything)))
         asked = dict(zip(rooms, pool.map(lambda a: symbols(a, "--undefined-only"), rooms)))
-        own = dict(zip(ours, pool.map(lambda a: symbols(a, "--defined-only", "Tt"), ours)))
     by_libraries = set().union(*(defined[a] for a in ours if a.stem in DEFERRED_LIBRARIES))
     deferred_rooms = {a.stem for a in rooms if asked[a] & by_libraries}
     deferred = DEFERRED_LIBRARIES | deferred_rooms
     elsewhere = set().union(*(names for a, names in defined.items() if a.stem not in deferred))
     of_deferred = set().union(*(defined[a] for a in ours if a.stem in deferred)) - elsewhere
-    only_deferred = set().union(*(own[a] for a in ours if a.stem in deferred)) - elsewhere
 
     program = linked.read_bytes()
     bodies, _ = functions(program)
     spelled = binaryen_names(linked)
     imported = len(spelled) - len(bodies)
-    name_of = {spelled[imported + i]: name for i, (name, _) in enumerate(bodies)}
-    chosen = {spelled[imported + i] for i, (name, body) in enumerate(bodies)
-              if name in of_deferred and movable(name, body)}
+    # A second body under one name (a destructor's two forms) is named NAME.1 by the linker.
+    name_of = {spelled[imported + i]: re.sub(r"\.\d+$", "", name) for i, (name, _) in enumerate(bodies)}
+    chosen = {spelled[imported + i] for i, (_, body) in enumerate(bodies)
+              if name_of[spelled[imported + i]] in of_deferred and movable(name_of[spelled[imported + i]], body)}
     # A function the rest of the program calls stays, and what it calls in turn: the rest calls
-    # a deferred function only where wasm-opt merged one of its own into it. (A caller named
-    # NAME.1 is a second body of NAME, emscripten's.)
-    def of_rest(caller: str) -> bool:
-        return name_of.get(caller.rsplit(".", 1)[0] if re.search(r"\.\d+$", caller) else caller,
-                           name_of.get(caller)) not in of_deferred
+    # a deferred function only where wasm-opt merged one of its own into it.
     callers: dict[str, set[str]] = {}
     for caller, callee in direct_calls(linked):
         callers.setdefault(callee, set()).add(caller)
-    staying = {f for f in chosen if any(of_rest(c) for c in callers.get(f, ()))}
+    staying = {f for f in chosen if any(name_of.get(c) not in of_deferred for c in callers.get(f, ()))}
     while True:
         more = {f for f in chosen - staying if callers.get(f, set()) & staying}
         if not more:
