@@ -132,6 +132,9 @@ class App {
   bool still() const { return quietFrames_ > 30; }
   // The last frame was not drawn: the scene's pictures are still decoding.
   bool waitingForPictures() const { return heldSince_.has_value(); }
+  // The last frame moved only decoration (FramePace): the window loop then
+  // waits 1/30 s between frames.
+  bool decorationPace() const { return decorationPace_; }
   SDL_Window* window() const { return window_; }
 
  private:
