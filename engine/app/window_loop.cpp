@@ -24,16 +24,16 @@ void App::runWindow() {
     const double dt = std::min(0.1, static_cast<double>(now - last) / static_cast<double>(freq));
     last = now;
     frame(dt);
-    // Sleep until the next frame is due, or an event arrives. A still screen
-    // (nothing drawn, moving, touched or waiting on time for half a second)
-    // ticks ten times a second instead of sixty, a frame that moved only
-    // decoration thirty; any input wakes it at once.
     // A scene waiting for its pictures is shown as soon as they are in: the
     // loop waits for them, looking at the input every 2 ms.
     if (waitingForPictures()) {
       Resources::waitForDecoding(std::chrono::milliseconds(2));
       continue;
     }
+    // Sleep until the next frame is due, or an event arrives. A still screen
+    // (nothing drawn, moving, touched or waiting on time for half a second)
+    // ticks ten times a second instead of sixty, a frame that moved only
+    // decoration thirty; any input wakes it at once.
     const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(freq);
     const double period = still() ? 0.1 : decorationPace_ ? 2 * frameTime : frameTime;
     const int waitMs = static_cast<int>((period - spent) * 1000.0);
