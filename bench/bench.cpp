@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +20,8 @@
 #include "engine/app/app.h"
 #include "engine/engine.h"
 #include "game/breakout/ball_script.h"
+#include "game/catalogue.h"
+#include "game/shared/main_menu.h"
 #include "game/breakout/game6_breakout.h"
 #include "game/maze/game7_maze.h"
 #include "game/pinball/saque.h"
@@ -177,26 +180,47 @@ void LargeFrame(benchmark::State& state, std::string scene, int width, int heigh
   state.counters["drawn_px"] = benchmark::Counter(pixels / static_cast<double>(state.iterations()));
 }
 
-// A load and its first drawn frame: "again" (the same scene loaded over
-// itself, as the result screen's continue does) or "cold" (every cache
-// emptied first, fonts and shared sounds included), at 1280×720 or another
+// A load until its first whole frame is drawn (frames before it keep the
+// last one while the scene's pictures decode; the time counts them and what
+// they wait for): "again" (the same scene loaded over itself, as the result
+// screen's continue does), "cold" (every cache emptied first, fonts and
+// shared sounds included) or "ahead" (cold, then the menu shown with the
+// scene as its likeliest next game until what it decodes ahead is in, as a
+// child's finger on the game's button gives it), at 1280×720 or another
 // size (a big phone's 2400×1080 decodes the whole pictures).
-void SceneLoad(benchmark::State& state, std::string scene, bool cold, int width, int height) {
+enum class LoadFrom { Again, Cold, Ahead };
+
+void SceneLoad(benchmark::State& state, std::string scene, LoadFrom from, int width, int height) {
   engine::AppOptions o = options();
   o.width = width;
   o.height = height;
+  o.drawEveryFrame = true;
   engine::App app(o);
   app.start(scene);
-  app.frame();
+  app.frames(3);
+  const game::GameEntry* entry = game::findGame(game::games(), scene);
+  const std::vector<std::string> ahead = entry ? game::MainMenu::picturesAhead(*entry) : std::vector<std::string>{};
   for (auto _ : state) {
-    if (cold) {
+    if (from != LoadFrom::Again) {
       state.PauseTiming();
       engine::Resources::clear();
+      if (from == LoadFrom::Ahead) {
+        engine::world().loadNow("MainMenu");
+        app.frame();
+        engine::Resources::decodeAhead(scene, ahead);
+        while (engine::Resources::decodingAhead()) app.frame();
+      }
       state.ResumeTiming();
     }
+    // As the window's loop runs it: a frame, and while the scene's pictures
+    // are still decoding, a wait for them of at most 2 ms before the next.
+    const int drawn = app.drawnFrames();
     engine::world().loadNow(scene);
     app.frame();
-    app.draw();
+    while (app.drawnFrames() == drawn) {
+      engine::Resources::waitForDecoding(std::chrono::milliseconds(2));
+      app.frame();
+    }
   }
 }
 
@@ -391,10 +415,16 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark(("Frame/" + name + "/changes").c_str(), SceneFrame, name, FrameDrawing::Changes)
         ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark(("SceneLoad/" + name + "/again").c_str(), SceneLoad, name, false, 1280, 720)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("SceneLoad/" + name + "/cold").c_str(), SceneLoad, name, true, 1280, 720)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("SceneLoad/" + name + "/cold_2400x1080").c_str(), SceneLoad, name, true, 2400, 1080)
+    benchmark::RegisterBenchmark(("SceneLoad/" + name + "/again").c_str(), SceneLoad, name, LoadFrom::Again, 1280, 720)
         ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("SceneLoad/" + name + "/cold").c_str(), SceneLoad, name, LoadFrom::Cold, 1280, 720)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("SceneLoad/" + name + "/cold_2400x1080").c_str(), SceneLoad, name, LoadFrom::Cold, 2400, 1080)
+        ->Unit(benchmark::kMillisecond);
+    if (game::findGame(game::games(), name)) {
+      benchmark::RegisterBenchmark(("SceneLoad/" + name + "/ahead").c_str(), SceneLoad, name, LoadFrom::Ahead, 1280, 720)
+          ->Unit(benchmark::kMillisecond);
+    }
   }
   for (const char* scene : {"Game4_KidsPinball", "Game8_Guess", "Game9_Mole", "Game11_Characters", "Game12_Colors"}) {
     for (const float ratio : {1.0f, 2.0f}) {

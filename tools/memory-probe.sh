@@ -8,7 +8,7 @@
 #   peak_mb  the peak resident memory during the round (the kernel's high-water
 #            mark, set back to the current size after each reading)
 #   rest_mb  resident memory at rest at the menu once the round is done
-# It prints them for a few rounds, then the range of each from the second round
+# It prints them for every round, then the range of each from the second round
 # on (the first holds every first visit's caches and fonts), and exits 1 when
 # either range is wider than BUDGET_MB (default 5): memory must follow the
 # scene in use, not the number of visits. Needs Xvfb (tools/setup.sh).
@@ -68,7 +68,7 @@ awk -v b="$budget" -v last="$rounds" '
   END {
     printf "%-8s %8s %8s\n", "round", "peak_mb", "rest_mb"
     for (r = 1; r <= last; r++)
-      if (r <= 3 || r == 10 || r == 25 || r == last) printf "%-8s %8.1f %8.1f\n", r, peak[r], rest[r]
+      printf "%-8s %8.1f %8.1f\n", r, peak[r], rest[r]
     pl = ph = peak[2]; rl = rh = rest[2]
     for (r = 3; r <= last; r++) {
       if (peak[r] < pl) pl = peak[r]; if (peak[r] > ph) ph = peak[r]

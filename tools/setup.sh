@@ -15,7 +15,7 @@ set -eu
 # and dpkg-shlibdeps; file: what CPack asks which files are programs).
 PACKAGES="cmake g++ make pkg-config git python3
 libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-libbox2d-dev libbullet-dev libglm-dev nlohmann-json3-dev librsvg2-dev libfontconfig-dev
+libbox2d-dev libbullet-dev libglm-dev nlohmann-json3-dev librsvg2-dev libfontconfig-dev libdeflate-dev
 espeak-ng sox libsox-fmt-base
 fonts-comic-neue fonts-noto-color-emoji
 dpkg-dev file"
@@ -26,7 +26,7 @@ case "${1:-}" in
   # benchmarks, the window tests' private X screen and tools, and the
   # packaging check's validators.
   test)
-    PACKAGES="$PACKAGES clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev
+    PACKAGES="$PACKAGES clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
 xvfb xauth x11-utils libx11-dev libxext-dev libxtst-dev
 lintian desktop-file-utils appstream"
     ;;

@@ -288,15 +288,30 @@ void App::frame(double dt) {
     if (Lifecycle::isActive(*b)) b->lateUpdate();
   }
 
-  // 7. draw
-  const bool changed = takeInvalidation();
+  // 7. draw. A scene whose pictures are still on the workers keeps the last
+  // frame on the screen rather than show itself half drawn, and its frames
+  // run on meanwhile (input, sound, its openings); past kPictureWait the frame
+  // draws anyway, waiting for what is left.
+  bool changed = takeInvalidation();
+  bool held = false;
+  if ((changed || options_.drawEveryFrame) && Resources::decoding()) {
+    const auto now = std::chrono::steady_clock::now();
+    if (!heldSince_) heldSince_ = now;
+    held = now - *heldSince_ < kPictureWait;
+  }
+  if (held) {
+    changed = false;
+    invalidate();  // drawn once the pictures are in
+  } else {
+    heldSince_.reset();
+  }
   decorationPace_ = FramePace::takeDecorationOnly() && Input::allTouches().empty() && tweens().count() == 0;
-  quietFrames_ = (changed || !Input::allTouches().empty() || tweens().count() > 0 || sequences().count() > 0)
+  quietFrames_ = (changed || held || !Input::allTouches().empty() || tweens().count() > 0 || sequences().count() > 0)
                      ? 0
                      : quietFrames_ + 1;
   if (window_ && onSurface_) {
     if (changed) showChanges();
-  } else if (window_ ? changed : options_.drawEveryFrame) {
+  } else if (!held && (window_ ? changed : options_.drawEveryFrame)) {
     draw();
     present();
   }
@@ -322,7 +337,9 @@ const std::vector<SDL_Rect>& App::drawFrame(bool all) {
   drawWorld3D(*renderer_);
   for (Canvas* c : Canvas::inDrawOrder()) c->draw(*renderer_);
   FocusNavigator::draw(*renderer_);
-  return renderer_->finishFrame(all);
+  const std::vector<SDL_Rect>& parts = renderer_->finishFrame(all);
+  if (!parts.empty()) ++drawn_;
+  return parts;
 }
 
 void App::draw() { drawFrame(true); }

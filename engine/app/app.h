@@ -19,6 +19,7 @@
 //   9. deferred destroys
 //  10. a pending scene load
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -124,9 +125,13 @@ class App {
   const AppOptions& options() const { return options_; }
   bool headless() const { return options_.headless; }
   Renderer* renderer() { return renderer_.get(); }
+  // How many frames have been drawn (the scene-load benchmark waits for a new scene's first).
+  int drawnFrames() const { return drawn_; }
   // Nothing drawn, moved, touched or waited on time for half a second: the
   // window loop then ticks ten times a second instead of sixty.
   bool still() const { return quietFrames_ > 30; }
+  // The last frame was not drawn: the scene's pictures are still decoding.
+  bool waitingForPictures() const { return heldSince_.has_value(); }
   // The last frame moved only decoration (FramePace): the window loop then
   // waits 1/30 s between frames.
   bool decorationPace() const { return decorationPace_; }
@@ -161,9 +166,13 @@ class App {
   std::vector<Behaviour*> scratch_;
   std::vector<std::pair<SDL_FingerID, int>> fingers_;
   double fixedAccumulator_ = 0;
+  int drawn_ = 0;
   int quietFrames_ = 0;  // frames in a row with nothing changing
   bool decorationPace_ = false;  // the last frame moved only decoration: 30 frames a second will do
   bool mouseHeld_ = false;
+  // Since when drawing has waited for a new scene's pictures, and how long it may.
+  std::optional<std::chrono::steady_clock::time_point> heldSince_;
+  static constexpr std::chrono::milliseconds kPictureWait{1500};
   float loggedRatio_ = 1.0f;  // the pixel ratio last told in the log (a denser screen is told once)
 };
 

@@ -1,6 +1,7 @@
 // The window of the desktop: its icon, and its loop of frames at most 60
 // times a second, sleeping in between and waking early for input.
 #include <algorithm>
+#include <chrono>
 
 #include "engine/app/app.h"
 #include "engine/platform/platform.h"
@@ -23,6 +24,12 @@ void App::runWindow() {
     const double dt = std::min(0.1, static_cast<double>(now - last) / static_cast<double>(freq));
     last = now;
     frame(dt);
+    // A scene waiting for its pictures is shown as soon as they are in: the
+    // loop waits for them, looking at the input every 2 ms.
+    if (waitingForPictures()) {
+      Resources::waitForDecoding(std::chrono::milliseconds(2));
+      continue;
+    }
     // Sleep until the next frame is due, or an event arrives. A still screen
     // (nothing drawn, moving, touched or waiting on time for half a second)
     // ticks ten times a second instead of sixty, a frame that moved only

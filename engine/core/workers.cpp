@@ -64,6 +64,8 @@ class Pool {
 };
 }  // namespace
 
+bool Workers::threaded() { return true; }
+
 void Workers::push(std::function<void()> job) {
   static Pool pool;
   pool.push(std::move(job));

@@ -21,6 +21,10 @@ class Workers {
     return result;
   }
 
+  // Whether jobs run on threads of their own (false in a web page, where
+  // each runs at once on the caller's thread).
+  static bool threaded();
+
  private:
   static void push(std::function<void()> job);
 };

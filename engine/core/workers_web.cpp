@@ -4,6 +4,8 @@
 
 namespace engine {
 
+bool Workers::threaded() { return false; }
+
 void Workers::push(std::function<void()> job) { job(); }
 
 }  // namespace engine

@@ -3,16 +3,20 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <future>
 #include <vector>
+
+#include "engine/core/workers.h"
 
 namespace engine {
 
 namespace {
 // The pixels `part` of the picture's `src` stretched to w×h, into `out`
-// (part's size). Each pixel of the w×h copy samples the source at its centre,
-// between the four nearest source pixels; worked out from the pixel's place
-// in the whole copy alone, so that a part made again matches the whole.
-void stretchLinear(const SDL_Surface& from, const SDL_Rect& src, int w, int h, const SDL_Rect& part, SDL_Surface& out) {
+// (part's size, rows `pitch` bytes apart). Each pixel of the w×h copy samples
+// the source at its centre, between the four nearest source pixels; worked
+// out from the pixel's place in the whole copy alone, so that a part made
+// again matches the whole (and bands made apart match one made whole).
+void stretchLinear(const SDL_Surface& from, const SDL_Rect& src, int w, int h, const SDL_Rect& part, uint8_t* out, int pitch) {
   auto sample = [](int i, int size, int srcSize) {
     const int64_t at = ((2 * static_cast<int64_t>(i) + 1) * srcSize << 15) / size - 32768;  // 1/65536 source pixels
     const int64_t held = std::clamp<int64_t>(at, 0, static_cast<int64_t>(srcSize - 1) << 16);
@@ -37,7 +41,7 @@ void stretchLinear(const SDL_Surface& from, const SDL_Rect& src, int w, int h, c
     const auto [r0, r1, wy] = sample(part.y + y, h, src.h);
     const auto* top = static_cast<const uint8_t*>(from.pixels) + (src.y + r0) * from.pitch + src.x * 4;
     const auto* bottom = static_cast<const uint8_t*>(from.pixels) + (src.y + r1) * from.pitch + src.x * 4;
-    auto* o = static_cast<uint8_t*>(out.pixels) + y * out.pitch;
+    auto* o = out + y * pitch;
     const auto down = static_cast<uint32_t>(wy);
     for (int x = 0; x < part.w; ++x) {
       const auto [c0, c1, wx] = columns[static_cast<size_t>(x)];
@@ -46,6 +50,28 @@ void stretchLinear(const SDL_Surface& from, const SDL_Rect& src, int w, int h, c
       std::memcpy(o + x * 4, &v, 4);
     }
   }
+}
+
+// stretchLinear for a whole surface. A big copy (a new scene's first frame
+// makes many at once) is made in bands side by side, on the workers and this
+// thread, each band's rows its own.
+void stretchLinear(const SDL_Surface& from, const SDL_Rect& src, int w, int h, const SDL_Rect& part, SDL_Surface& out) {
+  constexpr int64_t kBandPixels = 128 * 1024;
+  auto* pixels = static_cast<uint8_t*>(out.pixels);
+  const int64_t bands = Workers::threaded() ? std::clamp<int64_t>(int64_t{part.w} * part.h / kBandPixels, 1, 8) : 1;
+  const int rows = static_cast<int>((part.h + bands - 1) / bands);
+  std::vector<std::shared_future<bool>> others;
+  for (int y = rows; y < part.h; y += rows) {
+    const SDL_Rect band{part.x, part.y + y, part.w, std::min(rows, part.h - y)};
+    uint8_t* at = pixels + static_cast<ptrdiff_t>(y) * out.pitch;
+    const int pitch = out.pitch;
+    others.push_back(Workers::run([&from, src, w, h, band, at, pitch] {
+      stretchLinear(from, src, w, h, band, at, pitch);
+      return true;
+    }));
+  }
+  stretchLinear(from, src, w, h, {part.x, part.y, part.w, std::min(rows, part.h)}, pixels, out.pitch);
+  for (const auto& band : others) band.wait();
 }
 
 // Multiplies every channel of an RGBA32 surface by the tint's.

@@ -8,6 +8,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
+#include "engine/render/png_reader.h"
 
 namespace engine {
 
@@ -31,8 +32,11 @@ Texture::Texture(std::string name, SDL_Surface* surface)
 Texture::Texture(std::string name, std::shared_future<Decoded> pending)
     : name_(std::move(name)), pending_(std::move(pending)), id_(nextTextureId()) {}
 
+Texture::Texture(std::string name, Start start) : name_(std::move(name)), start_(std::move(start)), id_(nextTextureId()) {}
+
 Texture::~Texture() {
   releaseGpu();
+  start_ = nullptr;  // never begun: nothing to wait for
   resolve();
   if (surface_) SDL_FreeSurface(surface_);
 }
@@ -114,6 +118,20 @@ Texture::Decoded Texture::decode(const std::string& file, std::string_view kind)
     SDL_RWclose(in);
     return {nullptr, problem};
   }
+  if (png) {
+    // The whole file at once for the quick reader; SDL_image reads the forms it leaves.
+    const Sint64 size = SDL_RWsize(in);
+    std::vector<uint8_t> bytes(size > 0 ? static_cast<size_t>(size) : 0);
+    if (!bytes.empty() && SDL_RWread(in, bytes.data(), 1, bytes.size()) == bytes.size()) {
+      png::Read quick = png::read(bytes);
+      if (quick.taken) {
+        SDL_RWclose(in);
+        if (!quick.surface) return {nullptr, file + ": " + quick.error};
+        return {quick.surface, {}};
+      }
+    }
+    SDL_RWseek(in, 0, RW_SEEK_SET);
+  }
   SDL_Surface* s = png ? IMG_LoadPNG_RW(in) : IMG_LoadJPG_RW(in);
   SDL_RWclose(in);
   if (!s) return {nullptr, file + ": " + IMG_GetError()};
@@ -123,6 +141,7 @@ Texture::Decoded Texture::decode(const std::string& file, std::string_view kind)
 }
 
 void Texture::resolve() const {
+  begin();
   if (!pending_.valid()) return;
   const Decoded& d = pending_.get();
   surface_ = d.surface;
@@ -131,6 +150,7 @@ void Texture::resolve() const {
 }
 
 void Texture::redecode(std::shared_future<Decoded> pending) {
+  start_ = nullptr;
   resolve();
   releaseGpu();  // of the old size
   if (surface_) SDL_FreeSurface(surface_);

@@ -7,11 +7,14 @@
 // counts rows from the bottom, as screen positions do: row 0 is the bottom
 // row. Pixels are RGBA, 8 bits a channel.
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <future>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <SDL.h>
@@ -31,6 +34,14 @@ class Texture : public std::enable_shared_from_this<Texture> {
     std::string error;
   };
   Texture(std::string name, std::shared_future<Decoded> pending);
+  // A picture decoded only once it is wanted: `start` begins the decoding
+  // (on a worker) and gives its future, when begin() is called or at the
+  // first look at the pixels or size, whichever comes first.
+  using Start = std::function<std::shared_future<Decoded>()>;
+  Texture(std::string name, Start start);
+  void begin() const {
+    if (start_) pending_ = std::exchange(start_, nullptr)();
+  }
   // Decodes a PNG or JPG file into an RGBA32 surface; safe on any thread. A
   // file whose header asks for more than kLargestSide a side or kMostPixels
   // in all never reaches the decoder; every error names the file. `kind`
@@ -58,6 +69,12 @@ class Texture : public std::enable_shared_from_this<Texture> {
   // size it then keeps.
   glm::ivec2 pictureSize() const { return pictureSize_.x > 0 ? pictureSize_ : glm::ivec2(width(), height()); }
   void setPictureSize(glm::ivec2 size) { pictureSize_ = size; }
+  // Whether the pixels are in (decoded, or failed), so that a look at them would not wait.
+  bool ready() const { return waitReady(std::chrono::milliseconds(0)); }
+  // Waits at most `most` for the pixels of a decoding begun; whether they are in.
+  bool waitReady(std::chrono::milliseconds most) const {
+    return !start_ && (!pending_.valid() || pending_.wait_for(most) == std::future_status::ready);
+  }
   // Pixels decoded again (the whole picture in place of its smaller copy):
   // the first look waits for them, and every copy made of the old ones is stale.
   void redecode(std::shared_future<Decoded> pending);
@@ -111,6 +128,7 @@ class Texture : public std::enable_shared_from_this<Texture> {
   std::string name_;
   mutable SDL_Surface* surface_ = nullptr;
   mutable std::shared_future<Decoded> pending_;
+  mutable Start start_;  // a decoding not begun yet
   SDL_Texture* gpu_ = nullptr;
   SDL_Renderer* gpuOwner_ = nullptr;
   bool gpuStale_ = true;

@@ -30,10 +30,49 @@ struct Cache {
   std::string fontPackage;
   std::map<std::string, std::set<std::string>> asked;  // scene -> resource paths
   std::set<std::string, std::less<>> fromCopy;          // textures decoded from their two-thirds copy
+  // Pictures decoded ahead for a scene that may come next, oldest set first.
+  struct AheadSet {
+    std::string scene;
+    std::vector<std::pair<std::string, TexturePtr>> textures;
+  };
+  std::vector<AheadSet> ahead;
+  bool decodingAhead = false;  // while a set is asked for: its paths are no scene's
+  bool spare = false;          // while a spare picture is asked for: not awaited
+  // The active scene's pictures that were still decoding when last looked at.
+  std::vector<std::weak_ptr<Texture>> awaited;
+  std::map<std::string, std::vector<std::string>, std::less<>> pictures;  // scene -> pictures asked, in order
 };
 Cache& cache() { return service<Cache>(); }
 
-void noteAsked(std::string_view path) { cache().asked[Scenes::activeName()].emplace(path); }
+void noteAsked(std::string_view path) {
+  if (!cache().decodingAhead) cache().asked[Scenes::activeName()].emplace(path);
+}
+
+// Lets go of a texture. The last hold on one still on a worker is handed to
+// the workers, so that its end (which waits for the decoding) never holds up
+// a frame.
+void letGo(TexturePtr texture) {
+  if (texture && texture.use_count() == 1 && !texture->ready()) {
+    Workers::run([held = std::move(texture)]() mutable {
+      held.reset();
+      return true;
+    });
+  }
+}
+
+// Forgets a set decoded ahead: its pictures nothing else holds leave the cache.
+void dropAheadSet(Cache& c, Cache::AheadSet& set) {
+  for (auto& [path, texture] : set.textures) {
+    texture.reset();
+    auto it = c.textures.find(path);
+    if (it != c.textures.end() && it->second.use_count() == 1) {
+      letGo(std::move(it->second));
+      c.textures.erase(it);
+      c.fromCopy.erase(path);
+    }
+  }
+  set.textures.clear();
+}
 
 constexpr std::initializer_list<const char*> kPictureExt = {".png", ".jpg"};
 constexpr std::initializer_list<const char*> kSoundExt = {".wav", ".ogg"};
@@ -142,25 +181,133 @@ bool Resources::exists(const std::string& path) {
 TexturePtr Resources::texture(const std::string& path) {
   Cache& c = cache();
   noteAsked(path);
-  if (auto it = c.textures.find(path); it != c.textures.end()) return it->second;
-  auto file = locate(path, kPictureExt);
-  if (!file) {
-    Log::error("resource not found: ", path);
-    return nullptr;
+  if (!c.decodingAhead) {
+    std::vector<std::string>& asked = c.pictures[Scenes::activeName()];
+    if (std::find(asked.begin(), asked.end(), path) == asked.end()) asked.push_back(path);
   }
-  // The copy is only worth it for a picture whose whole size is known.
-  std::optional<fs::path> copy;
-  std::optional<glm::ivec2> whole;
-  if (smallerCopiesSuffice() && (copy = locate(path + kSmallerSuffix, kPictureExt))) whole = pngSize(*file);
-  // Decoded on a worker: a scene asking for many pictures in a row gets them
-  // decoded side by side, and the first look at the pixels waits.
-  auto tex = std::make_shared<Texture>(nameOf(path), decodeOnWorker(whole ? *copy : *file));
-  if (whole) {
-    tex->setPictureSize(*whole);
-    c.fromCopy.insert(path);
+  TexturePtr tex;
+  if (auto it = c.textures.find(path); it != c.textures.end()) {
+    tex = it->second;
+  } else {
+    auto file = locate(path, kPictureExt);
+    if (!file) {
+      Log::error("resource not found: ", path);
+      return nullptr;
+    }
+    // The size layouts go by, from the header, so that laying a scene out
+    // never waits for its pixels; for a copy, the whole picture's.
+    std::optional<glm::ivec2> size = pngSize(*file);
+    std::optional<fs::path> copy;
+    if (size && smallerCopiesSuffice()) copy = locate(path + kSmallerSuffix, kPictureExt);
+    // Decoded on a worker: a scene asking for many pictures in a row gets them
+    // decoded side by side, and the first look at the pixels waits.
+    const fs::path decoded = copy ? *copy : *file;
+    // A spare picture's decoding waits until it is shown (await).
+    tex = c.spare ? std::make_shared<Texture>(nameOf(path), Texture::Start([decoded] { return decodeOnWorker(decoded); }))
+                  : std::make_shared<Texture>(nameOf(path), decodeOnWorker(decoded));
+    if (size) tex->setPictureSize(*size);
+    if (copy) c.fromCopy.insert(path);
+    c.textures[path] = tex;
   }
-  c.textures[path] = tex;
+  if (!c.decodingAhead && !c.spare) await(tex);
   return tex;
+}
+
+TexturePtr Resources::spare(const std::string& path) {
+  Cache& c = cache();
+  c.spare = true;
+  TexturePtr tex = texture(path);
+  c.spare = false;
+  return tex;
+}
+
+void Resources::await(const TexturePtr& texture) {
+  if (!texture) return;
+  texture->begin();
+  if (!texture->ready()) cache().awaited.push_back(texture);
+}
+
+void Resources::decodeAhead(const std::string& scene, const std::vector<std::string>& paths) {
+  Cache& c = cache();
+  if (!Workers::threaded() || scene == Scenes::activeName()) return;
+  Cache::AheadSet set{scene, {}};
+  auto same = std::find_if(c.ahead.begin(), c.ahead.end(), [&](const Cache::AheadSet& s) { return s.scene == scene; });
+  if (same != c.ahead.end()) {
+    set = std::move(*same);
+    c.ahead.erase(same);
+  }
+  // The decoded pixels a picture takes (a copy's two thirds a side).
+  auto decodedPixels = [&](const std::string& path, const Texture& tex) {
+    const glm::ivec2 size = tex.pictureSize();
+    const int64_t whole = int64_t{size.x} * size.y;
+    return c.fromCopy.count(path) ? whole * 4 / 9 : whole;
+  };
+  int64_t pixels = 0;
+  for (const auto& [path, tex] : set.textures) pixels += decodedPixels(path, *tex);
+  c.decodingAhead = true;
+  for (const std::string& path : paths) {
+    if (pixels >= kAheadPixels) break;
+    const bool held = std::any_of(set.textures.begin(), set.textures.end(), [&](const auto& t) { return t.first == path; });
+    // A picture missing here is the scene's to report when it asks for it.
+    if (held || !locate(path, kPictureExt)) continue;
+    if (TexturePtr tex = texture(path)) {
+      pixels += decodedPixels(path, *tex);
+      set.textures.emplace_back(path, std::move(tex));
+    }
+  }
+  c.decodingAhead = false;
+  c.ahead.push_back(std::move(set));
+  while (c.ahead.size() > kAheadSets) {
+    dropAheadSet(c, c.ahead.front());
+    c.ahead.erase(c.ahead.begin());
+  }
+}
+
+void Resources::keepAheadOnly(const std::vector<std::string>& scenes) {
+  Cache& c = cache();
+  std::erase_if(c.ahead, [&](Cache::AheadSet& set) {
+    if (std::find(scenes.begin(), scenes.end(), set.scene) != scenes.end()) return false;
+    dropAheadSet(c, set);
+    return true;
+  });
+}
+
+std::vector<std::string> Resources::aheadScenes() {
+  std::vector<std::string> names;
+  for (const Cache::AheadSet& set : cache().ahead) names.push_back(set.scene);
+  return names;
+}
+
+bool Resources::decodingAhead() {
+  for (const Cache::AheadSet& set : cache().ahead) {
+    for (const auto& [path, tex] : set.textures) {
+      if (!tex->ready()) return true;
+    }
+  }
+  return false;
+}
+
+std::vector<std::string> Resources::picturesOf(const std::string& scene) {
+  const Cache& c = cache();
+  auto it = c.pictures.find(scene);
+  return it == c.pictures.end() ? std::vector<std::string>{} : it->second;
+}
+
+void Resources::waitForDecoding(std::chrono::milliseconds most) {
+  const auto until = std::chrono::steady_clock::now() + most;
+  for (const std::weak_ptr<Texture>& t : cache().awaited) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+    const TexturePtr tex = t.lock();
+    if (tex && !tex->waitReady(std::max(left, std::chrono::milliseconds(0)))) return;
+  }
+}
+
+bool Resources::decoding() {
+  std::erase_if(cache().awaited, [](const std::weak_ptr<Texture>& t) {
+    const TexturePtr tex = t.lock();
+    return !tex || tex->ready();
+  });
+  return !cache().awaited.empty();
 }
 
 bool Resources::smallerCopiesSuffice() {
@@ -274,15 +421,31 @@ void Resources::setFontFolders(std::vector<fs::path> folders, std::string packag
 
 void Resources::releaseUnused() {
   Cache& c = cache();
+  // A set decoded ahead stays only for the scene now being built (the active
+  // one), and the pictures of that scene's visit are counted anew.
+  const std::string& next = Scenes::activeName();
+  std::erase_if(c.ahead, [&](Cache::AheadSet& set) {
+    if (set.scene == next) return false;
+    for (auto& entry : set.textures) entry.second.reset();
+    return true;
+  });
+  c.awaited.clear();
+  c.pictures.erase(next);
   // Sprites first: they hold textures.
   std::erase_if(c.sprites, [](const auto& e) { return e.second.use_count() == 1; });
-  std::erase_if(c.textures, [](const auto& e) { return e.second.use_count() == 1; });
+  std::erase_if(c.textures, [](auto& e) {
+    if (e.second.use_count() != 1) return false;
+    letGo(std::move(e.second));
+    return true;
+  });
   std::erase_if(c.fromCopy, [&](const std::string& path) { return !c.textures.count(path); });
   std::erase_if(c.clips, [](const auto& e) { return e.second.use_count() == 1; });
 }
 
 void Resources::clear() {
   Cache& c = cache();
+  c.ahead.clear();
+  c.awaited.clear();
   c.textures.clear();
   c.fromCopy.clear();
   c.sprites.clear();

@@ -4,6 +4,7 @@
 // part of its path ("01"). A missing resource logs an error naming the path
 // and gives null. Loaded resources are cached for the app run.
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -54,6 +55,13 @@ class Resources {
   // A picture decoded now and not kept in the cache: for big pictures used
   // once, such as a canvas to paint on, that should go as soon as they are let go.
   static TexturePtr loadTexture(const std::string& path);
+  // A picture the scene may show later (one of a game's many to choose
+  // from): decoded on a worker only once it is shown (await) or its pixels
+  // are looked at, so a scene holds only the decoded pictures it has shown.
+  static TexturePtr spare(const std::string& path);
+  // Begins a spare picture's decoding; the scene's frames wait for it while
+  // it is decoding (see decoding()).
+  static void await(const TexturePtr& texture);
   static SpritePtr sprite(const std::string& path);
   static ClipPtr clip(const std::string& path);
   // The file of a font resource ("fonts/ComicNeue-Bold"). A font the resource
@@ -71,6 +79,34 @@ class Resources {
   // Forgets every cached resource nothing else holds (after a scene is gone),
   // so memory follows the scene in use rather than every scene visited.
   static void releaseUnused();
+
+  // Decoding ahead: the pictures a scene that may come next asks for (the
+  // menu's likely next games), decoded on the workers now, before the scene
+  // is asked for, and kept under the scene's name. A scene built while its
+  // set is kept finds them decoded; the set goes once that scene has gone
+  // again (or at once, when another scene is loaded). At most kAheadSets sets
+  // are kept: a new one lets the oldest go. Nothing is decoded ahead where
+  // the workers have no threads of their own (a web page), since the frame
+  // itself would decode it.
+  // A set stops taking pictures once it holds kAheadPixels decoded pixels
+  // (about 16 MB), so two sets never hold more than two busy scenes' worth.
+  static constexpr size_t kAheadSets = 2;
+  static constexpr int64_t kAheadPixels = 4'000'000;
+  static void decodeAhead(const std::string& scene, const std::vector<std::string>& paths);
+  // Lets go of every set decoded ahead but those of the scenes named.
+  static void keepAheadOnly(const std::vector<std::string>& scenes);
+  // The scenes whose pictures are decoded ahead, oldest first.
+  static std::vector<std::string> aheadScenes();
+  // Whether a picture decoded ahead is still on a worker.
+  static bool decodingAhead();
+  // The pictures `scene` asked for the last time it was active in this run
+  // (empty before its first visit), in the order asked.
+  static std::vector<std::string> picturesOf(const std::string& scene);
+  // Whether a picture the active scene asked for is still being decoded: its
+  // frame would wait for it.
+  static bool decoding();
+  // Waits until those pictures are in, or at most `most`.
+  static void waitForDecoding(std::chrono::milliseconds most);
 
   // Every resource path asked for since the last call, by the scene active
   // when it was asked for (a scene being built is already the active one):

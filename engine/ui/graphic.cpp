@@ -137,6 +137,7 @@ void Image::draw(Renderer& renderer) const {
 void RawImage::setTexture(TexturePtr t) {
   if (t == texture_) return;
   texture_ = std::move(t);
+  Resources::await(texture_);  // one of a scene's spare pictures, now shown
   invalidate();
 }
 

@@ -167,7 +167,8 @@ void buildGame8Guess(Scene& scene) {
   buildOptions(canvas, game);
   arrangeForShape(canvas);
   buildProgress(canvas, game);
-  for (const char* path : kPictures) game.arrayImages.push_back(Resources::texture(path));
+  // Each round shows a few of them: the first frame waits only for those.
+  for (const char* path : kPictures) game.arrayImages.push_back(Resources::spare(path));
 
   room::sounds({
       {game.soundAcierto, "guess/right"},

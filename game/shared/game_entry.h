@@ -21,6 +21,9 @@ struct GameEntry {
   // Its room, the folder under game/ whose name its pictures and sounds, its
   // test and its scripts go by (docs/architecture.md, "Adding a game").
   const char* room = "";
+  // Its biggest pictures (the backdrop, the first picture set), which the menu
+  // has decoded ahead while the game is a likely next one (main_menu.h).
+  std::span<const char* const> pictures = {};
 
   bool built() const { return build != nullptr; }
 };

@@ -1,5 +1,6 @@
 #include "game/shared/main_menu.h"
 
+#include <algorithm>
 #include <climits>
 
 #include "game/shared/game_helper.h"
@@ -89,6 +90,7 @@ void MainMenu::translateRateDialog(const std::string& deviceLanguage) {
 }
 
 void MainMenu::update() {
+  decodeLikelyNext();
   if (parentalTouch) {
     timeParentalTouch += Time::delta();
     fillRing(parentalImage, timeParentalTouch, parentalTimeToOpen);
@@ -115,7 +117,66 @@ void MainMenu::loadGame(int numberGame) {
     return;
   }
   if (AudioSource* src = audioSrc.get()) src->playOneShot(soundTouch);
-  if (game) Scenes::load(game->scene);
+  if (game) {
+    lastGame = game->number;
+    // Only the chosen game's pictures stay (the scene's build finds them).
+    Resources::keepAheadOnly({game->scene});
+    Scenes::load(game->scene);
+  }
+}
+
+const GameEntry* MainMenu::pointedGame() const {
+  if (!gameButtons) return nullptr;
+  const SceneObject* highlighted = FocusNavigator::shown() ? FocusNavigator::focused() : nullptr;
+  for (const GameEntry& game : games) {
+    const SceneObject* button = gameButtons->find("Game" + std::to_string(game.number));
+    if (!button || !game.built()) continue;
+    const Button* b = button->get<Button>();
+    if ((b && b->pressed()) || button == highlighted) return &game;
+  }
+  return nullptr;
+}
+
+std::vector<const GameEntry*> MainMenu::likelyNextGames() const {
+  std::vector<const GameEntry*> likely;
+  auto consider = [&](const GameEntry* game) {
+    if (game && game->built() && likely.size() < Resources::kAheadSets &&
+        std::find(likely.begin(), likely.end(), game) == likely.end()) {
+      likely.push_back(game);
+    }
+  };
+  consider(pointedGame());
+  const GameEntry* last = findGame(games, lastGame);
+  consider(last);
+  // Beside the last played on the menu, after it first.
+  for (size_t i = 0; last && i < games.size(); ++i) {
+    if (&games[i] != last) continue;
+    if (i + 1 < games.size()) consider(&games[i + 1]);
+    if (i > 0) consider(&games[i - 1]);
+  }
+  return likely;
+}
+
+std::vector<std::string> MainMenu::picturesAhead(const GameEntry& game) {
+  std::vector<std::string> paths(game.pictures.begin(), game.pictures.end());
+  for (std::string& path : Resources::picturesOf(game.scene)) {
+    if (std::find(paths.begin(), paths.end(), path) == paths.end()) paths.push_back(std::move(path));
+  }
+  return paths;
+}
+
+void MainMenu::decodeLikelyNext() {
+  if (world().loadPending()) return;  // a game is chosen: its set is the one kept
+  std::vector<std::string> scenes;
+  const std::vector<const GameEntry*> likely = likelyNextGames();
+  for (const GameEntry* game : likely) scenes.emplace_back(game->scene);
+  if (scenes == aheadFor_) return;
+  aheadFor_ = scenes;
+  Resources::keepAheadOnly(scenes);
+  // The likeliest last, so that it is the newest set kept.
+  for (auto game = likely.rbegin(); game != likely.rend(); ++game) {
+    Resources::decodeAhead((*game)->scene, picturesAhead(**game));
+  }
 }
 
 void MainMenu::comingSoon(const GameEntry& game) {

@@ -8,9 +8,17 @@
 // launches the games of its catalogue by number (a game not built yet only
 // answers that it is coming soon), cycles the language, and guards the
 // grown-ups' screen with a button that must be held for a while.
+//
+// While it is shown it has the pictures of the two likeliest next games
+// decoded ahead on the worker threads (Resources::decodeAhead): the game
+// under a finger (a press comes before the click's release) or the keys'
+// highlight, the one last played in this run, and the last played's
+// neighbours on the menu; each game's own biggest pictures and what it asked
+// for on its last visit. When the likely ones change, the others' pictures go.
 
 #include <span>
 #include <string>
+#include <vector>
 
 #include "engine/engine.h"
 #include "game/shared/run_state.h"
@@ -43,6 +51,8 @@ class MainMenu : public engine::Behaviour {
   // Seconds the parental button must be held; the gate opens on release after more than this.
   float parentalTimeToOpen = 2.5f;
 
+  // The number of the game last started from the menu in this run (0: none).
+  static constexpr RunField<int, &RunState::lastGame> lastGame{};
   // True while the parental button is pressed (in the run state).
   static constexpr RunField<bool, &RunState::parentalTouch> parentalTouch{};
 
@@ -75,6 +85,11 @@ class MainMenu : public engine::Behaviour {
   void openLinkRateAndClose();
   // A hook for controls that report a screen; it does nothing.
   void sendAnalyticsMsg(const std::string& screenName);
+  // The likeliest next games, at most Resources::kAheadSets, likeliest first.
+  std::vector<const GameEntry*> likelyNextGames() const;
+  // The pictures decoded ahead for a game: its own biggest, then those it
+  // asked for on its last visit of the run.
+  static std::vector<std::string> picturesAhead(const GameEntry& game);
 
  private:
   void countVisitAndMaybeAskForRating();
@@ -82,6 +97,12 @@ class MainMenu : public engine::Behaviour {
   void translateRateDialog(const std::string& deviceLanguage);
 
   void releaseRateYes();
+  // Decodes ahead for the likeliest next games when they change.
+  void decodeLikelyNext();
+  // The game whose button is held down or has the highlight, or null.
+  const GameEntry* pointedGame() const;
+
+  std::vector<std::string> aheadFor_;  // the scenes decoded ahead, as last asked for
 
   float timeParentalTouch = 0.0f;
   bool rateYesTouch_ = false;

@@ -43,6 +43,9 @@ struct RunState {
   // table. Written by a game before its result screen opens (none does yet);
   // the result screen puts it back to 0 once an entry is saved.
   int score = 0;
+  // MainMenu::lastGame, the number of the game the menu last started in this
+  // run (0: none yet), whose pictures it decodes ahead. Written by the main menu.
+  int lastGame = 0;
   // MainMenu::parentalTouch, true while the parental button is held. Written
   // by the main menu's parental gate.
   bool parentalTouch = false;

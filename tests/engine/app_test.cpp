@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -126,6 +127,36 @@ TEST(WorldHookTest, PicturesOfAnUnloadedSceneGoBeforeTheNextIsBuilt) {
   bool goneWhenBuilt = false;
   t.loadBuilt("Empty", [&](Scene&) { goneWhenBuilt = picture.expired(); });
   EXPECT_TRUE(goneWhenBuilt);
+}
+
+struct CountsUpdates : Behaviour {
+  int* count = nullptr;
+  void update() override { ++*count; }
+};
+
+// A scene shown before its picture is decoded would be drawn half: its
+// frames run on, but the last drawn frame stays until the picture is in.
+TEST(AppTest, AScenesFirstFrameWaitsForItsPicturesWhileItsFramesRunOn) {
+  AppOptions o;
+  o.drawEveryFrame = true;
+  TestApp t(o);
+  std::promise<Texture::Decoded> decoding;
+  auto slow = std::make_shared<Texture>("slow", decoding.get_future().share());
+  int updates = 0;
+  t.loadBuilt("Slow", [&](Scene& s) {
+    SceneObject& canvas = testing_support::canvasRoot(s);
+    SceneObject& picture = canvas.createChild("Picture");
+    picture.add<RectTransform>().place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100});
+    picture.add<RawImage>().setTexture(slow);
+    canvas.add<CountsUpdates>().count = &updates;
+  });
+  const int drawn = t.app->drawnFrames();
+  t.frames(3);
+  EXPECT_EQ(t.app->drawnFrames(), drawn);
+  EXPECT_EQ(updates, 3);
+  decoding.set_value({SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32), {}});
+  t.frames(1);
+  EXPECT_EQ(t.app->drawnFrames(), drawn + 1);
 }
 
 TEST(PlayLogTest, AWindowKeepsOnlyTheLatestPlaysWhileHeadlessKeepsEvery) {

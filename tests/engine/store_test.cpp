@@ -617,6 +617,92 @@ TEST(ResourcesTest, SmallScreensDecodeTheTwoThirdsCopyUnderTheWholePicturesSize)
   EXPECT_EQ(back->texture->width(), 30) << "whole pixels are kept";
 }
 
+// Pictures decoded ahead for the scenes likely next: at most two sets, the
+// oldest let go for a third, none noted as the showing scene's; the scene
+// built next finds its own set's pictures, and the set goes when the scene does.
+TEST(ResourcesTest, PicturesDecodedAheadAreTheNextScenesAndGoWithIt) {
+  TempDir dir;
+  for (const char* name : {"a", "b", "c", "d"}) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 24, 16, 32, SDL_PIXELFORMAT_RGBA32);
+    IMG_SavePNG(s, (dir.path / (std::string(name) + ".png")).c_str());
+    SDL_FreeSurface(s);
+  }
+  std::ofstream(dir.path / "settings.json") << "{}";
+  AppOptions o;
+  o.resources = dir.path;
+  TestApp t(o);
+  const auto nothing = [](Scene&) {};
+  Scenes::add("Menu", nothing);
+  Scenes::add("Other", nothing);
+  SpritePtr shown;
+  Scenes::add("Next", [&](Scene&) { shown = Resources::sprite("a"); });
+  t.app->start("Menu");
+  Resources::takeAsked();
+  const auto waitForDecoding = [] {
+    while (Resources::decodingAhead()) SDL_Delay(1);
+  };
+
+  Resources::decodeAhead("Next", {"a", "b", "missing"});  // a missing one is the scene's to report
+  Resources::decodeAhead("Other", {"c"});
+  Resources::decodeAhead("Third", {"d"});
+  EXPECT_EQ(Resources::aheadScenes(), (std::vector<std::string>{"Other", "Third"}));
+  Resources::decodeAhead("Next", {"a", "b"});
+  EXPECT_EQ(Resources::aheadScenes(), (std::vector<std::string>{"Third", "Next"}));
+  Resources::decodeAhead("Menu", {"d"});  // the scene showing
+  EXPECT_EQ(Resources::aheadScenes(), (std::vector<std::string>{"Third", "Next"}));
+  waitForDecoding();
+  EXPECT_TRUE(Resources::takeAsked().empty()) << "nothing the menu itself asked for";
+
+  std::weak_ptr<Texture> a, b;
+  {
+    SpritePtr sa = Resources::sprite("a"), sb = Resources::sprite("b");
+    a = sa->texture;
+    b = sb->texture;
+  }
+  Scenes::load("Next");
+  t.frames(1);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->texture, a.lock()) << "the picture decoded ahead";
+  EXPECT_EQ(Resources::aheadScenes(), (std::vector<std::string>{"Next"}));
+  EXPECT_EQ(Resources::picturesOf("Next"), (std::vector<std::string>{"a"}));
+
+  shown = nullptr;
+  Scenes::load("Menu");
+  t.frames(1);
+  EXPECT_TRUE(Resources::aheadScenes().empty());
+  EXPECT_TRUE(a.expired() && b.expired());
+
+  Resources::decodeAhead("Next", {"a"});
+  Resources::decodeAhead("Other", {"c"});
+  waitForDecoding();
+  std::weak_ptr<Texture> c = Resources::texture("c");
+  Resources::keepAheadOnly({"Next"});
+  EXPECT_EQ(Resources::aheadScenes(), (std::vector<std::string>{"Next"}));
+  EXPECT_TRUE(c.expired());
+}
+
+// A spare picture (one of many a game may show) is decoded only once shown,
+// and only then does the scene's frame wait for it.
+TEST(ResourcesTest, ASparePictureDecodesOnceShown) {
+  TempDir dir;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 24, 16, 32, SDL_PIXELFORMAT_RGBA32);
+  IMG_SavePNG(s, (dir.path / "spare.png").c_str());
+  SDL_FreeSurface(s);
+  std::ofstream(dir.path / "settings.json") << "{}";
+  AppOptions o;
+  o.resources = dir.path;
+  TestApp t(o);
+  TexturePtr spare = Resources::spare("spare");
+  ASSERT_NE(spare, nullptr);
+  EXPECT_EQ(spare->pictureSize(), glm::ivec2(24, 16)) << "its size from the header, for layouts";
+  EXPECT_FALSE(spare->ready());
+  EXPECT_FALSE(Resources::decoding()) << "nothing shown waits";
+  Resources::await(spare);
+  while (Resources::decoding()) SDL_Delay(1);
+  EXPECT_TRUE(spare->ready());
+  EXPECT_EQ(spare->width(), 24);
+}
+
 TEST(ResourcesTest, TheFolderIsFoundFromTheProgramsOwnFolderBuiltOrInstalled) {
   namespace fs = std::filesystem;
   struct Case {

@@ -296,6 +296,29 @@ TEST(MainMenuLanguageTest, ThreePressesComeBackToSpanishAndAnotherVisitKeepsTheC
 
 // ---- games ----
 
+// The menu decodes ahead for the likeliest next games: the one under a finger
+// (its press comes before the click), the last played, then its neighbours;
+// once a game is chosen, only its pictures stay.
+TEST(MainMenuGamesTest, TheLikeliestNextGamesAreDecodedAheadAndOnlyTheChosenOnesStay) {
+  Menu m;
+  EXPECT_TRUE(Resources::aheadScenes().empty()) << "nothing is known of this run yet";
+  const glm::vec2 at = centreOf(m.t, "/Canvas/Games/Game7");
+  Input::touchDown(0, at);
+  m.t.frames(1);
+  EXPECT_EQ(Resources::aheadScenes(), (std::vector<std::string>{"Game7_Maze"}));
+  Input::touchUp(0, at);
+  m.t.frames(1);
+  ASSERT_EQ(Scenes::activeName(), "Game7_Maze");
+  EXPECT_EQ(Resources::aheadScenes(), (std::vector<std::string>{"Game7_Maze"}));
+  m.t.frames(2);
+  m.revisit();
+  // The last played and the game after it, the likeliest the newest set.
+  EXPECT_EQ(Resources::aheadScenes(), (std::vector<std::string>{"Game8_Guess", "Game7_Maze"}));
+  const std::vector<std::string> ahead = MainMenu::picturesAhead(*game::findGame(game::games(), 7));
+  ASSERT_GT(ahead.size(), 2u) << "its own biggest pictures and what its visit asked for";
+  EXPECT_EQ(ahead.front(), "maze/background");
+}
+
 // A small catalogue: two built stand-ins around a game still to come.
 void standIn(Scene& scene) { scene.create("StandIn"); }
 constexpr game::GameEntry kSomeGames[] = {
