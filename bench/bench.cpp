@@ -150,6 +150,33 @@ void PhoneFrame(benchmark::State& state, std::string scene, float pixelRatio) {
   state.counters["drawn_px"] = benchmark::Counter(pixels / static_cast<double>(state.iterations()));
 }
 
+// A frame of a 3D game drawn in software where it changed, on a large
+// screen (a 4K display, a big phone held upright): the characters over their
+// opening spins (from 1.5 s in, every row turning in turn), the colours game
+// with its belts running under the help, the pinball with the ball served.
+// A fixed count of frames, so that the spins are what is measured.
+void LargeFrame(benchmark::State& state, std::string scene, int width, int height) {
+  engine::AppOptions o = options();
+  o.width = width;
+  o.height = height;
+  engine::App app(o);
+  if (!app.start(scene)) {
+    state.SkipWithError("scene missing");
+    return;
+  }
+  app.frames(90);
+  if (engine::SceneObject* serve = engine::world().find("/Saque")) {
+    if (auto* saque = serve->get<game::Saque>()) saque->clickSaque();
+  }
+  app.draw();
+  double pixels = 0;
+  for (auto _ : state) {
+    app.frame();
+    for (const SDL_Rect& part : app.drawChanges()) pixels += static_cast<double>(part.w) * part.h;
+  }
+  state.counters["drawn_px"] = benchmark::Counter(pixels / static_cast<double>(state.iterations()));
+}
+
 // A load and its first drawn frame: "again" (the same scene loaded over
 // itself, as the result screen's continue does) or "cold" (every cache
 // emptied first, fonts and shared sounds included), at 1280×720 or another
@@ -374,6 +401,14 @@ int main(int argc, char** argv) {
       benchmark::RegisterBenchmark(("Phone/" + std::string(scene) + "/ratio" + std::to_string(static_cast<int>(ratio))).c_str(),
                                    PhoneFrame, scene, ratio)
           ->Unit(benchmark::kMicrosecond);
+    }
+  }
+  for (const char* scene : {"Game4_KidsPinball", "Game11_Characters", "Game12_Colors"}) {
+    for (const auto& [w, h] : {std::pair{3840, 2160}, std::pair{1170, 2532}}) {
+      benchmark::RegisterBenchmark(("Large/" + std::string(scene) + "/" + std::to_string(w) + "x" + std::to_string(h)).c_str(),
+                                   LargeFrame, scene, w, h)
+          ->Unit(benchmark::kMillisecond)
+          ->Iterations(180);
     }
   }
   benchmark::RegisterBenchmark("Pinball/PhysicsStep", PinballInPlay, true)->Unit(benchmark::kMicrosecond);

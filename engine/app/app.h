@@ -127,6 +127,9 @@ class App {
   // Nothing drawn, moved, touched or waited on time for half a second: the
   // window loop then ticks ten times a second instead of sixty.
   bool still() const { return quietFrames_ > 30; }
+  // The last frame moved only decoration (FramePace): the window loop then
+  // waits 1/30 s between frames.
+  bool decorationPace() const { return decorationPace_; }
   SDL_Window* window() const { return window_; }
 
  private:

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <unordered_map>
 
 namespace engine {
 
@@ -12,6 +14,9 @@ namespace {
 constexpr size_t kMaxParts = 8;
 // Two parts closer than this many pixels are drawn as one.
 constexpr int kNear = 8;
+// At most this many parts when large triangles are counted band by band
+// (each part costs a few microseconds of its own to draw).
+constexpr size_t kMaxBandParts = 96;
 
 bool empty(const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; }
 
@@ -78,46 +83,265 @@ class Extent {
   float x0_ = std::numeric_limits<float>::max(), y0_ = x0_, x1_ = -x0_, y1_ = -x0_;
 };
 
-// Shaded triangles of the same picture, as many in both frames, where only
-// some triangles differ (a light that blinks, a piece that moves): only those
-// triangles' places changed, gathered into a few rectangles.
-bool addChangedTriangles(const DrawCommand& shown, const DrawCommand& next, int width, int height,
-                         std::vector<SDL_Rect>& parts) {
-  if (shown.kind != DrawCommand::Kind::ShadedTriangles || next.kind != DrawCommand::Kind::ShadedTriangles ||
-      shown.textureId != next.textureId || shown.textureVersion != next.textureVersion || shown.opaque != next.opaque ||
-      shown.colour != next.colour || shown.shadedVertices.size() != next.shadedVertices.size()) {
-    return false;
-  }
-  std::vector<SDL_Rect> local;
-  auto add = [&](const SDL_Rect& r) {
+// Screen rectangles gathered into a few: a rectangle near one already kept
+// joins it; past kMaxParts each joins the one it grows least.
+class Gathered {
+ public:
+  void add(const SDL_Rect& r) {
     if (empty(r)) return;
-    size_t best = local.size();
+    size_t best = parts_.size();
     int64_t growth = std::numeric_limits<int64_t>::max();
-    for (size_t i = 0; i < local.size(); ++i) {
-      const int64_t g = area(around(local[i], r)) - area(local[i]);
-      if (near(local[i], r)) {
+    for (size_t i = 0; i < parts_.size(); ++i) {
+      if (near(parts_[i], r)) {
         best = i;
         break;
       }
+      const int64_t g = area(around(parts_[i], r)) - area(parts_[i]);
       if (g < growth) growth = g, best = i;
     }
-    if (best < local.size() && (near(local[best], r) || local.size() >= kMaxParts)) {
-      local[best] = around(local[best], r);
+    if (best < parts_.size() && (near(parts_[best], r) || parts_.size() >= kMaxParts)) {
+      parts_[best] = around(parts_[best], r);
     } else {
-      local.push_back(r);
-    }
-  };
-  const auto& a = shown.shadedVertices;
-  const auto& b = next.shadedVertices;
-  for (size_t t = 0; t + 2 < a.size(); t += 3) {
-    if (a[t] == b[t] && a[t + 1] == b[t + 1] && a[t + 2] == b[t + 2]) continue;
-    for (const auto* v : {&a, &b}) {
-      Extent e;
-      for (size_t k = 0; k < 3; ++k) e.add((*v)[t + k].position);
-      add(e.on(width, height));
+      parts_.push_back(r);
     }
   }
-  parts.insert(parts.end(), local.begin(), local.end());
+  const std::vector<SDL_Rect>& parts() const { return parts_; }
+
+ private:
+  std::vector<SDL_Rect> parts_;
+};
+
+// The changed places of large triangles, band of rows by band of rows: in
+// each band, the x-ranges their pieces in it cover. A large slanted surface
+// (a belt seen in perspective, a drum's turning face) then costs its own
+// pixels and a sliver along its edges rather than its bounding box; the few
+// dozen parts that makes cost less to draw than the box's corners.
+class Bands {
+ public:
+  Bands(int width, int height)
+      : width_(width), height_(height), band_(std::max(32, height / 24)),
+        ranges_(static_cast<size_t>((std::max(height, 0) + band_ - 1) / band_)) {}
+
+  // A triangle's positions (y up), a pixel of margin all round.
+  void addTriangle(const ShadedVertex* v) {
+    hasTriangles_ = true;
+    double x[3], y[3];
+    for (int k = 0; k < 3; ++k) {
+      if (!std::isfinite(v[k].position.x) || !std::isfinite(v[k].position.y)) return;  // never drawn
+      x[k] = std::clamp(static_cast<double>(v[k].position.x), -2.0, width_ + 2.0);
+      y[k] = std::clamp(height_ - static_cast<double>(v[k].position.y), -2.0, height_ + 2.0);
+    }
+    const double top = std::min({y[0], y[1], y[2]}) - 1, bottom = std::max({y[0], y[1], y[2]}) + 1;
+    const int first = std::max(0, static_cast<int>(std::floor(top / band_)));
+    const int last = std::min(static_cast<int>(ranges_.size()) - 1, static_cast<int>(std::floor(bottom / band_)));
+    for (int b = first; b <= last; ++b) {
+      // The piece within the band's rows, a row more each way.
+      const double s0 = b * band_ - 1.0, s1 = (b + 1) * band_ + 1.0;
+      double lo = std::numeric_limits<double>::max(), hi = -lo;
+      auto take = [&](double at) {
+        lo = std::min(lo, at);
+        hi = std::max(hi, at);
+      };
+      for (int k = 0; k < 3; ++k) {
+        if (y[k] >= s0 && y[k] <= s1) take(x[k]);
+        const int n = (k + 1) % 3;
+        for (double s : {s0, s1}) {
+          if ((y[k] - s) * (y[n] - s) < 0) take(x[k] + (s - y[k]) / (y[n] - y[k]) * (x[n] - x[k]));
+        }
+      }
+      if (lo > hi) continue;
+      addRange(b, static_cast<int>(std::floor(lo)) - 1, static_cast<int>(std::ceil(hi)) + 1);
+    }
+  }
+
+  bool hasTriangles() const { return hasTriangles_; }
+
+  void addRect(const SDL_Rect& r) {
+    if (empty(r)) return;
+    const int last = std::min(static_cast<int>(ranges_.size()) - 1, (r.y + r.h - 1) / band_);
+    for (int b = std::max(0, r.y / band_); b <= last; ++b) addRange(b, r.x, r.x + r.w);
+  }
+
+  // The bands' ranges as rectangles that do not overlap; a range the band
+  // below repeats exactly is one rectangle with it.
+  std::vector<SDL_Rect> parts() const {
+    std::vector<SDL_Rect> out;
+    std::vector<size_t> open, still;  // rectangles of `out` the last band ended
+    for (size_t b = 0; b < ranges_.size(); ++b) {
+      const int y0 = static_cast<int>(b) * band_, y1 = std::min(height_, y0 + band_);
+      still.clear();
+      for (const auto& range : ranges_[b]) {
+        const int x0 = range.first, x1 = range.second;
+        auto same = std::find_if(open.begin(), open.end(), [&](size_t i) { return out[i].x == x0 && out[i].x + out[i].w == x1; });
+        if (same != open.end()) {
+          out[*same].h = y1 - out[*same].y;
+          still.push_back(*same);
+        } else {
+          out.push_back({x0, y0, x1 - x0, y1 - y0});
+          still.push_back(out.size() - 1);
+        }
+      }
+      open.swap(still);
+    }
+    return out;
+  }
+
+ private:
+  // Joins ranges that overlap or nearly touch, so that each band's stay apart.
+  void addRange(int band, int x0, int x1) {
+    x0 = std::max(0, x0);
+    x1 = std::min(width_, x1);
+    if (x1 <= x0) return;
+    auto& list = ranges_[static_cast<size_t>(band)];
+    std::vector<std::pair<int, int>> kept;
+    for (const auto& r : list) {
+      if (r.first <= x1 + kNear && x0 <= r.second + kNear) {
+        x0 = std::min(x0, r.first);
+        x1 = std::max(x1, r.second);
+      } else {
+        kept.push_back(r);
+      }
+    }
+    kept.insert(std::lower_bound(kept.begin(), kept.end(), std::pair{x0, x1}), {x0, x1});
+    list.swap(kept);
+  }
+
+  int width_, height_, band_;
+  std::vector<std::vector<std::pair<int, int>>> ranges_;  // by band, in order of x
+  bool hasTriangles_ = false;
+};
+
+// Triangles at least this large (their bounding box, pixels) have their
+// places counted band by band.
+constexpr int64_t kLargeTriangle = 96 * 96;
+
+// One thing a frame draws, for matching two frames: a triangle of a call of
+// shaded triangles (the 3D view batches a whole scene's triangles of one
+// picture into a call), or a whole call of another kind.
+struct Drawn {
+  uint32_t command;
+  int32_t triangle;  // the first of its three vertices; −1: the whole command
+  uint64_t key;      // equal things have equal keys
+};
+
+uint64_t mix(uint64_t h, uint64_t v) {
+  h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+  return h;
+}
+
+uint64_t mixBytes(uint64_t h, const void* data, size_t size) {
+  const auto* p = static_cast<const unsigned char*>(data);
+  for (; size >= 8; size -= 8, p += 8) {
+    uint64_t v;
+    std::memcpy(&v, p, 8);
+    h = mix(h, v);
+  }
+  for (; size > 0; --size, ++p) h = mix(h, *p);
+  return h;
+}
+
+uint64_t pictureKey(const DrawCommand& c) {
+  uint64_t h = mix(static_cast<uint64_t>(c.kind), c.textureId);
+  h = mix(h, c.textureVersion);
+  h = mix(h, c.opaque ? 1u : 0u);
+  return mixBytes(h, &c.colour, sizeof c.colour);
+}
+
+void listDrawn(const DrawList& list, size_t from, size_t to, std::vector<Drawn>& out) {
+  out.clear();
+  for (size_t i = from; i < to; ++i) {
+    const DrawCommand& c = list[i];
+    const uint64_t picture = pictureKey(c);
+    if (c.kind == DrawCommand::Kind::ShadedTriangles) {
+      for (size_t t = 0; t + 2 < c.shadedVertices.size(); t += 3) {
+        out.push_back({static_cast<uint32_t>(i), static_cast<int32_t>(t),
+                       mixBytes(picture, &c.shadedVertices[t], 3 * sizeof(ShadedVertex))});
+      }
+    } else {
+      const SDL_Rect& b = c.bounds;
+      const uint64_t place = mix(mix(mix(mix(picture, static_cast<uint64_t>(b.x)), static_cast<uint64_t>(b.y)),
+                                     static_cast<uint64_t>(b.w)), static_cast<uint64_t>(b.h));
+      out.push_back({static_cast<uint32_t>(i), -1, place});
+    }
+  }
+}
+
+bool sameDrawn(const DrawList& la, const Drawn& a, const DrawList& lb, const Drawn& b) {
+  if (a.key != b.key || (a.triangle < 0) != (b.triangle < 0)) return false;
+  const DrawCommand& ca = la[a.command];
+  const DrawCommand& cb = lb[b.command];
+  if (a.triangle < 0) return ca.samePicture(cb);
+  if (ca.textureId != cb.textureId || ca.textureVersion != cb.textureVersion || ca.opaque != cb.opaque ||
+      ca.colour != cb.colour) {
+    return false;
+  }
+  const auto ta = static_cast<size_t>(a.triangle), tb = static_cast<size_t>(b.triangle);
+  return std::equal(ca.shadedVertices.begin() + static_cast<long>(ta), ca.shadedVertices.begin() + static_cast<long>(ta + 3),
+                    cb.shadedVertices.begin() + static_cast<long>(tb));
+}
+
+// The screen rectangle a drawn thing can touch.
+SDL_Rect placeOf(const DrawList& list, const Drawn& d, int width, int height) {
+  const DrawCommand& c = list[d.command];
+  if (d.triangle < 0) return c.bounds;
+  Extent e;
+  for (size_t k = 0; k < 3; ++k) e.add(c.shadedVertices[static_cast<size_t>(d.triangle) + k].position);
+  return e.on(width, height);
+}
+
+// A drawn thing's place: a large triangle's band by band, the rest's as a rectangle.
+void addPlace(const DrawList& list, const Drawn& d, int width, int height, Gathered& changed, Bands& large) {
+  const SDL_Rect place = placeOf(list, d, width, height);
+  if (d.triangle >= 0 && area(place) >= kLargeTriangle) {
+    large.addTriangle(&list[d.command].shadedVertices[static_cast<size_t>(d.triangle)]);
+  } else {
+    changed.add(place);
+  }
+}
+
+// The commands shown[s0, s1) were drawn where next[n0, n1) are now. The
+// things both draw, in the same order, are matched (each of next's with the
+// first equal one of shown's after the last matched): outside every unmatched
+// thing's place the same things cover a pixel in the same order, so its
+// colour is the same. Only the places of the unmatched ones changed; a
+// triangle that moved, came or went (a turning drum among still ones) costs
+// its own place, whatever the 3D view's sorting did to its neighbours in the
+// call. Returns false when an unmatched thing is a clear (everything changed).
+bool addUnmatched(const DrawList& shown, size_t s0, size_t s1, const DrawList& next, size_t n0, size_t n1, int width,
+                  int height, Gathered& changed, Bands& large) {
+  std::vector<Drawn> before, after;
+  listDrawn(shown, s0, s1, before);
+  listDrawn(next, n0, n1, after);
+  struct Candidates {
+    std::vector<uint32_t> at;  // indices into `before`, increasing
+    size_t first = 0;          // the earliest not yet passed
+  };
+  std::unordered_map<uint64_t, Candidates> byKey;
+  byKey.reserve(before.size());
+  for (size_t i = 0; i < before.size(); ++i) byKey[before[i].key].at.push_back(static_cast<uint32_t>(i));
+  std::vector<char> matched(before.size(), 0);
+  int64_t last = -1;
+  for (const Drawn& d : after) {
+    bool found = false;
+    if (auto it = byKey.find(d.key); it != byKey.end()) {
+      Candidates& c = it->second;
+      while (c.first < c.at.size() && static_cast<int64_t>(c.at[c.first]) <= last) ++c.first;
+      if (c.first < c.at.size() && sameDrawn(shown, before[c.at[c.first]], next, d)) {
+        last = c.at[c.first];
+        matched[static_cast<size_t>(last)] = 1;
+        ++c.first;
+        found = true;
+      }
+    }
+    if (found) continue;
+    if (next[d.command].kind == DrawCommand::Kind::Clear) return false;
+    addPlace(next, d, width, height, changed, large);
+  }
+  for (size_t i = 0; i < before.size(); ++i) {
+    if (matched[i]) continue;
+    if (shown[before[i].command].kind == DrawCommand::Kind::Clear) return false;
+    addPlace(shown, before[i], width, height, changed, large);
+  }
   return true;
 }
 
@@ -219,36 +443,44 @@ void DrawList::releasePictures() {
 }
 
 std::vector<SDL_Rect> DrawList::changes(const DrawList& shown, const DrawList& next, int width, int height) {
+  const std::vector<SDL_Rect> everything(1, SDL_Rect{0, 0, width, height});
   std::vector<SDL_Rect> parts;
-  auto changed = [&](const DrawCommand& c) {
-    if (c.kind == DrawCommand::Kind::Clear) {
-      parts.assign(1, {0, 0, width, height});
-      return false;  // the whole screen: nothing more to look at
-    }
-    if (!empty(c.bounds)) parts.push_back(c.bounds);
-    return true;
-  };
+  Gathered changed;
+  Bands large(width, height);
   const size_t a = shown.size(), b = next.size();
   if (a == b) {
-    // The same number of things: compare them one by one (things moved or changed).
-    for (size_t i = 0; i < a; ++i) {
-      if (shown[i].samePicture(next[i])) continue;
-      if (addChangedTriangles(shown[i], next[i], width, height, parts)) continue;
-      if (addChangedPictureArea(shown[i], next[i], width, height, parts)) continue;
-      if (!changed(shown[i]) || !changed(next[i])) return parts;
+    // The same number of commands: those at the same place that draw the
+    // same, or the same picture where only an area of it changed, stay in
+    // place; each run of the others between them is matched thing by thing.
+    size_t i = 0;
+    while (i < a) {
+      if (shown[i].samePicture(next[i]) || addChangedPictureArea(shown[i], next[i], width, height, parts)) {
+        ++i;
+        continue;
+      }
+      auto stays = [&](size_t k) {
+        std::vector<SDL_Rect> unused;
+        return shown[k].samePicture(next[k]) || addChangedPictureArea(shown[k], next[k], width, height, unused);
+      };
+      size_t end = i + 1;
+      while (end < a && !stays(end)) ++end;
+      if (!addUnmatched(shown, i, end, next, i, end, width, height, changed, large)) return everything;
+      i = end;
     }
   } else {
-    // Things came or went: what lies between the common start and the common end changed.
+    // Commands came or went: what lies between the common start and the common end is matched.
     size_t head = 0;
     while (head < a && head < b && shown[head].samePicture(next[head])) ++head;
     size_t tail = 0;
     while (tail < a - head && tail < b - head && shown[a - 1 - tail].samePicture(next[b - 1 - tail])) ++tail;
-    for (size_t i = head; i < a - tail; ++i) {
-      if (!changed(shown[i])) return parts;
-    }
-    for (size_t i = head; i < b - tail; ++i) {
-      if (!changed(next[i])) return parts;
-    }
+    if (!addUnmatched(shown, head, a - tail, next, head, b - tail, width, height, changed, large)) return everything;
+  }
+  parts.insert(parts.end(), changed.parts().begin(), changed.parts().end());
+  if (large.hasTriangles()) {
+    for (const SDL_Rect& r : parts) large.addRect(r);
+    std::vector<SDL_Rect> banded = large.parts();
+    if (banded.size() <= kMaxBandParts) return banded;
+    parts.insert(parts.end(), banded.begin(), banded.end());  // too many: the few rectangles around them
   }
   merge(parts);
   return parts;

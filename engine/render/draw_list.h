@@ -73,7 +73,10 @@ class DrawList {
   void releasePictures();
 
   // The parts of a screen of `width`×`height` where `next` draws differently
-  // from `shown`, as a few rectangles (SDL pixels) that do not overlap.
+  // from `shown`, as a few rectangles (SDL pixels) that do not overlap: the
+  // places of what either draws that the other does not draw unchanged and
+  // in the same order (each triangle of a call of shaded triangles counts by
+  // itself), and of the areas of pictures painted on since.
   static std::vector<SDL_Rect> changes(const DrawList& shown, const DrawList& next, int width, int height);
 
  private:

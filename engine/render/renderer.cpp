@@ -153,16 +153,40 @@ const std::vector<SDL_Rect>& Renderer::finishFrame(bool all) {
   }
   const int calls = drawCalls_;  // counted when asked for, not again when drawn
   const bool whole = parts_.size() == 1 && parts_[0].x == 0 && parts_[0].y == 0 && parts_[0].w == pixelWidth_ && parts_[0].h == pixelHeight_;
-  for (const SDL_Rect& part : parts_) {
-    if (!whole) SDL_RenderSetClipRect(sdl_, &part);
-    part_ = whole ? nullptr : &part;
-    for (size_t i = 0; i < frame_.size(); ++i) {
+  // A clear covers the whole screen: nothing drawn before the last one shows.
+  size_t first = frame_.size();
+  while (first > 0 && frame_[first - 1].kind != DrawCommand::Kind::Clear) --first;
+  if (first > 0) --first;
+  if (whole) {
+    for (size_t i = first; i < frame_.size(); ++i) run(frame_[i], nullptr);
+  } else {
+    // The parts never overlap, so each command is drawn into every part it
+    // reaches before the next command: our filler then sets a triangle up
+    // once for all of them, however many parts a slanted surface makes.
+    for (size_t i = first; i < frame_.size(); ++i) {
       const DrawCommand& c = frame_[i];
-      if (whole || SDL_HasIntersection(&c.bounds, &part)) run(c, whole ? nullptr : &part);
+      reached_.clear();
+      for (const SDL_Rect& part : parts_) {
+        if (SDL_HasIntersection(&c.bounds, &part)) reached_.push_back(part);
+      }
+      if (reached_.empty()) continue;
+      if (c.kind == DrawCommand::Kind::ShadedTriangles && filler_) {
+        partsDrawn_ = reached_.data();
+        partsCount_ = static_cast<int>(reached_.size());
+        run(c, nullptr);
+        continue;
+      }
+      for (const SDL_Rect& part : reached_) {
+        SDL_RenderSetClipRect(sdl_, &part);
+        partsDrawn_ = &part;
+        partsCount_ = 1;
+        run(c, &part);
+      }
     }
+    SDL_RenderSetClipRect(sdl_, nullptr);
   }
-  if (!whole) SDL_RenderSetClipRect(sdl_, nullptr);
-  part_ = nullptr;
+  partsDrawn_ = nullptr;
+  partsCount_ = 0;
   drawCalls_ = calls;
   frame_.releasePictures();
   std::swap(frame_, shown_);
@@ -278,13 +302,21 @@ void Renderer::drawShadedTrianglesNow(const std::vector<ShadedVertex>& vertices,
   ++drawCalls_;
 }
 
+void Renderer::clipFiller() {
+  if (partsCount_ > 0) {
+    filler_->setClips(partsDrawn_, partsCount_);
+  } else {
+    filler_->setClip(nullptr);
+  }
+}
+
 void Renderer::fillShadedTriangles(const std::vector<ShadedVertex>& vertices, Texture* texture, bool opaque) {
   SDL_Surface* picture = texture ? texture->surface() : nullptr;
   if (texture && !picture) return;
   toScratch(vertices);
   // What SDL still holds for the surface lands first, so that the order of drawing stays.
   SDL_RenderFlush(sdl_);
-  filler_->setClip(part_);
+  clipFiller();
   filler_->fill(scratch_.data(), static_cast<int>(scratch_.size()), picture, !(opaque && (!texture || texture->opaque())));
   ++drawCalls_;
 }
@@ -326,7 +358,7 @@ bool Renderer::copyRectangle(const glm::vec2 corners[4], glm::vec2 uvMin, glm::v
       if (whole.w <= 0 || whole.h <= 0) return true;
       if (filler_) {
         SDL_RenderFlush(sdl_);
-        filler_->setClip(part_);
+        clipFiller();
         filler_->blendRect(whole, c);
         return true;
       }

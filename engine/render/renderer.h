@@ -135,7 +135,12 @@ class Renderer {
   bool software_ = false;
   PreparedCopies prepared_;                 // used in software only
   std::unique_ptr<TriangleFiller> filler_;  // software, on a surface of 32-bit pixels
-  const SDL_Rect* part_ = nullptr;          // the part being drawn by finishFrame, null: all
+  // The parts being drawn by finishFrame (none: all), and their list for a command.
+  const SDL_Rect* partsDrawn_ = nullptr;
+  int partsCount_ = 0;
+  std::vector<SDL_Rect> reached_;
+  // The filler clipped to the parts being drawn.
+  void clipFiller();
   std::vector<SDL_Vertex> split_;           // large triangles split, in software
   TextCache text_;
   std::vector<SDL_Vertex> scratch_;

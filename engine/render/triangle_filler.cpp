@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 namespace engine {
 
@@ -143,7 +144,104 @@ void fillSpan(Span& s, bool inRange) {
   }
 }
 
+// The span of a picture times a flat colour, by the colour's tables
+// (TriangleFiller::TintTable): the same pixels as fillSpan<false, true, Mixes>.
+//
+// A span along one row of the picture that shows no more texels than it has
+// pixels (a belt's or a drum's face near the camera, a picture enlarged) has
+// that row's texels it shows tinted first, into `texels`, then copied out.
+template <bool Mixes>
+void fillTintedSpan(Span& s, bool inRange, const uint32_t (&share)[4][256], const uint8_t (&alpha)[256],
+                    std::vector<uint32_t>& texels) {
+  int64_t u = s.u, v = s.v;
+  const auto* pixels = static_cast<const uint8_t*>(s.picture->pixels);
+  const int pitch = s.picture->pitch;
+  const Layout& l = s.layout;
+  const uint32_t opaque = l.alpha ? 255u << l.as : 0u;
+  if (s.vStep == 0 && inRange && s.n >= 8) {
+    const int64_t first = u >> kFrac, last = (u + s.uStep * (s.n - 1)) >> kFrac;
+    const int64_t lo = std::min(first, last), count = std::max(first, last) - lo + 1;
+    if (count <= s.n) {
+      const uint8_t* row = pixels + (v >> kFrac) * pitch + lo * 4;
+      texels.resize(static_cast<size_t>(count));
+      for (int64_t k = 0; k < count; ++k) {
+        const uint8_t* t = row + k * 4;
+        const uint32_t rgb = share[0][t[0]] | share[1][t[1]] | share[2][t[2]];
+        texels[static_cast<size_t>(k)] = Mixes ? rgb : rgb | share[3][t[3]];  // mixed: alpha by the texel below
+      }
+      const uint32_t* tinted = texels.data() - lo;
+      if constexpr (Mixes) {
+        const uint8_t* texelAlpha = row + 3 - lo * 4;
+        for (int i = 0; i < s.n; ++i, u += s.uStep) {
+          const int64_t tx = u >> kFrac;
+          const uint32_t sa = alpha[texelAlpha[tx * 4]];
+          const uint32_t rgb = tinted[tx];
+          if (sa == 255) {
+            s.out[i] = rgb | opaque;
+          } else if (sa != 0) {
+            s.out[i] = blendOver(l, s.out[i], (rgb >> l.rs) & 0xff, (rgb >> l.gs) & 0xff, (rgb >> l.bs) & 0xff, sa);
+          }
+        }
+      } else {
+        for (int i = 0; i < s.n; ++i, u += s.uStep) s.out[i] = tinted[u >> kFrac];
+      }
+      return;
+    }
+  }
+  for (int i = 0; i < s.n; ++i) {
+    int64_t tx = u >> kFrac, ty = v >> kFrac;
+    if (!inRange) {
+      tx = std::clamp<int64_t>(tx, 0, s.tw - 1);
+      ty = std::clamp<int64_t>(ty, 0, s.th - 1);
+    }
+    const uint8_t* t = pixels + ty * pitch + tx * 4;
+    u += s.uStep;
+    v += s.vStep;
+    const uint32_t rgb = share[0][t[0]] | share[1][t[1]] | share[2][t[2]];
+    if constexpr (Mixes) {
+      const uint32_t sa = alpha[t[3]];
+      if (sa == 255) {
+        s.out[i] = rgb | opaque;
+      } else if (sa != 0) {
+        s.out[i] = blendOver(l, s.out[i], (rgb >> l.rs) & 0xff, (rgb >> l.gs) & 0xff, (rgb >> l.bs) & 0xff, sa);
+      }
+    } else {
+      s.out[i] = rgb | share[3][t[3]];
+    }
+  }
+}
+
+// A table costs about as much as this many pixels of a tinted span: smaller
+// triangles of a new colour are filled without one.
+constexpr int64_t kTablePixels = 1024;
+
 }  // namespace
+
+const TriangleFiller::TintTable* TriangleFiller::keptTint(SDL_Color colour) const {
+  for (const TintTable& t : tints_) {
+    if (t.made && t.colour.r == colour.r && t.colour.g == colour.g && t.colour.b == colour.b && t.colour.a == colour.a) {
+      return &t;
+    }
+  }
+  return nullptr;
+}
+
+const TriangleFiller::TintTable& TriangleFiller::tintTable(SDL_Color colour) {
+  if (const TintTable* kept = keptTint(colour)) return *kept;
+  TintTable& table = tints_[nextTint_];
+  nextTint_ = (nextTint_ + 1) % kTints;
+  const SDL_PixelFormat* f = target_->format;
+  const uint32_t shifts[4] = {f->Rshift, f->Gshift, f->Bshift, f->Ashift};
+  const uint32_t by[4] = {colour.r, colour.g, colour.b, colour.a};
+  for (uint32_t x = 0; x < 256; ++x) {
+    for (int k = 0; k < 3; ++k) table.share[k][x] = mul255(x, by[k]) << shifts[k];
+    table.alpha[x] = static_cast<uint8_t>(mul255(x, colour.a));
+    table.share[3][x] = f->Amask ? static_cast<uint32_t>(table.alpha[x]) << shifts[3] : 0u;
+  }
+  table.colour = colour;
+  table.made = true;
+  return table;
+}
 
 TriangleFiller::TriangleFiller(SDL_Surface* target) : target_(target) { setClip(nullptr); }
 
@@ -153,18 +251,33 @@ bool TriangleFiller::supports(const SDL_Surface* target) {
 
 void TriangleFiller::setClip(const SDL_Rect* clip) {
   const SDL_Rect all{0, 0, target_ ? target_->w : 0, target_ ? target_->h : 0};
-  if (!clip || !SDL_IntersectRect(clip, &all, &clip_)) clip_ = clip ? SDL_Rect{0, 0, 0, 0} : all;
+  setClips(clip ? clip : &all, 1);
+}
+
+void TriangleFiller::setClips(const SDL_Rect* clips, int count) {
+  const SDL_Rect all{0, 0, target_ ? target_->w : 0, target_ ? target_->h : 0};
+  clips_.clear();
+  for (int i = 0; i < count; ++i) {
+    SDL_Rect r;
+    if (SDL_IntersectRect(&clips[i], &all, &r)) clips_.push_back(r);
+  }
 }
 
 void TriangleFiller::fill(const SDL_Vertex* vertices, int count, SDL_Surface* picture, bool blend) {
-  if (!supports(target_) || clip_.w <= 0 || clip_.h <= 0) return;
+  if (!supports(target_) || clips_.empty()) return;
   if (picture && (picture->format->format != SDL_PIXELFORMAT_RGBA32 || picture->w <= 0 || picture->h <= 0)) return;
   for (int i = 0; i + 2 < count; i += 3) fillOne(vertices[i], vertices[i + 1], vertices[i + 2], picture, blend);
 }
 
 void TriangleFiller::blendRect(const SDL_Rect& rect, SDL_Color colour) {
-  SDL_Rect r;
-  if (!supports(target_) || colour.a == 0 || !SDL_IntersectRect(&rect, &clip_, &r)) return;
+  if (!supports(target_) || colour.a == 0) return;
+  for (const SDL_Rect& clip : clips_) {
+    SDL_Rect r;
+    if (SDL_IntersectRect(&rect, &clip, &r)) blendPart(r, colour);
+  }
+}
+
+void TriangleFiller::blendPart(const SDL_Rect& r, SDL_Color colour) {
   // Byte by byte, each channel in its place: d·(255 − a)/255 + s·a/255, and
   // for alpha a + d·(255 − a)/255, as SDL blends. In 16-bit steps over runs of
   // four pixels, which compilers turn into vector code.
@@ -212,15 +325,18 @@ void TriangleFiller::fillOne(const SDL_Vertex& a, const SDL_Vertex& b, const SDL
   }
   const Edge edges[3] = {edge(x[0], y[0], x[1], y[1]), edge(x[1], y[1], x[2], y[2]), edge(x[2], y[2], x[0], y[0])};
 
-  // Rows whose pixel centres the triangle can reach, within the clip.
+  // Rows and columns whose pixel centres the triangle can reach, and whether
+  // any of them is within a clip.
   const int64_t minY = std::min({y[0], y[1], y[2]}), maxY = std::max({y[0], y[1], y[2]});
   const int64_t minX = std::min({x[0], x[1], x[2]}), maxX = std::max({x[0], x[1], x[2]});
   const int64_t half = kSub / 2;
-  const int64_t rowFirst = std::max<int64_t>(ceilDiv(minY - half, kSub), clip_.y);
-  const int64_t rowLast = std::min<int64_t>(floorDiv(maxY - half, kSub), clip_.y + clip_.h - 1);
-  const int64_t colFirst = std::max<int64_t>(ceilDiv(minX - half, kSub), clip_.x);
-  const int64_t colLast = std::min<int64_t>(floorDiv(maxX - half, kSub), clip_.x + clip_.w - 1);
-  if (rowFirst > rowLast || colFirst > colLast) return;
+  const int64_t topRow = ceilDiv(minY - half, kSub), bottomRow = floorDiv(maxY - half, kSub);
+  const int64_t leftCol = ceilDiv(minX - half, kSub), rightCol = floorDiv(maxX - half, kSub);
+  auto reaches = [&](const SDL_Rect& clip) {
+    return std::max<int64_t>(topRow, clip.y) <= std::min<int64_t>(bottomRow, clip.y + clip.h - 1) &&
+           std::max<int64_t>(leftCol, clip.x) <= std::min<int64_t>(rightCol, clip.x + clip.w - 1);
+  };
+  if (std::none_of(clips_.begin(), clips_.end(), reaches)) return;
 
   // The planes of the colour and picture coordinates, from the triangle's own
   // corner (never the clip's), so that a pixel's value is the same however
@@ -258,58 +374,71 @@ void TriangleFiller::fillOne(const SDL_Vertex& a, const SDL_Vertex& b, const SDL
   const bool mixes = blend && (picture || !flat || c0.a < 255);
   if (blend && flat && !picture && c0.a == 0) return;
   const uint32_t flatPixel = pack(layout, c0.r, c0.g, c0.b, c0.a);
+  const TintTable* tint = nullptr;
+  if (picture && flat) {
+    tint = keptTint(c0);
+    if (!tint && area / (2 * kSub * kSub) >= kTablePixels) tint = &tintTable(c0);
+  }
 
-  for (int64_t row = rowFirst; row <= rowLast; ++row) {
-    // The span of this row's pixel centres inside all three edges.
-    const int64_t sy = row * kSub + half;
-    int64_t left = colFirst, right = colLast;
-    for (const Edge& e : edges) {
-      const int64_t k = e.a * half + e.b * sy + e.c + e.bias;  // e at column 0, biased
-      const int64_t step = e.a * kSub;
-      if (e.a > 0) {
-        left = std::max(left, ceilDiv(-k, step));
-      } else if (e.a < 0) {
-        right = std::min(right, floorDiv(k, -step));
-      } else if (k < 0) {
-        right = left - 1;
+  for (const SDL_Rect& clip : clips_) {
+    if (!reaches(clip)) continue;
+    const int64_t rowFirst = std::max<int64_t>(topRow, clip.y), rowLast = std::min<int64_t>(bottomRow, clip.y + clip.h - 1);
+    const int64_t colFirst = std::max<int64_t>(leftCol, clip.x), colLast = std::min<int64_t>(rightCol, clip.x + clip.w - 1);
+    for (int64_t row = rowFirst; row <= rowLast; ++row) {
+      // The span of this row's pixel centres inside all three edges.
+      const int64_t sy = row * kSub + half;
+      int64_t left = colFirst, right = colLast;
+      for (const Edge& e : edges) {
+        const int64_t k = e.a * half + e.b * sy + e.c + e.bias;  // e at column 0, biased
+        const int64_t step = e.a * kSub;
+        if (e.a > 0) {
+          left = std::max(left, ceilDiv(-k, step));
+        } else if (e.a < 0) {
+          right = std::min(right, floorDiv(k, -step));
+        } else if (k < 0) {
+          right = left - 1;
+        }
       }
-    }
-    if (left > right) continue;
-    auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target_->pixels) + row * target_->pitch) + left;
-    const int n = static_cast<int>(right - left + 1);
-    if (flat && !picture) {
-      if (!mixes) {
-        std::fill(out, out + n, flatPixel);
+      if (left > right) continue;
+      auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target_->pixels) + row * target_->pitch) + left;
+      const int n = static_cast<int>(right - left + 1);
+      if (flat && !picture) {
+        if (!mixes) {
+          std::fill(out, out + n, flatPixel);
+        } else {
+          for (int i = 0; i < n; ++i) out[i] = blendOver(layout, out[i], c0.r, c0.g, c0.b, c0.a);
+        }
+        continue;
+      }
+      const int64_t dx = left - ox, dy = row - oy;
+      Span sp{out, n, layout, {c0.r, c0.g, c0.b, c0.a}, {}, 0, 0, 0, 0, picture, tw, th};
+      if (!flat) {
+        const Plane* ch[4] = {&pr, &pg, &pb, &pa};
+        for (int k = 0; k < 4; ++k) {
+          sp.colour[k] = ch[k]->at(dx, dy);
+          sp.colourStep[k] = ch[k]->dx;
+        }
+      }
+      if (picture) {
+        sp.u = pu.at(dx, dy);
+        sp.v = pv.at(dx, dy);
+        sp.uStep = pu.dx;
+        sp.vStep = pv.dx;
+      }
+      // Values change linearly along the span: when both ends are in range, so is every pixel.
+      const bool inRange = sp.inRange();
+      if (tint) {
+        mixes ? fillTintedSpan<true>(sp, inRange, tint->share, tint->alpha, texels_)
+              : fillTintedSpan<false>(sp, inRange, tint->share, tint->alpha, texels_);
+      } else if (picture) {
+        if (flat) {
+          mixes ? fillSpan<false, true, true>(sp, inRange) : fillSpan<false, true, false>(sp, inRange);
+        } else {
+          mixes ? fillSpan<true, true, true>(sp, inRange) : fillSpan<true, true, false>(sp, inRange);
+        }
       } else {
-        for (int i = 0; i < n; ++i) out[i] = blendOver(layout, out[i], c0.r, c0.g, c0.b, c0.a);
+        mixes ? fillSpan<true, false, true>(sp, inRange) : fillSpan<true, false, false>(sp, inRange);
       }
-      continue;
-    }
-    const int64_t dx = left - ox, dy = row - oy;
-    Span sp{out, n, layout, {c0.r, c0.g, c0.b, c0.a}, {}, 0, 0, 0, 0, picture, tw, th};
-    if (!flat) {
-      const Plane* ch[4] = {&pr, &pg, &pb, &pa};
-      for (int k = 0; k < 4; ++k) {
-        sp.colour[k] = ch[k]->at(dx, dy);
-        sp.colourStep[k] = ch[k]->dx;
-      }
-    }
-    if (picture) {
-      sp.u = pu.at(dx, dy);
-      sp.v = pv.at(dx, dy);
-      sp.uStep = pu.dx;
-      sp.vStep = pv.dx;
-    }
-    // Values change linearly along the span: when both ends are in range, so is every pixel.
-    const bool inRange = sp.inRange();
-    if (picture) {
-      if (flat) {
-        mixes ? fillSpan<false, true, true>(sp, inRange) : fillSpan<false, true, false>(sp, inRange);
-      } else {
-        mixes ? fillSpan<true, true, true>(sp, inRange) : fillSpan<true, true, false>(sp, inRange);
-      }
-    } else {
-      mixes ? fillSpan<true, false, true>(sp, inRange) : fillSpan<true, false, false>(sp, inRange);
     }
   }
 }

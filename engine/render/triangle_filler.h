@@ -12,6 +12,9 @@
 // only on the triangle and the pixel, never on the clip rectangle: a
 // triangle drawn in pieces gives the same pixels as drawn whole.
 
+#include <cstdint>
+#include <vector>
+
 #include <SDL.h>
 
 namespace engine {
@@ -26,6 +29,9 @@ class TriangleFiller {
 
   // Pixels outside the rectangle (SDL pixels, y down) are left alone; null: the whole surface.
   void setClip(const SDL_Rect* clip);
+  // Pixels outside all of the rectangles, which must not overlap, are left
+  // alone: a triangle is set up once for the few parts of a frame it reaches.
+  void setClips(const SDL_Rect* clips, int count);
 
   // Triangles from consecutive triples of vertices (SDL's layout: y down,
   // picture coordinates 0 to 1 from the top-left). `picture` is RGBA32 or
@@ -38,9 +44,30 @@ class TriangleFiller {
 
  private:
   void fillOne(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, SDL_Surface* picture, bool blend);
+  void blendPart(const SDL_Rect& r, SDL_Color colour);
+
+  // A picture's pixels times one colour, in the target's layout: each of a
+  // texel's four bytes looks up its share of the packed pixel, so a span of
+  // a tinted picture (a belt, a lit face of a drum) costs four look-ups a
+  // pixel instead of four multiplications and the packing. The last few
+  // colours' tables are kept (three belts of three tints take turns); every
+  // value equals the multiplied one.
+  struct TintTable {
+    bool made = false;
+    SDL_Color colour{0, 0, 0, 0};
+    uint32_t share[4][256];  // by the texel's red, green, blue, alpha
+    uint8_t alpha[256];      // the tinted alpha by the texel's alpha
+  };
+  // The kept table of that colour, or null.
+  const TintTable* keptTint(SDL_Color colour) const;
+  const TintTable& tintTable(SDL_Color colour);
 
   SDL_Surface* target_;
-  SDL_Rect clip_;
+  std::vector<SDL_Rect> clips_;  // within the surface
+  static constexpr int kTints = 4;
+  TintTable tints_[kTints];
+  int nextTint_ = 0;             // the table made next, round the kept ones
+  std::vector<uint32_t> texels_;  // a row's texels tinted, for a span that enlarges them
 };
 
 }  // namespace engine

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/frame_pace.h"
+
 namespace game {
 
 using namespace engine;
@@ -13,6 +15,11 @@ namespace {
 constexpr float kNormalBallSpeed = 1.8f;
 constexpr float kCelebrationDelay = 1.0f;  // seconds from the full bar to the celebration
 constexpr float kSwipeShare = 14.0f;       // a swipe must be longer than the screen's short side over this
+// The belts move slowly (a fifth of their picture a second, a few pixels a
+// frame at the near end of a 4K screen): moved in steps thirty times a second
+// they look as smooth as at sixty, and at sixty frames a second every other
+// frame leaves their pixels, most of the moving screen, as they are.
+constexpr float kBeltSteps = 30.0f;
 }  // namespace
 
 // While motion is kept down the belts, and the balls they carry, run slower;
@@ -52,8 +59,12 @@ void Game12_Colors::start() {
 void Game12_Colors::fixedUpdate() {
   const float now = Time::sinceSceneLoad();
   // The belts run even while the game waits.
+  const float beltTime = std::floor(now * kBeltSteps) / kBeltSteps;
   for (const Ref<MeshRenderer3D>& belt : belts)
-    if (belt) belt->setTextureOffset({0.0f, now * scrollSpeed});
+    if (belt) belt->setTextureOffset({0.0f, beltTime * scrollSpeed});
+  // Until the first touch only the belts, the help's hand and the figures'
+  // bob move: decoration, which thirty frames a second show as well.
+  if (INIT_HELP && INIT_HELP->activeSelf()) FramePace::decoration();
   if (_STOP_GAME) return;
 
   if (!currentBall()) {

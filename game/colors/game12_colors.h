@@ -7,6 +7,8 @@
 // a little. A full bar makes the three figures celebrate and the result
 // screen follows. There is no losing. Each colour also has its shape on the
 // figure, the ball and the belt; while motion is kept down the belts run at half speed.
+// The belts move in steps thirty times a second, and until the first touch
+// the game asks for the window's decoration pace (FramePace).
 //
 // Scene contract: the controller sits on the object "GameController" with
 // the scene's AudioSource. `cintaLeft`, `cintaCenter`, `cintaRight` carry a

@@ -8,6 +8,7 @@
 #include <random>
 
 #include "engine/render/draw_list.h"
+#include "game/characters/game11_characters.h"
 #include "game/scenes.h"
 #include "support/test_app.h"
 
@@ -124,6 +125,56 @@ TEST(DrawListTest, InOneCallOfShadedTrianglesOnlyTheTrianglesThatChangedAreRedra
   }
 }
 
+TEST(DrawListTest, AMovingGroupOfTrianglesResortedAmongStillOnesRedrawsOnlyItsOwnPlaces) {
+  // Three drums stacked, as the 3D view sorts them: their triangles
+  // interleaved in one call of the frames, then one call of a picture. The
+  // middle drum turns: its triangles move, one of them turns out of sight,
+  // and they land elsewhere in the sorted call.
+  auto triangle = [](std::vector<ShadedVertex>& out, glm::vec2 at, float w) {
+    for (glm::vec2 corner : {glm::vec2(0, 0), glm::vec2(w, 0), glm::vec2(0, 40)}) out.push_back({at + corner, {0, 0}, {1, 1, 1, 1}});
+  };
+  auto frame = [&](float turn, bool middleFirst) {
+    DrawList list;
+    list.add(DrawCommand::Kind::Clear, nullptr, glm::vec4(0, 0, 0, 1)).computeBounds(kW, kH);
+    DrawCommand& frames = list.add(DrawCommand::Kind::ShadedTriangles, nullptr, glm::vec4(1.0f));
+    std::vector<ShadedVertex> still, middle;
+    for (float x : {100.0f, 160.0f}) {
+      triangle(still, {x, 230}, 50);  // top drum
+      triangle(still, {x, 20}, 50);   // bottom drum
+    }
+    triangle(middle, {100 + turn, 130}, 50 - turn);
+    if (turn == 0) triangle(middle, {160, 130}, 50);
+    auto& v = frames.shadedVertices;
+    if (middleFirst) v.insert(v.end(), middle.begin(), middle.end());
+    for (size_t i = 0; i < still.size(); i += 3) {
+      v.insert(v.end(), still.begin() + static_cast<long>(i), still.begin() + static_cast<long>(i + 3));
+      if (i == 3 && !middleFirst) v.insert(v.end(), middle.begin(), middle.end());
+    }
+    frames.computeBounds(kW, kH);
+    quad(list, {110, 240}, {20, 20});  // a picture on the top drum
+    return list;
+  };
+  const auto parts = DrawList::changes(frame(0, false), frame(25, true), kW, kH);
+  EXPECT_TRUE(covers(parts, {99, 129, 102, 42}));  // the middle drum's band (SDL rows 130..170)
+  for (const SDL_Rect& still : {SDL_Rect{99, 29, 112, 42}, SDL_Rect{99, 239, 112, 42}}) {
+    for (const SDL_Rect& part : parts) EXPECT_FALSE(SDL_HasIntersection(&part, &still));
+  }
+}
+
+TEST(DrawListTest, ThingsDrawnUnchangedButInAnotherOrderAreRedrawnWhereTheyOverlap) {
+  // Two overlapping quads of different colours swap places in the list: each
+  // is drawn as before, but the one on top is not.
+  auto frame = [](bool redFirst) {
+    DrawList list;
+    list.add(DrawCommand::Kind::Clear, nullptr, glm::vec4(0, 0, 0, 1)).computeBounds(kW, kH);
+    const glm::vec4 red(1, 0, 0, 1), blue(0, 0, 1, 1);
+    quad(list, redFirst ? glm::vec2(100, 100) : glm::vec2(130, 100), {50, 50}, redFirst ? red : blue);
+    quad(list, redFirst ? glm::vec2(130, 100) : glm::vec2(100, 100), {50, 50}, redFirst ? blue : red);
+    return list;
+  };
+  EXPECT_TRUE(covers(DrawList::changes(frame(true), frame(false), kW, kH), {130, 150, 20, 50}));
+}
+
 TEST(DrawListTest, APicturePaintedOnInOneAreaRedrawsOnlyThatAreaOfItsQuad) {
   // A 100×50 picture stretched over 200×100 pixels at (100, 100), y up.
   TexturePtr page = Texture::blank("page", 100, 50, {255, 255, 255, 255});
@@ -202,4 +253,53 @@ TEST(DrawChangesTest, EveryScenePlayedDrawsThePictureItWouldDrawWhole) {
 TEST(DrawChangesTest, ADenserScreenDrawsOnlyChangesAsExactly) {
   game::registerScenes();
   playDrawingOnlyChanges({"MainMenu", "Game4_KidsPinball", "Game3_PaintNumbers", "Game12_Colors"}, 1.5f);
+}
+
+// The moving surfaces of the 3D games on a large screen, where the belts'
+// and the drums' triangles are redrawn band by band: the colours game's
+// belts scrolling under the help, the characters' drums over their opening
+// spins and a drum turned by a swipe. Each frame drawn only where it changed
+// is the frame drawn whole, and a frame that moves only those surfaces
+// redraws well under the whole screen.
+TEST(DrawChangesTest, ScrollingBeltsAndTurningDrumsDrawnOnlyWhereTheyChangedAreThePictureDrawnWhole) {
+  game::registerScenes();
+  struct Case {
+    const char* scene;
+    int settle;        // frames before the comparison starts
+    bool swipeMiddle;  // a drum turned by a swipe halfway through
+  };
+  for (const Case& c : {Case{"Game12_Colors", 30, false}, Case{"Game11_Characters", 90, true}}) {
+    SCOPED_TRACE(c.scene);
+    TestApp t(sized(1920, 1080));
+    game::installServices();
+    ASSERT_TRUE(t.app->start(c.scene));
+    t.frames(c.settle);
+    t.app->draw();
+    int64_t drawnMost = 0;
+    for (int frame = 1; frame <= 24; ++frame) {
+      if (c.swipeMiddle && frame == 12) {
+        t.frames(400);  // the opening's spins over
+        t.app->draw();
+        Input::touchDown(0, {960, 540});
+        t.frames();
+        Input::touchUp(0, {860, 540});
+        t.frames();
+        SceneObject* controller = t.find("/GameController");
+        auto* drums = controller ? controller->get<game::Game11_Characters>() : nullptr;
+        ASSERT_TRUE(drums && drums->busy(1));  // the middle drum turns
+      }
+      t.frames();
+      int64_t drawn = 0;
+      for (const SDL_Rect& part : t.app->drawChanges()) drawn += static_cast<int64_t>(part.w) * part.h;
+      drawnMost = std::max(drawnMost, drawn);
+      if (frame % 4 != 0) continue;
+      ScreenCopy partly(*t.app);
+      t.app->draw();
+      ScreenCopy whole(*t.app);
+      ASSERT_EQ(std::memcmp(partly.s->pixels, whole.s->pixels, static_cast<size_t>(whole.s->pitch) * whole.h), 0)
+          << "frame " << frame;
+    }
+    EXPECT_GT(drawnMost, 0);
+    EXPECT_LT(drawnMost, 1920 * 1080 * 2 / 5);
+  }
 }

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "engine/render/triangle_filler.h"
@@ -98,6 +100,10 @@ TEST(TriangleFillerTest, DrawsWhatSdlDrawsWithinASmallTolerance) {
       {"picture, tinted and blended",
        {vertex(10, 10, half, 0, 0), vertex(150, 20, {255, 200, 100, 255}, 1, 0), vertex(30, 110, half, 0, 1)},
        true, true},
+      {"picture, one tint, blended",
+       {vertex(10, 10, {200, 230, 120, 255}, 0, 0), vertex(150, 20, {200, 230, 120, 255}, 1, 0),
+        vertex(30, 110, {200, 230, 120, 255}, 0, 1)},
+       true, true},
       {"mostly off the surface", {vertex(-300, -40, kOrange), vertex(500, 60, kOrange), vertex(60, 400, kOrange)}, false, false},
   };
   for (const Case& c : cases) {
@@ -159,6 +165,29 @@ TEST(TriangleFillerTest, ClippedPiecesGiveThePixelsOfTheWholeInEveryFormat) {
     EXPECT_NE(whole.at(52, 112).r, 0);
   }
   SDL_FreeSurface(picture);
+}
+
+TEST(TriangleFillerTest, APictureTintedByOneColourHasEachChannelMultipliedExactlyInEveryFormat) {
+  // One texel colour all over, opaque or half see-through, over the background (30, 60, 90).
+  const SDL_Color tint{255, 128, 64, 255};
+  auto times = [](int x, int y) { return static_cast<int>(std::lround(x * y / 255.0)); };
+  for (const int alpha : {255, 128}) {
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(picture, nullptr, SDL_MapRGBA(picture->format, 200, 100, 50, static_cast<Uint8>(alpha)));
+    for (Uint32 format : {SDL_PIXELFORMAT_RGBA32, SDL_PIXELFORMAT_XRGB8888, SDL_PIXELFORMAT_ARGB8888}) {
+      SCOPED_TRACE(std::string(SDL_GetPixelFormatName(format)) + (alpha == 255 ? " opaque" : " see-through"));
+      Surface target(format);
+      const std::vector<SDL_Vertex> v{vertex(0, 0, tint, 0, 0), vertex(160, 0, tint, 1, 0), vertex(0, 120, tint, 0, 1)};
+      TriangleFiller(target.s).fill(v.data(), 3, picture, alpha != 255);
+      const int a = times(alpha, 255);
+      auto over = [&](int source, int under) { return alpha == 255 ? source : times(source, a) + times(under, 255 - a); };
+      const SDL_Color got = target.at(20, 20);
+      EXPECT_EQ(got.r, over(times(200, 255), 30));
+      EXPECT_EQ(got.g, over(times(100, 128), 60));
+      EXPECT_EQ(got.b, over(times(50, 64), 90));
+    }
+    SDL_FreeSurface(picture);
+  }
 }
 
 TEST(TriangleFillerTest, ASeeThroughRectangleBlendsAsSdlBlendsAndStaysInItsClip) {

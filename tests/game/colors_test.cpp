@@ -82,7 +82,17 @@ TEST(Colors, StartsPausedUnderTheHelpWithTheBeltsRunning) {
   EXPECT_TRUE(c.game->stopped());
   EXPECT_FLOAT_EQ(c.game->swipeThreshold(), 50.0f);
   const float before = c.beltOffset();
-  c.t.seconds(1.0);
+  // The belts step thirty times a second: every other frame leaves them, the
+  // most of the screen that moves, as they were. Under the help nothing but
+  // decoration moves, and the window may wait 1/30 s between frames.
+  int steps = 0;
+  for (int frame = 0; frame < 60; ++frame) {
+    const float was = c.beltOffset();
+    c.t.frames();
+    steps += c.beltOffset() != was;
+    EXPECT_TRUE(c.t.app->decorationPace());
+  }
+  EXPECT_NEAR(steps, 30, 1);
   EXPECT_NEAR(c.beltOffset() - before, 0.2f, 0.03f);
   EXPECT_EQ(c.ball(), nullptr);
 
@@ -96,6 +106,8 @@ TEST(Colors, StartsPausedUnderTheHelpWithTheBeltsRunning) {
   ASSERT_NE(c.ball(), nullptr);
   EXPECT_EQ(c.game->CARRIL, Game12_Colors::laneOf(c.ball()->transform().localPosition().x));
   EXPECT_FALSE(c.t.played("change"));
+  c.t.frames();
+  EXPECT_FALSE(c.t.app->decorationPace());  // the ball rides at sixty frames a second
 }
 
 TEST(Colors, TheBallRidesItsLaneAndIsJudgedAtItsFigure) {
