@@ -62,8 +62,8 @@ class Ball_script : public engine::Behaviour, public engine::ContactReceiver2D {
 
   float paddleWith = 2.0f;  // 1.45 in hard mode
   int bouncesWithoutBrick_ = 0;
-  engine::Ref<engine::RigidBody2D> rb;
-  engine::Ref<engine::AudioSource> audioSource;
+  engine::Ref<engine::RigidBody2D> body_;
+  engine::Ref<engine::AudioSource> audioSource_;
 };
 
 }  // namespace game

@@ -96,7 +96,7 @@ class Game12_Colors : public TouchListener {
   float startTime = 0.0f, elapsedTime = 0.0f;
   glm::vec2 posStart{0.0f}, posFinal{0.0f};
   int fingerID = -1;
-  std::array<engine::Ref<engine::MeshRenderer3D>, 3> belts;
+  std::array<engine::Ref<engine::MeshRenderer3D>, 3> belts_;
 };
 
 }  // namespace game

@@ -101,7 +101,7 @@ class Game7_Maze : public TouchListener, public engine::ContactReceiver2D {
   engine::Ref<engine::AudioSource> audioSrc;
   engine::Ref<engine::RigidBody2D> rigidBall;
   engine::Ref<engine::TargetJoint2D> ballTarget;
-  engine::Ref<engine::BoxCollider2D> goalTrigger;
+  engine::Ref<engine::BoxCollider2D> goalTrigger_;
   bool _STOP_GAME = true;
   bool _META_VISIBLE = false;
   float dirX = 0.0f, dirY = 0.0f;

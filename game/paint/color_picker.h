@@ -38,8 +38,8 @@ class ColorPicker : public engine::Behaviour {
  private:
   bool isDraggable = false;
   engine::Color pickedColor = engine::kWhite;
-  engine::Ref<engine::PaintCanvas> canvas;
-  engine::Ref<engine::AudioSource> audioSource;
+  engine::Ref<engine::PaintCanvas> canvas_;
+  engine::Ref<engine::AudioSource> audioSource_;
 };
 
 }  // namespace game

@@ -102,12 +102,12 @@ class Game3_PaintNumbers : public engine::Behaviour {
   engine::Sequence savePhotoAndroid();
   engine::Sequence finishLoadingLayout(float delay);
 
-  engine::Ref<engine::PaintCanvas> canvas;
-  engine::Ref<engine::AudioSource> audioSource;
+  engine::Ref<engine::PaintCanvas> canvas_;
+  engine::Ref<engine::AudioSource> audioSource_;
   bool IS_SAVING_PHOTO = false;
   int brushPaintSize_ = 0;
   int brushEraseSize_ = 0;
-  int IDIOMA = 0;
+  int language_ = 0;
 };
 
 }  // namespace game

@@ -35,7 +35,6 @@ class GenericComponent : public engine::Behaviour, public engine::ContactHandler
   engine::Ref<engine::SceneObject> platillo;
 
   static constexpr float kRestoreAfter = 0.25f;  // seconds
-  static constexpr float kPopupRise = 2.0f;      // world units above the element
 
   void start() override;
   void onCollisionEnter3D(const engine::Collision3D& collision) override;

@@ -99,7 +99,7 @@ class Game1_Tablet : public engine::Behaviour {
   std::array<std::array<engine::SpritePtr, KEYS>, IMAGE_ROWS> listImages;
   std::array<std::array<engine::SpritePtr, KEYS>, IMAGE_ROWS> listImagesPressed;
   std::array<std::array<engine::ClipPtr, KEYS>, MODES> listSounds;
-  std::array<engine::SpritePtr, KEYS> colourCues;  // each colour key's shape, in key order
+  std::array<engine::SpritePtr, KEYS> colourCues_;  // each colour key's shape, in key order
   engine::Ref<engine::AudioSource> audioSource;
 };
 

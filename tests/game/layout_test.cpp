@@ -67,9 +67,9 @@ const std::vector<PlayField>& playFields() {
   static const std::vector<PlayField> fields = {
       {"Game1_Tablet", {"Canvas/Tablet/Display"}, {}},
       {"Game4_KidsPinball",
-       {"PaddleLeft", "PaddleRight", "PaddleLeftSmall", "PaddleRightSmall", "Ball", "OuterWall", "Out"},
+       {"PaddleLeft", "PaddleRight", "PaddleLeftSmall", "PaddleRightSmall", "Ball", "OuterWall", "GameController"},
        {"Canvas/CounterPanel"}},
-      {"Game6_Breakout", {"Field"}, {}, {}, "Field"},
+      {"Game6_Breakout", {"Field", "GameController"}, {}, {}, "Field"},
       {"Game7_Maze", {"Canvas/META/Star", "Canvas/ball"}, {"Canvas/Progress"}, {}, "Canvas/board"},
       {"Game8_Guess", {"Canvas/Picture"}, {"Canvas/Progress"}},
       {"Game9_Mole", {"Holes"}, {"Canvas/Progress"}, {}, "Holes"},

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "game/pinball/txt_points_script.h"
 
 namespace game {
 
@@ -60,7 +59,7 @@ class Piano : public engine::Behaviour, public engine::ContactHandler3D {
   engine::Sequence finish();
   glm::vec3 initScale{1.0f};
   glm::vec3 initPosition{0.0f};
-  Color32 spriteInitColor;
+  engine::Color spriteInitColor = engine::kWhite;  // 8 bits a channel (rounded8)
   static bool setChecked_;
 };
 
