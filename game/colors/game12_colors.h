@@ -32,6 +32,7 @@ class Game12_Colors : public TouchListener {
   // ---- settings ----
   engine::Ref<engine::SceneObject> cintaLeft, cintaCenter, cintaRight;  // the belts of lanes 0, 1, 2
   std::array<engine::Ref<engine::SceneObject>, 3> ballList;            // one ball a colour
+  // Names kept as designed (capitals, "_", spellings): docs/glossary.md.
   engine::Ref<engine::SceneObject> INIT_HELP;                          // the help panel, on at the start
   engine::Ref<engine::AudioSource> audioSrc;
   engine::ClipPtr soundChange;   // the ball moved a lane

@@ -17,6 +17,7 @@ class ColorPicker : public engine::Behaviour {
   // ---- settings ----
   engine::Ref<engine::SceneObject> pickerObj;  // the marker
   engine::Ref<engine::Image> colorPicked;      // shows the chosen colour
+  // Names kept as designed (capitals, "_", spellings): docs/glossary.md.
   int alphaTolerancy = 0;  // a pixel is a colour when its alpha is at least 255 − this
   engine::ClipPtr soundPick;
 
@@ -32,8 +33,6 @@ class ColorPicker : public engine::Behaviour {
   void onPointerEnter(const engine::PointerEvent&) override { OnEnter(); }
   void onPointerExit(const engine::PointerEvent&) override { OnExit(); }
   void onPointerClick(const engine::PointerEvent& e) override { OnClick(e.position); }
-
-  engine::Color picked() const { return pickedColor; }
 
  private:
   bool isDraggable = false;

@@ -107,8 +107,9 @@ void buildGame4KidsPinball(Scene& scene) {
   rubber(t.wall("RightGuide", rightGuide, kWall, 0.2f));
   t.wall("LeftApron", leftApron, kWall, 0.1f);
   t.wall("RightApron", mirror(leftApron), kWall, 0.1f);
-  // The corners outside the guides are filled, so nothing can lodge there; the
-  // flippers' pivots sit in the notch between guide and apron.
+  // The corners between each guide and apron and the side wall below them are
+  // filled, so nothing can lodge there; the flippers' pivots sit in the notch
+  // between guide and apron.
   const std::vector<glm::vec2> leftCorner{{kFieldLeft, -3.6f}, leftGuideEnd,      {-2.75f, -6.3f},
                                           {-1.35f, -7.4f},     {-1.35f, kBottom}, {kFieldLeft, kBottom}};
   std::vector<glm::vec2> rightCorner = mirror(leftCorner);

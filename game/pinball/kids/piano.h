@@ -24,6 +24,7 @@ class Piano : public engine::Behaviour, public engine::ContactHandler3D {
   engine::ClipPtr soundClip;                         // the key's note
   engine::ClipPtr soundClipFinish;                   // the tune when the set is complete
   engine::Ref<engine::AudioSource> audioSource;
+  // Names kept as designed (capitals, "_", spellings): docs/glossary.md.
   bool POINTS_EFFECT = false;
   engine::Ref<engine::SceneObject> txtPointsTemplate;
   int points = 25;
