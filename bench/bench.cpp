@@ -312,7 +312,7 @@ void Physics2DStep50Bodies(benchmark::State& state) {
       ball.transform().setPosition({-5.0f + static_cast<float>(i % 10), -3.0f + static_cast<float>(i / 10), 0});
       auto& circle = ball.add<engine::CircleCollider2D>();
       circle.setRadius(0.3f);
-      circle.bounciness = 0.8f;
+      circle.setBounciness(0.8f);
       ball.add<engine::RigidBody2D>().setVelocity({static_cast<float>(i % 7) - 3.0f, 2.0f});
     }
   });
@@ -365,7 +365,7 @@ void BreakoutPlaying(benchmark::State& state, bool draw) {
       continue;
     }
     if (auto* paddle = game->paddle->get<engine::RigidBody2D>())
-      paddle->setPosition({std::clamp(ball->transform().position().x, -4.0f, 4.0f), -4.0f});
+      paddle->teleport({std::clamp(ball->transform().position().x, -4.0f, 4.0f), -4.0f});
     app.frame();
   }
 }

@@ -17,10 +17,26 @@ using physics2d::toB2;
 using physics2d::toGlm;
 
 Collider2D::Collider2D(const Collider2D& other)
-    : Behaviour(other), bounciness(other.bounciness), friction(other.friction), trigger_(other.trigger_),
+    : Behaviour(other), bounciness_(other.bounciness_), friction_(other.friction_), trigger_(other.trigger_),
       offset_(other.offset_) {}
 
 RigidBody2D* Collider2D::attachedRigidbody() const { return rigidbody_; }
+
+void Collider2D::setBounciness(float b) {
+  if (!finite(b)) {
+    Log::error(object().path(), ": collider bounciness is not a finite number; ignored");
+    return;
+  }
+  bounciness_ = std::max(0.0f, b);
+}
+
+void Collider2D::setFriction(float f) {
+  if (!finite(f)) {
+    Log::error(object().path(), ": collider friction is not a finite number; ignored");
+    return;
+  }
+  friction_ = std::max(0.0f, f);
+}
 
 void Collider2D::setTrigger(bool on) {
   trigger_ = on;
@@ -46,7 +62,7 @@ void Collider2D::onEnable() {
   RigidBody2D* rb = object().getInParents<RigidBody2D>();
   if (rb) {
     // A body still out of play takes its colliders when it comes in.
-    if (rb->inPlay()) attach(rb);
+    if (rb->inWorld()) attach(rb);
     return;
   }
   attach(nullptr);
@@ -108,8 +124,8 @@ void Collider2D::makeFixture(b2Body& body) {
     b2FixtureDef def;
     def.shape = &shape;
     def.density = 1.0f;
-    def.friction = friction;
-    def.restitution = bounciness;
+    def.friction = friction_;
+    def.restitution = bounciness_;
     def.isSensor = trigger_;
     def.userData.pointer = reinterpret_cast<uintptr_t>(this);
     fixture_ = body.CreateFixture(&def);
@@ -133,8 +149,8 @@ void Collider2D::rebuild() {
 
 void Collider2D::follow(bool rescaled) {
   if (!fixture_) return;
-  if (finite(friction)) fixture_->SetFriction(std::max(0.0f, friction));
-  if (finite(bounciness)) fixture_->SetRestitution(std::max(0.0f, bounciness));
+  fixture_->SetFriction(friction_);
+  fixture_->SetRestitution(bounciness_);
   if (ownBody_) {
     const b2Vec2 at = toB2(world_->toMetres(glm::vec2(object().transform().position())));
     const float angle = angleZ(object().transform());

@@ -33,10 +33,14 @@ class Collider2D : public Behaviour {
   // A copy (from cloning) keeps the settings and has no shape yet.
   Collider2D(const Collider2D& other);
 
-  // Bounciness: 0 no bounce, 1 a full bounce (restitution). Default 0.
-  float bounciness = 0.0f;
-  // Friction: 0 ice, 1 rubber. Default 0.4.
-  float friction = 0.4f;
+  // Bounciness: 0 no bounce, 1 a full bounce (restitution); never below 0.
+  // Default 0. Read and written as in 3D; a value that is not finite is logged
+  // and ignored.
+  float bounciness() const { return bounciness_; }
+  void setBounciness(float b);
+  // Friction: 0 ice, 1 rubber; never below 0. Default 0.4.
+  float friction() const { return friction_; }
+  void setFriction(float f);
 
   bool isTrigger() const { return trigger_; }
   void setTrigger(bool on);
@@ -77,6 +81,8 @@ class Collider2D : public Behaviour {
   // world's, `rescaled`) changed.
   void follow(bool rescaled);
   void makeFixture(b2Body& body);
+  float bounciness_ = 0.0f;
+  float friction_ = 0.4f;
   void destroyFixture();
 
   Ref<PhysicsWorld2D> world_;

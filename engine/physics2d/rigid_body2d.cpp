@@ -1,5 +1,6 @@
 #include "engine/physics2d/rigid_body2d.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/log.h"
@@ -32,8 +33,37 @@ b2BodyType toB2(BodyType2D t) {
 }  // namespace
 
 RigidBody2D::RigidBody2D(const RigidBody2D& other)
-    : Behaviour(other), mass(other.mass), gravityScale(other.gravityScale), linearDamping(other.linearDamping),
-      angularDamping(other.angularDamping), fixedRotation(other.fixedRotation), type_(other.type_) {}
+    : Behaviour(other), mass_(other.mass_), gravityScale_(other.gravityScale_), linearDamping_(other.linearDamping_),
+      angularDamping_(other.angularDamping_), fixedRotation_(other.fixedRotation_), type_(other.type_) {}
+
+bool RigidBody2D::checked(float v, const char* what) const {
+  if (finite(v)) return true;
+  Log::error(object().path(), ": ", what, " is not a finite number; ignored");
+  return false;
+}
+
+void RigidBody2D::setMass(float kilograms) {
+  if (!checked(kilograms, "mass")) return;
+  if (kilograms <= 0.0f) {
+    Log::error(object().path(), ": a rigid body's mass must be positive; ", kilograms, " ignored");
+    return;
+  }
+  mass_ = kilograms;
+}
+
+void RigidBody2D::setGravityScale(float scale) {
+  if (checked(scale, "gravity scale")) gravityScale_ = scale;
+}
+
+void RigidBody2D::setLinearDamping(float rate) {
+  if (checked(rate, "linear damping")) linearDamping_ = std::max(0.0f, rate);
+}
+
+void RigidBody2D::setAngularDamping(float rate) {
+  if (checked(rate, "angular damping")) angularDamping_ = std::max(0.0f, rate);
+}
+
+void RigidBody2D::setFixedRotation(bool on) { fixedRotation_ = on; }
 
 void RigidBody2D::onEnable() {
   PhysicsWorld2D* world = PhysicsWorld2D::of(object());
@@ -47,7 +77,7 @@ void RigidBody2D::onEnable() {
   def.type = toB2(type_);
   def.position = physics2d::toB2(world->toMetres(glm::vec2(object().transform().position())));
   def.angle = angleZ(object().transform());
-  def.fixedRotation = fixedRotation;
+  def.fixedRotation = fixedRotation_;
   def.userData.pointer = reinterpret_cast<uintptr_t>(this);
   body_ = world->b2().CreateBody(&def);
   world->add(*this);
@@ -91,30 +121,25 @@ void RigidBody2D::setBodyType(BodyType2D type) {
 
 void RigidBody2D::applySettings() {
   if (!body_) return;
-  if (finite(gravityScale)) body_->SetGravityScale(gravityScale);
-  if (finite(linearDamping)) body_->SetLinearDamping(std::max(0.0f, linearDamping));
-  if (finite(angularDamping)) body_->SetAngularDamping(std::max(0.0f, angularDamping));
-  if (body_->IsFixedRotation() != fixedRotation) {
-    body_->SetFixedRotation(fixedRotation);
+  body_->SetGravityScale(gravityScale_);
+  body_->SetLinearDamping(linearDamping_);
+  body_->SetAngularDamping(angularDamping_);
+  if (body_->IsFixedRotation() != fixedRotation_) {
+    body_->SetFixedRotation(fixedRotation_);
     appliedMass_ = -1.0f;
   }
-  if (mass != appliedMass_) applyMass();
+  if (mass_ != appliedMass_) applyMass();
 }
 
 void RigidBody2D::applyMass() {
   if (!body_ || body_->GetType() != b2_dynamicBody) return;
-  if (!finite(mass) || mass <= 0.0f) {
-    if (mass != appliedMass_) Log::error(object().path(), ": a rigid body's mass must be positive; keeping the shapes' own");
-    appliedMass_ = mass;
-    return;
-  }
   body_->ResetMassData();
   b2MassData data;
   body_->GetMassData(&data);
-  if (data.mass > 0.0f) data.I *= mass / data.mass;
-  data.mass = mass;
+  if (data.mass > 0.0f) data.I *= mass_ / data.mass;
+  data.mass = mass_;
   body_->SetMassData(&data);
-  appliedMass_ = mass;
+  appliedMass_ = mass_;
 }
 
 glm::vec2 RigidBody2D::velocity() const {
@@ -145,7 +170,7 @@ glm::vec2 RigidBody2D::position() const {
   return world_->toWorld(toGlm(body_->GetPosition()));
 }
 
-void RigidBody2D::setPosition(glm::vec2 worldPoint) {
+void RigidBody2D::teleport(glm::vec2 worldPoint) {
   if (!finite(worldPoint)) {
     Log::error(object().path(), ": position is not a finite number; ignored");
     return;
@@ -187,7 +212,7 @@ void RigidBody2D::writeToObject() {
   const glm::vec2 at = world_->toWorld(toGlm(body_->GetPosition()));
   const glm::vec3 now = t.position();
   if (glm::vec2(now) != at) t.setPosition({at, now.z});
-  if (!fixedRotation && std::abs(angleBetween(angleZ(t), body_->GetAngle())) > 1e-6f)
+  if (!fixedRotation_ && std::abs(angleBetween(angleZ(t), body_->GetAngle())) > 1e-6f)
     t.setRotation(glm::angleAxis(body_->GetAngle(), glm::vec3(0.0f, 0.0f, 1.0f)));
 }
 

@@ -40,12 +40,24 @@ class RigidBody2D : public Behaviour {
   // A copy (from cloning) keeps the settings and has no body yet.
   RigidBody2D(const RigidBody2D& other);
 
-  // ---- settings, read before each step and before a force ----
-  float mass = 1.0f;            // kilograms (dynamic bodies)
-  float gravityScale = 1.0f;    // multiplies the world's gravity
-  float linearDamping = 0.0f;   // velocity lost a second, as a rate
-  float angularDamping = 0.05f;
-  bool fixedRotation = false;   // never turns
+  // ---- settings ----
+  // Named and read as in 3D (physics3d/rigid_body3d.h): each setter takes
+  // effect at once, also on a body already in the world (written to Box2D
+  // before the next step and before a force). A value that is not finite (or
+  // a mass that is not positive) is logged and ignored.
+  float mass() const { return mass_; }  // kilograms (dynamic bodies)
+  void setMass(float kilograms);
+  // Multiplies the world's gravity: 1 falls, 0 floats.
+  float gravityScale() const { return gravityScale_; }
+  void setGravityScale(float scale);
+  // Velocity lost as a rate a second; never below 0.
+  float linearDamping() const { return linearDamping_; }
+  void setLinearDamping(float ratePerSecond);
+  float angularDamping() const { return angularDamping_; }
+  void setAngularDamping(float ratePerSecond);
+  // Never turns.
+  bool fixedRotation() const { return fixedRotation_; }
+  void setFixedRotation(bool on);
 
   BodyType2D bodyType() const { return type_; }
   void setBodyType(BodyType2D type);
@@ -59,11 +71,11 @@ class RigidBody2D : public Behaviour {
   void setAngularVelocity(float radiansPerSecond);
   // The body's place in world units (its object's place while it is out of play).
   glm::vec2 position() const;
-  // Teleports body and object there, keeping the velocity.
-  void setPosition(glm::vec2 worldPoint);
+  // Moves body and object there at once, keeping the velocity.
+  void teleport(glm::vec2 worldPoint);
   void addForce(glm::vec2 force, ForceMode2D mode = ForceMode2D::Force);
 
-  bool inPlay() const { return body_ != nullptr; }
+  bool inWorld() const { return body_ != nullptr; }
   PhysicsWorld2D* world() const { return world_.get(); }
 
   void onEnable() override;
@@ -81,6 +93,12 @@ class RigidBody2D : public Behaviour {
   void writeToObject();
   b2Body* b2() const { return body_; }
 
+  bool checked(float v, const char* what) const;
+  float mass_ = 1.0f;
+  float gravityScale_ = 1.0f;
+  float linearDamping_ = 0.0f;
+  float angularDamping_ = 0.05f;
+  bool fixedRotation_ = false;
   BodyType2D type_ = BodyType2D::Dynamic;
   Ref<PhysicsWorld2D> world_;
   b2Body* body_ = nullptr;

@@ -37,7 +37,7 @@ void TargetJoint2D::setTarget(glm::vec2 worldPoint) {
 }
 
 void TargetJoint2D::make() {
-  if (joint_ || !body_ || !body_->inPlay()) return;
+  if (joint_ || !body_ || !body_->inWorld()) return;
   PhysicsWorld2D& world = *body_->world();
   if (!targetSet_) {
     target_ = body_->position();

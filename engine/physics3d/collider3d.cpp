@@ -4,6 +4,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
@@ -30,8 +31,8 @@ float largest(glm::vec3 s) { return std::max({std::abs(s.x), std::abs(s.y), std:
 Collider3D::Collider3D() = default;
 Collider3D::Collider3D(const Collider3D& other)
     : Behaviour(other),
-      bounciness(other.bounciness),
-      friction(other.friction),
+      bounciness_(other.bounciness_),
+      friction_(other.friction_),
       trigger_(other.trigger_),
       offset_(other.offset_) {}
 Collider3D::~Collider3D() = default;
@@ -65,6 +66,35 @@ void Collider3D::onDisable() {
 
 void Collider3D::onDestroy() {
   if (PhysicsWorld3D* w = Physics3D::existing(); w && inWorld_) w->remove(*this);
+}
+
+void Collider3D::setBounciness(float b) {
+  if (!std::isfinite(b)) {
+    Log::error("Collider3D on \"", object().path(), "\": bounciness ", b, " is not finite; ignored");
+    return;
+  }
+  bounciness_ = b;
+  surfaceChanged();
+}
+
+void Collider3D::setFriction(float f) {
+  if (!std::isfinite(f)) {
+    Log::error("Collider3D on \"", object().path(), "\": friction ", f, " is not finite; ignored");
+    return;
+  }
+  friction_ = std::max(0.0f, f);
+  surfaceChanged();
+}
+
+void Collider3D::surfaceChanged() {
+  PhysicsWorld3D* w = Physics3D::existing();
+  if (!w || !entered_) return;
+  if (own_) {
+    own_->setFriction(friction_);
+    own_->setRestitution(bounciness_);
+  } else if (RigidBody3D* body = attachedRigidbody(); body && body->inWorld()) {
+    w->applySettings(*body);
+  }
 }
 
 void Collider3D::setTrigger(bool on) {

@@ -13,8 +13,9 @@
 // The settings are read and written as in 2D (physics2d/collider2d.h):
 // setTrigger, setOffset and each shape's sizes take effect at once, also on a
 // collider already in the world (its body, or its own collision object, is
-// made again); bounciness and friction are read when the collider enters the
-// world.
+// made again); bounciness and friction are written to the collider's body,
+// or to its own collision object, in place. A value that is not finite is
+// logged and ignored.
 //
 // Used by the pinball (walls, bumpers, the ball, the flippers, the drain, the
 // lane detector, holes, kick zones, stars) and the colours game (the balls
@@ -59,8 +60,13 @@ class Collider3D : public Behaviour {
   // The shape's centre from the object's origin, local units. Default (0, 0, 0).
   glm::vec3 offset() const { return offset_; }
   void setOffset(glm::vec3 o);
-  float bounciness = 0.0f;  // restitution, 0 (dead) to 1 (full bounce); Bullet multiplies the two sides'
-  float friction = 0.5f;
+  // Restitution, 0 (dead) to 1 (full bounce); Bullet multiplies the two sides'.
+  // A body takes its first collider's bounciness and friction. Default 0.
+  float bounciness() const { return bounciness_; }
+  void setBounciness(float b);
+  // 0 ice, 1 rubber; never below 0. Default 0.5.
+  float friction() const { return friction_; }
+  void setFriction(float f);
 
   // The shape at the given scale (the object's world scale), centred on the
   // origin; `moving` when it belongs to a dynamic or kinematic body.
@@ -82,6 +88,10 @@ class Collider3D : public Behaviour {
   // Puts the collider as it is now into the world: into its body (made
   // again), or as a collision object of its own.
   void joinWorld(PhysicsWorld3D& w);
+  // Friction or bounciness changed: written to what the collider is part of.
+  void surfaceChanged();
+  float bounciness_ = 0.0f;
+  float friction_ = 0.5f;
   bool trigger_ = false;
   glm::vec3 offset_{0.0f};
   bool entered_ = false;  // onEnable ran, onDisable not yet: the settings are in the world

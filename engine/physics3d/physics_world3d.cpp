@@ -224,33 +224,22 @@ struct PhysicsWorld3D::Impl {
       shape = e->compound.get();
     }
     if (!shape) return false;
-    const float mass = b.type_ == BodyType3D::Dynamic ? std::max(b.mass, 1e-4f) : 0.0f;
+    const float mass = b.type_ == BodyType3D::Dynamic ? b.mass_ : 0.0f;
     btVector3 inertia(0, 0, 0);
     if (mass > 0) shape->calculateLocalInertia(mass, inertia);
     btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
     info.m_startWorldTransform = placement(bt, glm::vec3(0.0f));
-    info.m_friction = colliders[0]->friction;
-    info.m_restitution = colliders[0]->bounciness;
-    info.m_linearDamping = std::clamp(b.drag, 0.0f, 1.0f);
-    info.m_angularDamping = std::clamp(b.angularDrag, 0.0f, 1.0f);
     e->body = std::make_unique<btRigidBody>(info);
     btRigidBody* body = e->body.get();
     if (b.type_ == BodyType3D::Kinematic)
       body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
     if (b.type_ != BodyType3D::Static) body->setActivationState(DISABLE_DEACTIVATION);
-    if (!b.useGravity) body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
-    if (b.continuousCollision) {
-      btVector3 lo, hi;
-      shape->getAabb(btTransform::getIdentity(), lo, hi);
-      const btVector3 half = (hi - lo) * 0.5f;
-      const float smallest = std::min({half.x(), half.y(), half.z()});
-      body->setCcdMotionThreshold(smallest * 0.5f);
-      body->setCcdSweptSphereRadius(smallest * 0.9f);
-    }
+    // Each body's gravity is the world's times its scale, set by writeSettings.
+    body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
     e->link = {b.object(), b, colliders[0]};
     body->setUserPointer(&e->link);
     world.addRigidBody(body);
-    if (!b.useGravity) body->setGravity(btVector3(0, 0, 0));
+    writeSettings(*e);
     if (mass > 0) {
       body->setLinearVelocity(toBt(velocity));
       body->setAngularVelocity(toBt(spin));
@@ -259,6 +248,36 @@ struct PhysicsWorld3D::Impl {
     b.placed_ = bt.worldMatrix();
     bodies[&b] = std::move(e);
     return true;
+  }
+
+  // Writes the body's settings and its first collider's surface to Bullet:
+  // when the body is made, and again whenever one of them changes.
+  void writeSettings(BodyEntry& e) {
+    RigidBody3D& b = *e.component;
+    btRigidBody& body = *e.body;
+    const Collider3D& surface = *e.colliders[0];
+    body.setFriction(surface.friction());
+    body.setRestitution(surface.bounciness());
+    // Bullet keeps (1 − d)^dt of the velocity; a rate r a second is d = 1 − e^−r.
+    body.setDamping(1.0f - std::exp(-b.linearDamping_), 1.0f - std::exp(-b.angularDamping_));
+    if (b.type_ == BodyType3D::Dynamic) {
+      btVector3 inertia(0, 0, 0);
+      body.getCollisionShape()->calculateLocalInertia(b.mass_, inertia);
+      body.setMassProps(b.mass_, inertia);
+      body.updateInertiaTensor();
+    }
+    body.setGravity(toBt(gravity * b.gravityScale_));  // after the mass: Bullet stores it as a force
+    if (b.continuousCollision_) {
+      btVector3 lo, hi;
+      body.getCollisionShape()->getAabb(btTransform::getIdentity(), lo, hi);
+      const btVector3 half = (hi - lo) * 0.5f;
+      const float smallest = std::min({half.x(), half.y(), half.z()});
+      body.setCcdMotionThreshold(smallest * 0.5f);
+      body.setCcdSweptSphereRadius(smallest * 0.9f);
+    } else {
+      body.setCcdMotionThreshold(0.0f);
+      body.setCcdSweptSphereRadius(0.0f);
+    }
   }
 
   // ---- static colliders and triggers ----
@@ -542,9 +561,7 @@ void PhysicsWorld3D::setGravity(glm::vec3 g) {
   impl_->gravity = g;
   impl_->wake();
   impl_->world.setGravity(toBt(g));
-  for (auto& [b, e] : impl_->bodies) {
-    if (!b->useGravity) e->body->setGravity(btVector3(0, 0, 0));
-  }
+  for (auto& [b, e] : impl_->bodies) e->body->setGravity(toBt(g * b->gravityScale_));
 }
 
 void PhysicsWorld3D::simulate(float dt) {
@@ -591,8 +608,8 @@ void PhysicsWorld3D::add(Collider3D& c) {
   e->link = {c.object(), nullptr, c};
   c.own_ = std::make_unique<btCollisionObject>();
   c.own_->setUserPointer(&e->link);
-  c.own_->setFriction(c.friction);
-  c.own_->setRestitution(c.bounciness);
+  c.own_->setFriction(c.friction_);
+  c.own_->setRestitution(c.bounciness_);
   c.ownShape_ = {};
   w.placeCollider(*e, true);
   if (!c.ownShape_.shape) {
@@ -672,6 +689,13 @@ void PhysicsWorld3D::rebuild(RigidBody3D& b) {
   const glm::vec3 v = b.velocity(), w = b.angularVelocity();
   impl_->removeBody(&b);
   if (!impl_->makeBody(b, v, w)) reportNoCollider(b);
+}
+
+void PhysicsWorld3D::applySettings(RigidBody3D& b) {
+  auto it = impl_->bodies.find(&b);
+  if (it == impl_->bodies.end()) return;
+  impl_->wake();
+  impl_->writeSettings(*it->second);
 }
 
 void PhysicsWorld3D::syncFromObject(RigidBody3D& b) {

@@ -74,6 +74,9 @@ class PhysicsWorld3D {
   // A collider of a body came or went, or a setting of the body or of one of
   // its colliders changed: the body is made again, keeping its velocities.
   void rebuild(RigidBody3D& b);
+  // A setting of the body, or the friction or bounciness of one of its
+  // colliders, changed: written to the body in place.
+  void applySettings(RigidBody3D& b);
   // The shape of a static collider or a trigger changed: it is made again in place.
   void reshape(Collider3D& c);
   // A body's object was moved by hand: the body follows now.

@@ -2,6 +2,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/log.h"
@@ -18,6 +19,49 @@ bool RigidBody3D::checked(glm::vec3 v, const char* what) const {
   Log::error("RigidBody3D on \"", object().path(), "\": ", what, " (", v.x, ", ", v.y, ", ", v.z,
              ") is not finite; ignored");
   return false;
+}
+
+bool RigidBody3D::checked(float v, const char* what) const {
+  if (std::isfinite(v)) return true;
+  Log::error("RigidBody3D on \"", object().path(), "\": ", what, " ", v, " is not finite; ignored");
+  return false;
+}
+
+void RigidBody3D::settingsChanged() {
+  if (PhysicsWorld3D* w = body_ ? Physics3D::existing() : nullptr) w->applySettings(*this);
+}
+
+void RigidBody3D::setMass(float kilograms) {
+  if (!checked(kilograms, "mass")) return;
+  if (kilograms <= 0.0f) {
+    Log::error("RigidBody3D on \"", object().path(), "\": mass ", kilograms, " is not positive; ignored");
+    return;
+  }
+  mass_ = kilograms;
+  settingsChanged();
+}
+
+void RigidBody3D::setGravityScale(float scale) {
+  if (!checked(scale, "gravity scale")) return;
+  gravityScale_ = scale;
+  settingsChanged();
+}
+
+void RigidBody3D::setLinearDamping(float rate) {
+  if (!checked(rate, "linear damping")) return;
+  linearDamping_ = std::max(0.0f, rate);
+  settingsChanged();
+}
+
+void RigidBody3D::setAngularDamping(float rate) {
+  if (!checked(rate, "angular damping")) return;
+  angularDamping_ = std::max(0.0f, rate);
+  settingsChanged();
+}
+
+void RigidBody3D::setContinuousCollision(bool on) {
+  continuousCollision_ = on;
+  settingsChanged();
 }
 
 void RigidBody3D::setBodyType(BodyType3D type) {

@@ -43,24 +43,35 @@ class RigidBody3D : public Behaviour {
   // A copy (a cloned object) starts outside the world, at rest.
   RigidBody3D(const RigidBody3D& other)
       : Behaviour(other),
-        mass(other.mass),
-        drag(other.drag),
-        angularDrag(other.angularDrag),
-        useGravity(other.useGravity),
-        continuousCollision(other.continuousCollision),
+        mass_(other.mass_),
+        gravityScale_(other.gravityScale_),
+        linearDamping_(other.linearDamping_),
+        angularDamping_(other.angularDamping_),
+        continuousCollision_(other.continuousCollision_),
         type_(other.type_) {}
   ~RigidBody3D() override;
 
-  // ---- settings, read when the body enters the world ----
-  float mass = 1.0f;          // kilograms; dynamic bodies only
-  float drag = 0.0f;          // linear damping, 0..1 of the velocity lost a second
-  float angularDrag = 0.05f;  // angular damping, likewise
-  bool useGravity = true;
+  // ---- settings ----
+  // Named and read as in 2D (physics2d/rigid_body2d.h): each setter takes
+  // effect at once, also on a body already in the world. A value that is not
+  // finite (or a mass that is not positive) is logged and ignored.
+  float mass() const { return mass_; }  // kilograms; dynamic bodies only
+  void setMass(float kilograms);
+  // Multiplies the world's gravity: 1 falls, 0 floats.
+  float gravityScale() const { return gravityScale_; }
+  void setGravityScale(float scale);
+  // Velocity lost as a rate a second: at 1, a body left alone keeps e⁻¹ of
+  // its speed after a second. Never below 0.
+  float linearDamping() const { return linearDamping_; }
+  void setLinearDamping(float ratePerSecond);
+  float angularDamping() const { return angularDamping_; }
+  void setAngularDamping(float ratePerSecond);
   // Sweeps the body's motion so that a small fast body (a ball) never passes
   // through a thin wall or a flipper between two steps.
-  bool continuousCollision = false;
-  // Dynamic by default. As in 2D, a change takes effect at once, also in the
-  // world (the body is made again, keeping its velocities).
+  bool continuousCollision() const { return continuousCollision_; }
+  void setContinuousCollision(bool on);
+  // Dynamic by default. A change takes effect at once, also in the world (the
+  // body is made again, keeping its velocities).
   BodyType3D bodyType() const { return type_; }
   void setBodyType(BodyType3D type);
 
@@ -96,6 +107,14 @@ class RigidBody3D : public Behaviour {
  private:
   friend class PhysicsWorld3D;
   bool checked(glm::vec3 v, const char* what) const;
+  bool checked(float v, const char* what) const;
+  // A setting changed: a body in the world has it written to it now.
+  void settingsChanged();
+  float mass_ = 1.0f;
+  float gravityScale_ = 1.0f;
+  float linearDamping_ = 0.0f;
+  float angularDamping_ = 0.05f;
+  bool continuousCollision_ = false;
   BodyType3D type_ = BodyType3D::Dynamic;
   btRigidBody* body_ = nullptr;   // owned by the world
   glm::mat4 placed_{0.0f};        // the object's world matrix when last synced with the body

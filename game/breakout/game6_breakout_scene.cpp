@@ -47,8 +47,8 @@ SceneObject& sprite(SceneObject& parent, const std::string& name, const std::str
 BoxCollider2D& bouncyBox(SceneObject& o, glm::vec2 size) {
   auto& box = o.add<BoxCollider2D>();
   box.setSize(size);
-  box.bounciness = 1.0f;
-  box.friction = 0.0f;
+  box.setBounciness(1.0f);
+  box.setFriction(0.0f);
   return box;
 }
 
@@ -136,12 +136,12 @@ void buildGame6Breakout(Scene& scene) {
   ball.setTag(kBallTag);
   ball.transform().setLocalScale({0.15f, 0.15f, 1.0f});
   auto& body = ball.add<RigidBody2D>(BodyType2D::Kinematic);
-  body.gravityScale = 0.0f;
-  body.fixedRotation = true;
+  body.setGravityScale(0.0f);
+  body.setFixedRotation(true);
   auto& circle = ball.add<CircleCollider2D>();
   circle.setRadius(1.28f);  // the picture's 256 pixels at 100 a metre
-  circle.bounciness = 1.0f;
-  circle.friction = 0.0f;
+  circle.setBounciness(1.0f);
+  circle.setFriction(0.0f);
   ball.add<AudioSource>();
   auto& ballScript = ball.add<Ball_script>();
   room::sounds({

@@ -170,7 +170,7 @@ SceneObject& ball(SceneObject& balls, int index, Game12_Colors& game, AudioSourc
   shape.setRadius(kBallRadius);
   auto& body = b.add<RigidBody3D>();
   body.setBodyType(BodyType3D::Kinematic);
-  body.useGravity = false;
+  body.setGravityScale(0.0f);
   auto& judge = b.add<BallTriggerColors>();
   judge.audioSrc = player;
   room::sounds({

@@ -316,7 +316,7 @@ void Game7_Maze::layout() {
     if (auto* circle = ball->get<CircleCollider2D>()) circle->setRadius(kBallRadius * s);
   }
   if (TargetJoint2D* joint = ballTarget.get()) {
-    const float mass = rigidBall ? rigidBall->mass : 1.0f;
+    const float mass = rigidBall ? rigidBall->mass() : 1.0f;
     joint->maxForce = fingerPull * s * pixelsPerCanvasUnit() * mass;
     // A point touched on the old screen means nothing on this one: the spring rests on the ball.
     if (ball) joint->setTarget(glm::vec2(ball->transform().position()));

@@ -84,12 +84,12 @@ void ballObject(SceneObject& canvas, Game7_Maze& game) {
   SceneObject& ball = picture.object();
   ball.setTag("Player");
   auto& body = ball.add<RigidBody2D>(BodyType2D::Dynamic);
-  body.gravityScale = 0.0f;
-  body.linearDamping = 5.0f;  // rolls on grass: it stops soon when nothing pulls
-  body.angularDamping = 2.0f;
+  body.setGravityScale(0.0f);
+  body.setLinearDamping(5.0f);  // rolls on grass: it stops soon when nothing pulls
+  body.setAngularDamping(2.0f);
   auto& circle = ball.add<CircleCollider2D>();
-  circle.friction = 0.1f;
-  circle.bounciness = 0.2f;
+  circle.setFriction(0.1f);
+  circle.setBounciness(0.2f);
   auto& spring = ball.add<TargetJoint2D>();
   spring.frequency = 5.0f;
   spring.dampingRatio = 0.9f;

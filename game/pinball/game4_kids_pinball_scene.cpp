@@ -60,7 +60,7 @@ void buildGame4KidsPinball(Scene& scene) {
   table.transform().setLocalPosition({0, -0.25f, 0});
   auto& floorBox = table.add<BoxCollider3D>();
   floorBox.setSize({12.0f, 0.5f, 20.0f});
-  floorBox.friction = 0.3f;
+  floorBox.setFriction(0.3f);
   auto& tableBody = table.add<RigidBody3D>();
   tableBody.setBodyType(BodyType3D::Static);
   // The frame round the field: four strips, so no pixel is painted twice.
@@ -169,13 +169,13 @@ void buildGame4KidsPinball(Scene& scene) {
   ball.add<MeshRenderer3D>(Mesh::sphere(kBallRadius, 8, 14), kBall);
   auto& ballShape = ball.add<SphereCollider3D>();
   ballShape.setRadius(kBallRadius);
-  ballShape.bounciness = 0.3f;
-  ballShape.friction = 0.3f;
+  ballShape.setBounciness(0.3f);
+  ballShape.setFriction(0.3f);
   auto& ballBody = ball.add<RigidBody3D>();
-  ballBody.mass = kBallMass;
-  ballBody.drag = 0.02f;
-  ballBody.angularDrag = 0.05f;
-  ballBody.continuousCollision = true;
+  ballBody.setMass(kBallMass);
+  ballBody.setLinearDamping(0.0202f);  // 2% of the speed lost a second
+  ballBody.setAngularDamping(0.0513f);  // 5% of the spin lost a second
+  ballBody.setContinuousCollision(true);
 
   // ---- the serve and the lane's hint ----
   SceneObject& serve = scene.create("Saque");

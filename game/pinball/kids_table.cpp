@@ -82,7 +82,7 @@ void bumpers(Scene& scene, const KidsTableParts& parts) {
     solid.setRadius(kBumperRadius);
     solid.setHeight(kColliderHeight);
     solid.setOffset({0, kColliderHeight * 0.5f, 0});
-    solid.bounciness = 0.5f;
+    solid.setBounciness(0.5f);
     SceneObject& shape = o.createChild("Shape");
     stage::mesh(shape, "Body", Mesh::cylinder(kBumperRadius, 0.6f, 20), b.body, {0, 0.3f, 0});
     MeshRenderer3D& cap = stage::mesh(shape, "Cap", Mesh::cylinder(kBumperRadius * 0.7f, 0.08f, 20), b.cap, {0, 0.64f, 0});
@@ -191,7 +191,7 @@ void piano(Scene& scene, const KidsTableParts& parts) {
     key.add<MeshRenderer3D>(keyMesh, kKeyColours[static_cast<size_t>(i)]);
     auto& solid = key.add<BoxCollider3D>();
     solid.setSize(kKeySize);
-    solid.bounciness = 0.3f;
+    solid.setBounciness(0.3f);
     SceneObject& note = key.createChild("Note");
     note.transform().setLocalPosition({0, 0, -kKeySize.z * 0.5f - 0.01f});
     auto& picture = note.add<MeshRenderer3D>(noteMesh, kNoteUp);  // white once the key is down

@@ -87,8 +87,8 @@ class TableBuilder {
     std::vector<glm::vec3> corners;
     for (const MeshVertex& v : solid->vertices) corners.push_back(v.position);
     shape.setMesh(std::move(corners), solid->triangles);
-    shape.bounciness = bounciness;
-    shape.friction = 0.2f;
+    shape.setBounciness(bounciness);
+    shape.setFriction(0.2f);
     return o;
   }
 
@@ -113,8 +113,8 @@ class TableBuilder {
       points.push_back(at(p, kColliderHeight));
     }
     hull.setPoints(std::move(points));
-    hull.bounciness = bounciness;
-    hull.friction = 0.2f;
+    hull.setBounciness(bounciness);
+    hull.setFriction(0.2f);
     return o;
   }
 
@@ -152,12 +152,12 @@ class TableBuilder {
       points.push_back(at(p, 0.5f));
     }
     hull.setPoints(std::move(points));
-    hull.bounciness = 0.25f;
-    hull.friction = 0.4f;
+    hull.setBounciness(0.25f);
+    hull.setFriction(0.4f);
     auto& body = o.add<RigidBody3D>();
-    body.mass = 1.0f;
-    body.angularDrag = 0.0f;
-    body.useGravity = true;
+    body.setMass(1.0f);
+    body.setAngularDamping(0.0f);
+    body.setGravityScale(1.0f);
     auto& hinge = o.add<HingeJoint3D>();
     hinge.connectedBody = table;
     hinge.axis = {0, leftHanded ? -1.0f : 1.0f, 0};

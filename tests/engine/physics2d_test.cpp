@@ -60,7 +60,7 @@ struct Field {
     o.add<CircleCollider2D>().setRadius(r);
     o.add<Ear>();
     auto& rb = o.add<RigidBody2D>();
-    rb.gravityScale = 0;
+    rb.setGravityScale(0);
     return rb;
   }
   // A static box with an ear.
@@ -84,7 +84,7 @@ TEST(Physics2DTest, ImpulsesAndForcesAreInWorldUnitsWithTheirSigns) {
   // metre is 50 world units (pixels).
   Field f(100.0f, 0.5f);
   RigidBody2D& rb = f.ball("Ball", {300, 200}, 20);
-  rb.mass = 2.0f;
+  rb.setMass(2.0f);
   EXPECT_FLOAT_EQ(f.world->worldUnitsPerMetre(), 50.0f);
 
   rb.addForce({200, -100}, ForceMode2D::Impulse);
@@ -122,10 +122,10 @@ TEST(Physics2DTest, AContactReachesEachSideOnceAfterTheStepAndACallbackMaySwitch
   EXPECT_NEAR(ball.lastPoint.y, 0.5f, 0.05f);       // on the floor's top
   EXPECT_NEAR(ball.lastNormal.y, 1.0f, 1e-3f);      // from the floor towards the ball
   EXPECT_NEAR(floor.lastNormal.y, -1.0f, 1e-3f);
-  EXPECT_FALSE(rb.inPlay());                        // switched off in its own callback
+  EXPECT_FALSE(rb.inWorld());                        // switched off in its own callback
   // Back on, it is a body again where its object stands.
   f.t.find("/World/Ball")->setActive(true);
-  EXPECT_TRUE(rb.inPlay());
+  EXPECT_TRUE(rb.inWorld());
   EXPECT_NEAR(rb.position().y, f.t.find("/World/Ball")->transform().position().y, 1e-5f);
 }
 
@@ -133,8 +133,8 @@ TEST(Physics2DTest, ATriggerSwitchedOnWhileRunningLetsBodiesThroughAndTellsBothS
   Field f;
   RigidBody2D& rb = f.ball("Ball", {-2, 0});
   BoxCollider2D& wall = f.box("Wall", {0, 0}, {0.5f, 4});
-  wall.bounciness = 1.0f;
-  rb.object().get<Collider2D>()->bounciness = 1.0f;
+  wall.setBounciness(1.0f);
+  rb.object().get<Collider2D>()->setBounciness(1.0f);
   rb.setVelocity({5, 0});
   f.steps(40);
   EXPECT_EQ(f.ear("Ball").collisions, 1);
@@ -164,7 +164,7 @@ TEST(Physics2DTest, AKinematicBodyEnteringAStaticTriggerIsDelivered) {
   f.steps(10);
   EXPECT_EQ(f.ear("Zone").triggers, 1);
   rb.setVelocity({0, 0});
-  rb.setPosition({0, 0});
+  rb.teleport({0, 0});
   f.steps(1);
   EXPECT_EQ(f.ear("Zone").triggers, 2);
 }
@@ -198,7 +198,7 @@ TEST(Physics2DTest, BodiesFollowTheirObjectsAndShapesFollowTheirScale) {
 TEST(Physics2DTest, TheTargetJointPullsTheBodyButNeverThroughAWall) {
   Field f(100.0f, 1.0f);
   RigidBody2D& rb = f.ball("Ball", {0, 0}, 30);
-  rb.linearDamping = 2.0f;
+  rb.setLinearDamping(2.0f);
   auto& joint = rb.object().add<TargetJoint2D>();
   joint.maxForce = 1e7f;  // a finger dragged as fast as a finger can go
   joint.frequency = 30.0f;
@@ -228,9 +228,13 @@ TEST(Physics2DTest, NonFiniteValuesAndMissingPartsAreLoggedAndChangeNothing) {
   rb.setVelocity({nan, 0});
   rb.addForce({inf, 0}, ForceMode2D::Impulse);
   rb.addForce({0, nan});
-  rb.setPosition({nan, nan});
+  rb.teleport({nan, nan});
   joint.setTarget({inf, 0});
   rb.object().get<CircleCollider2D>()->setRadius(nan);
+  rb.setLinearDamping(nan);
+  rb.setMass(-1.0f);
+  rb.object().get<CircleCollider2D>()->setFriction(inf);
+  EXPECT_EQ(rb.mass(), 1.0f);
   EXPECT_NEAR(rb.velocity().x, 30.0f, 1e-3f);
   EXPECT_EQ(rb.velocity().y, 0.0f);
   EXPECT_NEAR(rb.position().x, 10.0f, 1e-3f);
@@ -240,12 +244,13 @@ TEST(Physics2DTest, NonFiniteValuesAndMissingPartsAreLoggedAndChangeNothing) {
   EXPECT_NEAR(rb.velocity().x, 30.0f, 1e-3f);
   for (const char* what : {"velocity is not a finite number", "force is not a finite number",
                            "position is not a finite number", "target is not a finite number",
-                           "radius must be positive and finite"})
+                           "radius must be positive and finite", "linear damping is not a finite number",
+                           "mass must be positive; -1 ignored", "collider friction is not a finite number"})
     EXPECT_TRUE(Log::claim(what)) << what;
 
   // A body under no world, a joint with no body: one line each, nothing else.
   SceneObject& loose = world().scene().create("Loose");
-  EXPECT_FALSE(loose.add<RigidBody2D>().inPlay());
+  EXPECT_FALSE(loose.add<RigidBody2D>().inWorld());
   EXPECT_TRUE(Log::claim("/Loose: a rigid body with no physics world above it stays out of play"));
   SceneObject& lone = f.object("Lone", {0, 0});
   EXPECT_FALSE(lone.add<TargetJoint2D>().pulling());
@@ -282,7 +287,7 @@ TEST(Physics2DTest, AWholeSceneWorldTakesTheBodiesUnderOtherRootsAndOnlyThose) {
 TEST(Physics2DTest, AngularVelocityIsInRadiansASecondAsIn3D) {
   Field f;
   RigidBody2D& wheel = f.ball("Wheel", {0, 0});
-  wheel.angularDamping = 0.0f;
+  wheel.setAngularDamping(0.0f);
   f.steps(1);
   wheel.setAngularVelocity(1.0f);
   EXPECT_NEAR(wheel.angularVelocity(), 1.0f, 1e-5f);

@@ -2,7 +2,8 @@
 // per entry (teleports and kinematic bodies included), contacts that reach
 // behaviours after the step even when a handler removes its own body, hinge
 // limits, spring and motor, swept collision of a small fast ball, values
-// that are not finite kept away from Bullet, and a world at rest that sleeps.
+// that are not finite kept away from Bullet, a world at rest that sleeps, and
+// settings that take effect on a body already in the world.
 
 #include <gtest/gtest.h>
 
@@ -51,7 +52,7 @@ SceneObject& ball(Scene& s, const std::string& name, glm::vec3 at, float radius 
   o.transform().setLocalPosition(at);
   o.add<SphereCollider3D>().setRadius(radius);
   auto& b = o.add<RigidBody3D>();
-  b.useGravity = gravity;
+  b.setGravityScale(gravity ? 1.0f : 0.0f);
   o.add<Counter>();
   return o;
 }
@@ -87,7 +88,7 @@ TEST(Physics3DTest, ExplosionPushFallsOffLinearlyAndLastsOneStep) {
        {Case{0.0f, force * dt / mass}, Case{2.5f, 0.5f * force * dt / mass}, Case{5.0f, 0.0f}, Case{7.0f, 0.0f}}) {
     TestApp t;
     const glm::vec3 dir = glm::normalize(glm::vec3(1, 0, 2));
-    t.loadBuilt("Explosion", [&](Scene& s) { ball(s, "Ball", dir * c.distance).get<RigidBody3D>()->mass = mass; });
+    t.loadBuilt("Explosion", [&](Scene& s) { ball(s, "Ball", dir * c.distance).get<RigidBody3D>()->setMass(mass); });
     RigidBody3D& b = body(t, "/Ball");
     b.addExplosionForce(force, glm::vec3(0), radius);
     step();
@@ -172,7 +173,7 @@ TEST(Physics3DTest, AContactHandlerMayRemoveItsOwnBody) {
       box(s, "Sensor", {0, 0, 0}, {1, 1, 1}, true);
       SceneObject& b = ball(s, "Ball", {0, 0.2f, 0}, 0.25f, true);
       b.get<Counter>()->onFirst = how;
-      b.get<RigidBody3D>()->continuousCollision = true;
+      b.get<RigidBody3D>()->setContinuousCollision(true);
     });
     t.seconds(2);
     EXPECT_EQ(Physics3D::world().bodyCount(), 0);
@@ -196,7 +197,7 @@ TEST(Physics3DTest, AHingeTurnsByItsMotorWithinItsLimitsAndItsSpringBringsItBack
     SceneObject& flipper = s.create("Flipper");
     flipper.transform().setLocalPosition({0, 0, 2});
     flipper.add<BoxCollider3D>().setSize({2, 0.2f, 0.4f});
-    flipper.add<RigidBody3D>().useGravity = false;
+    flipper.add<RigidBody3D>().setGravityScale(0.0f);
     auto& hinge = flipper.add<HingeJoint3D>();
     hinge.connectedBody = table.get<RigidBody3D>();
     hinge.anchor = {-1, 0, 0};
@@ -240,7 +241,7 @@ TEST(Physics3DTest, ASmallFastBallNeverPassesThroughAThinWall) {
   TestApp t;
   t.loadBuilt("Tunnel", [](Scene& s) {
     box(s, "Wall", {0, 0, 0}, {4, 4, 0.05f});
-    ball(s, "Ball", {0, 0, -3}, 0.1f).get<RigidBody3D>()->continuousCollision = true;
+    ball(s, "Ball", {0, 0, -3}, 0.1f).get<RigidBody3D>()->setContinuousCollision(true);
   });
   RigidBody3D& b = body(t, "/Ball");
   b.setVelocity({0, 0, 400});
@@ -279,6 +280,10 @@ TEST(Physics3DTest, GravityIsTheWorldsAndValuesThatAreNotFiniteNeverReachBullet)
   b.addForce({0, inf, 0}, ForceMode3D::Impulse);
   b.addExplosionForce(nan, {0, 0, 0}, 5);
   b.teleport({inf, 0, 0});
+  b.setMass(0.0f);
+  b.setGravityScale(nan);
+  b.setLinearDamping(inf);
+  t.find("/Ball")->get<SphereCollider3D>()->setFriction(nan);
   t.find("/Ball")->transform().setPosition({nan, 0, 0});
   step(50);
   t.find("/Ball")->transform().setPosition(b.position());
@@ -292,6 +297,12 @@ TEST(Physics3DTest, GravityIsTheWorldsAndValuesThatAreNotFiniteNeverReachBullet)
   EXPECT_TRUE(Log::claim("position (inf, 0, 0) is not finite"));
   EXPECT_TRUE(Log::claim("gravity (nan"));
   EXPECT_TRUE(Log::claim("its object's position is not finite"));
+  EXPECT_TRUE(Log::claim("mass 0 is not positive; ignored"));
+  EXPECT_TRUE(Log::claim("gravity scale nan is not finite"));
+  EXPECT_TRUE(Log::claim("linear damping inf is not finite"));
+  EXPECT_TRUE(Log::claim("friction nan is not finite"));
+  EXPECT_EQ(b.mass(), 1.0f);
+  EXPECT_EQ(b.gravityScale(), 1.0f);
 }
 
 // A world whose bodies have come to rest sleeps: its steps move nothing (so
@@ -301,7 +312,8 @@ TEST(Physics3DTest, AWorldAtRestSleepsUntilSomethingStirsIt) {
   TestApp t;
   t.loadBuilt("Rest", [](Scene& s) {
     auto& rolling = *ball(s, "Ball", {0, 1, 0}, 0.25f, true).get<RigidBody3D>();
-    rolling.drag = rolling.angularDrag = 0.9f;  // so that it comes to rest again
+    rolling.setLinearDamping(2.3f);  // so that it comes to rest again
+    rolling.setAngularDamping(2.3f);
     box(s, "Floor", {0, -0.5f, 0}, {10, 1, 10});
   });
   RigidBody3D& b = body(t, "/Ball");
@@ -414,4 +426,99 @@ TEST(Physics3DTest, ShapesAndBodyTypesChangedInTheWorldTakeEffect) {
   faller.setBodyType(BodyType3D::Dynamic);
   t.seconds(0.5);
   EXPECT_LT(faller.position().y, heldAt - 0.5f) << "dynamic again, it falls";
+}
+
+// Every setting of a body, and a collider's surface, takes effect when set on
+// a body already in the world, as in 2D: each case changes one setting of a
+// body that has stepped, then watches the body do what that setting means.
+TEST(Physics3DTest, EverySettingChangedOnABodyInTheWorldTakesEffect) {
+  struct Case {
+    const char* setting;
+    std::function<void(Scene&)> build;  // "/Body" and whatever it meets
+    std::function<void(TestApp&, RigidBody3D&)> changeAndCheck;
+  };
+  auto floor = [](Scene& s) { box(s, "Floor", {0, -0.5f, 0}, {40, 1, 40}); };
+  const Case cases[] = {
+      {"gravityScale", [](Scene& s) { ball(s, "Body", {0, 50, 0}, 0.25f, true); },
+       [](TestApp& t, RigidBody3D& b) {
+         b.setGravityScale(0.0f);
+         const float vy = b.velocity().y;
+         t.seconds(0.5);
+         EXPECT_NEAR(b.velocity().y, vy, 0.01f) << "floats at 0";
+         b.setGravityScale(2.0f);
+         t.seconds(0.5);
+         EXPECT_NEAR(b.velocity().y, vy - 9.81f, 0.3f) << "falls twice as fast at 2";
+       }},
+      {"linearDamping", [](Scene& s) { ball(s, "Body", {0, 0, 0}); },
+       [](TestApp& t, RigidBody3D& b) {
+         b.setVelocity({2, 0, 0});
+         b.setLinearDamping(1.0f);
+         t.seconds(1);
+         EXPECT_NEAR(b.velocity().x, 2.0f * std::exp(-1.0f), 0.03f);
+       }},
+      {"angularDamping", [](Scene& s) { ball(s, "Body", {0, 0, 0}); },
+       [](TestApp& t, RigidBody3D& b) {
+         b.setAngularVelocity({0, 4, 0});
+         b.setAngularDamping(1.0f);
+         t.seconds(1);
+         EXPECT_NEAR(b.angularVelocity().y, 4.0f * std::exp(-1.0f), 0.06f);
+       }},
+      {"mass", [](Scene& s) { ball(s, "Body", {0, 0, 0}); },
+       [](TestApp&, RigidBody3D& b) {
+         b.setMass(4.0f);
+         b.addForce({8, 0, 0}, ForceMode3D::Impulse);
+         EXPECT_NEAR(b.velocity().x, 2.0f, 1e-4f) << "an impulse moves four kilograms a quarter as fast";
+       }},
+      {"bounciness",
+       [&](Scene& s) {
+         floor(s);
+         ball(s, "Body", {0, 1, 0}, 0.25f, true);
+       },
+       [](TestApp& t, RigidBody3D& b) {
+         t.find("/Body")->get<SphereCollider3D>()->setBounciness(1.0f);
+         t.find("/Floor")->get<BoxCollider3D>()->setBounciness(1.0f);
+         float highest = 0.0f;
+         bool landed = false;
+         for (int i = 0; i < 100; ++i) {
+           step();
+           landed = landed || b.position().y < 0.3f;
+           if (landed) highest = std::max(highest, b.position().y);
+         }
+         EXPECT_GT(highest, 0.7f) << "it bounces back up";
+       }},
+      {"friction",
+       [&](Scene& s) {
+         floor(s);
+         SceneObject& o = s.create("Body");
+         o.transform().setLocalPosition({0, 0.25f, 0});
+         o.add<BoxCollider3D>().setSize(glm::vec3(0.5f));
+         o.add<RigidBody3D>().setAngularDamping(0.0f);
+       },
+       [](TestApp& t, RigidBody3D& b) {
+         t.find("/Body")->get<BoxCollider3D>()->setFriction(0.0f);  // Bullet multiplies the two sides'
+         b.setVelocity({3, 0, 0});
+         t.seconds(0.5);
+         EXPECT_GT(b.velocity().x, 2.9f) << "it slides as on ice";
+       }},
+      {"continuousCollision",
+       [](Scene& s) {
+         box(s, "Wall", {0, 0, 0}, {4, 4, 0.05f});
+         ball(s, "Body", {0, 0, -3}, 0.1f);
+       },
+       [](TestApp&, RigidBody3D& b) {
+         b.setContinuousCollision(true);
+         b.setVelocity({0, 0, 400});
+         step(10);
+         EXPECT_LT(b.position().z, 0.0f) << "the swept ball stops at the wall";
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.setting);
+    TestApp t;
+    t.loadBuilt("Settings", c.build);
+    t.seconds(0.2);
+    RigidBody3D& b = body(t, "/Body");
+    ASSERT_TRUE(b.inWorld());
+    c.changeAndCheck(t, b);
+  }
 }

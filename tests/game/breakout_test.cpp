@@ -178,7 +178,7 @@ TEST(BreakoutTest, APaddleHitSetsTheDirectionAndNoPathStaysStraight) {
   Breakout b(0, 0);
   b.t.seconds(1.2);
   RigidBody2D& ball = b.ballBody();
-  ball.setPosition({0.0f, -3.3f});
+  ball.teleport({0.0f, -3.3f});
   ball.setVelocity({0.0f, -5.0f});
   for (int i = 0; i < 30 && ball.velocity().y < 0; ++i) b.t.frames(1);
   EXPECT_NEAR(ball.velocity().x, 1.0f, 0.01f);  // off the paddle at `speed`...
@@ -242,7 +242,7 @@ TEST(BreakoutTest, EasyBricksLetTheBallThroughAndHardBricksBounceIt) {
     b.t.seconds(1.2);
     const int before = b.game->BREAK_BRICKS;
     RigidBody2D& ball = b.ballBody();
-    ball.setPosition({-4.0f, -2.2f});
+    ball.teleport({-4.0f, -2.2f});
     ball.setVelocity({0.6f, 4.9f});
     b.t.seconds(mode == 0 ? 0.9 : 0.35);  // easy: up into the top rows; hard: back down from the lowest
     const int cleared = b.game->BREAK_BRICKS - before;
@@ -282,7 +282,7 @@ TEST(BreakoutTest, AWinStoresTheNextLayoutEvenIfTheBallThenReachesTheFloor) {
   EXPECT_EQ(Prefs::getInt("GAME6", -1), 7);
   EXPECT_FALSE(GameHelper::SHOW_HELP);
   // The ball drops to the floor: it goes, and the win still comes.
-  b.ballBody().setPosition({0.0f, -4.5f});
+  b.ballBody().teleport({0.0f, -4.5f});
   b.ballBody().setVelocity({0.6f, -5.0f});
   b.t.seconds(0.3);
   EXPECT_FALSE(b.ballObject()->activeSelf());
@@ -295,7 +295,7 @@ TEST(BreakoutTest, AWinStoresTheNextLayoutEvenIfTheBallThenReachesTheFloor) {
 TEST(BreakoutTest, ALossKeepsTheLayoutAndBringsTheModeChoiceBack) {
   Breakout b(4, 1);
   b.t.seconds(1.2);
-  b.ballBody().setPosition({2.0f, -4.5f});
+  b.ballBody().teleport({2.0f, -4.5f});
   b.ballBody().setVelocity({0.6f, -5.0f});
   b.t.seconds(0.3);
   EXPECT_FALSE(b.ballObject()->activeSelf());
