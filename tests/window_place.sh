@@ -7,18 +7,12 @@
 set -eu
 . "$(dirname "$0")/../tools/private_display.sh"
 program=$1
-work=$(mktemp -d)
-xpid=""
-cleanup() {
-  [ -z "$xpid" ] || kill "$xpid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT INT TERM
+start_work
 fail() {
   echo "window place: $*" >&2
   exit 1
 }
-start_private_display 1024x600 500
+start_private_display 1024x600
 mkdir "$work/home" "$work/prefs"
 
 # Runs the program on a script and prints the window's geometry as X sees it

@@ -7,14 +7,8 @@
 set -eu
 . "$(dirname "$0")/../tools/private_display.sh"
 program=$1
-work=$(mktemp -d)
-xpid=""
-cleanup() {
-  [ -z "$xpid" ] || kill "$xpid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT INT TERM
-start_private_display 1280x720 400
+start_work
+start_private_display 1280x720
 printf 'wait 1\nscene Game3_PaintNumbers\nwait 1\nkey Escape\nwait 0.5\nexpect scene MainMenu\n' >"$work/script.txt"
 mkdir "$work/home"
 DISPLAY=":$n" HOME="$work/home" "$program" --size 800 600 --script "$work/script.txt" >"$work/out" 2>&1 || {

@@ -25,15 +25,7 @@ shift $((OPTIND - 1))
 [ $# -eq 1 ] || { echo "usage: compare.sh [-r RUNS] PROGRAM" >&2; exit 2; }
 program=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
-xpid=""
-child=""
-cleanup() {
-  [ -z "$child" ] || kill "$child" 2>/dev/null || true
-  [ -z "$xpid" ] || kill "$xpid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT INT TERM
+start_work
 
 sizes="1280x720 1920x1080 3840x2160"
 
@@ -53,8 +45,6 @@ for size in $sizes; do eval "tux_paint_${size%x*}=absent"; done
 if command -v tuxpaint >/dev/null 2>&1; then
   gcc -O2 -o "$work/first_drawn" "$here/window-probe/first_drawn.c" -lX11 -lXext
   gcc -O2 -o "$work/strokes" "$here/window-probe/strokes.c" -lX11 -lXtst
-  cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%.0f\n", s }'; }
-  median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
   # One run at a size: start, settle, then 5 s left alone or painted; one line
   # "first_drawn_ms rss_mb cpu_pct" appended to the file named last.
   tux_run() {
@@ -72,16 +62,12 @@ if command -v tuxpaint >/dev/null 2>&1; then
       sleep 5
     fi
     c1=$(cpu_ns "$child") t1=$(date +%s%N)
-    kill "$child"
-    i=0
-    while [ -e "/proc/$child" ] && [ $i -lt 40 ]; do sleep 0.05; i=$((i + 1)); done
-    kill -9 "$child" 2>/dev/null || true
-    child=""
+    stop_child
     awk -v d="$drawn" -v r="$rss" -v c=$((c1 - c0)) -v t=$((t1 - t0)) \
       'BEGIN { printf "%s %.0f %.1f\n", d, r / 1024, 100 * c / t }' >>"$rows"
   }
   for size in $sizes; do
-    start_private_display "$size" 250
+    start_private_display "$size"
     export DISPLAY=":$n"
     : >"$work/idle" 
     : >"$work/paint"

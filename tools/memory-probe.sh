@@ -23,18 +23,9 @@ shift $((OPTIND - 1))
 [ "$rounds" -ge 2 ] || { echo "memory-probe: at least 2 rounds" >&2; exit 2; }
 program=$(realpath "$1")
 
-work=$(mktemp -d)
-xpid=""
-child=""
-cleanup() {
-  [ -z "$child" ] || kill "$child" 2>/dev/null || true
-  [ -z "$xpid" ] || kill "$xpid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT INT TERM
+start_work
 
-# A free display of our own.
-start_private_display 1280x720 300
+start_private_display 1280x720
 export DISPLAY=":$n"
 
 # The rounds. After each, back at the menu and settled, a line on the output

@@ -6,7 +6,8 @@
 SITE is the web build (build-web/: besides the site it holds the CMake build,
 the icons' sources and the test's files); OUT is emptied and gets what the
 page fetches: the files the service worker names (the page, its script and
-wasm, packs.json, the manifest, the icons, every pack), the worker itself, any
+wasm, packs.json, the manifest, the page's icons, every pack), the manifest's
+icons (a browser installing the app fetches them), the worker itself, any
 favicon at the top, and index.html, the page again under the name a host
 serves for the folder's address. Each keeps the FILE.br and FILE.gz beside it,
 for a host that sends precompressed files (web/README.md)."""
@@ -22,6 +23,11 @@ def served(site: pathlib.Path) -> list:
         raise SystemExit(f"web-dist: {site / 'sw.js'} does not start with the build's list; run make web")
     build = json.loads(head[len(prefix):-1])
     files = set(build["program"]) | set(build["packs"]) | {"sw.js"}
+    # The manifest's icons: the worker keeps only those a visit fetches, a browser installing the app fetches all.
+    try:
+        files |= {icon["src"] for icon in json.loads((site / "manifest.webmanifest").read_text()).get("icons", [])}
+    except (OSError, ValueError, AttributeError, KeyError, TypeError) as e:
+        raise SystemExit(f"web-dist: {site / 'manifest.webmanifest'} does not list the app's icons ({e}); run make web")
     files |= {f.name for f in site.iterdir() if f.is_file() and f.suffix in FAVICONS}
     missing = sorted(f for f in files if not (site / f).is_file())
     if missing:

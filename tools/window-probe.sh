@@ -37,25 +37,13 @@ shift
 [ $# -gt 0 ] || set -- $("$program" --scenes)
 
 here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
-xpid=""
-child=""
-cleanup() {
-  [ -z "$child" ] || kill "$child" 2>/dev/null || true
-  [ -z "$xpid" ] || kill "$xpid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT INT TERM
+start_work
 
 gcc -O2 -o "$work/first_drawn" "$here/window-probe/first_drawn.c" -lX11 -lXext
 
-# A free display of our own.
-start_private_display "${width}x${height}" 200
+start_private_display "${width}x${height}"
 export DISPLAY=":$n"
 
-# CPU time of every thread of a process, in nanoseconds.
-cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%.0f\n", s }'; }
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 # A script of input for a scene: its start once, its round over and over.
 # The scripts' places are for 1280×720, moved to the same places on the screen used.
@@ -93,12 +81,7 @@ measure() {
   c0=$(cpu_ns "$child") w0=$(date +%s%N)
   sleep "$idle"
   c1=$(cpu_ns "$child") w1=$(date +%s%N)
-  # Gone, window and all, before the next run looks at the screen.
-  kill "$child"
-  i=0
-  while [ -e "/proc/$child" ] && [ $i -lt 40 ]; do sleep 0.05; i=$((i + 1)); done
-  kill -9 "$child" 2>/dev/null || true
-  child=""
+  stop_child
   awk -v d="$drawn" -v r="$rss" -v p="$pss" -v t="$threads" -v c=$((c1 - c0)) -v w=$((w1 - w0)) -v s="$still" \
     'BEGIN { printf "%s %.0f %.0f %s %.2f %.1f\n", d, r / 1024, p / 1024, t, 100 * c / w, s < 0 ? -1 : s / 1000 }' >>"$rows"
 }

@@ -28,26 +28,32 @@ mergeInto(LibraryManager.library, {
     return (Module.nubaroWebGLOffered = /SwiftShader|llvmpipe|softpipe|Software/i.test(name) ? 1 : 2);
   },
 
-  // The software target's changed parts on the canvas: each part's rows copied
-  // into the canvas's image data, and only that part put on the canvas.
+  // The software target's changed parts on the canvas, each put at its place
+  // as a picture of its own size: a part of whole rows is the target's own
+  // bytes (no copy); a narrower one's rows are copied into a scratch buffer
+  // first. A part the size of the canvas never costs a copy of the canvas.
   nubaro_show_screen: function (pixels, pitch, w, h, rects, count) {
     var screen = Module.nubaroScreen || (Module.nubaroScreen = {});
     if (screen.canvas !== Module.canvas) {
       screen.canvas = Module.canvas;
       screen.context = Module.canvas.getContext('2d', { alpha: false });
-      screen.image = null;
     }
-    if (!screen.image || screen.image.width !== w || screen.image.height !== h) {
-      screen.image = screen.context.createImageData(w, h);
-    }
-    var data = screen.image.data, at = rects >> 2;
+    var at = rects >> 2;
     for (var i = 0; i < count; ++i, at += 4) {
       var x = HEAP32[at], y = HEAP32[at + 1], rw = HEAP32[at + 2], rh = HEAP32[at + 3];
-      for (var row = y; row < y + rh; ++row) {
-        var from = pixels + row * pitch + x * 4;
-        data.set(HEAPU8.subarray(from, from + rw * 4), (row * w + x) * 4);
+      if (rw <= 0 || rh <= 0) continue;
+      var bytes = rw * rh * 4, part;
+      if (x === 0 && rw === w && pitch === w * 4) {
+        part = new Uint8ClampedArray(HEAPU8.buffer, pixels + y * pitch, bytes);
+      } else {
+        if (!screen.scratch || screen.scratch.byteLength < bytes) screen.scratch = new ArrayBuffer(bytes);
+        part = new Uint8ClampedArray(screen.scratch, 0, bytes);
+        for (var row = 0; row < rh; ++row) {
+          var from = pixels + (y + row) * pitch + x * 4;
+          part.set(HEAPU8.subarray(from, from + rw * 4), row * rw * 4);
+        }
       }
-      screen.context.putImageData(screen.image, 0, 0, x, y, rw, rh);
+      screen.context.putImageData(new ImageData(part, rw, rh), x, y);
     }
   },
 });

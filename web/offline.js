@@ -17,6 +17,9 @@
 //   fastest kind) and neither cellular nor saving data, on which a request
 //   is answered quickly and the page's own last large download came fast
 //   (no report, as in Safari: no fetching ahead).
+// - When a grown-up turns on "keep every game offline", every pack the
+//   service worker has not kept yet is downloaded through it, one at a time,
+//   with the bytes counted for the grown-ups' screen; its row says how much.
 //
 // The page's script learns which scene is shown from the program's log line
 // "scene loaded: NAME" (on its standard output or error).
@@ -217,7 +220,7 @@ Module.nubaroOffline = (function () {
   }
 
   function fetchAhead() {
-    if (aheadBusy || active !== FIRST_SCENE || waitingFor || lastInput === null) return;
+    if (aheadBusy || keeping.on || active !== FIRST_SCENE || waitingFor || lastInput === null) return;
     if (performance.now() - lastInput < IDLE_MS || !Module.nubaro.manifest() || Module.nubaro.downloading()) return;
     if (!cheapConnection()) return;
     var failed = Module.nubaro.failed, now = performance.now();
@@ -232,6 +235,132 @@ Module.nubaroOffline = (function () {
     aheadBusy = true;
     console.log('fetching ahead: ' + next);
     Module.nubaro.fetchAhead(next).catch(function () {}).then(function () { aheadBusy = false; });
+  }
+
+  // ---- every pack kept for offline play (the grown-ups' switch) ----
+  // When on, the packs the service worker's cache does not hold yet are
+  // downloaded one at a time through the worker, which keeps each (sw.js),
+  // and the browser is asked to keep the site's storage. The download waits
+  // while a pack a scene asked for is coming and until the worker controls
+  // the page; a pack that fails is tried again after a pause that doubles
+  // (1 s to 30 s). Turned off, the download stops; what is kept stays.
+  var KEEP_RETRY_FIRST_MS = 1000, KEEP_RETRY_LAST_MS = 30000;
+  var keeping = { on: false, kept: null, checking: null, checkedAt: 0, current: null, got: 0, failed: {} };
+
+  function keepOffered() {
+    return 'serviceWorker' in navigator && typeof caches !== 'undefined' && window.isSecureContext !== false;
+  }
+
+  function packUrl(name) { return new URL(Module.nubaro.manifest().packs[name].file, location.href).href; }
+
+  // Which packs the worker's caches hold (every version's: a pack's name changes with its content).
+  function checkKept() {
+    if (keeping.checking) return keeping.checking;
+    keeping.checking = caches.keys().then(function (names) {
+      return Promise.all(names.filter(function (n) { return n.lastIndexOf('nubaro-', 0) === 0; })
+        .map(function (n) { return caches.open(n).then(function (c) { return c.keys(); }); }));
+    }).then(function (lists) {
+      var held = {};
+      lists.forEach(function (requests) { requests.forEach(function (r) { held[r.url] = true; }); });
+      var kept = {};
+      Object.keys(Module.nubaro.manifest().packs).forEach(function (n) { if (held[packUrl(n)]) kept[n] = true; });
+      keeping.kept = kept;
+    }, function (e) {
+      console.warn('cannot read the kept packs: ' + e.message);
+    }).then(function () {
+      keeping.checking = null;
+      keeping.checkedAt = performance.now();
+    });
+    return keeping.checking;
+  }
+
+  // [offered, on, kept bytes, every pack's bytes, a download waiting to be retried]
+  function keepingState(field) {
+    var manifest = Module.nubaro.manifest();
+    if (field === 0) return keepOffered() ? 1 : 0;
+    if (field === 1) return keeping.on ? 1 : 0;
+    if (field === 4) {
+      var now = performance.now();
+      return Object.keys(keeping.failed).some(function (n) { return now < keeping.failed[n].retryAt; }) ? 1 : 0;
+    }
+    if (!manifest) return 0;
+    // What the worker keeps changes as scenes open: asked again at most once a second while watched.
+    if (keepOffered() && performance.now() - keeping.checkedAt > 1000) checkKept();
+    var all = 0, kept = 0;
+    for (var n in manifest.packs) {
+      all += manifest.packs[n].size;
+      if (keeping.kept && keeping.kept[n]) kept += manifest.packs[n].size;
+    }
+    if (field === 3) return all;
+    return Math.min(all, kept + (keeping.current ? keeping.got : 0));
+  }
+
+  function keep(on) {
+    if (!keepOffered() || keeping.on === on) return;
+    keeping.on = on;
+    console.log('keeping every pack: ' + (on ? 'on' : 'off'));
+    if (on) {
+      keeping.failed = {};
+      if (navigator.storage && navigator.storage.persist) {
+        navigator.storage.persist().then(function (granted) {
+          console.log('storage kept by the browser: ' + (granted ? 'yes' : 'not granted'));
+        }, function () {});
+      }
+    } else if (keeping.current) {
+      keeping.current.abort();
+    }
+  }
+
+  // Whether the worker's cache holds the pack now (its copy is written as the download ends).
+  function confirmKept(name) {
+    var url = packUrl(name), tries = 0;
+    return new Promise(function (done) {
+      (function look() {
+        caches.match(url).then(function (hit) {
+          if (hit || ++tries >= 20) return done(!!hit);
+          setTimeout(look, 100);
+        }, function () { done(false); });
+      })();
+    });
+  }
+
+  function keepNext() {
+    if (!keeping.on || keeping.current || !registered || !Module.nubaro.manifest()) return;
+    if (!navigator.serviceWorker.controller || Module.nubaro.downloading()) return;
+    if (keeping.kept === null) { checkKept(); return; }
+    var now = performance.now(), failed = keeping.failed;
+    var name = Object.keys(Module.nubaro.manifest().packs).filter(function (n) {
+      return !keeping.kept[n] && !(failed[n] && now < failed[n].retryAt);
+    })[0];
+    if (!name) return;
+    var abort = new AbortController();
+    keeping.current = abort;
+    keeping.got = 0;
+    fetch(packUrl(name), { signal: abort.signal }).then(function (response) {
+      if (!response.ok) throw new Error('HTTP ' + response.status);
+      var reader = response.body.getReader();
+      return (function read() {
+        return reader.read().then(function (chunk) {
+          if (chunk.done) return;
+          keeping.got += chunk.value.length;
+          return read();
+        });
+      })();
+    }).then(function () { return confirmKept(name); }).then(function (kept) {
+      if (!kept) throw new Error('the service worker did not keep it');
+      keeping.kept[name] = true;
+      delete failed[name];
+      console.log('kept for offline: ' + name);
+    }).catch(function (e) {
+      if (abort.signal.aborted) return;
+      var n = failed[name] ? failed[name].failures + 1 : 1;
+      failed[name] = { failures: n, retryAt: performance.now() + Math.min(KEEP_RETRY_LAST_MS, KEEP_RETRY_FIRST_MS << (n - 1)) };
+      console.warn('cannot keep ' + name + ' for offline (' + n + (n === 1 ? ' time' : ' times') + '): ' + e.message);
+    }).then(function () {
+      keeping.current = null;
+      keeping.got = 0;
+      keepNext();
+    });
   }
 
   // ---- the service worker ----
@@ -270,16 +399,24 @@ Module.nubaroOffline = (function () {
                             { capture: true, passive: true });
   });
   window.addEventListener('online', function () { Module.nubaro.retryNow(); });
-  setInterval(fetchAhead, 500);
+  setInterval(function () { fetchAhead(); keepNext(); }, 500);
 
   return {
     // Module.nubaro tells: a scene waits for packs, got them, or waits on one that failed.
-    waiting: function (scene) { waitingFor = scene; showPicture(scene); showHome(true); },
+    waiting: function (scene) {
+      waitingFor = scene;
+      showPicture(scene);
+      showHome(true);
+      if (keeping.current) keeping.current.abort();  // the scene's packs first; the pack kept is fetched again later
+    },
     ready: function (scene) { waitingFor = null; hideCard(); hidePicture(); showHome(false); },
     unreachable: function (scene) {
       if (scene !== null && scene !== waitingFor) return;
       if (!card || !card.classList.contains('shown') || card.querySelector('.trying')) showCard(scene);
     },
     showCard: showCard,
+    // The grown-ups' switch "keep every game offline" (engine/platform/device_platform_web.cpp).
+    keep: keep,
+    keeping: keepingState,
   };
 })();

@@ -73,11 +73,14 @@ def main() -> int:
 
     first = [packs["packs"][name]["file"] for name in packs["start"]]
     preload(site / "nubaro.html", ["nubaro.wasm", "packs.json"] + first)
+    # The worker keeps what a visit fetches: the page's own icons (its favicon and the manifest's
+    # first, which the browser asks for with the page), not the large ones a browser fetches
+    # only when it installs the app, online.
     program = ["nubaro.html", "nubaro.js", "nubaro.wasm", "packs.json", "manifest.webmanifest"] + \
-        [f"icons/{f}" for f, _, _ in ICONS] + [f"icons/{FAVICON}"] + first
+        [f"icons/{ICONS[0][0]}", f"icons/{FAVICON}"] + first
     every_pack = sorted(p["file"] for p in packs["packs"].values())
     digest = hashlib.sha256()
-    for f in program + every_pack:
+    for f in program + every_pack + [f"icons/{f}" for f, _, _ in ICONS[1:]]:
         digest.update(f.encode() + b"\0" + (site / f).read_bytes())
     build = {"version": digest.hexdigest()[:16], "program": program, "packs": every_pack}
     (site / "sw.js").write_text("const BUILD = " + json.dumps(build, separators=(",", ":")) + ";\n" +

@@ -11,7 +11,8 @@
 //   version can slip in. Packs an older version had cached that this one still
 //   lists are carried over: a pack's name changes with its content.
 // - A pack of this version is cached the first time the page fetches it (a
-//   game opened once opens again offline, as do packs fetched ahead).
+//   game opened once opens again offline, as do packs fetched ahead and those
+//   the grown-ups' switch "keep every game offline" downloads).
 // - The new version takes over when no page of the old one is open (the
 //   browser's own order: a page never mixes files of two versions); it then
 //   deletes every older cache.
@@ -61,7 +62,8 @@ self.addEventListener('fetch', function (event) {
     return cache.match(key).then(function (hit) {
       if (hit) return hit;
       return fetch(request).then(function (response) {
-        if (response.ok && packs.has(key)) cache.put(key, response.clone());
+        // The worker lives on until the copy is written, however long the body takes to come.
+        if (response.ok && packs.has(key)) event.waitUntil(cache.put(key, response.clone()));
         return response;
       });
     });

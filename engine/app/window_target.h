@@ -37,4 +37,14 @@ SDL_Surface* targetSurface(SDL_Window* window);
 // no parts: all of it.
 void showSurface(SDL_Window* window, const SDL_Rect* parts, int count);
 
+// A web page's software target only: the pixels a CSS pixel it draws (its
+// density, at most the device's), whether the page pins it (?density=N), the
+// most it may draw at, for the next time its renderer is made, and the
+// frames it has shown.
+double softwareDensity();
+bool softwareDensityPinned();
+void setSoftwareDensity(double ratio);
+// How many frames have put their changed parts on the canvas so far.
+int softwareFramesShown();
+
 }  // namespace engine

@@ -5,11 +5,13 @@
 // SwiftShader does), SDL's software renderer draws into a picture of the
 // canvas's own size (SDL's window surface would be the page's CSS size,
 // however dense the screen), and only the parts that changed are drawn and
-// copied to the canvas; every pixel costs CPU time, so it draws at no more
-// than two pixels a CSS pixel.
+// copied to the canvas; every pixel costs CPU time, so its density (pixels a
+// CSS pixel, at most the device's and three) is lowered to two for a scene
+// whose moving frames cost too much (window_loop_web.cpp).
 //
 // SDL_RENDER_DRIVER, or the page's ?renderer=software or ?renderer=webgl,
-// chooses instead (to measure one against the other).
+// chooses instead (to measure one against the other); ?density=2 or 3 pins
+// the software target's density.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -28,9 +30,26 @@ extern "C" int nubaro_webgl_offered();
 namespace engine {
 
 namespace {
-constexpr double kSoftwarePixelRatio = 2.0;
 constexpr int kSoftwareWebGL = 1, kGpu = 2;
 SDL_Surface* g_screen = nullptr;  // the software target: RGBA bytes, as a canvas's image data
+int g_shown = 0;                  // frames whose parts went to the canvas
+
+// The software target's density: the page's ?density=N (1 to 3), pinned, else 3 and free to change.
+struct Density {
+  double ratio = 3.0;
+  bool pinned = false;
+  Density() {
+    const double asked = EM_ASM_DOUBLE({ return Number(new URLSearchParams(location.search).get('density')) || 0; });
+    if (asked >= 1.0 && asked <= 3.0) {
+      ratio = asked;
+      pinned = true;
+    }
+  }
+};
+Density& density() {
+  static Density d;
+  return d;
+}
 
 enum class Choice { Software, WebGL, ByWhatIsOffered };
 
@@ -48,7 +67,7 @@ Choice chosen() {
 SDL_Renderer* surfaceRenderer(SDL_Window* window) {
   int cssW = 0, cssH = 0;
   SDL_GetWindowSize(window, &cssW, &cssH);
-  const double ratio = std::min(kSoftwarePixelRatio, emscripten_get_device_pixel_ratio());
+  const double ratio = std::min(density().ratio, emscripten_get_device_pixel_ratio());
   const int w = std::max(1, static_cast<int>(std::floor(cssW * ratio))), h = std::max(1, static_cast<int>(std::floor(cssH * ratio)));
   // SDL sized the canvas at the device's ratio: at ours instead, the picture's size.
   emscripten_set_canvas_element_size("#canvas", w, h);
@@ -87,8 +106,17 @@ SDL_Renderer* recreateSurfaceRenderer(SDL_Window* window, SDL_Renderer* old) {
 
 SDL_Surface* targetSurface(SDL_Window*) { return g_screen; }
 
+double softwareDensity() { return std::min(density().ratio, emscripten_get_device_pixel_ratio()); }
+bool softwareDensityPinned() { return density().pinned; }
+void setSoftwareDensity(double ratio) {
+  if (!density().pinned) density().ratio = std::clamp(ratio, 1.0, 3.0);
+}
+
+int softwareFramesShown() { return g_shown; }
+
 void showSurface(SDL_Window*, const SDL_Rect* parts, int count) {
   if (!g_screen) return;
+  ++g_shown;
   const SDL_Rect whole{0, 0, g_screen->w, g_screen->h};
   if (count <= 0) {
     parts = &whole;

@@ -1,6 +1,8 @@
 #pragma once
 // Colours are RGBA with channels from 0 to 1.
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include <glm/glm.hpp>
@@ -19,6 +21,12 @@ constexpr Color hex(uint32_t rgb, float alpha = 1.0f) {
 constexpr Color rgba8(int r, int g, int b, int a = 255) {
   return Color(static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f, static_cast<float>(b) / 255.0f,
                static_cast<float>(a) / 255.0f);
+}
+
+// The colour with each channel rounded to 8 bits, as a 32-bit RGBA pixel holds it.
+inline Color rounded8(Color c) {
+  auto channel = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+  return rgba8(channel(c.r), channel(c.g), channel(c.b), channel(c.a));
 }
 
 inline constexpr Color kWhite{1, 1, 1, 1};

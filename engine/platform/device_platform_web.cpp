@@ -1,7 +1,8 @@
 // The platform of a web page. Links (in a new tab) and the language are
 // SDL's, as on the desktop; sharing, the gallery, keeping awake, text entry,
 // the screen's safe area and the resources of a scene go through the page's
-// script (web/page.js, Module.nubaro), and the preferences folder is copied
+// script (web/page.js, Module.nubaro; every pack kept for offline play,
+// web/offline.js, Module.nubaroOffline), and the preferences folder is copied
 // to the browser's storage after each write.
 #include <emscripten.h>
 
@@ -62,6 +63,19 @@ class WebPlatform final : public DesktopPlatform {
   void prefetchResources(const std::vector<std::string>& paths) override {
     for (const std::string& path : paths) EM_ASM({ Module.nubaro.want(UTF8ToString($0)); }, path.c_str());
   }
+
+  // The page keeps every pack in its service worker's cache (web/offline.js).
+  OfflineKeeping offlineKeeping() override {
+    OfflineKeeping k;
+    k.offered = EM_ASM_INT({ return Module.nubaroOffline.keeping(0); }) != 0;
+    if (!k.offered) return k;
+    k.on = EM_ASM_INT({ return Module.nubaroOffline.keeping(1); }) != 0;
+    k.keptBytes = static_cast<int64_t>(EM_ASM_DOUBLE({ return Module.nubaroOffline.keeping(2); }));
+    k.allBytes = static_cast<int64_t>(EM_ASM_DOUBLE({ return Module.nubaroOffline.keeping(3); }));
+    k.retrying = EM_ASM_INT({ return Module.nubaroOffline.keeping(4); }) != 0;
+    return k;
+  }
+  void keepOffline(bool on) override { EM_ASM({ Module.nubaroOffline.keep($0 !== 0); }, on); }
 
   void keepAwake(bool on) override {
     EM_ASM({ Module.nubaro.keepAwake($0); }, on);

@@ -76,6 +76,20 @@ class Platform {
   // ad picked next), as paths without their extension. A page starts
   // downloading them; on a device they are all on hand.
   virtual void prefetchResources(const std::vector<std::string>&) {}
+  // Every resource kept on the device, for play without a connection. A
+  // device holds them all from its install (nothing to offer); a page can
+  // download those it has not kept yet into the browser's storage, when a
+  // grown-up asks for it.
+  struct OfflineKeeping {
+    bool offered = false;   // whether this platform can keep them (a page with a service worker)
+    bool on = false;        // whether it is keeping them (downloading what is missing)
+    int64_t keptBytes = 0;  // the resources' bytes kept so far (with the part of the one coming)
+    int64_t allBytes = 0;   // every resource's bytes
+    bool retrying = false;  // a download failed and waits to be tried again
+  };
+  virtual OfflineKeeping offlineKeeping() { return {}; }
+  // Starts (on) or stops keeping them; what is kept stays kept either way.
+  virtual void keepOffline(bool) {}
 };
 
 // Every link opened since the app started, on any platform.
@@ -139,6 +153,10 @@ class RecordingPlatform final : public Platform {
   bool textInput = false;
   Screen::Insets insets;  // as a phone with a notch would report
   bool reducedMotion = false;  // as a device set to reduce motion would report
+  // As a page would report its kept resources (offered only when a test says so);
+  // keepOffline() switches `on` and is recorded.
+  OfflineKeeping offline;
+  std::vector<bool> keepOfflineAsks;
   // Scenes whose resources are "still downloading", as in a web page.
   std::set<std::string, std::less<>> scenesDownloading;
 
@@ -161,6 +179,11 @@ class RecordingPlatform final : public Platform {
   void stopTextInput() override { textInput = false; }
   Screen::Insets screenInsets() override { return insets; }
   bool prefersReducedMotion() override { return reducedMotion; }
+  OfflineKeeping offlineKeeping() override { return offline; }
+  void keepOffline(bool on) override {
+    offline.on = on;
+    keepOfflineAsks.push_back(on);
+  }
 };
 
 RecordingPlatform* recordingPlatform();

@@ -23,15 +23,15 @@ Sequence winSequence(Game6_Breakout& game, Ref<SceneObject> winLayer, float time
 }  // namespace
 
 void Ball_script::start() {
-  rb = get<RigidBody2D>();
-  audioSource = get<AudioSource>();
+  body_ = get<RigidBody2D>();
+  audioSource_ = get<AudioSource>();
   paddleWith = GameHelper::DIFICULTAD != 0 ? 1.45f : 2.0f;
   maxSpeed *= FocusNavigator::timedPace();  // one-switch play: a slower ball
   if (!GameHelper::SHOW_HELP) Init();
 }
 
 void Ball_script::fixedUpdate() {
-  if (RigidBody2D* body = rb.get()) {
+  if (RigidBody2D* body = body_.get()) {
     const glm::vec2 v = body->velocity();
     const glm::vec2 kept = regulated(v, maxSpeed);
     if (kept != v) body->setVelocity(kept);
@@ -64,7 +64,7 @@ Sequence Ball_script::launchLater() {
 
 void Ball_script::InitDelay() {
   object().setParent(nullptr);  // off the carrier, where it stands
-  RigidBody2D* body = rb.get();
+  RigidBody2D* body = body_.get();
   if (!body) return;
   body->setBodyType(BodyType2D::Dynamic);
   bouncesWithoutBrick_ = 0;
@@ -73,11 +73,11 @@ void Ball_script::InitDelay() {
 }
 
 void Ball_script::play(const ClipPtr& clip, float volume) {
-  if (audioSource) audioSource->playOneShot(clip, volume);
+  if (audioSource_) audioSource_->playOneShot(clip, volume);
 }
 
 void Ball_script::onCollisionEnter2D(const Collision2D& collision) {
-  RigidBody2D* body = rb.get();
+  RigidBody2D* body = body_.get();
   SceneObject* other = collision.gameObject.get();
   if (!body || !other) return;
   if (other->tag() == "Brick") {
@@ -95,7 +95,7 @@ void Ball_script::onCollisionEnter2D(const Collision2D& collision) {
 
 void Ball_script::bouncedWithoutBrick() {
   if (++bouncesWithoutBrick_ % kBouncesBeforeNudge != 0) return;
-  RigidBody2D* body = rb.get();
+  RigidBody2D* body = body_.get();
   if (!body) return;
   // Either way at random, so that two nudges do not undo each other by rule.
   const float turn = glm::radians(Random::value() < 0.5f ? -kNudgeDegrees : kNudgeDegrees);

@@ -24,6 +24,7 @@ class Ball_script : public engine::Behaviour, public engine::ContactReceiver2D {
   float ballInitialVelocity = 600.0f;  // the launch force, newtons
   float speed = 150.0f;                // metres a second, off the paddle (the regulation brings it down)
   float maxSpeed = 5.0f;               // metres a second, the cruising speed
+  // Names kept as designed (capitals, "_", spellings): docs/glossary.md.
   engine::ClipPtr sfxBrickHit, sfxPaddleBorderHit, sfxPaddele;
   engine::Ref<engine::SceneObject> WinLayer;
   engine::Ref<Game6_Breakout> game;    // owner of the win sequence
@@ -62,8 +63,8 @@ class Ball_script : public engine::Behaviour, public engine::ContactReceiver2D {
 
   float paddleWith = 2.0f;  // 1.45 in hard mode
   int bouncesWithoutBrick_ = 0;
-  engine::Ref<engine::RigidBody2D> rb;
-  engine::Ref<engine::AudioSource> audioSource;
+  engine::Ref<engine::RigidBody2D> body_;
+  engine::Ref<engine::AudioSource> audioSource_;
 };
 
 }  // namespace game

@@ -45,6 +45,7 @@ inline constexpr std::array<int, kLayouts> kLayoutBricks{72, 66, 48, 84, 74, 100
 
 using LevelTable = std::array<std::array<int, kCells>, kLayouts>;
 
+// Names kept as designed (capitals, "_", spellings): docs/glossary.md.
 // The layouts as colour codes, built from the rows at compile time.
 inline constexpr LevelTable LEVELS = [] {
   LevelTable table{};

@@ -4,6 +4,7 @@
 
 #include "game/breakout/ball_script.h"
 #include "game/breakout/breakout_levels.h"
+#include "game/shared/ball_tag.h"
 #include "game/shared/game_helper.h"
 
 namespace game {
@@ -92,7 +93,7 @@ void Game6_Breakout::NextLevel() {
 
 void Game6_Breakout::onCollisionEnter2D(const Collision2D& collision) {
   SceneObject* other = collision.gameObject.get();
-  if (!other || other->tag() != "Ball") return;
+  if (!isBall(other)) return;
   other->setActive(false);
   if (!_STOP_GAME) OpenLoseLayer(1.0f);
 }

@@ -24,6 +24,7 @@ namespace game {
 class Game6_Breakout : public engine::Behaviour, public engine::ContactReceiver2D {
  public:
   // ---- settings ----
+  // Names kept as designed (capitals, "_", spellings): docs/glossary.md.
   engine::Ref<engine::SceneObject> INIT;
   engine::Ref<engine::SceneObject> LoseLayer;
   engine::Ref<engine::SceneObject> brickTemplate;

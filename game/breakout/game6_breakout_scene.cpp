@@ -15,6 +15,7 @@
 #include "game/breakout/brick_particles.h"
 #include "game/breakout/game6_breakout.h"
 #include "game/breakout/paddle_script.h"
+#include "game/shared/ball_tag.h"
 #include "game/shared/game_helper.h"
 #include "game/shared/room_build.h"
 #include "game/shared/spoken_help.h"
@@ -132,7 +133,7 @@ void buildGame6Breakout(Scene& scene) {
   SceneObject& carrier = field.createChild("BallCarrier");
   carrier.transform().setLocalPosition({0.0f, -3.45f, 0.0f});
   SceneObject& ball = sprite(carrier, "Ball", "breakout/ball", {0, 0}, 100.0f, 4);
-  ball.setTag("Ball");
+  ball.setTag(kBallTag);
   ball.transform().setLocalScale({0.15f, 0.15f, 1.0f});
   auto& body = ball.add<RigidBody2D>(BodyType2D::Kinematic);
   body.gravityScale = 0.0f;

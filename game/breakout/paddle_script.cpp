@@ -7,7 +7,7 @@ namespace game {
 using namespace engine;
 
 void Paddle_script::start() {
-  body = get<RigidBody2D>();
+  body_ = get<RigidBody2D>();
   measure();
 }
 
@@ -35,7 +35,7 @@ float Paddle_script::paddleX(float x) {
 }
 
 void Paddle_script::follow(const TouchPayload& sendObject) {
-  if (RigidBody2D* b = body.get()) b->setPosition({paddleX(sendObject.position.x), kHeight});
+  if (RigidBody2D* b = body_.get()) b->setPosition({paddleX(sendObject.position.x), kHeight});
 }
 
 void Paddle_script::OnTouchBegin(const TouchPayload& sendObject) { follow(sendObject); }

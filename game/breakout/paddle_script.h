@@ -39,7 +39,7 @@ class Paddle_script : public TouchListener {
   float boundarySize = 4.0f;
   float totalSize = 8.0f;
   int measuredWidth_ = 0;  // the screen width the strip was measured for
-  engine::Ref<engine::RigidBody2D> body;
+  engine::Ref<engine::RigidBody2D> body_;
 };
 
 }  // namespace game

@@ -51,6 +51,7 @@ class Game11_Characters : public TouchListener {
   engine::ClipPtr soundChange, soundGiro, soundFinalGiro, soundAcierto, soundComplet;
   engine::ClipPtr soundHelp;  // the help button's answer: a little sparkle
   engine::Ref<engine::SceneObject> WinLayer;
+  // Names kept as designed (capitals, "_", spellings): docs/glossary.md.
   // The opening help (a hand swiping a drum), switched off at the start
   // unless GameHelper::SHOW_HELP is set; the help button shows it again.
   engine::Ref<engine::SceneObject> INIT_HELP;

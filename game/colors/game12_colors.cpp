@@ -45,8 +45,8 @@ int Game12_Colors::laneOf(float x) {
 void Game12_Colors::start() {
   const std::array<Ref<SceneObject>, 3> cintas{cintaLeft, cintaCenter, cintaRight};
   for (size_t i = 0; i < cintas.size(); ++i) {
-    belts[i] = cintas[i] ? cintas[i]->get<MeshRenderer3D>() : nullptr;
-    if (!belts[i]) Log::error("Game12_Colors: belt ", i, " has no MeshRenderer3D");
+    belts_[i] = cintas[i] ? cintas[i]->get<MeshRenderer3D>() : nullptr;
+    if (!belts_[i]) Log::error("Game12_Colors: belt ", i, " has no MeshRenderer3D");
   }
   if (motion::less()) scrollSpeed *= motion::kSpeedShare;
   RestartVelocity();
@@ -60,7 +60,7 @@ void Game12_Colors::fixedUpdate() {
   const float now = Time::sinceSceneLoad();
   // The belts run even while the game waits.
   const float beltTime = std::floor(now * kBeltSteps) / kBeltSteps;
-  for (const Ref<MeshRenderer3D>& belt : belts)
+  for (const Ref<MeshRenderer3D>& belt : belts_)
     if (belt) belt->setTextureOffset({0.0f, beltTime * scrollSpeed});
   // Until the first touch only the belts, the help's hand and the figures'
   // bob move: decoration, which thirty frames a second show as well.

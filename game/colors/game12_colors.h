@@ -32,6 +32,7 @@ class Game12_Colors : public TouchListener {
   // ---- settings ----
   engine::Ref<engine::SceneObject> cintaLeft, cintaCenter, cintaRight;  // the belts of lanes 0, 1, 2
   std::array<engine::Ref<engine::SceneObject>, 3> ballList;            // one ball a colour
+  // Names kept as designed (capitals, "_", spellings): docs/glossary.md.
   engine::Ref<engine::SceneObject> INIT_HELP;                          // the help panel, on at the start
   engine::Ref<engine::AudioSource> audioSrc;
   engine::ClipPtr soundChange;   // the ball moved a lane
@@ -96,7 +97,7 @@ class Game12_Colors : public TouchListener {
   float startTime = 0.0f, elapsedTime = 0.0f;
   glm::vec2 posStart{0.0f}, posFinal{0.0f};
   int fingerID = -1;
-  std::array<engine::Ref<engine::MeshRenderer3D>, 3> belts;
+  std::array<engine::Ref<engine::MeshRenderer3D>, 3> belts_;
 };
 
 }  // namespace game

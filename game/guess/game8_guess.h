@@ -30,6 +30,7 @@ class Game8_Guess : public engine::Behaviour {
   std::vector<engine::TexturePtr> arrayImages;                       // the pictures drawn from, at least one per option
   engine::Color colorAcierto = engine::hex(0x78d660);                // a right answer's card
   engine::Color colorFallo = engine::hex(0xf26c60);                  // a wrong answer's card
+  // Names kept as designed (capitals, "_", spellings): docs/glossary.md.
   engine::Ref<engine::Image> progress_brain;
   engine::Ref<engine::SceneObject> WinLayer;
   engine::ClipPtr soundAcierto, soundFallo, soundWinIni, soundCorrectStep;

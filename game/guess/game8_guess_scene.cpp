@@ -70,18 +70,11 @@ constexpr std::array kPictures = {
     "guess/llocs_3_04",    // tent
 };
 
-RawImage& rawImage(SceneObject& parent, const std::string& name, const std::string& picture, glm::vec2 pos,
-                   glm::vec2 size, ui::Anchor anchor = ui::kCentre) {
-  auto& raw = ui::node(parent, name, pos, size, anchor).add<RawImage>();
-  if (!picture.empty()) raw.setTexture(Resources::texture(picture));
-  return raw;
-}
-
 // The hidden picture in its frame, under a grid of tiles in two blues.
 void buildPicture(SceneObject& canvas, Game8_Guess& game) {
   const ui::Anchor at{{kPictureAnchorX, 0.5f}, {kPictureAnchorX, 0.5f}, {0.5f, 0.5f}};
   SceneObject& frame = ui::image(canvas, "Picture", "guess/frame", {0, 0}, {kFrameSide, kFrameSide}, at).object();
-  game.panelImagen = rawImage(frame, "panelImagen", "", {0, 0}, {kPictureSide, kPictureSide});
+  game.panelImagen = ui::rawImage(frame, "panelImagen", "", {0, 0}, {kPictureSide, kPictureSide});
   game.panelImagen->raycastTarget = false;
 
   SceneObject& tiles = ui::node(frame, "Tiles", {0, 0}, {kPictureSide, kPictureSide});
@@ -91,7 +84,7 @@ void buildPicture(SceneObject& canvas, Game8_Guess& game) {
       const glm::vec2 pos{(static_cast<float>(col) - (kGrid - 1) / 2.0f) * kTileSize,
                           ((kGrid - 1) / 2.0f - static_cast<float>(row)) * kTileSize};
       const std::string name = "Tile" + std::to_string(row * kGrid + col);
-      RawImage& cover = rawImage(tiles, name, "", pos, {kTileSize, kTileSize});
+      RawImage& cover = ui::rawImage(tiles, name, "", pos, {kTileSize, kTileSize});
       cover.setTexture(shades[(row + col) % 2]);
       cover.raycastTarget = false;
       game.panelArrayDestapar.emplace_back(cover.object());
@@ -108,13 +101,13 @@ void buildOptions(SceneObject& canvas, Game8_Guess& game) {
   Ref<Game8_Guess> controller(game);
   for (int n = 0; n < kOptions; ++n) {
     const glm::vec2 pos{(n % 2 == 0 ? -0.5f : 0.5f) * kCardStep, (n < 2 ? 0.5f : -0.5f) * kCardStep};
-    RawImage& background = rawImage(options, "Option" + std::to_string(n), "", pos, {kCardSize, kCardSize});
+    RawImage& background = ui::rawImage(options, "Option" + std::to_string(n), "", pos, {kCardSize, kCardSize});
     background.setTexture(card);
     background.object().add<Button>().addOnClick([controller, n] {
       if (Game8_Guess* g = controller.get()) g->clickImage(n);
     });
     background.object().add<Focusable>();  // a card to play with: the keys' highlight starts on the cards
-    RawImage& picture = rawImage(background.object(), "Picture", "", {0, 0}, {kOptionPictureSize, kOptionPictureSize});
+    RawImage& picture = ui::rawImage(background.object(), "Picture", "", {0, 0}, {kOptionPictureSize, kOptionPictureSize});
     picture.raycastTarget = false;
     game.backgroundOptions.emplace_back(background);
     game.arrayOptions.emplace_back(picture);

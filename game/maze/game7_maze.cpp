@@ -49,7 +49,7 @@ void show(SceneObject* cell, const char* child, bool on) {
 
 void Game7_Maze::awake() {
   audioSrc = get<AudioSource>();
-  goalTrigger = get<BoxCollider2D>();
+  goalTrigger_ = get<BoxCollider2D>();
 }
 
 void Game7_Maze::start() {
@@ -336,7 +336,7 @@ void Game7_Maze::layout() {
     place(META->find("PocketBottom"), {0, -(s + wall) / 2.0f}, {depth + wall, wall});
     place(META->find("PocketBack"), {-(depth + wall) / 2.0f, 0}, {wall, s + 2.0f * wall});
   }
-  if (BoxCollider2D* goal = goalTrigger.get()) {
+  if (BoxCollider2D* goal = goalTrigger_.get()) {
     // Behind the fence, so the ball reaches it only once the fence is gone.
     const float reach = depth - kFenceWidth * s - 0.15f * s;
     goal->setOffset(nook + glm::vec2(-depth / 2.0f + reach / 2.0f, 0.0f));

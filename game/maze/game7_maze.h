@@ -41,6 +41,7 @@ class Game7_Maze : public TouchListener, public engine::ContactReceiver2D {
   engine::Ref<engine::SceneObject> field2d;     // the cell template
   engine::Ref<engine::SceneObject> board;       // the maze cells
   engine::Ref<engine::SceneObject> boardSombra; // their shadows, a little offset
+  // Names kept as designed (capitals, "_", spellings): docs/glossary.md.
   engine::Ref<engine::SceneObject> META;        // the goal
   engine::Ref<engine::SceneObject> ball;
   // The pull of the finger's spring on the ball, in maze cells a second² for
@@ -101,7 +102,7 @@ class Game7_Maze : public TouchListener, public engine::ContactReceiver2D {
   engine::Ref<engine::AudioSource> audioSrc;
   engine::Ref<engine::RigidBody2D> rigidBall;
   engine::Ref<engine::TargetJoint2D> ballTarget;
-  engine::Ref<engine::BoxCollider2D> goalTrigger;
+  engine::Ref<engine::BoxCollider2D> goalTrigger_;
   bool _STOP_GAME = true;
   bool _META_VISIBLE = false;
   float dirX = 0.0f, dirY = 0.0f;

@@ -233,13 +233,7 @@ void buildGame9Mole(Scene& scene) {
 
   keepDecorationsInside(canvas);
 
-  SceneObject& progress = ui::image(canvas, "Progress", "mole/bar_frame", {0, -30}, {800, 90}, ui::kTop).object();
-  Image& bar = ui::image(progress, "marcador", "mole/bar_fill", {0, 0}, {760, 54});
-  bar.setFilled(FillMethod::Horizontal, 0);
-  bar.setFillAmount(0);
-  ui::image(progress, "Goal", "ui/star", {400, 0}, {130, 130});
-  ui::keepBetweenCorners(progress, 800 + 130);
-  game.marcador = bar;
+  game.marcador = ui::progressBar(canvas, "mole");
   game.soundVictory = ui::sound("mole/victory");
 
   // A first visit says what to do; the first touch stops it.

@@ -62,7 +62,6 @@ class WAMGameController : public engine::Behaviour {
   engine::Sequence openWinLayer(float time);
 
   // Read-outs of the working state, for tests and tools.
-  int streakNow() const { return streak; }
   bool stopped() const { return _STOP_GAME; }
   glm::vec3 aim() const { return aimPosition; }
   float timeToNextWave() const { return showDelayCount; }
@@ -80,6 +79,7 @@ class WAMGameController : public engine::Behaviour {
   float showDelayCount = 0.0f;
   int streak = 1;
   engine::Ref<engine::SceneObject> soundSource;
+  // Names kept as designed (capitals, "_", spellings): docs/glossary.md.
   bool _STOP_GAME = false;
 };
 

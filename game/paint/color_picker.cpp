@@ -7,8 +7,8 @@ namespace game {
 using namespace engine;
 
 void ColorPicker::start() {
-  canvas = PaintCanvas::instance();
-  audioSource = get<AudioSource>();
+  canvas_ = PaintCanvas::instance();
+  audioSource_ = get<AudioSource>();
 }
 
 void ColorPicker::OnClick(glm::vec2 pointer) {
@@ -33,9 +33,9 @@ void ColorPicker::OnClick(glm::vec2 pointer) {
 
   pickedColor = rgba8(pixel.r, pixel.g, pixel.b, pixel.a);
   if (pickerObj) pickerObj->transform().setPosition({pointer.x, pointer.y, 0.0f});
-  if (canvas) canvas->setPaintColor(pixel);
+  if (canvas_) canvas_->setPaintColor(pixel);
   if (colorPicked) colorPicked->setColor(pickedColor);
-  if (audioSource) audioSource->playOneShot(soundPick);
+  if (audioSource_) audioSource_->playOneShot(soundPick);
 }
 
 }  // namespace game

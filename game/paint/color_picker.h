@@ -17,6 +17,7 @@ class ColorPicker : public engine::Behaviour {
   // ---- settings ----
   engine::Ref<engine::SceneObject> pickerObj;  // the marker
   engine::Ref<engine::Image> colorPicked;      // shows the chosen colour
+  // Names kept as designed (capitals, "_", spellings): docs/glossary.md.
   int alphaTolerancy = 0;  // a pixel is a colour when its alpha is at least 255 − this
   engine::ClipPtr soundPick;
 
@@ -33,13 +34,11 @@ class ColorPicker : public engine::Behaviour {
   void onPointerExit(const engine::PointerEvent&) override { OnExit(); }
   void onPointerClick(const engine::PointerEvent& e) override { OnClick(e.position); }
 
-  engine::Color picked() const { return pickedColor; }
-
  private:
   bool isDraggable = false;
   engine::Color pickedColor = engine::kWhite;
-  engine::Ref<engine::PaintCanvas> canvas;
-  engine::Ref<engine::AudioSource> audioSource;
+  engine::Ref<engine::PaintCanvas> canvas_;
+  engine::Ref<engine::AudioSource> audioSource_;
 };
 
 }  // namespace game

@@ -56,24 +56,24 @@ void setActive(const Ref<SceneObject>& o, bool on) {
 }  // namespace
 
 void Game3_PaintNumbers::start() {
-  audioSource = get<AudioSource>();
-  if (!audioSource) audioSource = &object().add<AudioSource>();
-  IDIOMA = GameHelper::IDIOMA;
-  if (IDIOMA < 0 || IDIOMA > 2) {
-    Log::error("Game3_PaintNumbers: language ", IDIOMA, " is not 0, 1 or 2; writing English");
-    IDIOMA = 0;
+  audioSource_ = get<AudioSource>();
+  if (!audioSource_) audioSource_ = &object().add<AudioSource>();
+  language_ = GameHelper::IDIOMA;
+  if (language_ < 0 || language_ > 2) {
+    Log::error("Game3_PaintNumbers: language ", language_, " is not 0, 1 or 2; writing English");
+    language_ = 0;
   }
-  canvas = PaintCanvas::instance();
-  if (!canvas) Log::error("Game3_PaintNumbers: the scene has no painting canvas; nothing can be painted");
+  canvas_ = PaintCanvas::instance();
+  if (!canvas_) Log::error("Game3_PaintNumbers: the scene has no painting canvas; nothing can be painted");
   selectPaintMode(0);
   onClickAddMask(WHITE);
   openMasks();
 }
 
 void Game3_PaintNumbers::lateUpdate() {
-  if (btnUndo) btnUndo->setInteractable(canvas && canvas->canUndo());
+  if (btnUndo) btnUndo->setInteractable(canvas_ && canvas_->canUndo());
   if (background) {
-    const RectTransform* shown = canvas && canvas->painting() ? canvas->get<RectTransform>() : nullptr;
+    const RectTransform* shown = canvas_ && canvas_->painting() ? canvas_->get<RectTransform>() : nullptr;
     const Rect r = shown ? shown->screenRect() : Rect{};
     const bool covered = r.x <= 0.5f && r.y <= 0.5f && r.x + r.width >= static_cast<float>(Screen::width()) - 0.5f &&
                          r.y + r.height >= static_cast<float>(Screen::height()) - 0.5f;
@@ -82,7 +82,7 @@ void Game3_PaintNumbers::lateUpdate() {
 }
 
 void Game3_PaintNumbers::play(const ClipPtr& clip) {
-  if (audioSource) audioSource->playOneShot(clip);
+  if (audioSource_) audioSource_->playOneShot(clip);
 }
 
 // ---- canvases ----
@@ -95,7 +95,7 @@ void Game3_PaintNumbers::onClickAddMask(int pos) {
   play(soundNew);
   // The painting is cleared by letting the old canvas go first: two canvases
   // of the screen's size are never in memory together.
-  if (canvas) canvas->setPicture(nullptr);
+  if (canvas_) canvas_->setPicture(nullptr);
   const bool page = pos < PAGES;
   TexturePtr picture;
   SDL_Rect pageArea{0, 0, 0, 0};  // where the page lies in its margins; fills stay on it
@@ -115,12 +115,12 @@ void Game3_PaintNumbers::onClickAddMask(int pos) {
   }
   if (!picture) picture = CreateImageColor({255, 255, 255, 255});  // a missing page: paint on white
 
-  if (canvas && picture) {
-    canvas->setPicture(picture);
-    if (pageArea.w > 0) canvas->setFillBounds(pageArea);
+  if (canvas_ && picture) {
+    canvas_->setPicture(picture);
+    if (pageArea.w > 0) canvas_->setFillBounds(pageArea);
     brushPaintSize_ = picture->height() / 140;
     brushEraseSize_ = picture->height() / 60;
-    canvas->setBrushSize(brushPaintSize_);
+    canvas_->setBrushSize(brushPaintSize_);
   }
   onClickCloseMasks();
   paintMode();
@@ -129,7 +129,7 @@ void Game3_PaintNumbers::onClickAddMask(int pos) {
     for (size_t k = 0; k < PAGES && k < fruitsList->childCount(); ++k) fruitsList->child(k)->setActive(false);
     if (page && static_cast<size_t>(pos) < fruitsList->childCount()) fruitsList->child(static_cast<size_t>(pos))->setActive(true);
   }
-  if (txtNumberName) txtNumberName->setText(page ? _array_txt_numbers[static_cast<size_t>(IDIOMA)][static_cast<size_t>(pos)] : "");
+  if (txtNumberName) txtNumberName->setText(page ? _array_txt_numbers[static_cast<size_t>(language_)][static_cast<size_t>(pos)] : "");
   GameHelper::ShowIntestitial();
 }
 
@@ -181,7 +181,7 @@ void Game3_PaintNumbers::onClickClearAll() { onClickOpenMasks(); }
 void Game3_PaintNumbers::onClickOpenColor() {
   play(soundClick);
   setActive(colorLayout, true);
-  if (canvas) canvas->setEnabled(false);
+  if (canvas_) canvas_->setEnabled(false);
 }
 
 void Game3_PaintNumbers::onClickCloseColor() {
@@ -191,11 +191,11 @@ void Game3_PaintNumbers::onClickCloseColor() {
 
 void Game3_PaintNumbers::closeColor() {
   setActive(colorLayout, false);
-  if (canvas) {
-    canvas->setEnabled(true);
-    const SDL_Color c = canvas->paintColor();
+  if (canvas_) {
+    canvas_->setEnabled(true);
+    const SDL_Color c = canvas_->paintColor();
     if (colorSwatch) colorSwatch->setColor(rgba8(c.r, c.g, c.b, c.a));
-    if (canvas->mode() == PaintCanvas::Mode::Fill) return;
+    if (canvas_->mode() == PaintCanvas::Mode::Fill) return;
   }
   paintMode();
 }
@@ -218,19 +218,19 @@ void Game3_PaintNumbers::onClickPaintMode() {
 }
 
 void Game3_PaintNumbers::paintMode() {
-  if (canvas) canvas->setBrushMode();
+  if (canvas_) canvas_->setBrushMode();
   selectPaintMode(0);
 }
 
 void Game3_PaintNumbers::onClickEraseMode() {
   play(soundTool);
-  if (canvas) canvas->setEraserMode();
+  if (canvas_) canvas_->setEraserMode();
   selectPaintMode(2);
 }
 
 void Game3_PaintNumbers::onClickFillMode() {
   play(soundTool);
-  if (canvas) canvas->setFillMode();
+  if (canvas_) canvas_->setFillMode();
   // The brush button brings the brush back.
   setActive(btnPaint, true);
   setActive(btnErase, false);
@@ -242,13 +242,13 @@ void Game3_PaintNumbers::selectPaintMode(int mode) {
   setActive(btnPaint, mode != 0);
   setActive(btnErase, mode == 0);
   setActive(fillChosen, false);
-  if (canvas) canvas->setBrushSize(mode == 0 ? brushPaintSize_ : brushEraseSize_);
+  if (canvas_) canvas_->setBrushSize(mode == 0 ? brushPaintSize_ : brushEraseSize_);
 }
 
 void Game3_PaintNumbers::onClickUndo() {
-  if (!canvas || !canvas->canUndo()) return;
+  if (!canvas_ || !canvas_->canUndo()) return;
   play(soundUndo);
-  canvas->undo();
+  canvas_->undo();
 }
 
 // ---- saving ----
@@ -304,7 +304,7 @@ Sequence Game3_PaintNumbers::savePhotoAndroid() {
     play(soundSaved);
   } else {
     Log::error("the picture could not be saved: ", saved.error);
-    setLoadingText(_array_txt_not_saved[static_cast<size_t>(IDIOMA)]);
+    setLoadingText(_array_txt_not_saved[static_cast<size_t>(language_)]);
     play(soundFailed);
     overlay = FAILED_TIME;
   }

@@ -33,6 +33,7 @@ class Game3_PaintNumbers : public engine::Behaviour {
   static constexpr SDL_Color MARGIN_TALL{255, 255, 255, 255}; // above and below it on a taller one
 
   using WordTable = std::array<std::array<const char*, PAGES>, 3>;  // [language][page]
+  // Names kept as designed (capitals, "_", spellings): docs/glossary.md.
   static const WordTable _array_txt_numbers;
   // "The picture could not be saved." in each language.
   static const std::array<const char*, 3> _array_txt_not_saved;
@@ -102,12 +103,12 @@ class Game3_PaintNumbers : public engine::Behaviour {
   engine::Sequence savePhotoAndroid();
   engine::Sequence finishLoadingLayout(float delay);
 
-  engine::Ref<engine::PaintCanvas> canvas;
-  engine::Ref<engine::AudioSource> audioSource;
+  engine::Ref<engine::PaintCanvas> canvas_;
+  engine::Ref<engine::AudioSource> audioSource_;
   bool IS_SAVING_PHOTO = false;
   int brushPaintSize_ = 0;
   int brushEraseSize_ = 0;
-  int IDIOMA = 0;
+  int language_ = 0;
 };
 
 }  // namespace game

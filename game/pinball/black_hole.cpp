@@ -1,16 +1,11 @@
 #include "game/pinball/black_hole.h"
 
-#include "game/pinball/ball_tag.h"
-#include "game/pinball/out.h"
-#include "game/pinball/txt_points_script.h"
+#include "game/shared/ball_tag.h"
+#include "game/pinball/scoring.h"
 
 namespace game {
 
 using namespace engine;
-
-namespace {
-constexpr float kPopupRise = 2.0f;
-}
 
 RigidBody3D* BlackHole::ballBody() const { return ball ? ball->get<RigidBody3D>() : nullptr; }
 
@@ -21,9 +16,7 @@ void BlackHole::play(const ClipPtr& clip) {
 void BlackHole::onTriggerEnter3D(Collider3D& other) {
   if (!isBall(&other.object())) return;
   play(soundClipIn);
-  Out::PinballAddPoints(points);
-  showPointsPopup(pointsTemplate.get(), transform().position() + glm::vec3(0, kPopupRise, 0), points, pointsColor,
-                  *this);
+  scorePoints(*this, points, pointsTemplate.get(), transform().position(), pointsColor);
   if (RigidBody3D* b = ballBody()) {
     b->stop();
     heldAt_ = b->position();

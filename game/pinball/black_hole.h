@@ -26,6 +26,7 @@ class BlackHole : public engine::Behaviour, public engine::ContactHandler3D {
   engine::Ref<engine::SceneObject> ball;               // carries the ball's RigidBody3D
   engine::Ref<engine::SceneObject> exitHoleTransform;  // where the ball comes out
   engine::Ref<engine::SceneObject> delantero;          // switched on when the ball falls in
+  // Names kept as designed (capitals, "_", spellings): docs/glossary.md.
   bool DIRECTIONAL_IMPULSE = false;
   float forceX = 100.0f, forceZ = 100.0f;  // the exit kick
 

@@ -1,6 +1,6 @@
 #include "game/pinball/detecta_saque.h"
 
-#include "game/pinball/ball_tag.h"
+#include "game/shared/ball_tag.h"
 #include "game/pinball/out.h"
 
 namespace game {

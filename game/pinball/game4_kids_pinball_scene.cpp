@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "game/pinball/ball_tag.h"
+#include "game/shared/ball_tag.h"
 #include "game/shared/room_build.h"
 #include "game/shared/spoken_help.h"
+#include "game/shared/stage_build.h"
 #include "game/shared/ui_build.h"
 #include "game/pinball/detecta_saque.h"
 #include "game/pinball/generic_component.h"
@@ -27,33 +28,32 @@ namespace game {
 using namespace engine;
 using namespace table;
 
-void buildGame4KidsPinball(Scene& scene) {
-  TableBuilder t(scene);
-  const ClipPtr bounce = ui::sound("pinball/bounce");
+namespace {
 
-  // ---- camera and light: from the player's end, a little above ----
-  SceneObject& camObject = scene.create("Main Camera");
-  camObject.setTag("MainCamera");
-  camObject.transform().setLocalPosition({kCentreX, 15.5f, -18.5f});
-  camObject.transform().setLocalRotation(glm::angleAxis(glm::radians(39.0f), glm::vec3(1, 0, 0)));
-  auto& cam = camObject.add<Camera>();
-  cam.orthographic = false;
-  cam.background = hex(0x9fdcff);
-  auto& fit = camObject.add<CameraFit>();
-  // Wide, the counter has a band above the table and the back and serve
-  // buttons stand beside it; tall, the counter and
-  // the back button have a band above it, the serve button and the help one
-  // below it.
-  fit.wide = {.top = 0.15f, .bottom = 0.01f, .left = 0.1f, .right = 0.19f};
-  fit.tall = {.top = 0.07f, .bottom = 0.25f, .left = 0.02f, .right = 0.02f};
+// From the player's end, a little above. Wide, the counter has a band above
+// the table and the back and serve buttons stand beside it; tall, the counter
+// and the back button have a band above it, the serve button and the help
+// one below it.
+constexpr room::View kView{.position = {kCentreX, 15.5f, -18.5f},
+                           .tilt = 39.0f,
+                           .perspective = true,
+                           .background = hex(0x9fdcff),
+                           .wide = {.top = 0.15f, .bottom = 0.01f, .left = 0.1f, .right = 0.19f},
+                           .tall = {.top = 0.07f, .bottom = 0.25f, .left = 0.02f, .right = 0.02f}};
+
+}  // namespace
+
+void buildGame4KidsPinball(Scene& scene) {
+  // The controller's object is the drain, at the foot of the table.
+  auto [out, camera, fit] = room::openWorld<Out>(scene, kView, room::Touches::None);
   fit.aim = true;
   for (float x : {kFieldLeft - 0.3f, kOuterRight + 0.3f})
     for (float z : {kBottom - 0.2f, kTopArcZ + kArcRadius + 0.3f})
       for (float y : {0.0f, kWallHeight}) fit.bounds.push_back({x, y, z});
-  SceneObject& sun = scene.create("Light");
-  sun.transform().setLocalRotation(glm::quatLookAt(glm::normalize(glm::vec3(0.35f, -1.0f, 0.55f)), glm::vec3(0, 1, 0)) *
-                                   glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0)));
-  sun.add<Light3D>();
+  stage::sun(scene, {0.35f, -1.0f, 0.55f});
+
+  TableBuilder t(scene);
+  const ClipPtr bounce = ui::sound("pinball/bounce");
 
   // ---- the table: its body (the floor, which the flippers hang from), field and frame ----
   SceneObject& table = scene.create("Table");
@@ -107,9 +107,9 @@ void buildGame4KidsPinball(Scene& scene) {
   rubber(t.wall("RightGuide", rightGuide, kWall, 0.2f));
   t.wall("LeftApron", leftApron, kWall, 0.1f);
   t.wall("RightApron", mirror(leftApron), kWall, 0.1f);
-  // The corners under the guides are filled, so nothing can lodge there.
-  // The corners outside the guides are filled, so nothing can lodge there; the
-  // flippers' pivots sit in the notch between guide and apron.
+  // The corners between each guide and apron and the side wall below them are
+  // filled, so nothing can lodge there; the flippers' pivots sit in the notch
+  // between guide and apron.
   const std::vector<glm::vec2> leftCorner{{kFieldLeft, -3.6f}, leftGuideEnd,      {-2.75f, -6.3f},
                                           {-1.35f, -7.4f},     {-1.35f, kBottom}, {kFieldLeft, kBottom}};
   std::vector<glm::vec2> rightCorner = mirror(leftCorner);
@@ -123,10 +123,10 @@ void buildGame4KidsPinball(Scene& scene) {
   lid.setActive(false);
 
   // ---- rubber slings above the flippers: they kick, flash and score ----
-  SceneObject& popup = scene.create("PointsPopup");
-  popup.add<Text3D>().height = 0.9f;
-  popup.add<TxtPointsScript>();
-  popup.setActive(false);
+  SceneObject& popupTemplate = scene.create("PointsPopup");
+  popupTemplate.add<Text3D>().height = 0.9f;
+  popupTemplate.add<TxtPointsScript>();
+  popupTemplate.setActive(false);
   const std::vector<glm::vec2> leftSling{{-4.5f, -2.1f}, {-3.45f, -2.95f}, {-3.3f, -4.85f}, {-4.5f, -3.6f}};
   const ClipPtr slingSound = ui::sound("pinball/sling");
   int slingIndex = 0;
@@ -137,7 +137,7 @@ void buildGame4KidsPinball(Scene& scene) {
     g.audioSource = sling.add<AudioSource>();
     g.soundClip = slingSound;
     g.POINTS_EFFECT = true;
-    g.txtPointsTemplate = popup;
+    g.txtPointsTemplate = popupTemplate;
     g.points = 10;
     g.pointsColor = hex(0x7dff9a);
     g.COLOR_EFFECT = true;
@@ -193,13 +193,12 @@ void buildGame4KidsPinball(Scene& scene) {
   }
 
   // ---- the drain ----
-  SceneObject& drainObject = scene.create("Out");
+  SceneObject& drainObject = out.object();
   drainObject.transform().setLocalPosition({kCentreX, 0.5f, kBottom + 0.35f});
   drainObject.add<BoxCollider3D>().setSize({2.4f, 1.0f, 0.7f});
   drainObject.add<MeshRenderer3D>(Mesh::box({2.4f, 0.02f, 0.7f}), kDrain).layer = -1;
-  auto& out = drainObject.add<Out>();
   drainObject.add<KeysForGame>().keys = {"Left", "Right"};
-  out.audioSource = drainObject.add<AudioSource>();
+  out.audioSource = drainObject.get<AudioSource>();
   out.soundClip = ui::sound("pinball/drain");
   out.boundaryTapa = lid;
 
@@ -257,7 +256,7 @@ void buildGame4KidsPinball(Scene& scene) {
   ui::spokenHelp(help, "help/pinball", true);
   out.INIT_HELP = help;
 
-  buildKidsElements(t, scene, {popup, ball, canvas, out});
+  buildKidsElements(t, scene, {popupTemplate, ball, canvas, out});
 
   out._winLayer = room::close(canvas);
 

@@ -1,8 +1,7 @@
 #include "game/pinball/generic_component.h"
 
-#include "game/pinball/ball_tag.h"
-#include "game/pinball/out.h"
-#include "game/pinball/txt_points_script.h"
+#include "game/shared/ball_tag.h"
+#include "game/pinball/scoring.h"
 
 namespace game {
 
@@ -27,9 +26,7 @@ void GenericComponent::onCollisionEnter3D(const Collision3D& collision) {
     }
   }
   if (POINTS_EFFECT) {
-    showPointsPopup(txtPointsTemplate.get(), transform().position() + glm::vec3(0, kPopupRise, 0), points, pointsColor,
-                    *this);
-    Out::PinballAddPoints(points);
+    scorePoints(*this, points, txtPointsTemplate.get(), transform().position(), pointsColor);
   }
   if (SCALE_EFFECT && objectTransform) objectTransform->transform().setLocalScale(initScale + addScale);
   if (COLOR_EFFECT && objectRenderer) objectRenderer->setColor(applyColor);

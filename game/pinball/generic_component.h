@@ -19,6 +19,7 @@ class GenericComponent : public engine::Behaviour, public engine::ContactHandler
   engine::Ref<engine::SceneObject> objectTransform;    // the part that swells; own object when unset
   engine::ClipPtr soundClip;
   engine::Ref<engine::AudioSource> audioSource;
+  // Names kept as designed (capitals, "_", spellings): docs/glossary.md.
   bool POINTS_EFFECT = false;
   engine::Ref<engine::SceneObject> txtPointsTemplate;
   int points = 25;
@@ -35,13 +36,9 @@ class GenericComponent : public engine::Behaviour, public engine::ContactHandler
   engine::Ref<engine::SceneObject> platillo;
 
   static constexpr float kRestoreAfter = 0.25f;  // seconds
-  static constexpr float kPopupRise = 2.0f;      // world units above the element
 
   void start() override;
   void onCollisionEnter3D(const engine::Collision3D& collision) override;
-
-  glm::vec3 startScale() const { return initScale; }
-  engine::Color startColor() const { return initColor; }
 
  private:
   engine::Sequence restore();

@@ -11,6 +11,7 @@
 #include <numbers>
 #include <string>
 
+#include "game/shared/stage_build.h"
 #include "game/shared/ui_build.h"
 #include "game/pinball/black_hole.h"
 #include "game/pinball/generic_component.h"
@@ -71,15 +72,6 @@ std::vector<glm::vec2> starOutline(float outer, float inner) {
   return out;
 }
 
-MeshRenderer3D& drawn(SceneObject& parent, const std::string& name, MeshPtr mesh, Color colour, glm::vec3 at,
-                      int layer = 0) {
-  SceneObject& o = parent.createChild(name);
-  o.transform().setLocalPosition(at);
-  auto& r = o.add<MeshRenderer3D>(std::move(mesh), colour);
-  r.layer = layer;
-  return r;
-}
-
 void bumpers(Scene& scene, const KidsTableParts& parts) {
   const ClipPtr pop = ui::sound("pinball/bumper");
   int n = 0;
@@ -92,15 +84,15 @@ void bumpers(Scene& scene, const KidsTableParts& parts) {
     solid.setOffset({0, kColliderHeight * 0.5f, 0});
     solid.bounciness = 0.5f;
     SceneObject& shape = o.createChild("Shape");
-    drawn(shape, "Body", Mesh::cylinder(kBumperRadius, 0.6f, 20), b.body, {0, 0.3f, 0});
-    MeshRenderer3D& cap = drawn(shape, "Cap", Mesh::cylinder(kBumperRadius * 0.7f, 0.08f, 20), b.cap, {0, 0.64f, 0});
+    stage::mesh(shape, "Body", Mesh::cylinder(kBumperRadius, 0.6f, 20), b.body, {0, 0.3f, 0});
+    MeshRenderer3D& cap = stage::mesh(shape, "Cap", Mesh::cylinder(kBumperRadius * 0.7f, 0.08f, 20), b.cap, {0, 0.64f, 0});
     auto& g = o.add<GenericComponent>();
     g.objectRenderer = cap;
     g.objectTransform = shape;
     g.audioSource = o.add<AudioSource>();
     g.soundClip = pop;
     g.POINTS_EFFECT = true;
-    g.txtPointsTemplate = parts.popup;
+    g.txtPointsTemplate = parts.popupTemplate;
     g.points = b.points;
     g.pointsColor = b.body;
     g.SCALE_EFFECT = true;
@@ -118,13 +110,13 @@ void hole(Scene& scene, const KidsTableParts& parts) {
   auto& area = o.add<SphereCollider3D>();
   area.setTrigger(true);
   area.setRadius(0.45f);
-  drawn(o, "Pit", Mesh::cylinder(0.55f, 0.02f, 24), hex(0x1a0f3d), {0, -kBallRadius + 0.01f, 0}, -1).lit = false;
-  drawn(o, "Rim", Mesh::cylinder(0.62f, 0.015f, 24), hex(0x9b5cff), {0, -kBallRadius + 0.005f, 0}, -1);
+  stage::mesh(o, "Pit", Mesh::cylinder(0.55f, 0.02f, 24), hex(0x1a0f3d), {0, -kBallRadius + 0.01f, 0}, -1).lit = false;
+  stage::mesh(o, "Rim", Mesh::cylinder(0.62f, 0.015f, 24), hex(0x9b5cff), {0, -kBallRadius + 0.005f, 0}, -1);
   // Its front piece: eight lights round the hole, lit by the first ball in.
   SceneObject& lights = o.createChild("Lights");
   for (int i = 0; i < 8; ++i) {
     const float a = static_cast<float>(i) * std::numbers::pi_v<float> / 4.0f;
-    drawn(lights, "Light" + std::to_string(i), Mesh::sphere(0.09f, 4, 8), hex(0xfff36b),
+    stage::mesh(lights, "Light" + std::to_string(i), Mesh::sphere(0.09f, 4, 8), hex(0xfff36b),
           {std::cos(a) * 0.78f, -kBallRadius + 0.08f, std::sin(a) * 0.78f})
         .lit = false;
   }
@@ -132,7 +124,7 @@ void hole(Scene& scene, const KidsTableParts& parts) {
   SceneObject& exit = scene.create("BlackHoleExit");
   exit.transform().setLocalPosition(at(kHoleExit, kBallRadius));
   auto& h = o.add<BlackHole>();
-  h.pointsTemplate = parts.popup;
+  h.pointsTemplate = parts.popupTemplate;
   h.pointsColor = hex(0xc28bff);
   h.audioSource = o.add<AudioSource>();
   h.soundClipIn = ui::sound("pinball/hole_in");
@@ -158,7 +150,7 @@ void kickZone(TableBuilder& t, Scene& scene, const KidsTableParts& parts) {
       t.marking("Arrow2", {{-0.35f, 0.05f}, {0.0f, 0.6f}, {0.35f, 0.05f}, {0.0f, 0.3f}}, hex(0x5ff0ff), &o);
   arrow2.transform().setLocalPosition({0, -kBallRadius + 0.01f, 0});
   auto& z = o.add<ZoneImpulse>();
-  z.pointsTemplate = parts.popup;
+  z.pointsTemplate = parts.popupTemplate;
   z.pointsColor = hex(0x5ff0ff);
   z.audioSource = o.add<AudioSource>();
   z.soundClip = ui::sound("pinball/zone");
@@ -211,7 +203,7 @@ void piano(Scene& scene, const KidsTableParts& parts) {
     p.soundClipFinish = tune;
     p.audioSource = source;
     p.POINTS_EFFECT = true;
-    p.txtPointsTemplate = parts.popup;
+    p.txtPointsTemplate = parts.popupTemplate;
     p.points = 25;
     p.pointsColor = kKeyColours[static_cast<size_t>(i)];
     p.DIRECTIONAL_FORCE = true;
@@ -243,7 +235,7 @@ void stars(Scene& scene, const KidsTableParts& parts) {
     auto& area = star.add<SphereCollider3D>();
     area.setTrigger(true);
     area.setRadius(0.35f);
-    drawn(star, "Shape", starMesh, kGold, {0, 0.05f, 0});
+    stage::mesh(star, "Shape", starMesh, kGold, {0, 0.05f, 0});
     // Its sparkles, on the screen over it.
     SceneObject& sparkles = ui::node(parts.canvas, "Sparkles" + std::to_string(i), {0, 0}, {10, 10});
     sparkles.add<WorldSparkles>().anchor = star;
@@ -259,7 +251,7 @@ void stars(Scene& scene, const KidsTableParts& parts) {
     ps.colors = {kGold, hex(0xffffff), hex(0xfff36b), hex(0xffb21f)};
     sparkles.setActive(false);
     auto& s = star.add<Star>();
-    s.pointsTemplate = parts.popup;
+    s.pointsTemplate = parts.popupTemplate;
     s.pointsColor = kGold;
     s.starsObjects = group;
     s.particleObject = sparkles;
@@ -274,12 +266,12 @@ void stars(Scene& scene, const KidsTableParts& parts) {
   auto& area = pad.add<SphereCollider3D>();
   area.setTrigger(true);
   area.setRadius(0.4f);
-  auto& top = drawn(pad, "Pad", Mesh::quad({0.9f, 0.9f}), kWhite, {0, -kBallRadius + 0.02f, 0}, -1);
+  auto& top = stage::mesh(pad, "Pad", Mesh::quad({0.9f, 0.9f}), kWhite, {0, -kBallRadius + 0.02f, 0}, -1);
   top.object().transform().setLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0)));
   top.setTexture(Resources::texture("pinball/star_pad"));
   top.lit = false;
   auto& a = pad.add<ActiveStar>();
-  a.txtPointsTemplate = parts.popup;
+  a.txtPointsTemplate = parts.popupTemplate;
   a.pointsColor = hex(0xc28bff);
   a.starsObjects = group;
   a.stars = all;
@@ -292,7 +284,7 @@ void kicker(Scene& scene) {
   o.transform().setLocalPosition({kCentreX, 0.5f, -7.7f});
   auto& solid = o.add<BoxCollider3D>();
   solid.setSize({1.6f, 1.0f, 0.3f});
-  auto& body = drawn(o, "Bar", Mesh::box({1.6f, 0.4f, 0.3f}), hex(0xff8a1f), {0, -0.3f, 0});
+  auto& body = stage::mesh(o, "Bar", Mesh::box({1.6f, 0.4f, 0.3f}), hex(0xff8a1f), {0, -0.3f, 0});
   auto& k = o.add<AjudaInicialKids>();
   k.audioSource = o.add<AudioSource>();
   k.soundClip = ui::sound("pinball/kicker");

@@ -12,10 +12,10 @@ class Out;
 
 // What the elements are wired to, from the table itself.
 struct KidsTableParts {
-  engine::SceneObject& popup;  // the points pop-up template
+  engine::SceneObject& popupTemplate;  // the points pop-up's
   engine::SceneObject& ball;
   engine::SceneObject& canvas;  // the screen, for the stars' sparkles
-  Out& out;                     // the drain
+  Out& out;                     // the controller, on the drain
 };
 
 void buildKidsElements(table::TableBuilder& t, engine::Scene& scene, const KidsTableParts& parts);

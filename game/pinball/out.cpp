@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "game/pinball/ball_tag.h"
+#include "game/shared/ball_tag.h"
 #include "game/shared/game_helper.h"
 
 namespace game {

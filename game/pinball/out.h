@@ -1,14 +1,15 @@
 #pragma once
-// Out: the drain at the foot of the table, which also keeps the score. When
-// the scene starts it sets the table's gravity (rolling the ball towards the
-// player) and clears the score; every element of the table scores through
-// PinballAddPoints; the counter shows the score in ten digits on every frame.
-// The first time the ball reaches the drain the game ends: the drain sound,
-// the lane opens again, and 3 seconds later the win layer comes up. There is
-// one ball and no losing.
+// Out: the pinball's controller. It owns the score, the drain and the result:
+// when the scene starts it sets the table's gravity (rolling the ball towards
+// the player) and clears the score; every piece of the table scores through
+// PinballAddPoints (scoring.h); the counter shows the score in ten digits on
+// every frame. The first time the ball reaches the drain the game ends: the
+// drain sound, the lane opens again, and 3 seconds later the win layer comes
+// up. There is one ball and no losing.
 //
-// Scene contract: on the drain object, a solid collider at the bottom of the
-// table; the ball is the body tagged kBallTag (ball_tag.h).
+// Scene contract: on the world room's controller object ("GameController"),
+// which is the drain, a solid collider at the bottom of the table; the ball
+// is the body tagged kBallTag (game/shared/ball_tag.h).
 
 #include "engine/engine.h"
 
@@ -19,6 +20,7 @@ class Out : public engine::Behaviour, public engine::ContactHandler3D {
   // ---- settings ----
   engine::Ref<engine::SceneObject> boundaryTapa;  // the launch lane's lid (optional)
   engine::Ref<engine::Text> txtPoints;            // the score counter
+  // Names kept as designed (capitals, "_", spellings): docs/glossary.md.
   engine::Ref<engine::SceneObject> INIT_HELP;     // the help panel
   engine::ClipPtr soundClip;                      // the drain sound (optional)
   engine::Ref<engine::AudioSource> audioSource;

@@ -76,8 +76,6 @@ class Paddle : public engine::Behaviour {
     return Side::raisedByAxis(engine::Input::axis("Horizontal"));
   }
 
-  bool soundArmed() const { return playSound; }
-
  private:
   engine::Ref<engine::AudioSource> audio_;
   bool playSound = true;

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "game/pinball/ball_tag.h"
+#include "game/shared/ball_tag.h"
 #include "game/pinball/out.h"
 
 namespace game {

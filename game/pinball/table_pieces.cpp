@@ -1,6 +1,6 @@
 #include "game/pinball/table_pieces.h"
 
-#include "game/pinball/ball_tag.h"
+#include "game/shared/ball_tag.h"
 
 #include <algorithm>
 #include <cmath>

@@ -10,14 +10,9 @@ namespace game {
 
 using namespace engine;
 
-Color32 Color32::from(Color c) {
-  auto b = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
-  return {b(c.r), b(c.g), b(c.b), b(c.a)};
-}
-
 void TxtPointsScript::start() {
   if (auto* text = get<Text3D>()) {
-    text->setColor(initColor.color());
+    text->setColor(initColor);
     char shown[16];
     std::snprintf(shown, sizeof shown, "+%d", points);
     text->setText(shown);
@@ -27,9 +22,9 @@ void TxtPointsScript::start() {
 
 Sequence TxtPointsScript::fade() {
   for (int k = 0; k < 10; ++k) {
-    Color32 step = initColor;
-    step.a = static_cast<uint8_t>(255 - 25 * k);
-    if (auto* text = get<Text3D>()) text->setColor(step.color());
+    Color step = initColor;
+    step.a = static_cast<float>(255 - 25 * k) / 255.0f;
+    if (auto* text = get<Text3D>()) text->setColor(step);
     co_await seconds(0.1f);
   }
   co_await seconds(0.1f);
@@ -56,7 +51,7 @@ SceneObject* showPointsPopup(const SceneObject* popupTemplate, glm::vec3 worldPo
   copy.transform().setLocalRotation(popupTemplate->transform().rotation());
   if (auto* script = copy.get<TxtPointsScript>()) {
     script->points = points;
-    script->initColor = Color32::from(color);
+    script->initColor = rounded8(color);
   }
   copy.setActive(true);
   return &copy;

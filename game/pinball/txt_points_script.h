@@ -7,27 +7,14 @@
 // Scene contract: on a template object (switched off) that carries a Text3D;
 // showPointsPopup clones it.
 
-#include <cstdint>
-
 #include "engine/engine.h"
 
 namespace game {
 
-// A colour with 8-bit channels.
-struct Color32 {
-  uint8_t r = 255, g = 255, b = 255, a = 255;
-  static Color32 from(engine::Color c);
-  engine::Color color() const {
-    return {static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f, static_cast<float>(b) / 255.0f,
-            static_cast<float>(a) / 255.0f};
-  }
-  bool operator==(const Color32&) const = default;
-};
-
 class TxtPointsScript : public engine::Behaviour {
  public:
-  int points = 0;     // the number shown
-  Color32 initColor;  // the text colour
+  int points = 0;                            // the number shown
+  engine::Color initColor = engine::kWhite;  // the text colour, 8 bits a channel (see rounded8)
 
   void start() override;
 

@@ -1,5 +1,6 @@
 #include "game/pizza/game10_pizza.h"
 
+#include <algorithm>
 #include <numeric>
 #include <optional>
 
@@ -10,29 +11,48 @@
 namespace game {
 
 using namespace engine;
+using pizza::Phase;
+using pizza::row;
+using pizza::Step;
 
 namespace {
 
-constexpr int kBaseSteps = 4;       // steps 0 to 3: plate, dough, tomato, cheese
-constexpr int kToppingKinds = 4;    // steps 4 to 7
 constexpr int kMaxToppings = 9;     // toppings of one kind under zonaObjectes
-constexpr int kCutStep = 8;
-constexpr int kEatStep = 9;
 constexpr float kZoneShare = 0.9f;  // of the zone's height: the side of the square drops land in
 constexpr float kSlideTime = 2.0f;
 constexpr float kCountDelay = 0.25f;
 constexpr float kBiteTime = 1.5f;
 constexpr const char* kNumbersFolder = "sounds/1_numbers/";
 
+// The product of the local scales from `o` up to the canvas: what the canvas's
+// scale factor does not already hold (the pizza grows on an upright screen).
+float scaleWithin(const SceneObject& o, const SceneObject& canvas) {
+  float scale = 1.0f;
+  for (const SceneObject* at = &o; at && at != &canvas; at = at->parent()) scale *= at->transform().localScale().y;
+  return scale;
+}
+
 }  // namespace
+
+std::array<std::string, pizza::kStepCount> Game10_Pizza::stepPictureNames() {
+  std::array<std::string, pizza::kStepCount> names;
+  for (int i = 0; i < pizza::kStepCount; ++i) names[static_cast<size_t>(i)] = row(i).picture;
+  return names;
+}
+
+std::array<int, pizza::kStepCount> Game10_Pizza::stepDrops() {
+  std::array<int, pizza::kStepCount> drops{};
+  for (int i = 0; i < pizza::kStepCount; ++i) drops[static_cast<size_t>(i)] = row(i).drops;
+  return drops;
+}
 
 void Game10_Pizza::start() {
   audioSource = require<AudioSource>();
   if (const auto* canvas = require<Canvas>()) _SCALE_FACTOR = canvas->scaleFactor();
 
   if (!listTouch || listTouch->childCount() < kPieces || !zonaContacte || !zonaObjectes ||
-      spriteIngredients.size() < kToppingKinds || lletrero.size() < kToppingKinds ||
-      lletreroTapa.size() < kToppingKinds) {
+      spriteIngredients.size() < pizza::kToppingKinds || lletrero.size() < pizza::kPlaces ||
+      lletreroTapa.size() < pizza::kPlaces) {
     Log::error("Game10_Pizza: the scene lacks pieces, the drop zone, the toppings, four topping pictures or four "
                "signs with their covers");
   }
@@ -45,18 +65,22 @@ void Game10_Pizza::start() {
   std::array<int, 4> order{0, 1, 2, 3};
   GameHelper::RandomizeArray(order);
 
+  // The base pieces rest at the starting places and take the base pictures in
+  // their shuffled order; the topping pieces take the toppings in another.
+  const int base = pizza::firstStepOf(Phase::Base), toppings = pizza::firstStepOf(Phase::Toppings);
   for (int k = 0; k < 4; ++k) {
     const size_t c = static_cast<size_t>(k);
-    if (SceneObject* base = piece(k)) {
-      posIniObject[c] = base->transform().localPosition();
-      if (auto* img = base->require<Image>()) img->setSprite(spriteBasePizza[c]);
+    if (SceneObject* b = piece(base + k)) {
+      posIniObject[static_cast<size_t>(row(base + k).place)] = b->transform().localPosition();
+      if (auto* img = b->require<Image>()) img->setSprite(spriteBasePizza[c]);
     }
     const size_t shown = static_cast<size_t>(order[c]);
-    if (SceneObject* p = piece(k + 4); p && shown < spriteIngredients.size()) {
+    if (SceneObject* p = piece(toppings + k); p && shown < spriteIngredients.size()) {
       if (auto* img = p->require<Image>()) img->setSprite(spriteIngredients[shown]);
     }
-    if (c < spriteIngredients.size() && spriteIngredients[c]) ARRAY_NAMES[4 + c] = spriteIngredients[c]->name;
-    ARRAY_CANTITATS[4 + c] = quantities[c];
+    const size_t step = static_cast<size_t>(toppings + k);
+    if (c < spriteIngredients.size() && spriteIngredients[c]) ARRAY_NAMES[step] = spriteIngredients[c]->name;
+    ARRAY_CANTITATS[step] = quantities[c];
   }
 
   // Each language has its folder: 1 English, 2 Spanish, 3 Portuguese.
@@ -76,7 +100,9 @@ void Game10_Pizza::OnTouchBegin(const TouchPayload& sendObject) {
     return;
   }
   if (POS_PIEZA_ACTUAL != -1) return;
-  for (size_t k = 0; k < listTouch->childCount(); ++k) {
+  // Only the table's pieces play: each has its row.
+  const size_t pieces = std::min(listTouch->childCount(), static_cast<size_t>(kPieces));
+  for (size_t k = 0; k < pieces; ++k) {
     SceneObject& p = *listTouch->child(k);
     if (!p.activeInHierarchy()) continue;  // a piece switched off has no box
     const auto* box = p.require<RectTransform>();
@@ -110,19 +136,20 @@ void Game10_Pizza::OnTouchEnd(const TouchPayload& sendObject) {
   LAST_POS = POS_PIEZA_ACTUAL;
   if (p && inZone(glm::vec2(p->transform().position()))) {
     if (pictureName(*p) == ARRAY_NAMES[static_cast<size_t>(POS)]) {
-      if (POS < kBaseSteps) {
+      const pizza::StepRow& now = row(POS);
+      if (now.phase == Phase::Base) {
         play(soundAcierto, 0.5f);
-        if (SceneObject* layer = pizzaArray[static_cast<size_t>(POS)].get()) layer->setActive(true);
+        if (SceneObject* layer = pizzaArray[static_cast<size_t>(now.layer)].get()) layer->setActive(true);
         p->setActive(false);
         NextIngredient();
-      } else if (POS < kBaseSteps + kToppingKinds) {
+      } else if (now.phase == Phase::Toppings) {
         const int count = ARRAY_ACIERTOS[static_cast<size_t>(POS)];
         run(PlaySoundNumber(count));
-        if (SceneObject* t = topping(POS - 3, count + 1)) {
+        if (SceneObject* t = topping(pizza::toppingKind(POS), count + 1)) {
           if (auto* anim = t->require<Animator>()) anim->setEnabled(true);
         }
         NextIngredient();
-      } else if (POS == kCutStep) {
+      } else if (now.step == Step::Cut) {
         run("TallarPizza", TallarPizza());
         p->setActive(false);
         NextIngredient();
@@ -138,7 +165,7 @@ void Game10_Pizza::OnTouchEnd(const TouchPayload& sendObject) {
     }
   }
   // Whatever the drop, the piece is back at its place at once (unseen when it was used up).
-  if (p) sendBack(*p, POS_PIEZA_ACTUAL % 4);
+  if (p) sendBack(*p, POS_PIEZA_ACTUAL);
   play(soundIn);
   POS_PIEZA_ACTUAL = -1;
 }
@@ -148,8 +175,9 @@ bool Game10_Pizza::inZone(glm::vec2 point) {
   if (!rect) return false;
   // The screen may have been resized since the scene started.
   if (const auto* canvas = get<Canvas>()) _SCALE_FACTOR = canvas->scaleFactor();
-  // In pixels: the canvas's scale and the pizza's own (grown on an upright screen).
-  const float a = kZoneShare * rect->rect().height * zonaContacte->transform().lossyScale().y;
+  // The side in pixels: the rect's height in canvas units, grown with the
+  // pizza on an upright screen, times the canvas's scale factor.
+  const float a = kZoneShare * rect->rect().height * scaleWithin(*zonaContacte, object()) * _SCALE_FACTOR;
   const glm::vec3 z = zonaContacte->transform().position();
   return z.x - a / 2 <= point.x && point.x < z.x + a / 2 && z.y - a / 2 <= point.y && point.y < z.y + a / 2;
 }
@@ -164,8 +192,8 @@ void Game10_Pizza::movePlaces(const StartingPlaces& from, const StartingPlaces& 
   }
 }
 
-void Game10_Pizza::sendBack(SceneObject& gobj, int place) {
-  const glm::vec3 home = posIniObject[static_cast<size_t>(place)];
+void Game10_Pizza::sendBack(SceneObject& gobj, int index) {
+  const glm::vec3 home = posIniObject[static_cast<size_t>(row(index).place)];
   gobj.transform().setLocalPosition({home.x, home.y, gobj.transform().localPosition().z});
 }
 
@@ -174,57 +202,65 @@ void Game10_Pizza::sendBack(SceneObject& gobj, int place) {
 void Game10_Pizza::NextIngredient() {
   const size_t s = static_cast<size_t>(POS);
   ARRAY_ACIERTOS[s] += 1;
-  if (Image* top = imageOf(sign(POS % 4), "ImageTop"))
+  if (Image* top = imageOf(sign(row(POS).sign), "ImageTop"))
     top->setFillAmount(static_cast<float>(ARRAY_ACIERTOS[s]) / static_cast<float>(ARRAY_CANTITATS[s]));
   if (ARRAY_ACIERTOS[s] < ARRAY_CANTITATS[s]) return;
 
-  const int d = POS;
-  POS = d + 1;
-  if (d == kBaseSteps - 1) {
-    // The base is done: the signs show the four toppings and their numbers.
+  const int done = POS;
+  POS = done + 1;
+  if (POS >= pizza::kStepCount) return;  // the last step wins without counting
+  if (row(POS).phase != row(done).phase) {
     play(soundFaseCompleta);
-    for (int i = 0; i < kToppingKinds; ++i) {
-      const size_t c = static_cast<size_t>(i);
-      showSign(i, false);
-      dealSign(i, c < spriteIngredients.size() ? spriteIngredients[c] : nullptr,
-               std::to_string(ARRAY_CANTITATS[4 + c]));
-    }
-    showSign(0, true);
-    AnimationIni(false);
-    // The toppings lie ready at random angles, unseen until their drop plays their appearing.
-    for (int i = 0; i < kToppingKinds; ++i) {
-      const size_t c = static_cast<size_t>(i);
-      for (int j = 1; j <= ARRAY_CANTITATS[4 + c]; ++j) {
-        SceneObject* t = topping(i + 1, j);
-        if (!t) continue;
-        if (auto* img = t->require<Image>(); img && c < spriteIngredients.size()) img->setSprite(spriteIngredients[c]);
-        t->setActive(true);
-        const float angle = static_cast<float>(Random::range(0, 360));
-        t->transform().setRotation(glm::angleAxis(glm::radians(angle), glm::vec3(0, 0, 1)));
-      }
-    }
-  } else if (d == kBaseSteps + kToppingKinds - 1) {
-    // The toppings are done: the cutter's and the mouth's signs in the middle.
-    play(soundFaseCompleta);
-    for (int i = 0; i < kToppingKinds; ++i) {
-      if (SceneObject* o = sign(i)) o->setActive(false);
-      if (SceneObject* o = cover(i)) o->setActive(false);
-      if (SceneObject* o = piece(4 + i)) o->setActive(false);
-    }
-    for (int i : {1, 2}) {
-      SceneObject* shown = piece(kCutStep + i - 1);
-      const auto* img = shown ? shown->require<Image>() : nullptr;
-      dealSign(i, img ? img->sprite() : nullptr, "1");
-    }
-    showSign(1, true);
-    if (SceneObject* o = cover(2)) o->setActive(true);
-    AnimationIni(true);
-  } else if (d == kCutStep) {
-    if (Image* top = imageOf(sign(1), "ImageTop")) top->setFillAmount(1.0f);
-    showSign(2, true);
+    beginPhase(row(POS).phase);
   } else {
-    showSign((d + 1) % 4, true);
+    // The signs of the steps done stay shown, full.
+    showSign(row(POS).sign, true);
   }
+}
+
+void Game10_Pizza::beginPhase(Phase phase) {
+  // The pieces of the phases done go (the base's are gone already, each with its drop).
+  for (int i = 0; i < pizza::kStepCount; ++i) {
+    if (row(i).phase < phase)
+      if (SceneObject* o = piece(i)) o->setActive(false);
+  }
+  for (int i = 0; i < pizza::kPlaces; ++i) {
+    if (SceneObject* o = sign(i)) o->setActive(false);
+    if (SceneObject* o = cover(i)) o->setActive(false);
+  }
+  const int first = pizza::firstStepOf(phase);
+  for (int i = first; i < pizza::kStepCount && row(i).phase == phase; ++i) {
+    dealSign(row(i).sign, stepPicture(i), std::to_string(ARRAY_CANTITATS[static_cast<size_t>(i)]));
+    showSign(row(i).sign, i == first);
+  }
+  AnimationIni(phase == Phase::Finishing);
+  if (phase == Phase::Toppings) layOutToppings();
+}
+
+void Game10_Pizza::layOutToppings() {
+  const int first = pizza::firstStepOf(Phase::Toppings);
+  for (int i = 0; i < pizza::kToppingKinds; ++i) {
+    const size_t c = static_cast<size_t>(i);
+    for (int j = 1; j <= ARRAY_CANTITATS[static_cast<size_t>(first + i)]; ++j) {
+      SceneObject* t = topping(pizza::toppingKind(first + i), j);
+      if (!t) continue;
+      if (auto* img = t->require<Image>(); img && c < spriteIngredients.size()) img->setSprite(spriteIngredients[c]);
+      t->setActive(true);
+      const float angle = static_cast<float>(Random::range(0, 360));
+      t->transform().setRotation(glm::angleAxis(glm::radians(angle), glm::vec3(0, 0, 1)));
+    }
+  }
+}
+
+SpritePtr Game10_Pizza::stepPicture(int step) const {
+  if (row(step).phase == Phase::Toppings) {
+    const size_t kind = static_cast<size_t>(pizza::toppingKind(step) - 1);
+    return kind < spriteIngredients.size() ? spriteIngredients[kind] : nullptr;
+  }
+  // The cutter and the mouth each play their own step (the base's signs come from the scene).
+  SceneObject* shown = piece(step);
+  const auto* img = shown ? shown->require<Image>() : nullptr;
+  return img ? img->sprite() : nullptr;
 }
 
 void Game10_Pizza::dealSign(int index, const SpritePtr& picture, const std::string& count) {
@@ -245,17 +281,16 @@ void Game10_Pizza::showSign(int index, bool signShown) {
 
 void Game10_Pizza::AnimationIni(bool last) {
   _STOP_GAME = true;
-  const std::array<int, 4> batch = last ? std::array<int, 4>{kCutStep, kEatStep, -1, -1} : std::array<int, 4>{4, 5, 6, 7};
-  const std::array<int, 4> places = last ? std::array<int, 4>{1, 2, -1, -1} : std::array<int, 4>{0, 1, 2, 3};
+  const Phase phase = last ? Phase::Finishing : Phase::Toppings;
   Ref<Game10_Pizza> self(this);
-  for (int k = 0; k < 4 && batch[static_cast<size_t>(k)] >= 0; ++k) {
-    Ref<SceneObject> p(piece(batch[static_cast<size_t>(k)]));
+  int k = 0;  // counts the pieces of the batch, for their tweens' keys
+  for (int i = pizza::firstStepOf(phase); i < pizza::kStepCount && row(i).phase == phase; ++i, ++k) {
+    Ref<SceneObject> p(piece(i));
     if (!p) continue;
     const glm::vec2 from(p->transform().localPosition());
-    // Towards the home as it stands at each step, so a turn while the pieces
-    // slide in sends them to the new places. The last batch's homes move down
-    // to the first two places below, where the pieces come back to.
-    const size_t home = last ? static_cast<size_t>(k) : static_cast<size_t>(places[static_cast<size_t>(k)]);
+    // Towards the place as it stands at each step, so a turn while the
+    // pieces slide in sends them to the new places.
+    const size_t home = static_cast<size_t>(row(i).place);
     tweens().start(
         "MoveInit" + std::to_string(k), 0.0f, 1.0f, kSlideTime, Ease::CubicOut,
         [self, p, from, home](float u) {
@@ -273,11 +308,6 @@ void Game10_Pizza::AnimationIni(bool last) {
         },
         this);
   }
-  if (last) {
-    // The cutter (8 mod 4 = 0) and the mouth (9 mod 4 = 1) come back to the places they slid into.
-    posIniObject[0] = posIniObject[1];
-    posIniObject[1] = posIniObject[2];
-  }
 }
 
 void Game10_Pizza::AnimationError(SceneObject& gobj, bool firstTime, int angle, int count) {
@@ -289,7 +319,7 @@ void Game10_Pizza::AnimationError(SceneObject& gobj, bool firstTime, int angle, 
     SceneObject* o = ref.get();
     if (!game || !o) return;
     o->transform().setRotation(glm::quat(1, 0, 0, 0));
-    o->transform().setLocalPosition(game->posIniObject[static_cast<size_t>(game->LAST_POS % 4)]);
+    o->transform().setLocalPosition(game->posIniObject[static_cast<size_t>(row(game->LAST_POS).place)]);
     game->play(game->soundIn);
     game->_STOP_GAME = false;
   });
@@ -304,7 +334,7 @@ Sequence Game10_Pizza::PlaySoundNumber(int num) {
 
 Sequence Game10_Pizza::TallarPizza() {
   _STOP_GAME = true;
-  SceneObject* cut = pizzaArray[4].get();
+  SceneObject* cut = pizzaArray[static_cast<size_t>(row(Step::Cut).layer)].get();
   if (cut) {
     cut->setActive(true);
     if (auto* anim = cut->require<Animator>()) anim->setEnabled(true);
@@ -323,7 +353,7 @@ Sequence Game10_Pizza::OpenWinLayer(float time) {
   GameHelper::SHOW_HELP = false;
   play(soundEat);
   co_await seconds(kBiteTime);
-  SceneObject* bitesObject = pizzaArray[5].get();
+  SceneObject* bitesObject = pizzaArray[static_cast<size_t>(row(Step::Eat).layer)].get();
   Image* bites = bitesObject ? bitesObject->require<Image>() : nullptr;
   for (float fill : {0.25f, 0.5f, 0.75f}) {
     if (bites) bites->setFillAmount(fill);

@@ -12,10 +12,10 @@
 // (TapCarry).
 //
 // Scene contract: the controller sits on the canvas object next to its
-// AudioSource. `listTouch` holds the ten pieces, children 0 to 9 (0 to 3 the
-// base pieces at the four starting places, 4 to 7 the topping pieces, 8 the
-// cutter, 9 the mouth), each an Image (the picture, whose name the drop is
-// judged by) hit-tested by its rectangle. `zonaContacte` is the drop zone's
+// AudioSource. `listTouch` holds the ten pieces, children 0 to 9, one a row of
+// the steps' table (pizza_steps.h: 0 to 3 the base pieces at the four starting
+// places, 4 to 7 the topping pieces, 8 the cutter, 9 the mouth), each an Image
+// (the picture, whose name the drop is judged by) hit-tested by its rectangle. `zonaContacte` is the drop zone's
 // rect over the pizza. Under `zonaObjectes`, kinds "1" to "4" each hold
 // toppings "1" to "9": an Image and an Animator that is disabled until the
 // topping's drop (enabling it plays the topping's appearing animation).
@@ -32,6 +32,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/engine.h"
+#include "game/pizza/pizza_steps.h"
 #include "game/shared/starting_places.h"
 #include "game/shared/tap_carry.h"
 #include "game/shared/touch_listener.h"
@@ -40,8 +41,7 @@ namespace game {
 
 class Game10_Pizza : public TouchListener {
  public:
-  static constexpr int kSteps = 10;
-  static constexpr int kPieces = 10;
+  static constexpr int kPieces = pizza::kStepCount;  // one piece a step
 
   // ---- settings ----
   engine::Ref<engine::SceneObject> listTouch;
@@ -104,19 +104,31 @@ class Game10_Pizza : public TouchListener {
   static engine::Image* imageOf(engine::SceneObject* card, const char* child);
   static engine::Text* textOf(engine::SceneObject* card, const char* child);
   static std::string pictureName(const engine::SceneObject& piece);
+  // The picture a step of the toppings or the finishing shows on its sign.
+  engine::SpritePtr stepPicture(int step) const;
   // Shows a picture on a sign and its cover, the sign's filling part empty.
   void dealSign(int index, const engine::SpritePtr& picture, const std::string& count);
   void showSign(int index, bool signShown);
+  // The toppings or the finishing begin: the last phase's pieces go, the
+  // signs show the phase's steps (the first uncovered) and its pieces slide in.
+  void beginPhase(pizza::Phase phase);
+  // The toppings lie ready on the pizza at random angles, each unseen until
+  // its drop plays its appearing.
+  void layOutToppings();
   // Whether a screen point lies in the drop zone.
   bool inZone(glm::vec2 point);
-  void sendBack(engine::SceneObject& gobj, int place);
+  // Puts piece `index` back at its starting place.
+  void sendBack(engine::SceneObject& gobj, int index);
   void play(const engine::ClipPtr& clip, float volume = 1.0f);
+  static std::array<std::string, pizza::kStepCount> stepPictureNames();
+  static std::array<int, pizza::kStepCount> stepDrops();
 
+  // Names kept as designed (capitals, "_", spellings): docs/glossary.md.
   int POS = 0;
-  std::array<std::string, kSteps> ARRAY_NAMES{"plat", "base", "tomaca", "formatge", "", "", "", "", "tallar", "menjar"};
-  std::array<int, kSteps> ARRAY_CANTITATS{1, 1, 1, 1, 2, 2, 2, 2, 1, 1};
-  std::array<int, kSteps> ARRAY_ACIERTOS{};
-  std::array<glm::vec3, 4> posIniObject{};
+  std::array<std::string, pizza::kStepCount> ARRAY_NAMES = stepPictureNames();
+  std::array<int, pizza::kStepCount> ARRAY_CANTITATS = stepDrops();
+  std::array<int, pizza::kStepCount> ARRAY_ACIERTOS{};
+  std::array<glm::vec3, pizza::kPlaces> posIniObject{};  // the starting places, by the table's `place`
   int LAST_POS = 0;
   int POS_PIEZA_ACTUAL = -1;
   int fingerID = -1;

@@ -21,11 +21,14 @@
 #include "game/pizza/game10_pizza.h"
 #include "game/pizza/pizza_clips.h"
 #include "game/pizza/pizza_pieces.h"
+#include "game/pizza/pizza_steps.h"
 #include "game/pizza/sign_dots.h"
 
 namespace game {
 
 using namespace engine;
+using pizza::Phase;
+using pizza::row;
 
 namespace {
 
@@ -39,17 +42,18 @@ constexpr float kPieceSide = 210;
 constexpr float kBoardSide = 250;
 constexpr std::array<glm::vec2, 4> kPlaces = {{{-600, 60}, {-600, -240}, {600, 60}, {600, -240}}};
 constexpr float kWaitingX = 3000;  // beyond the side edges
-constexpr std::array<int, 10> kPlaceOfPiece = {0, 1, 2, 3, 0, 1, 2, 3, 1, 2};  // where each piece slides to
 constexpr glm::vec2 kSignSize{170, 196};
 constexpr float kSignStep = 190;
 constexpr float kSignTop = -24;
 constexpr float kHelpHandSide = 150;
 
-constexpr std::array<const char*, 4> kBasePictures = {"pizza/plat", "pizza/base", "pizza/tomaca", "pizza/formatge"};
 constexpr std::array<const char*, 8> kToppings = {"pizza/toppings/mushroom", "pizza/toppings/olive",
                                                   "pizza/toppings/pepperoni", "pizza/toppings/pepper",
                                                   "pizza/toppings/tomato", "pizza/toppings/corn",
                                                   "pizza/toppings/ham", "pizza/toppings/basil"};
+
+// The picture of a step whose picture the table names (the base, the cutter, the mouth).
+std::string stepPicture(int step) { return std::string(pizza::kPictureFolder) + row(step).picture; }
 
 // Where topping `number` (1 to 9) of kind `kind` (1 to 4) lies on the pizza:
 // one of 36 points spread evenly over the cheese (a sunflower), dealt so that
@@ -68,10 +72,12 @@ glm::vec2 toppingPlace(int kind, int number) {
 void buildPizza(SceneObject& canvas, Game10_Pizza& game) {
   SceneObject& pizza = ui::node(canvas, "Pizza", kPizzaAt, {kPlateSide, kPlateSide});
   ui::image(pizza, "Spot", "pizza/spot", {0, 0}, {kPlateSide, kPlateSide}).raycastTarget = false;
+  // The base's layers, one a base step, in its order.
   const std::array<std::pair<const char*, const char*>, 4> layers = {
       {{"Plate", "pizza/plat"}, {"Dough", "pizza/base"}, {"Tomato", "pizza/layer_tomato"},
        {"Cheese", "pizza/layer_cheese"}}};
-  for (size_t i = 0; i < layers.size(); ++i) {
+  for (int step = pizza::firstStepOf(Phase::Base); row(step).phase == Phase::Base; ++step) {
+    const size_t i = static_cast<size_t>(row(step).layer);
     const float side = i == 0 ? kPlateSide : kDoughSide;
     Image& layer = ui::image(pizza, layers[i].first, layers[i].second, {0, 0}, {side, side});
     layer.raycastTarget = false;
@@ -113,14 +119,14 @@ void buildPizza(SceneObject& canvas, Game10_Pizza& game) {
   cut.object().add<AudioSource>();
   cut.object().add<SoundOnEvent>().sound = ui::sound("pizza/cut");
   cut.object().setActive(false);
-  game.pizzaArray[4] = cut.object();
+  game.pizzaArray[static_cast<size_t>(row(pizza::Step::Cut).layer)] = cut.object();
 
   // The plate left after the bites, crumbs and all, covering a quarter a bite.
   Image& bites = ui::image(pizza, "Bites", "pizza/bites", {0, 0}, {kPlateSide, kPlateSide});
   bites.raycastTarget = false;
   bites.setFilled(FillMethod::Radial360, 2, true);
   bites.setFillAmount(0);
-  game.pizzaArray[5] = bites.object();
+  game.pizzaArray[static_cast<size_t>(row(pizza::Step::Eat).layer)] = bites.object();
 
   game.zonaContacte = ui::node(pizza, "zonaContacte", {0, 0}, {kPlateSide, kPlateSide});
   game.zonaContacte->add<Focusable>().action = Focusable::Action::Target;
@@ -128,12 +134,13 @@ void buildPizza(SceneObject& canvas, Game10_Pizza& game) {
 
 // A sign: its card, the step's picture faint with the same
 // picture over it filling from the bottom, the number of drops wanted and a dot for each. A cover: a grey
-// card with the picture and the number greyed.
+// card with the picture and the number greyed. They start dealt for the base's steps, the first uncovered.
 void buildSigns(SceneObject& canvas, Game10_Pizza& game) {
   SceneObject& signs = ui::node(canvas, "Signs", {0, kSignTop}, {4 * kSignStep, kSignSize.y}, ui::kTop);
-  for (int i = 0; i < 4; ++i) {
+  for (int step = pizza::firstStepOf(Phase::Base); row(step).phase == Phase::Base; ++step) {
+    const int i = row(step).sign;
     const glm::vec2 at{(static_cast<float>(i) - 1.5f) * kSignStep, 0};
-    const SpritePtr picture = Resources::sprite(kBasePictures[static_cast<size_t>(i)]);
+    const SpritePtr picture = Resources::sprite(stepPicture(step));
 
     Image& sign = ui::image(signs, "Sign" + std::to_string(i), "pizza/sign", at, kSignSize);
     sign.raycastTarget = false;
@@ -148,9 +155,10 @@ void buildSigns(SceneObject& canvas, Game10_Pizza& game) {
     filling.setFilled(FillMethod::Vertical, 0);
     filling.setFillAmount(0);
     filling.preserveAspect = true;
-    ui::text(sign.object(), "Text", "1", {0, -62}, {150, 62}, 56, hex(0x8a3b12));
+    const std::string drops = std::to_string(row(step).drops);
+    ui::text(sign.object(), "Text", drops, {0, -62}, {150, 62}, 56, hex(0x8a3b12));
     sign.object().add<SignDots>();
-    sign.object().setActive(i == 0);
+    sign.object().setActive(step == pizza::firstStepOf(Phase::Base));
     game.lletrero.emplace_back(sign.object());
 
     Image& cover = ui::image(signs, "Cover" + std::to_string(i), "pizza/sign_cover", at, kSignSize);
@@ -159,15 +167,15 @@ void buildSigns(SceneObject& canvas, Game10_Pizza& game) {
     greyed.setSprite(picture);
     greyed.setColor(hex(0x8c8c9e, 0.45f));
     greyed.preserveAspect = true;
-    ui::text(cover.object(), "Text", "1", {0, -62}, {150, 62}, 56, hex(0x9a9aae));
-    cover.object().setActive(i != 0);
+    ui::text(cover.object(), "Text", drops, {0, -62}, {150, 62}, 56, hex(0x9a9aae));
+    cover.object().setActive(step != pizza::firstStepOf(Phase::Base));
     game.lletreroTapa.emplace_back(cover.object());
   }
 }
 
-// The ten pieces, each on its own: the four base pieces at the starting
-// places, the rest waiting beyond the side edges of their places. Under the
-// places lie round boards.
+// The ten pieces, one a step: the four base pieces at the starting places,
+// the rest waiting beyond the side edges of their places. Under the places lie
+// round boards.
 void buildPieces(SceneObject& canvas, Game10_Pizza& game) {
   SceneObject& boards = ui::fill(canvas, "Boards");
   for (size_t k = 0; k < kPlaces.size(); ++k) {
@@ -176,9 +184,12 @@ void buildPieces(SceneObject& canvas, Game10_Pizza& game) {
   }
   SceneObject& pieces = ui::fill(canvas, "listTouch");
   for (int k = 0; k < Game10_Pizza::kPieces; ++k) {
-    const glm::vec2 place = kPlaces[static_cast<size_t>(kPlaceOfPiece[static_cast<size_t>(k)])];
-    const glm::vec2 at = k < 4 ? place : glm::vec2(place.x < 0 ? -kWaitingX : kWaitingX, place.y);
-    const char* picture = k == 8 ? "pizza/tallar" : (k == 9 ? "pizza/menjar" : "");
+    const pizza::StepRow& step = row(k);
+    const glm::vec2 place = kPlaces[static_cast<size_t>(step.place)];
+    const bool waiting = step.phase != Phase::Base;
+    const glm::vec2 at = waiting ? glm::vec2(place.x < 0 ? -kWaitingX : kWaitingX, place.y) : place;
+    // The game deals the base's and the toppings' pictures at its start.
+    const std::string picture = step.phase == Phase::Finishing ? stepPicture(k) : "";
     Image& p = ui::image(pieces, "Piece" + std::to_string(k), picture, at, {kPieceSide, kPieceSide});
     p.preserveAspect = true;
     p.raycastTarget = false;
@@ -257,7 +268,9 @@ void buildGame10Pizza(Scene& scene) {
   buildPieces(canvas, game);
   arrangeForShape(canvas, game);
 
-  for (size_t i = 0; i < kBasePictures.size(); ++i) game.spriteBasePizza[i] = Resources::sprite(kBasePictures[i]);
+  const int base = pizza::firstStepOf(Phase::Base);
+  for (int step = base; row(step).phase == Phase::Base; ++step)
+    game.spriteBasePizza[static_cast<size_t>(step - base)] = Resources::sprite(stepPicture(step));
   for (const char* path : kToppings) game.spriteIngredients.push_back(Resources::sprite(path));
 
   game.INIT_HELP = buildHelp(canvas, game);

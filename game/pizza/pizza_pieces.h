@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "game/pizza/pizza_steps.h"
 #include "game/shared/touch_listener.h"
 
 namespace game {
@@ -19,7 +20,7 @@ class PizzaHelp : public TouchListener {
   engine::Ref<engine::SceneObject> zonaContacte;  // where the hand carries the copy
   engine::Ref<engine::SceneObject> hand;          // its pivot is the fingertip
   engine::Ref<engine::Image> ghost;               // the copy of the piece
-  std::string wanted = "plat";                    // the picture of the piece shown
+  std::string wanted = pizza::row(pizza::Step::Plate).picture;  // the picture of the piece shown
 
   void update() override;
   void OnTouchBegin(const TouchPayload& sendObject) override;

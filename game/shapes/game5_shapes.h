@@ -30,6 +30,7 @@ class Game5_Shapes : public TouchListener {
   engine::Ref<engine::SceneObject> zonaObjectesSombra;  // the nine shadows, child i with slot i
   engine::Ref<engine::SceneObject> zonaObjectes;        // the slots' area
   engine::Ref<engine::Image> levelImage;                // the level's picture, covering the screen
+  // Names kept as designed (capitals, "_", spellings): docs/glossary.md.
   engine::Ref<engine::SceneObject> INIT_HELP;
   engine::Ref<engine::SceneObject> WinLayer;
   engine::Ref<engine::AudioSource> audioSource;

@@ -33,11 +33,6 @@ constexpr ui::Anchor kRightMiddle{{1.0f, 0.5f}, {1.0f, 0.5f}, {0.5f, 0.5f}};
 constexpr float kTopRoom = 230.0f;         // upright, the picture's top under the corner buttons
 constexpr float kTallPieceMost = 250.0f;   // upright, the pieces grow up to this
 
-RawImage& rawImage(SceneObject& parent, const std::string& name, glm::vec2 pos, glm::vec2 size,
-                   ui::Anchor anchor = ui::kCentre) {
-  return ui::node(parent, name, pos, size, anchor).add<RawImage>();
-}
-
 // Wide, the picture covers the screen with the tray along the right edge.
 // Tall, the picture stands whole across the top (under the back button), its
 // places and shadows with it, and the tray below it holds the four pieces in
@@ -123,8 +118,8 @@ void buildGame5Shapes(Scene& scene) {
   SceneObject& options = ui::fill(zone, "listOptions");
   const SpritePtr emptyCover = Resources::sprite("shapes/slot_empty");
   for (int i = 0; i < 9; ++i) {
-    rawImage(shadows, "Sombra" + std::to_string(i), {0, 0}, {kPieceSize, kPieceSize}).setColor(hex(0x3a2a10, 0.3f));
-    RawImage& slot = rawImage(options, "Slot" + std::to_string(i), {0, 0}, {kPieceSize, kPieceSize});
+    ui::rawImage(shadows, "Sombra" + std::to_string(i), "", {0, 0}, {kPieceSize, kPieceSize}).setColor(hex(0x3a2a10, 0.3f));
+    RawImage& slot = ui::rawImage(options, "Slot" + std::to_string(i), "", {0, 0}, {kPieceSize, kPieceSize});
     slot.raycastTarget = false;
     slot.object().add<Focusable>().action = Focusable::Action::Target;
     SceneObject& mask = slot.object().createChild("Mask");
@@ -144,7 +139,7 @@ void buildGame5Shapes(Scene& scene) {
   SceneObject& pieces = ui::fill(canvas, "listTouch");
   for (int k = 0; k < 8; ++k) {
     const float x = k < 4 ? -kTrayInset : kWaitingBeyond;
-    RawImage& piece = rawImage(pieces, "Pieza" + std::to_string(k), {x, kPlaceY[k % 4]}, {kPieceSize, kPieceSize}, kRightMiddle);
+    RawImage& piece = ui::rawImage(pieces, "Pieza" + std::to_string(k), "", {x, kPlaceY[k % 4]}, {kPieceSize, kPieceSize}, kRightMiddle);
     piece.object().add<Focusable>().action = Focusable::Action::Drag;
   }
   game.listTouch = pieces;
@@ -155,7 +150,7 @@ void buildGame5Shapes(Scene& scene) {
   auto& helper = help.add<ShapesHelp>();
   helper.listTouch = pieces;
   helper.listOptions = options;
-  RawImage& ghost = rawImage(help, "Ghost", {0, 0}, {kPieceSize, kPieceSize});
+  RawImage& ghost = ui::rawImage(help, "Ghost", "", {0, 0}, {kPieceSize, kPieceSize});
   ghost.raycastTarget = false;
   helper.ghost = ghost;
   Image& hand = room::helpHand(help, "shapes/hand", {0, 0}, {150, 150});

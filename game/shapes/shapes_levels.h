@@ -15,6 +15,7 @@ inline constexpr int kSetCount = 9;
 
 using LevelTable = std::array<std::array<int, kSlotCount>, kLevelCount>;
 
+// Names kept as designed (capitals, "_", spellings): docs/glossary.md.
 // Local position of each slot (and of its shadow) inside its parent, in canvas
 // units from the screen's centre; row = level, column = slot.
 extern const LevelTable _listPosX;

@@ -21,6 +21,7 @@ namespace game {
 class GameHelper : public engine::Behaviour {
  public:
   // ---- app-wide state, fresh with each App: the fields of RunState, where
+  // Names kept as designed (capitals, "_", spellings): docs/glossary.md.
   // each says who writes it ----
   static constexpr RunField<int, &RunState::idioma> IDIOMA{};             // 0 English, 1 Spanish, 2 Portuguese
   static constexpr RunField<int, &RunState::dificultad> DIFICULTAD{};     // the breakout game's mode, 0 or 1

@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "game/shared/game_helper.h"
+#include "game/shared/keep_offline.h"
 #include "game/shared/wobble.h"
 
 namespace game {
@@ -37,6 +38,7 @@ void MainMenu::start() {
     GameHelper::FIRST_TIME = false;
     const int chosen = GameHelper::chosenLanguage();
     GameHelper::IDIOMA = chosen >= 0 ? chosen : languageCode(device);
+    keep_offline::resume();  // a download of every game, asked for before, goes on
   }
   GameHelper::StartAds();
   selectLanguage(0);

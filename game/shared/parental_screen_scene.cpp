@@ -1,6 +1,7 @@
 // The grown-ups' screen, reached through the parental gate: calm, plain and
 // readable. Two columns of wide buttons: on the left the links and the ads
-// (rate, more games, share, privacy, ads consent), on the right the app's
+// (rate, more games, share, privacy, ads consent; in a page, keeping every
+// game offline), on the right the app's
 // own settings (sound, language, access, reset progress, about, quit); the back
 // button; a notice for what needs a word; and four dialogs switched off
 // until their buttons open them (ads consent, reset, about, access). GameHelper
@@ -16,6 +17,7 @@
 #include "game/shared/access_page.h"
 #include "game/shared/shared_scenes.h"
 #include "game/shared/game_helper.h"
+#include "game/shared/keep_offline.h"
 #include "game/shared/parental_screen.h"
 #include "game/shared/ui_build.h"
 
@@ -114,18 +116,42 @@ Text& wideButton(SceneObject& parent, const std::string& name, const std::string
   return t;
 }
 
+// Keeping every game offline (a page only): the wide button, its caption
+// raised to make room for the bar of what is kept beneath it.
+void buildKeepOfflineRow(SceneObject& canvas, const Ref<ParentalScreen>& screen, glm::vec2 at) {
+  KeepOfflineRow& row = canvas.add<KeepOfflineRow>();
+  row.screen = screen;
+  const Ref<KeepOfflineRow> ref(&row);
+  Text& caption = wideButton(canvas, "BtnKeepOffline", "parents/keep_offline", at, "", [ref] {
+    if (KeepOfflineRow* r = ref.get()) r->toggle();
+  });
+  ui::place(caption.object(), ui::kCentre, {55, 18}, {kWideSize.x - 190, 72});
+  SceneObject& button = *caption.object().parent();
+  constexpr glm::vec2 kBar{kWideSize.x - 190, 24};
+  ui::image(button, "BarTrack", "parents/bar_track", {55, -34}, kBar).raycastTarget = false;
+  Image& fill = ui::image(button, "Bar", "parents/bar_fill", {55, -34}, kBar);
+  fill.raycastTarget = false;
+  fill.setFilled(FillMethod::Horizontal, 0);
+  fill.setFillAmount(0);
+  row.caption = &caption;
+  row.bar = &fill;
+}
+
 // Wide, the buttons stand in two columns under the title, the links on the
 // left and the app's settings on the right; tall, in one column (the links
 // first), as big as wide where the screen's height lets them.
 void arrangeForShape(SceneObject& canvas) {
-  static constexpr const char* kLeft[] = {"BtnRate", "BtnMoreGames", "BtnShare", "BtnPrivacy", "BtnConsent"};
+  // The last of the left column is there only in a page (keeping every game offline).
+  static constexpr const char* kLeft[] = {"BtnRate", "BtnMoreGames", "BtnShare", "BtnPrivacy", "BtnConsent",
+                                          "BtnKeepOffline"};
   static constexpr const char* kRight[] = {"BtnSound", "BtnLanguage", "BtnAccess", "BtnReset", "BtnAbout", "BtnQuit"};
-  static constexpr size_t kLeftCount = std::size(kLeft);
   std::vector<Ref<SceneObject>> buttons;
-  for (const char* name : kLeft) buttons.emplace_back(*canvas.find(name));
+  for (const char* name : kLeft)
+    if (SceneObject* b = canvas.find(name)) buttons.emplace_back(*b);
+  const size_t leftCount = buttons.size();
   for (const char* name : kRight) buttons.emplace_back(*canvas.find(name));
   Ref<SceneObject> title(*canvas.find("Title"));
-  ui::onShape(*canvas.find("Title"), [buttons, title](bool tall, glm::vec2 canvasSize) {
+  ui::onShape(*canvas.find("Title"), [buttons, title, leftCount](bool tall, glm::vec2 canvasSize) {
     if (!title) return;
     constexpr float kStep = 150.0f;  // a row, at the wide size
     const float rows = static_cast<float>(buttons.size());
@@ -140,8 +166,8 @@ void arrangeForShape(SceneObject& canvas) {
     for (size_t i = 0; i < buttons.size(); ++i) {
       SceneObject* b = buttons[i].get();
       if (!b) continue;
-      const bool left = i < kLeftCount;
-      const size_t row = left ? i : i - kLeftCount;
+      const bool left = i < leftCount;
+      const size_t row = left ? i : i - leftCount;
       const glm::vec2 at = tall ? glm::vec2(0, top - static_cast<float>(i) * step * grow)
                                 : glm::vec2(left ? -kColumnX : kColumnX, kRowY[row]);
       ui::place(*b, ui::kCentre, at, kWideSize);
@@ -371,6 +397,7 @@ void buildParentalScreen(Scene& scene) {
     }
   });
   wideButton(canvas, "BtnConsent", "parents/consent", {left, kRowY[4]}, w.consent, call(&GameHelper::openGDPRdialog));
+  if (platform().offlineKeeping().offered) buildKeepOfflineRow(canvas, self, {left, kRowY[5]});
 
   // The app's own settings, on the right.
   Text& sound = wideButton(canvas, "BtnSound", "parents/sound_on", {right, kRowY[0]}, "", own(&ParentalScreen::toggleSound));

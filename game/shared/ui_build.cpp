@@ -57,6 +57,16 @@ Image& image(SceneObject& parent, const std::string& name, const std::string& pi
   return o.add<Image>(picture.empty() ? nullptr : Resources::sprite(picture));
 }
 
+Image& progressBar(SceneObject& canvas, const std::string& room) {
+  SceneObject& progress = image(canvas, "Progress", room + "/bar_frame", {0, -30}, {800, 90}, kTop).object();
+  Image& bar = image(progress, "marcador", room + "/bar_fill", {0, 0}, {760, 54});
+  bar.setFilled(FillMethod::Horizontal, 0);
+  bar.setFillAmount(0);
+  image(progress, "Goal", "ui/star", {400, 0}, {130, 130});
+  keepBetweenCorners(progress, 800 + 130);
+  return bar;
+}
+
 RawImage& rawImage(SceneObject& parent, const std::string& name, const std::string& picture, glm::vec2 pos,
                    glm::vec2 size, Anchor anchor) {
   auto& raw = node(parent, name, pos, size, anchor).add<RawImage>();

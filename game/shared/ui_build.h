@@ -50,6 +50,11 @@ engine::Text& text(engine::SceneObject& parent, const std::string& name, const s
 engine::Button& button(engine::SceneObject& parent, const std::string& name, const std::string& picture, glm::vec2 pos,
                        glm::vec2 size, std::function<void()> onClick = {}, Anchor anchor = kCentre);
 
+// The progress bar along the top: the frame "Progress" (picture
+// `room`/bar_frame) with the goal's star at its right end, and its fill
+// "marcador" (`room`/bar_fill), empty. Gives the fill.
+engine::Image& progressBar(engine::SceneObject& canvas, const std::string& room);
+
 // Places an object again: anchor, position and size as the builders take them.
 void place(engine::SceneObject& o, Anchor anchor, glm::vec2 pos, glm::vec2 size);
 // Arranges `o`'s part of the screen for the screen's shape, now and on each

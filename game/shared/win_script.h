@@ -35,6 +35,7 @@ class WinScript : public engine::Behaviour {
   engine::Ref<engine::SceneObject> waitingPlaces;
   engine::Ref<engine::SceneObject> textWin;  // carries the big message's Text
   engine::Ref<engine::SceneObject> menuExit;
+  // Names kept as designed (capitals, "_", spellings): docs/glossary.md.
   bool WIN_TEXT = true;  // false: the lose presentation (lose sound, no message, no particles)
   engine::Ref<engine::SceneObject> particleSystem;
   engine::Ref<engine::Text> txtContinue, txtExit;

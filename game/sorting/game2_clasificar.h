@@ -29,6 +29,7 @@ class Game2_Clasificar : public TouchListener {
   engine::Ref<engine::SceneObject> posIniObject;
   engine::Ref<engine::SceneObject> btnHelp;
   engine::Ref<engine::SceneObject> posStartHelp, posEndHelp;
+  // Names kept as designed (capitals, "_", spellings): docs/glossary.md.
   engine::Ref<engine::SceneObject> INIT_HELP;
   engine::Ref<engine::Image> marcador;
   engine::Ref<engine::SceneObject> WinLayer;

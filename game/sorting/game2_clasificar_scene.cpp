@@ -151,13 +151,7 @@ void buildGame2Clasificar(Scene& scene) {
     *pileAt = above;
   });
 
-  SceneObject& progress = ui::image(canvas, "Progress", "sorting/bar_frame", {0, -30}, {800, 90}, ui::kTop).object();
-  Image& bar = ui::image(progress, "marcador", "sorting/bar_fill", {0, 0}, {760, 54});
-  bar.setFilled(FillMethod::Horizontal, 0);
-  bar.setFillAmount(0);
-  ui::image(progress, "Goal", "ui/star", {400, 0}, {130, 130});
-  ui::keepBetweenCorners(progress, 800 + 130);
-  game.marcador = bar;
+  game.marcador = ui::progressBar(canvas, "sorting");
 
   const glm::vec2 shown{-40, -40}, hidden{kHelpSize + 80, -40};
   game.posStartHelp = ui::node(canvas, "posStartHelp", hidden, {kHelpSize, kHelpSize}, ui::kTopRight);

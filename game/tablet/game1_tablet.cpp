@@ -71,7 +71,7 @@ void Game1_Tablet::start() {
     }
   }
   for (int k = 0; k < KEYS; ++k)
-    colourCues[static_cast<size_t>(k)] = Resources::sprite(cues::pictureOf(_array_txt_colors[0][static_cast<size_t>(k)]));
+    colourCues_[static_cast<size_t>(k)] = Resources::sprite(cues::pictureOf(_array_txt_colors[0][static_cast<size_t>(k)]));
   loadSounds();
   loadMode(0);
 }
@@ -125,7 +125,7 @@ void Game1_Tablet::dressKeys(int mode) {
       if (SceneObject* cue = key->find("Cue")) {
         const bool colour = inTable && row == 1;
         cue->setActive(colour);
-        if (auto* image = colour ? cue->require<Image>() : nullptr) image->setSprite(colourCues[static_cast<size_t>(column)]);
+        if (auto* image = colour ? cue->require<Image>() : nullptr) image->setSprite(colourCues_[static_cast<size_t>(column)]);
       }
     }
     if (column == KEYS - 1) {
@@ -171,7 +171,7 @@ void Game1_Tablet::onTouchTecla(int tecla) {
       tintScreen(_array_colors[static_cast<size_t>(k)]);
       display(_array_txt_colors[IDIOMA][k]);
       if (Image* cue = screenCue.get()) {
-        cue->setSprite(colourCues[static_cast<size_t>(k)]);
+        cue->setSprite(colourCues_[static_cast<size_t>(k)]);
         cue->object().setActive(true);
       }
       break;

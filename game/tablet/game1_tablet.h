@@ -33,6 +33,7 @@ class Game1_Tablet : public engine::Behaviour {
   static constexpr std::array<const char*, MODES> nameSoundModes{"1_numbers", "2_colors",  "3_notes",
                                                                  "4_phone",   "5_animals", "6_objects"};
   using WordTable = std::array<std::array<const char*, KEYS>, 3>;  // [language][key]
+  // Names kept as designed (capitals, "_", spellings): docs/glossary.md.
   static const WordTable _array_txt_numbers;
   static const WordTable _array_txt_colors;
   static const WordTable _array_txt_animals;
@@ -99,7 +100,7 @@ class Game1_Tablet : public engine::Behaviour {
   std::array<std::array<engine::SpritePtr, KEYS>, IMAGE_ROWS> listImages;
   std::array<std::array<engine::SpritePtr, KEYS>, IMAGE_ROWS> listImagesPressed;
   std::array<std::array<engine::ClipPtr, KEYS>, MODES> listSounds;
-  std::array<engine::SpritePtr, KEYS> colourCues;  // each colour key's shape, in key order
+  std::array<engine::SpritePtr, KEYS> colourCues_;  // each colour key's shape, in key order
   engine::Ref<engine::AudioSource> audioSource;
 };
 

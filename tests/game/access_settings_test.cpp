@@ -12,6 +12,7 @@
 #include "game/shared/access.h"
 #include "game/shared/colour_cues.h"
 #include "game/shared/game_helper.h"
+#include "parents_fixture.h"
 #include "support/test_app.h"
 
 using namespace engine;
@@ -21,18 +22,12 @@ using testing_support::TestApp;
 
 namespace {
 
-struct Parents {
-  TestApp t;
-  explicit Parents(int idioma = 0, AppOptions options = sized(1280, 720)) : t(std::move(options)) {
-    GameHelper::resetForNewRun();
-    GameHelper::IDIOMA = idioma;
-    game::registerScenes();
-    t.app->start("ParentalScreen");
-    t.frames(1);
+// The grown-ups' screen with its access page open.
+struct Parents : testing_support::ParentsFixture {
+  explicit Parents(int idioma = 0, AppOptions options = sized(1280, 720)) : ParentsFixture(idioma, std::move(options)) {
     t.click("/Canvas/BtnAccess");
   }
-  ~Parents() { GameHelper::resetForNewRun(); }
-  std::string text(const std::string& button) { return t.find("/Canvas/AccessLayer/Settings/" + button + "/Text")->get<Text>()->text(); }
+  std::string setting(const std::string& button) { return text("/Canvas/AccessLayer/Settings/" + button + "/Text"); }
   void click(const std::string& button) { t.click("/Canvas/AccessLayer/Settings/" + button); }
 };
 
@@ -45,20 +40,20 @@ TEST(AccessSettingsTest, EachButtonChangesItsSettingKeepsItAndSaysSo) {
   {
     Parents p(0, o);
     ASSERT_TRUE(p.t.find("/Canvas/AccessLayer")->activeSelf());
-    EXPECT_EQ(p.text("BtnTapPlace"), "Tap to pick up, tap to put down: off");
-    EXPECT_EQ(p.text("BtnLessMotion"), "Less motion: off");
-    EXPECT_EQ(p.text("BtnSwitch"), "One-switch play: off");
-    EXPECT_EQ(p.text("BtnSwitchMs"), "One switch: a step every 1.5 s");
+    EXPECT_EQ(p.setting("BtnTapPlace"), "Tap to pick up, tap to put down: off");
+    EXPECT_EQ(p.setting("BtnLessMotion"), "Less motion: off");
+    EXPECT_EQ(p.setting("BtnSwitch"), "One-switch play: off");
+    EXPECT_EQ(p.setting("BtnSwitchMs"), "One switch: a step every 1.5 s");
     for (const char* b : {"BtnTapPlace", "BtnLessMotion", "BtnSwitch", "BtnSwitchMs", "BtnSwitchMs"}) {
       const size_t before = playLog().size();
       p.click(b);
       ASSERT_EQ(playLog().size(), before + 1) << b;
       EXPECT_EQ(playLog().back().clip, "click") << b;
     }
-    EXPECT_EQ(p.text("BtnTapPlace"), "Tap to pick up, tap to put down: on");
-    EXPECT_EQ(p.text("BtnLessMotion"), "Less motion: on");
-    EXPECT_EQ(p.text("BtnSwitch"), "One-switch play: on");
-    EXPECT_EQ(p.text("BtnSwitchMs"), "One switch: a step every 3 s");
+    EXPECT_EQ(p.setting("BtnTapPlace"), "Tap to pick up, tap to put down: on");
+    EXPECT_EQ(p.setting("BtnLessMotion"), "Less motion: on");
+    EXPECT_EQ(p.setting("BtnSwitch"), "One-switch play: on");
+    EXPECT_EQ(p.setting("BtnSwitchMs"), "One switch: a step every 3 s");
     p.click("BtnClose");
     EXPECT_FALSE(p.t.find("/Canvas/AccessLayer")->activeSelf());
   }
@@ -67,10 +62,10 @@ TEST(AccessSettingsTest, EachButtonChangesItsSettingKeepsItAndSaysSo) {
   EXPECT_EQ(Prefs::getInt(motion::kLessMotionKey), 1);
   EXPECT_EQ(Prefs::getInt(game::access::kSwitchKey), 1);
   EXPECT_EQ(Prefs::getInt(game::access::kSwitchMsKey), 3000);
-  EXPECT_EQ(p.text("BtnSwitchMs"), "One switch: a step every 3 s");
+  EXPECT_EQ(p.setting("BtnSwitchMs"), "One switch: a step every 3 s");
   p.click("BtnSwitchMs");
   p.click("BtnSwitchMs");
-  EXPECT_EQ(p.text("BtnSwitchMs"), "One switch: a step every 1 s");
+  EXPECT_EQ(p.setting("BtnSwitchMs"), "One switch: a step every 1 s");
   p.click("BtnTapPlace");
   EXPECT_EQ(Prefs::getInt(game::access::kTapPlaceKey), 0);
 }
@@ -86,8 +81,8 @@ TEST(AccessSettingsTest, ThePageSpeaksTheLanguageOfTheRun) {
     Parents p(c.language);
     EXPECT_EQ(p.t.find("/Canvas/BtnAccess/Text")->get<Text>()->text(), c.title);
     EXPECT_EQ(p.t.find("/Canvas/AccessLayer/Title")->get<Text>()->text(), c.title);
-    EXPECT_EQ(p.text("BtnTapPlace"), c.tap);
-    EXPECT_EQ(p.text("BtnSwitchMs"), c.interval);
+    EXPECT_EQ(p.setting("BtnTapPlace"), c.tap);
+    EXPECT_EQ(p.setting("BtnSwitchMs"), c.interval);
   }
 }
 

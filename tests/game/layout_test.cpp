@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -67,9 +68,9 @@ const std::vector<PlayField>& playFields() {
   static const std::vector<PlayField> fields = {
       {"Game1_Tablet", {"Canvas/Tablet/Display"}, {}},
       {"Game4_KidsPinball",
-       {"PaddleLeft", "PaddleRight", "PaddleLeftSmall", "PaddleRightSmall", "Ball", "OuterWall", "Out"},
+       {"PaddleLeft", "PaddleRight", "PaddleLeftSmall", "PaddleRightSmall", "Ball", "OuterWall", "GameController"},
        {"Canvas/CounterPanel"}},
-      {"Game6_Breakout", {"Field"}, {}, {}, "Field"},
+      {"Game6_Breakout", {"Field", "GameController"}, {}, {}, "Field"},
       {"Game7_Maze", {"Canvas/META/Star", "Canvas/ball"}, {"Canvas/Progress"}, {}, "Canvas/board"},
       {"Game8_Guess", {"Canvas/Picture"}, {"Canvas/Progress"}},
       {"Game9_Mole", {"Holes"}, {"Canvas/Progress"}, {}, "Holes"},
@@ -299,8 +300,30 @@ class Layout {
   std::vector<std::pair<std::string, Rect>> played_;  // the play field's pieces
 };
 
-// Checks the scene as it stands, then once more with each switched-off
-// overlay of a canvas (a direct child: the result screen, a dialog) shown.
+// Shows each switched-off overlay of a canvas (a direct child: the result
+// screen, a dialog) in turn, a frame on, for `look`, and switches it off again.
+void eachOverlayShown(TestApp& t, const std::function<void(SceneObject&)>& look) {
+  // The overlays as they stand now: a frame may add children to a canvas.
+  std::vector<Ref<SceneObject>> overlays;
+  for (Canvas* canvas : Canvas::inDrawOrder()) {
+    for (const auto& child : canvas->object().children()) {
+      if (!child->activeSelf()) overlays.emplace_back(*child);
+    }
+  }
+  for (const Ref<SceneObject>& child : overlays) {
+    if (!child || child->activeSelf()) continue;
+    child->setActive(true);
+    t.frames(1);
+    look(*child);
+    child->setActive(false);
+    t.frames(1);
+  }
+  // An overlay switched on at once (the painting game's) may ask for its ad
+  // before one has loaded: the app says so, and goes on.
+  Log::claim("Interstitial ad is not ready yet.");
+}
+
+// Checks the scene as it stands, then once more with each overlay shown.
 void checkScene(TestApp& t, const std::string& where) {
   SceneObject& top = world().scene().top();
   Layout layout(where);
@@ -315,27 +338,10 @@ void checkScene(TestApp& t, const std::string& where) {
       layout.expectNoEmptyBand();
     }
   }
-  // The overlays as they stand now: a frame may add children to a canvas.
-  std::vector<Ref<SceneObject>> overlays;
-  for (Canvas* canvas : Canvas::inDrawOrder()) {
-    for (const auto& child : canvas->object().children()) {
-      if (!child->activeSelf()) overlays.emplace_back(*child);
-    }
-  }
-  {
-    for (const Ref<SceneObject>& child : overlays) {
-      if (!child || child->activeSelf()) continue;
-      child->setActive(true);
-      t.frames(1);
-      Layout shown(where + " with " + child->path() + " shown");
-      shown.check(*child);
-      child->setActive(false);
-      t.frames(1);
-    }
-  }
-  // An overlay switched on at once (the painting game's) may ask for its ad
-  // before one has loaded: the app says so, and goes on.
-  Log::claim("Interstitial ad is not ready yet.");
+  eachOverlayShown(t, [&](SceneObject& overlay) {
+    Layout shown(where + " with " + overlay.path() + " shown");
+    shown.check(overlay);
+  });
 }
 
 void start(TestApp& t, const std::string& scene) {
@@ -384,23 +390,11 @@ Measure measure(TestApp& t, const std::string& scene) {
     m.sizes = layout.sizes(field);
     m.fieldShare = layout.fieldShare();
   }
-  std::vector<Ref<SceneObject>> overlays;
-  for (Canvas* canvas : Canvas::inDrawOrder()) {
-    for (const auto& child : canvas->object().children()) {
-      if (!child->activeSelf()) overlays.emplace_back(*child);
-    }
-  }
-  for (const Ref<SceneObject>& child : overlays) {
-    if (!child || child->activeSelf()) continue;
-    child->setActive(true);
-    t.frames(1);
+  eachOverlayShown(t, [&](SceneObject& overlay) {
     Layout shown(scene);
-    shown.check(*child);
+    shown.check(overlay);
     for (const auto& [path, size] : shown.sizes(nullptr)) m.sizes.emplace(path + " (shown)", size);
-    child->setActive(false);
-    t.frames(1);
-  }
-  Log::claim("Interstitial ad is not ready yet.");
+  });
   return m;
 }
 }  // namespace

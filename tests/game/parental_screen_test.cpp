@@ -6,6 +6,7 @@
 #include "game/shared/game_helper.h"
 #include "game/shared/parental_screen.h"
 #include "game/scenes.h"
+#include "parents_fixture.h"
 #include "support/test_app.h"
 
 using namespace engine;
@@ -15,17 +16,8 @@ using testing_support::TestApp;
 
 namespace {
 
-struct Parents {
-  TestApp t;
-  explicit Parents(int idioma = 0, AppOptions options = {}) : t(std::move(options)) {
-    GameHelper::resetForNewRun();
-    GameHelper::IDIOMA = idioma;
-    game::registerScenes();
-    t.app->start("ParentalScreen");
-    t.frames(1);
-  }
-  ~Parents() { GameHelper::resetForNewRun(); }
-  std::string text(const std::string& path) { return t.find(path)->get<Text>()->text(); }
+struct Parents : testing_support::ParentsFixture {
+  using ParentsFixture::ParentsFixture;
   bool dialogOpen() { return t.find("/Canvas/GDPRLayer")->activeSelf(); }
 };
 

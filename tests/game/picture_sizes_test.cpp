@@ -71,7 +71,10 @@ void checkScene(const std::string& scene, int width, int height) {
     }
   };
   look(1.0);
-  t.tap({static_cast<float>(width) * 0.5f, static_cast<float>(height) * 0.5f});
+  // A tap in the middle; not on the menu, whose middle is a game's button when
+  // its grid has an odd number of columns: that game would be measured under
+  // the menu's name.
+  if (scene != "MainMenu") t.tap({static_cast<float>(width) * 0.5f, static_cast<float>(height) * 0.5f});
   look(2.0);
   if (SceneObject* layer = t.find("/Canvas/WinLayer")) {
     layer->setActive(true);

@@ -44,7 +44,7 @@ TEST_P(PinballSoakTest, TheBallStaysOnTheTableKeepsMovingAndEveryGameEndsAtTheDr
   while (simulated < total) {
     t.app->start("Game4_KidsPinball");
     t.app->frame(dt);
-    Out& out = *t.find("/Out")->get<Out>();
+    Out& out = *t.find("/GameController")->get<Out>();
     RigidBody3D& ball = *t.find("/Ball")->get<RigidBody3D>();
     Saque& saque = *t.find("/Saque")->get<Saque>();
     SceneObject& serveButton = *t.find("/Canvas/ServeButton");

@@ -178,10 +178,10 @@ TEST(PinballTest, TheDrainEndsTheGameOnceAndTheWinLayerComesThreeSecondsLater) {
   ASSERT_TRUE(p.serveIntoPlay());
   // The helping kicker over the drain would knock the ball back up.
   if (SceneObject* kicker = p.find("/AjudaInicialKids")) kicker->setActive(false);
-  const glm::vec3 drain = p.find("/Out")->transform().position();
+  const glm::vec3 drain = p.find("/GameController")->transform().position();
   p.ball().teleport(drain + glm::vec3(0, -0.2f, 0.7f));
   p.ball().stop();
-  Out& out = *p.find("/Out")->get<Out>();
+  Out& out = *p.find("/GameController")->get<Out>();
   for (int f = 0; f < 60 && !out.stopped(); ++f) p.t.frames(1);
   ASSERT_TRUE(out.stopped());
   EXPECT_FALSE(GameHelper::SHOW_HELP) << "cleared at once";
@@ -211,27 +211,27 @@ TEST(PinballTest, TheHelpShowsOnlyWithTheHelpFlagAndGoesAtTheFirstTouch) {
 
 TEST(PinballTest, APopupReadsPlusItsPointsInItsColourFadesInTenStepsAndIsGoneAfterOnePointOneSeconds) {
   Pinball p;
-  SceneObject* popup = showPointsPopup(p.find("/PointsPopup"), {1, 2, 3}, 25, (Color32{255, 200, 0, 255}).color(),
-                                       *p.find("/Out")->get<Out>());
+  SceneObject* popup = showPointsPopup(p.find("/PointsPopup"), {1, 2, 3}, 25, rgba8(255, 200, 0),
+                                       *p.find("/GameController")->get<Out>());
   ASSERT_NE(popup, nullptr);
   Ref<SceneObject> ref = popup;
   p.t.frames(1);
   Text3D& text = *popup->get<Text3D>();
   EXPECT_EQ(text.text(), "+25");
-  EXPECT_EQ(Color32::from(text.color()), (Color32{255, 200, 0, 255}));
+  EXPECT_EQ(rounded8(text.color()), rgba8(255, 200, 0, 255));
   EXPECT_EQ(popup->transform().position(), glm::vec3(1, 2, 3)) << "it does not move";
   p.t.seconds(0.55);  // the sixth step (k = 5)
-  EXPECT_EQ(Color32::from(text.color()), (Color32{255, 200, 0, 130}));
+  EXPECT_EQ(rounded8(text.color()), rgba8(255, 200, 0, 130));
   p.t.seconds(0.45);  // past the tenth step
   ASSERT_TRUE(ref);
-  EXPECT_EQ(Color32::from(ref->get<Text3D>()->color()).a, 30);
+  EXPECT_EQ(rounded8(ref->get<Text3D>()->color()).a, rgba8(0, 0, 0, 30).a);
   p.t.seconds(0.15);
   EXPECT_FALSE(ref) << "gone after 1.1 s";
   // Without a template: one line from the element asking, the first time only.
-  const Out& asker = *p.find("/Out")->get<Out>();
+  const Out& asker = *p.find("/GameController")->get<Out>();
   EXPECT_EQ(showPointsPopup(nullptr, {}, 5, kWhite, asker), nullptr);
   EXPECT_EQ(showPointsPopup(nullptr, {}, 5, kWhite, asker), nullptr);
-  EXPECT_TRUE(Log::claim("\"/Out\" asked for a points pop-up (+5) without a pop-up template"));
+  EXPECT_TRUE(Log::claim("\"/GameController\" asked for a points pop-up (+5) without a pop-up template"));
   int lines = 0;
   for (const LogLine& l : Log::captured()) lines += l.text.find("without a pop-up template") != std::string::npos;
   EXPECT_EQ(lines, 1);

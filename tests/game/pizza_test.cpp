@@ -342,10 +342,13 @@ TEST(PizzaTest, ATurnWhilePiecesSlideInSendsThemToTheNewPlaces) {
     p.t.app->resize(1080, 2400);
     p.t.seconds(1.6);
     EXPECT_FALSE(p.game->stopped()) << "after step " << until;
-    const std::array<int, 4> batch = until == 3 ? std::array<int, 4>{4, 5, 6, 7} : std::array<int, 4>{8, 9, -1, -1};
-    for (int i = 0; i < 4 && batch[static_cast<size_t>(i)] >= 0; ++i) {
-      const int k = batch[static_cast<size_t>(i)];
-      expectAt(p.localAt(k), p.game->startingPlace(i), "piece " + std::to_string(k) + " at its upright place");
+    // The toppings slide to places 0 to 3, the cutter and the mouth to places 1 and 2.
+    const std::array<std::pair<int, int>, 4> batch =
+        until == 3 ? std::array<std::pair<int, int>, 4>{{{4, 0}, {5, 1}, {6, 2}, {7, 3}}}
+                   : std::array<std::pair<int, int>, 4>{{{8, 1}, {9, 2}, {-1, 0}, {-1, 0}}};
+    for (const auto& [k, place] : batch) {
+      if (k < 0) continue;
+      expectAt(p.localAt(k), p.game->startingPlace(place), "piece " + std::to_string(k) + " at its upright place");
       const Rect r = p.piece(k)->get<RectTransform>()->screenRect();
       EXPECT_TRUE(r.x >= 0 && r.max().x <= 1080 && r.y >= 0 && r.max().y <= 2400) << "piece " << k << " on screen";
     }
@@ -373,8 +376,6 @@ TEST(PizzaTest, AfterTheFourthKindTheCutterAndMouthSlideToPlacesOneAndTwo) {
   EXPECT_FLOAT_EQ(p.signFill(1), 0.0f);
   expectAt(p.localAt(8), p.places[1], "the cutter in the second place");
   expectAt(p.localAt(9), p.places[2], "the mouth in the third place");
-  expectAt(p.game->startingPlace(0), p.places[1], "the cutter's place");
-  expectAt(p.game->startingPlace(1), p.places[2], "the mouth's place");
 
   // Dropped away from the pizza, or wrongly, each goes back to the place it slid into.
   p.dragTo(8, p.pizza() + glm::vec2(0, 300));

@@ -1,10 +1,11 @@
 """The web test's checks of the page as an installed app: the manifest and its
 icons, the service worker, the offline card, what is downloaded and when.
 web_test.py calls them in order; each returns what check() takes."""
-import io, json, pathlib, re, sys, threading, time
+import base64, io, json, pathlib, re, sys, threading, time
 
 sys.path.insert(0, str(pathlib.Path(__file__).parent.parent))
 from serve import SiteHandler  # noqa: E402
+import menu_times  # noqa: E402
 
 MENU_BYTES_BUDGET = 1_000_000      # compressed bytes fetched before the menu draws
 MENU_MS_BUDGET, CACHED_MS_BUDGET = 500, 150
@@ -17,6 +18,7 @@ class Network:
         self.offline = False
         self.delay = 0.0         # seconds each pack waits before it is answered (a slow line)
         self.next_version = None  # when set, sw.js names this version: a new build on the server
+        self.fail_packs = 0      # this many of the next pack requests are answered 503 (a host that hiccups)
         self.sent = []           # (time, path, body bytes) of every answer
         self.refused = []        # (time, path) of every request dropped offline
         self.lock = threading.Lock()
@@ -35,6 +37,11 @@ class Network:
                     return self.next_worker()
                 if net.delay and "/packs/" in self.path:
                     time.sleep(net.delay)
+                if net.fail_packs and "/packs/" in self.path:
+                    with net.lock:
+                        net.fail_packs -= 1
+                    self.send_error(503)
+                    return None
                 f = super().send_head()
                 with net.lock:
                     net.sent.append((time.time(), self.path.split("?")[0], getattr(self, "body_bytes", 0)))
@@ -89,16 +96,31 @@ def before_menu(page, first_ms):
             f"and holds no game's packs (the tablet's: {phone or 'none'})")
 
 
-def after_menu(net, menu_at):
-    """What the page downloaded from its menu's first frame until its service worker was active:
-    the worker's install asks for the program again, which must cost a 304, not a second download."""
+AFTER_MENU_EXTRA_BUDGET = 8_000  # bytes past the packs the visit opened: the worker's script (2 kB) and a margin
+
+
+def after_menu(net, menu_at, site, opened):
+    """What the page downloaded from its menu's first frame until its service worker was active: the packs
+    of the scenes the visit opened (`opened`, in English, and a house ad's pictures) and nothing else past
+    AFTER_MENU_EXTRA_BUDGET. The worker's install asks for the program again, which must cost a 304."""
+    packs = json.loads((site / "packs.json").read_text())
+    languages = packs.get("languages", {})
+    asked = {"/" + packs["packs"][n]["file"] for scene in opened for n in packs["scenes"].get(scene, [])
+             if languages.get(n, "en") == "en"}
+    asked |= {"/" + p["file"] for n, p in packs["packs"].items() if n.startswith("ads-")}
     after = [(path, size) for t, path, size in net.since(menu_at)]
-    print(f"budget: fetched after the menu drew, until the worker was active, {sum(s for _, s in after) / 1e3:.0f} kB: " +
-          ", ".join(f"{p} {s / 1e3:.0f} kB" for p, s in sorted(after, key=lambda x: -x[1]) if s > 0))
+    wanted = sum(s for p, s in after if p in asked)
+    extra = [(p, s) for p, s in after if p not in asked and s > 0]
+    print(f"budget: fetched after the menu drew, until the worker was active, {sum(s for _, s in after) / 1e3:.0f} kB: "
+          f"{wanted / 1e3:.0f} kB the packs of {', '.join(opened)}, {sum(s for _, s in extra) / 1e3:.1f} kB more "
+          f"(budget {AFTER_MENU_EXTRA_BUDGET / 1e3:.0f} kB): " +
+          ", ".join(f"{p} {s / 1e3:.1f} kB" for p, s in sorted(extra, key=lambda x: -x[1])))
     program = [(p, s) for p, s in after if p in ("/nubaro.wasm", "/nubaro.js") and s > 0]
     favicon = [p for _, p, _ in net.sent if p == "/favicon.ico"]
-    return (not program and not favicon,
-            f"the worker's install revalidates the program instead of downloading it again "
+    return (not program and not favicon and sum(s for _, s in extra) <= AFTER_MENU_EXTRA_BUDGET,
+            f"after the menu only the opened scenes' packs come, and {AFTER_MENU_EXTRA_BUDGET / 1e3:.0f} kB more at "
+            f"most ({', '.join(f'{p} {s / 1e3:.1f} kB' for p, s in extra) or 'nothing more'}); the worker's install "
+            f"revalidates the program instead of downloading it again "
             f"({', '.join(f'{p} {s / 1e3:.0f} kB' for p, s in program) or 'no second download'}), and the page "
             f"asks for no /favicon.ico ({len(favicon)} asks)")
 
@@ -156,11 +178,27 @@ def home_button_box(page):
       return [r.x + r.width / 2, r.y + r.height / 2, r.width]; })()""")
 
 
-def game_at(i, w, h):
-    """The menu's button of game i (0 to 11), in CSS pixels: four columns, three rows."""
+def menu_games(site=None):
+    """The games' scenes in menu order (GameN_Name by its number N), from the packs the build recorded
+    for the site (the test's first argument unless given)."""
+    packs = json.loads((pathlib.Path(site or sys.argv[1]) / "packs.json").read_text())
+    games = [s for s in packs["scenes"] if re.match(r"Game\d+_", s)]
+    return sorted(games, key=lambda s: int(re.match(r"Game(\d+)_", s)[1]))
+
+
+def game_at(i, w, h, count=None):
+    """The menu's button of game i (from 0) of `count` (default: every game the site has), in CSS
+    pixels, on a screen wider than tall, as game/shared/main_menu_scene.cpp lays the grid out: three
+    rows of four 320 x 300 canvas units apart, and when there are more than twelve games more columns,
+    the grid narrowed to the width of four."""
+    count = len(menu_games()) if count is None else count
     s = min(w / 1920, h / 1080)
-    row, col = divmod(i, 4)
-    return w / 2 + (col - 1.5) * 320 * s, h / 2 - (240 - row * 300) * s
+    columns = max(4, -(-count // 3))
+    shrink = 4 / columns
+    row, col = divmod(i, columns)
+    x = (col - (columns - 1) / 2) * 320 * shrink
+    y = -60 + (1 - row) * 300 * shrink
+    return w / 2 + x * s, h / 2 - y * s
 
 
 def rate_dialog_no(w, h):
@@ -364,3 +402,110 @@ def new_version(page, net, url):
     return ok, (f"a new version waits while a page of the old one is open ({waiting}, caches {during}), then "
                 f"replaces the old cache {old} with its own ({after}), the menu drawn from it "
                 f"({drawn is not None}), the tablet's pack carried over ({carried})")
+
+
+KEEPING = "[0, 1, 2, 3].map(f => Module.nubaroOffline.keeping(f))"  # offered, on, kept bytes, every pack's bytes
+KEPT_PACKS = """caches.keys().then(names => Promise.all(names.map(n => caches.open(n).then(c => c.keys()))))
+  .then(lists => { const held = new Set(lists.flat().map(r => new URL(r.url).pathname.slice(1)));
+    const packs = Module.nubaro.manifest().packs;
+    return Object.keys(packs).filter(n => !held.has(packs[n].file)); })"""
+
+
+def keep_every_game(browser, url, net, out):
+    """On a fresh visit (a phone held wide), the grown-ups' "keep every game offline": off by default;
+    its row turned on downloads every pack into the worker's cache, a pack whose download breaks is
+    tried again, turned off the downloads stop, after a reload they go on by themselves, and at the
+    end the worker holds every pack and the row's bar is full. Shots of the row go to `out`."""
+    w, h = 844, 390
+    s = min(w / 1920, h / 1080)
+    row = (w / 2 - 410 * s, h / 2 + 345 * s)  # the left column's last row
+
+    def visit(b, lines):
+        def js(expression):
+            return b.evaluate(expression)
+
+        def wait(predicate, timeout):
+            end = time.time() + timeout
+            while time.time() < end and not predicate():
+                b.pump(0.2)
+            return predicate()
+
+        def said(pattern):
+            return [l for l in lines() if re.search(pattern, l)]
+
+        def parents():
+            js("ccall('nubaro_show_scene', null, ['string'], ['ParentalScreen'])")
+            shown = wait(lambda: said(r"scene loaded: ParentalScreen$"), 10)
+            b.pump(0.5)
+            return shown
+
+        def tap_row():
+            for kind in ("mouseMoved", "mousePressed", "mouseReleased"):
+                b.send("Input.dispatchMouseEvent", {"type": kind, "x": row[0], "y": row[1], "button": "left",
+                                                    "clickCount": 1})
+                b.pump(0.05)
+
+        def shot(name):
+            out.mkdir(parents=True, exist_ok=True)
+            (out / name).write_bytes(base64.b64decode(b.send("Page.captureScreenshot", {"format": "png"})["data"]))
+
+        def packs_asked_since(t0):
+            return [p for t, p, _ in net.sent if t >= t0 and "/packs/" in p]
+
+        faults = []
+        controlled = wait(lambda: js("!!navigator.serviceWorker.controller"), 30)
+        wait(lambda: js(KEEPING)[2] > 0, 10)  # the start packs, which the worker's install kept
+        before = js(KEEPING)
+        if not controlled or before[:2] != [1, 0]:
+            faults.append(f"not offered and off at first (controlled {controlled}, {before})")
+        if not parents():
+            return [f"the grown-ups' screen did not open"]
+        shot("keep-offline-off.png")
+        net.delay = 0.15  # long enough to turn it off and reload in the middle
+        try:
+            net.fail_packs = 1
+            t_on = time.time()
+            tap_row()
+            if not wait(lambda: len(said(r"^kept for offline: ")) >= 3, 30):
+                faults.append("turned on, fewer than three packs were kept in 30 s")
+            shot("keep-offline-downloading.png")
+            failed = said(r"^cannot keep \S+ for offline \(1 time\)")
+            tap_row()  # off: the download stops
+            off = wait(lambda: said(r"^keeping every pack: off"), 5)
+            b.pump(1.0)
+            t_off = time.time()
+            b.pump(2.0)
+            after_off = packs_asked_since(t_off)
+            if not off or after_off:
+                faults.append(f"turned off, packs were still fetched ({after_off[:3]})")
+            tap_row()  # on again, then the page reloaded in the middle of it
+            wait(lambda: len(said(r"^kept for offline: ")) >= 5, 30)
+            seen = len(lines())
+            b.send("Page.reload", {"ignoreCache": False})
+            resumed = wait(lambda: any(l.startswith("keeping every pack: on") for l in lines()[seen:]), 30)
+            if not resumed:
+                faults.append("after a reload the download did not go on by itself")
+        finally:
+            net.delay = 0.0
+            net.fail_packs = 0
+        done = wait(lambda: (lambda k: k[2] == k[3] > 0)(js(KEEPING)), 120)
+        missing = js(KEPT_PACKS)
+        name = failed[0].split()[2] if failed else None
+        retried = name is not None and any(l == "kept for offline: " + name for l in lines())
+        if not done or missing:
+            faults.append(f"not every pack kept ({js(KEEPING)}; missing {missing[:5]})")
+        if not retried:
+            faults.append(f"the pack whose download broke was not tried again ({failed[:1] or 'none broke'})")
+        parents()
+        full = wait(lambda: said(r"keep offline: every game kept \("), 5)
+        shot("keep-offline-kept.png")
+        if not full:
+            faults.append("the row's bar did not reach full")
+        sizes = f"{before[3] / 1e6:.1f} MB of packs, {(before[3] - before[2]) / 1e6:.1f} MB to download at first"
+        return faults or [None, sizes]
+
+    result = menu_times.cold_visit(browser, url, 1, None, 0, then=visit)
+    ok = result is not None and result[0] is None
+    return ok, (f"\"keep every game offline\" is off at first; turned on it keeps every pack in the worker's cache "
+                f"({result[1] if ok else '; '.join(result or ['the menu never drew'])}), a broken download tried again, "
+                f"turned off it stops, after a reload it goes on, and the row's bar ends full")

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """The web test's phone checks: the page of `make web` in headless Chromium
 on an emulated phone (844x390 and 390x844 CSS pixels, three device pixels to
-one, touch). Checks that the canvas holds the screen's own pixels (at least
-two a CSS pixel) and a tap in CSS pixels still opens a game, that the first
+one, touch). Checks that the canvas holds the screen's own pixels (three a
+CSS pixel, also in software for the menu, which costs little) and a tap in CSS pixels still opens a game, that the first
 tap asks for full screen, that a name typed into the page's input reaches the
 program, and that sound pauses while the page is hidden. Prints frames a
 second of the moving games and of a still menu at pixel ratio 1 and 3, drawn
@@ -17,9 +17,7 @@ from cdp import Chromium  # noqa: E402
 
 PHONE = (844, 390)
 MOVING = ["Game4_KidsPinball", "Game8_Guess", "Game9_Mole", "Game11_Characters", "Game12_Colors"]
-MENU_ORDER = ["Game1_Tablet", "Game2_Clasificar", "Game3_PaintNumbers", "Game4_KidsPinball", "Game5_Shapes",
-              "Game6_Breakout", "Game7_Maze", "Game8_Guess", "Game9_Mole", "Game10_Pizza", "Game11_Characters",
-              "Game12_Colors"]
+MENU_ORDER = wt.app_checks.menu_games(wt.SITE)
 # Counts the program's frames: the page calls postMainLoop after each.
 FRAMES = """(() => { if (!window.frameCount) { window.frameCount = 0; const after = Module.postMainLoop;
   Module.postMainLoop = function () { window.frameCount++; if (after) after(); }; } return window.frameCount; })()"""
@@ -43,11 +41,8 @@ class Phone:
         return line is not None
 
     def open_game(self, scene, w, h):
-        i = MENU_ORDER.index(scene)
-        row, col = divmod(i, 4)
-        s = wt.scale(w, h)
         self.page.mark()
-        self.page.touch(w / 2 + (col - 1.5) * 320 * s, h / 2 - (240 - row * 300) * s)
+        self.page.touch(*wt.app_checks.game_at(MENU_ORDER.index(scene), w, h, len(MENU_ORDER)))
         return self.page.wait_line(r"scene loaded: " + scene, 15) is not None
 
     def frames_a_second(self, seconds=2.5):
@@ -61,9 +56,10 @@ def backing_size(phone, w, h):
     canvas = phone.page.js("[Module.canvas.width, Module.canvas.height, innerWidth, innerHeight]")
     drawn, how = wt.menu_drawn(wt.decode_png(phone.page.shot(small=True)))
     phone.page.shot(f"phone-menu-{w}x{h}.png")
-    wt.check(ok and canvas[0] >= 2 * canvas[2] and canvas[1] >= 2 * canvas[3] and drawn,
+    # The menu costs little to draw, so even in software it is drawn at the screen's own density.
+    wt.check(ok and canvas[0] == 3 * canvas[2] and canvas[1] == 3 * canvas[3] and drawn,
              f"at {w}x{h}, pixel ratio 3, the canvas holds {canvas[0]}x{canvas[1]} pixels for "
-             f"{canvas[2]}x{canvas[3]} CSS pixels (at least twice as many each way) and the menu is drawn ({how})")
+             f"{canvas[2]}x{canvas[3]} CSS pixels (three times as many each way) and the menu is drawn ({how})")
     return canvas
 
 
@@ -162,10 +158,57 @@ def frame_rates(phone):
                   f"{canvas[0]}x{canvas[1]}): " + ", ".join(figures) + " (moving >= 50, still <= 10)", flush=True)
 
 
+# Frame times of the program's frames, to count frames a second while something moves (gaps of a
+# still screen's ten-a-second ticks left out).
+STAMPS = """(() => { window.stamps = []; const after = Module.postMainLoop;
+  Module.postMainLoop = function () { window.stamps.push(performance.now()); if (after) after(); }; })()"""
+MOVING_FPS = """(() => { const g = []; for (let i = 1; i < stamps.length; ++i) g.push(stamps[i] - stamps[i - 1]);
+  const moving = g.filter(x => x < 70); return moving.length ? 1000 * moving.length / moving.reduce((a, b) => a + b) : 0; })()"""
+
+
+def swipe(phone, x0, x1, y):
+    b = phone.b
+    b.send("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [{"x": x0, "y": y, "id": 1}]})
+    for i in range(1, 6):
+        b.pump(0.03)
+        b.send("Input.dispatchTouchEvent", {"type": "touchMove", "touchPoints": [{"x": x0 + (x1 - x0) * i / 5, "y": y,
+                                                                                   "id": 1}]})
+    b.send("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+
+
+def software_density_rates(phone):
+    """Frames a second of the characters' drums turned again and again, drawn in software upright and
+    wide, at 2 and 3 pixels a CSS pixel (?density=N) and as the page chooses, with the CPU as it is and
+    slowed four times (a mid-range phone)."""
+    for w, h in (PHONE[::-1], PHONE):
+        figures = []
+        for label, query in (("2", "?density=2"), ("3", "?density=3"), ("chosen", "")):
+            for cpu in (1, 4):
+                phone.open(max(w, h), min(w, h), 3, query)
+                if not phone.open_game("Game11_Characters", max(w, h), min(w, h)):
+                    figures.append(f"{label} {cpu}x did not open")
+                    continue
+                phone.b.pump(1.0)
+                phone.page.touch(max(w, h) * 0.5, min(w, h) * 0.3)  # past the opening help
+                if h > w:
+                    turn(phone, w, h)
+                phone.page.js(STAMPS)
+                phone.b.send("Emulation.setCPUThrottlingRate", {"rate": cpu})
+                end = time.time() + 4.0
+                while time.time() < end:
+                    swipe(phone, w * 0.25, w * 0.75, h * 0.5)
+                    phone.b.pump(0.25)
+                phone.b.send("Emulation.setCPUThrottlingRate", {"rate": 1})
+                canvas = phone.page.js("Module.canvas.width") / w
+                figures.append(f"{label} {cpu}x {phone.page.js(MOVING_FPS):.0f} (drawn at {canvas:.0f})")
+        print(f"budget: the characters' drums turning at {w}x{h}, pixel ratio 3, in software, frames a second by "
+              f"pixels a CSS pixel and CPU: " + ", ".join(figures) + " (moving >= 50)", flush=True)
+
+
 NOTCH = 47                          # a phone's notch, CSS pixels (and its home bar: 21 wide, 34 upright)
 WIDE_INSETS = {"top": 0, "left": NOTCH, "right": NOTCH, "bottom": 21}
 UPRIGHT_INSETS = {"top": NOTCH, "left": 0, "right": 0, "bottom": 34}
-SHOTS = pathlib.Path("/work/shots/firstminute")
+SHOTS = wt.OUT / "notch"
 
 
 def safe_area(phone, insets):
@@ -261,6 +304,7 @@ def main():
             wt.check(*result)
         sound_while_hidden(phone)
         frame_rates(phone)
+        software_density_rates(phone)
         errors = [l for l in phone.page.lines() if l.startswith("pageerror") or "Aborted" in l
                   or (l.startswith("[error]") and "Interstitial ad is not ready yet" not in l)]
         wt.check(not errors, "no script errors, no abort and no error lines on the phone" +

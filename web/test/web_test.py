@@ -243,14 +243,14 @@ SHARED_BUDGET = 150_000  # compressed bytes a game's first opening may fetch pas
 
 
 def every_game(page, w, h, site, net):
-    """Touches each of the menu's twelve games (answering the rate dialog if it
+    """Touches each of the menu's games (answering the rate dialog if it
     covers them); each must open, find its resources and fetch only its packs in
     the visit's language (English) and the house ad's pictures, no more than its
     own packs (those no other game shares) and SHARED_BUDGET more. Returns the
     games opened, the faults, and the bytes each fetched with its own packs' bytes."""
     packs = json.loads((site / "packs.json").read_text())
     languages = packs.get("languages", {})
-    games = [s for s in packs["scenes"] if re.match(r"Game\d+_", s)]
+    games = app_checks.menu_games(site)
     shared = set.intersection(*(set(packs["scenes"][s]) for s in games))
 
     def br(name):
@@ -259,12 +259,12 @@ def every_game(page, w, h, site, net):
     page.reload()  # a fresh menu: no ad card left over it
     page.wait_line(r"^first frame drawn after", 30)
     page.b.pump(0.3)
-    for i in range(12):
+    for i in range(len(games)):
         scene = None
         for attempt in range(2):
             t0 = time.time()
             page.mark()
-            page.touch(*app_checks.game_at(i, w, h))
+            page.touch(*app_checks.game_at(i, w, h, len(games)))
             scene = page.wait_line(r"scene loaded: (?!MainMenu)", 8)
             if scene:
                 break
@@ -430,9 +430,10 @@ def main():
         check(page.js("Module.nubaro.loaded.phone === true"), "the tablet's resources came when it opened")
 
         # An installable app that plays offline what it has seen.
-        check(*app_checks.manifest(page))
+        # Counted before the manifest's check, which loads every icon into the page.
         check(*app_checks.worker_active(page))
-        check(*app_checks.after_menu(net, menu_at))
+        check(*app_checks.after_menu(net, menu_at, SITE, ["MainMenu", "Game1_Tablet"]))
+        check(*app_checks.manifest(page))
         check(*app_checks.from_worker_cache(page))
         check(*app_checks.fetched_ahead(page))
         for result in app_checks.no_fetch_ahead(page):
@@ -457,7 +458,7 @@ def main():
         for name, (got, own) in fetched.items():
             print(f"budget: {name} fetched {got / 1e3:.0f} kB on its first open (its own packs {own / 1e3:.0f} kB, "
               f"budget {(own + SHARED_BUDGET) / 1e3:.0f} kB)")
-        check(len(opened_games) == 12 and not faults, f"all twelve games open from the menu by a touch, each with "
+        check(len(opened_games) == len(app_checks.menu_games(SITE)) and not faults, f"every game opens from the menu by a touch, each with "
               f"its resources and no other game's packs ({len(opened_games)} opened"
               f"{'; ' + '; '.join(faults[:3]) if faults else ''})")
 
@@ -521,6 +522,9 @@ def main():
         # A family's first game, on a fresh visit: its own packs and little more.
         check(*first_games(browser, url, net))
 
+        # The grown-ups keep every game for offline play, on a fresh visit.
+        check(*app_checks.keep_every_game(browser, url, net, OUT))
+
         # Cold visits on a phone: the machine as it is, a slower CPU, a good line and a slow one.
         times = menu_times.times(browser, url)
         slow = times[menu_times.CONDITIONS[-1][0]]
@@ -531,7 +535,7 @@ def main():
         browser.close()
         server.shutdown()
     print(f"screenshots: {OUT}/menu-1280x720.png, {OUT}/menu-2400x1080.png, {OUT}/offline-card-*.png, "
-          f"{OUT}/loading-*.png")
+          f"{OUT}/loading-*.png, {OUT}/keep-offline-*.png")
     print(f"{passed} passed, {failed} failed")
     return 1 if failed else 0
 

@@ -1,6 +1,6 @@
 #include "game/pinball/kids/ajuda_inicial_kids.h"
 
-#include "game/pinball/ball_tag.h"
+#include "game/shared/ball_tag.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #include "game/pinball/kids/piano.h"
 
-#include "game/pinball/ball_tag.h"
-#include "game/pinball/out.h"
+#include "game/shared/ball_tag.h"
+#include "game/pinball/scoring.h"
 #include "game/pinball/txt_points_script.h"
 
 namespace game {
@@ -23,7 +23,7 @@ void Piano::start() {
     initScale = objectTransform->transform().localScale();
   }
   initPosition = transform().localPosition();
-  if (sprite) spriteInitColor = Color32::from(sprite->color());
+  if (sprite) spriteInitColor = rounded8(sprite->color());
   if (!objectTransform)
     Log::error("Piano on \"", object().path(), "\" has no moving part (objectTransform); the key cannot go down");
   if (!setChecked_) {
@@ -50,9 +50,7 @@ void Piano::onCollisionEnter3D(const Collision3D& collision) {
     collision.rigidbody->addExplosionForce(explosionForce, transform().position(), 5.0f, 0.0f, ForceMode3D::Force);
   }
   if (POINTS_EFFECT) {
-    showPointsPopup(txtPointsTemplate.get(), transform().position() + glm::vec3(0, 2.0f, 0), points, pointsColor,
-                    *this);
-    Out::PinballAddPoints(points);
+    scorePoints(*this, points, txtPointsTemplate.get(), transform().position(), pointsColor);
   }
   if (SCALE_EFFECT && objectTransform) objectTransform->transform().setLocalScale(initScale + addScale);
   if (anim) anim->setEnabled(true);
@@ -85,7 +83,7 @@ Sequence Piano::finish() {
 
 void Piano::RestartTeclaPiano() {
   if (SCALE_EFFECT && objectTransform) objectTransform->transform().setLocalScale(initScale);
-  if (sprite) sprite->setColor(spriteInitColor.color());
+  if (sprite) sprite->setColor(spriteInitColor);
   if (objectTransform) objectTransform->transform().setLocalPosition(initPosition);
   TOCADA = false;
 }

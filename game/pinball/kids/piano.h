@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "game/pinball/txt_points_script.h"
 
 namespace game {
 
@@ -25,6 +24,7 @@ class Piano : public engine::Behaviour, public engine::ContactHandler3D {
   engine::ClipPtr soundClip;                         // the key's note
   engine::ClipPtr soundClipFinish;                   // the tune when the set is complete
   engine::Ref<engine::AudioSource> audioSource;
+  // Names kept as designed (capitals, "_", spellings): docs/glossary.md.
   bool POINTS_EFFECT = false;
   engine::Ref<engine::SceneObject> txtPointsTemplate;
   int points = 25;
@@ -60,7 +60,7 @@ class Piano : public engine::Behaviour, public engine::ContactHandler3D {
   engine::Sequence finish();
   glm::vec3 initScale{1.0f};
   glm::vec3 initPosition{0.0f};
-  Color32 spriteInitColor;
+  engine::Color spriteInitColor = engine::kWhite;  // 8 bits a channel (rounded8)
   static bool setChecked_;
 };
 

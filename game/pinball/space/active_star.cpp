@@ -1,8 +1,7 @@
 #include "game/pinball/space/active_star.h"
 
-#include "game/pinball/ball_tag.h"
-#include "game/pinball/out.h"
-#include "game/pinball/txt_points_script.h"
+#include "game/shared/ball_tag.h"
+#include "game/pinball/scoring.h"
 
 namespace game {
 
@@ -23,9 +22,8 @@ void ActiveStar::onTriggerEnter3D(Collider3D& other) {
     }
     starsObjects->setActive(true);
   }
-  Out::PinballAddPoints(points);
   run(popUp());
-  showPointsPopup(txtPointsTemplate.get(), pressed + glm::vec3(0, 2.0f, 0), points, pointsColor, *this);
+  scorePoints(*this, points, txtPointsTemplate.get(), pressed, pointsColor);
 }
 
 Sequence ActiveStar::popUp() {

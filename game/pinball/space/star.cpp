@@ -1,8 +1,7 @@
 #include "game/pinball/space/star.h"
 
-#include "game/pinball/ball_tag.h"
-#include "game/pinball/out.h"
-#include "game/pinball/txt_points_script.h"
+#include "game/shared/ball_tag.h"
+#include "game/pinball/scoring.h"
 
 namespace game {
 
@@ -15,8 +14,7 @@ void Star::start() { numStarsCollision = 0; }
 void Star::onTriggerEnter3D(Collider3D& other) {
   if (!isBall(&other.object())) return;
   if (soundClip && audioSource) audioSource->playOneShot(soundClip);
-  Out::PinballAddPoints(points);
-  showPointsPopup(pointsTemplate.get(), transform().position() + glm::vec3(0, 2.0f, 0), points, pointsColor, *this);
+  scorePoints(*this, points, pointsTemplate.get(), transform().position(), pointsColor);
   if (particleObject) {
     const bool wasOn = particleObject->activeSelf();
     particleObject->setActive(true);

@@ -17,6 +17,7 @@ class Star : public engine::Behaviour, public engine::ContactHandler3D {
   engine::Color pointsColor = engine::kWhite;
   engine::Ref<engine::SceneObject> starsObjects;    // the group
   engine::Ref<engine::SceneObject> particleObject;  // optional: sparkles switched on and played
+  // Names kept as designed (capitals, "_", spellings): docs/glossary.md.
   int TOTAL_OBJETOS = 6;
   engine::ClipPtr soundClip;
   engine::Ref<engine::AudioSource> audioSource;

@@ -1,6 +1,7 @@
 #pragma once
-// The pinball's ball is the one body tagged kBallTag: every piece of the table
-// asks isBall() of what touched it, and ignores anything else.
+// A ball game's ball is the body tagged kBallTag (the pinball's, the
+// breakout's): every piece that the ball touches asks isBall() of what
+// touched it, and ignores anything else.
 
 #include "engine/engine.h"
 
