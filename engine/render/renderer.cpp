@@ -317,7 +317,9 @@ void Renderer::fillShadedTriangles(const std::vector<ShadedVertex>& vertices, Te
   // What SDL still holds for the surface lands first, so that the order of drawing stays.
   SDL_RenderFlush(sdl_);
   clipFiller();
-  filler_->fill(scratch_.data(), static_cast<int>(scratch_.size()), picture, !(opaque && (!texture || texture->opaque())));
+  const PictureKey key{texture ? texture->id() : 0, texture ? texture->version() : 0};
+  filler_->fill(scratch_.data(), static_cast<int>(scratch_.size()), picture, !(opaque && (!texture || texture->opaque())),
+                key);
   ++drawCalls_;
 }
 

@@ -211,6 +211,25 @@ void fillTintedSpan(Span& s, bool inRange, const uint32_t (&share)[4][256], cons
   }
 }
 
+// The span of a picture times a flat colour, copied, from the picture kept
+// tinted (TriangleFiller::TintedPicture): the same pixels as fillTintedSpan<false>.
+void fillKeptTintSpan(Span& s, bool inRange, const uint32_t* tinted) {
+  int64_t u = s.u, v = s.v;
+  if (s.vStep == 0 && inRange) {
+    const uint32_t* row = tinted + (v >> kFrac) * s.tw;
+    for (int i = 0; i < s.n; ++i, u += s.uStep) s.out[i] = row[u >> kFrac];
+    return;
+  }
+  for (int i = 0; i < s.n; ++i, u += s.uStep, v += s.vStep) {
+    int64_t tx = u >> kFrac, ty = v >> kFrac;
+    if (!inRange) {
+      tx = std::clamp<int64_t>(tx, 0, s.tw - 1);
+      ty = std::clamp<int64_t>(ty, 0, s.th - 1);
+    }
+    s.out[i] = tinted[ty * s.tw + tx];
+  }
+}
+
 // A table costs about as much as this many pixels of a tinted span: smaller
 // triangles of a new colour are filled without one.
 constexpr int64_t kTablePixels = 1024;
@@ -243,6 +262,39 @@ const TriangleFiller::TintTable& TriangleFiller::tintTable(SDL_Color colour) {
   return table;
 }
 
+const uint32_t* TriangleFiller::keptTintedPicture(const SDL_Surface* picture, PictureKey key, const TintTable& tint) {
+  const int64_t texels = static_cast<int64_t>(picture->w) * picture->h;
+  if (key.id == 0 || texels > kTintedPictureTexels) return nullptr;
+  ++tintedUses_;
+  const SDL_Color c = tint.colour;
+  TintedPicture* oldest = &tinted_[0];
+  for (TintedPicture& t : tinted_) {
+    if (t.id == key.id && t.version == key.version && t.w == picture->w && t.h == picture->h && t.colour.r == c.r &&
+        t.colour.g == c.g && t.colour.b == c.b && t.colour.a == c.a) {
+      t.used = tintedUses_;
+      return t.pixels.data();
+    }
+    if (t.used < oldest->used) oldest = &t;
+  }
+  TintedPicture& t = *oldest;
+  t.id = key.id;
+  t.version = key.version;
+  t.colour = c;
+  t.w = picture->w;
+  t.h = picture->h;
+  t.used = tintedUses_;
+  t.pixels.resize(static_cast<size_t>(texels));
+  for (int y = 0; y < picture->h; ++y) {
+    const auto* row = static_cast<const uint8_t*>(picture->pixels) + y * picture->pitch;
+    uint32_t* out = t.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(picture->w);
+    for (int x = 0; x < picture->w; ++x) {
+      const uint8_t* texel = row + x * 4;
+      out[x] = tint.share[0][texel[0]] | tint.share[1][texel[1]] | tint.share[2][texel[2]] | tint.share[3][texel[3]];
+    }
+  }
+  return t.pixels.data();
+}
+
 TriangleFiller::TriangleFiller(SDL_Surface* target) : target_(target) { setClip(nullptr); }
 
 bool TriangleFiller::supports(const SDL_Surface* target) {
@@ -263,10 +315,10 @@ void TriangleFiller::setClips(const SDL_Rect* clips, int count) {
   }
 }
 
-void TriangleFiller::fill(const SDL_Vertex* vertices, int count, SDL_Surface* picture, bool blend) {
+void TriangleFiller::fill(const SDL_Vertex* vertices, int count, SDL_Surface* picture, bool blend, PictureKey key) {
   if (!supports(target_) || clips_.empty()) return;
   if (picture && (picture->format->format != SDL_PIXELFORMAT_RGBA32 || picture->w <= 0 || picture->h <= 0)) return;
-  for (int i = 0; i + 2 < count; i += 3) fillOne(vertices[i], vertices[i + 1], vertices[i + 2], picture, blend);
+  for (int i = 0; i + 2 < count; i += 3) fillOne(vertices[i], vertices[i + 1], vertices[i + 2], picture, blend, key);
 }
 
 void TriangleFiller::blendRect(const SDL_Rect& rect, SDL_Color colour) {
@@ -306,7 +358,7 @@ void TriangleFiller::blendPart(const SDL_Rect& r, SDL_Color colour) {
 }
 
 void TriangleFiller::fillOne(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, SDL_Surface* picture,
-                             bool blend) {
+                             bool blend, PictureKey key) {
   const SDL_Vertex* v[3] = {&a, &b, &c};
   int64_t x[3], y[3];
   for (int k = 0; k < 3; ++k) {
@@ -379,6 +431,7 @@ void TriangleFiller::fillOne(const SDL_Vertex& a, const SDL_Vertex& b, const SDL
     tint = keptTint(c0);
     if (!tint && area / (2 * kSub * kSub) >= kTablePixels) tint = &tintTable(c0);
   }
+  const uint32_t* tinted = tint && !mixes ? keptTintedPicture(picture, key, *tint) : nullptr;
 
   for (const SDL_Rect& clip : clips_) {
     if (!reaches(clip)) continue;
@@ -427,7 +480,9 @@ void TriangleFiller::fillOne(const SDL_Vertex& a, const SDL_Vertex& b, const SDL
       }
       // Values change linearly along the span: when both ends are in range, so is every pixel.
       const bool inRange = sp.inRange();
-      if (tint) {
+      if (tinted) {
+        fillKeptTintSpan(sp, inRange, tinted);
+      } else if (tint) {
         mixes ? fillTintedSpan<true>(sp, inRange, tint->share, tint->alpha, texels_)
               : fillTintedSpan<false>(sp, inRange, tint->share, tint->alpha, texels_);
       } else if (picture) {

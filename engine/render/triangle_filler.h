@@ -19,6 +19,11 @@
 
 namespace engine {
 
+// A picture's pixels by name: its id and the version of its pixels (id 0: unnamed).
+struct PictureKey {
+  uint64_t id = 0, version = 0;
+};
+
 class TriangleFiller {
  public:
   // The surface must outlive the filler. Surfaces that are not 32 bits a
@@ -36,14 +41,17 @@ class TriangleFiller {
   // Triangles from consecutive triples of vertices (SDL's layout: y down,
   // picture coordinates 0 to 1 from the top-left). `picture` is RGBA32 or
   // null; `blend`: mixed over the surface by the source's alpha, else copied.
-  void fill(const SDL_Vertex* vertices, int count, SDL_Surface* picture, bool blend);
+  // `key` names the picture's pixels: a named picture copied tinted is kept
+  // tinted (TintedPicture) for the next triangles and frames.
+  void fill(const SDL_Vertex* vertices, int count, SDL_Surface* picture, bool blend, PictureKey key = {});
 
   // A plain rectangle (SDL pixels) blended over the surface: a see-through
   // veil over the whole screen costs one pass of simple arithmetic.
   void blendRect(const SDL_Rect& rect, SDL_Color colour);
 
  private:
-  void fillOne(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, SDL_Surface* picture, bool blend);
+  void fillOne(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, SDL_Surface* picture, bool blend,
+               PictureKey key);
   void blendPart(const SDL_Rect& r, SDL_Color colour);
 
   // A picture's pixels times one colour, in the target's layout: each of a
@@ -61,6 +69,24 @@ class TriangleFiller {
   // The kept table of that colour, or null.
   const TintTable* keptTint(SDL_Color colour) const;
   const TintTable& tintTable(SDL_Color colour);
+
+  // A named picture's texels times one colour, as its table gives them, for
+  // copied spans: a belt's picture is tinted once, not a row of it per span
+  // each frame. The few most recently used are kept.
+  struct TintedPicture {
+    uint64_t id = 0, version = 0;
+    SDL_Color colour{0, 0, 0, 0};
+    int w = 0, h = 0;
+    uint64_t used = 0;
+    std::vector<uint32_t> pixels;
+  };
+  // The picture kept tinted by the table's colour (made now if need be), or
+  // null when it is unnamed or too large to keep.
+  const uint32_t* keptTintedPicture(const SDL_Surface* picture, PictureKey key, const TintTable& tint);
+  static constexpr int kTintedPictures = 4;
+  static constexpr int64_t kTintedPictureTexels = 1 << 20;
+  TintedPicture tinted_[kTintedPictures];
+  uint64_t tintedUses_ = 0;
 
   SDL_Surface* target_;
   std::vector<SDL_Rect> clips_;  // within the surface

@@ -210,3 +210,31 @@ TEST(TriangleFillerTest, ASeeThroughRectangleBlendsAsSdlBlendsAndStaysInItsClip)
     EXPECT_NE(ours.at(50, 50).b, 90);
   }
 }
+
+TEST(TriangleFillerTest, APictureKeptTintedGivesThePixelsOfOneTintedAfreshAfterItsPixelsOrTintChange) {
+  // The same filler keeps a named picture tinted between fills; an unnamed
+  // fill on a fresh filler tints it afresh. Each step (first sight, a known
+  // picture again, its pixels painted on under a new version, more tints than
+  // are kept, then the first one back) must give the same pixels.
+  SDL_Surface* picture = gradients();
+  const std::vector<SDL_Color> tints{{200, 230, 120, 255}, {255, 255, 255, 255}, {90, 40, 250, 255},
+                                     {10, 200, 60, 255},   {250, 20, 20, 255},   {200, 230, 120, 255}};
+  Surface kept;
+  TriangleFiller keeping(kept.s);
+  uint64_t version = 1;
+  for (size_t step = 0; step < tints.size() + 1; ++step) {
+    SCOPED_TRACE(step);
+    if (step == 2) {
+      SDL_Rect stroke{4, 4, 10, 10};
+      SDL_FillRect(picture, &stroke, SDL_MapRGBA(picture->format, 250, 10, 200, 255));
+      ++version;
+    }
+    const SDL_Color tint = tints[std::min(step, tints.size() - 1)];
+    const std::vector<SDL_Vertex> v{vertex(2, 3, tint, 0, 0), vertex(158, 10, tint, 1, 0.1f), vertex(20, 117, tint, 0.2f, 1)};
+    Surface fresh;
+    TriangleFiller(fresh.s).fill(v.data(), 3, picture, false);
+    keeping.fill(v.data(), 3, picture, false, PictureKey{7, version});
+    EXPECT_TRUE(kept.sameAs(fresh));
+  }
+  SDL_FreeSurface(picture);
+}
