@@ -40,28 +40,27 @@ void usage(std::ostream& out) {
 
 void help() {
   usage(std::cout);
-  std::cout
-      << "\nOpens the games in a window, or plays a script of taps, waits, screenshots and checks.\n\n"
-         "  --headless         no window and no sound, with a fresh preferences folder removed\n"
-         "                     afterwards; without --script: start, play 60 frames (one second), exit 0\n"
-         "  --script FILE|-    play the script in FILE (- reads standard input line by line); exit 1\n"
-         "                     when a check fails, 2 when a line is malformed\n"
-         "  --scene NAME       start in that scene instead of the main menu (--scenes lists them)\n"
-         "  --size W H         the window's size in pixels (64 to 8192 each); without it the window\n"
-         "                     opens at its last size and place, else at most nine tenths of the\n"
-         "                     screen, 16:9 (1280x720 where that fits)\n"
-         "  --fullscreen       start full screen (F11 switches it on and off)\n"
-         "  --prefs DIR        keep the preferences in DIR instead of ~/.local/share/Tolvimar/Nubaro\n"
-         "  --resources DIR    take the pictures and sounds from DIR instead of the folder found from\n"
-         "                     the program's own (resources/ beside it, or ../share/nubaro)\n"
-         "  --seed N           seed the random choices with the whole number N, to repeat a run\n"
-         "  --language NAME    English, Spanish or Portuguese instead of the computer's language\n"
-         "                     (LANGUAGE, LC_ALL, LC_MESSAGES, LANG)\n"
-         "  --version          print the version and exit\n"
-         "  --scenes           print the main menu and every game of this build, one a line, and exit\n"
-         "  --help, -h         print this help and exit\n"
-         "\nExit status: 0 done, 1 resources not found, a script's check failed or standard output\n"
-         "could not be written, 2 a bad command line or a malformed script line.\n";
+  std::cout << "\nOpens the games in a window, or plays a script of taps, waits, screenshots and checks.\n\n"
+               "  --headless         no window and no sound, with a fresh preferences folder removed\n"
+               "                     afterwards; without --script: start, play 60 frames (one second), exit 0\n"
+               "  --script FILE|-    play the script in FILE (- reads standard input line by line); exit 1\n"
+               "                     when a check fails, 2 when a line is malformed\n"
+               "  --scene NAME       start in that scene instead of the main menu (--scenes lists them)\n"
+               "  --size W H         the window's size in pixels (64 to 8192 each); without it the window\n"
+               "                     opens at its last size and place, else at most nine tenths of the\n"
+               "                     screen, 16:9 (1280x720 where that fits)\n"
+               "  --fullscreen       start full screen (F11 switches it on and off)\n"
+               "  --prefs DIR        keep the preferences in DIR instead of ~/.local/share/Tolvimar/Nubaro\n"
+               "  --resources DIR    take the pictures and sounds from DIR instead of the folder found from\n"
+               "                     the program's own (resources/ beside it, or ../share/nubaro)\n"
+               "  --seed N           seed the random choices with the whole number N, to repeat a run\n"
+               "  --language NAME    English, Spanish or Portuguese instead of the computer's language\n"
+               "                     (LANGUAGE, LC_ALL, LC_MESSAGES, LANG)\n"
+               "  --version          print the version and exit\n"
+               "  --scenes           print the main menu and every game of this build, one a line, and exit\n"
+               "  --help, -h         print this help and exit\n"
+               "\nExit status: 0 done, 1 resources not found, a script's check failed or standard output\n"
+               "could not be written, 2 a bad command line or a malformed script line.\n";
   std::cout << "\nA script has one command a line (positions in screen pixels, origin bottom-left):\n";
   engine::ScriptRunner::printCommands(std::cout);
 }

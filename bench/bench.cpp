@@ -96,7 +96,8 @@ void PeakMemoryVisitingEveryScene(benchmark::State& state) {
   {
     std::ofstream out(script);
     for (const std::string& name : engine::Scenes::names()) {
-      out << "scene " << name << "\nwait 1\nmonkey 40 " << name.size() << "\nshot " << (workFolder() / "visit.png").string() << "\n";
+      out << "scene " << name << "\nwait 1\nmonkey 40 " << name.size() << "\nshot " << (workFolder() / "visit.png").string()
+          << "\n";
     }
   }
   long peak = 0;
@@ -398,9 +399,13 @@ int main(int argc, char** argv) {
   game::registerScenes();
   benchmark::RegisterBenchmark("StartToFirstDrawnFrame", StartToFirstDrawnFrame)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("ProgramStartHeadless", ProgramStartHeadless)->Unit(benchmark::kMillisecond)->Iterations(20);
-  benchmark::RegisterBenchmark("PeakMemoryVisitingEveryScene", PeakMemoryVisitingEveryScene)->Unit(benchmark::kMillisecond)->Iterations(3);
-  benchmark::RegisterBenchmark("Frame/Game3_PaintNumbers/stroke_1920x1080", PaintStrokeFrame, 1920, 1080)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("Frame/Game3_PaintNumbers/stroke_1280x720", PaintStrokeFrame, 1280, 720)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("PeakMemoryVisitingEveryScene", PeakMemoryVisitingEveryScene)
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(3);
+  benchmark::RegisterBenchmark("Frame/Game3_PaintNumbers/stroke_1920x1080", PaintStrokeFrame, 1920, 1080)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("Frame/Game3_PaintNumbers/stroke_1280x720", PaintStrokeFrame, 1280, 720)
+      ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("Physics2DStep50Bodies", Physics2DStep50Bodies)->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("Frame/Game7_Maze/rolling/logic", MazeRolling, false)->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("Frame/Game7_Maze/rolling/draw", MazeRolling, true)->Unit(benchmark::kMicrosecond);

@@ -30,7 +30,8 @@ inline const std::filesystem::path& scratch() {
 
 inline std::filesystem::path writeInput(const std::string& name, const uint8_t* data, size_t size) {
   const std::filesystem::path file = scratch() / name;
-  std::ofstream(file, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  std::ofstream(file, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   return file;
 }
 

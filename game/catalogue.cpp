@@ -28,7 +28,7 @@ constexpr const char* kBreakoutPictures[] = {"breakout/card"};
 constexpr const char* kMazePictures[] = {"maze/background", "maze/card"};
 constexpr const char* kGuessPictures[] = {"guess/frame"};
 constexpr const char* kMolePictures[] = {"mole/sky", "mole/go", "mole/ready"};
-constexpr const char* kPizzaPictures[] = {"pizza/background", "pizza/spot", "pizza/plat", "pizza/base",
+constexpr const char* kPizzaPictures[] = {"pizza/background",   "pizza/spot",         "pizza/plat",      "pizza/base",
                                           "pizza/layer_tomato", "pizza/layer_cheese", "pizza/layer_cut", "pizza/bites"};
 constexpr const char* kCharactersPictures[] = {"characters/card_frame", "characters/card"};
 constexpr const char* kColorsPictures[] = {"colors/swipe"};

@@ -24,11 +24,11 @@ case "${1:-}" in
   "") ;;
   # The tests, the second compiler and its sanitizer and fuzzer runtime, the
   # benchmarks, the window tests' private X screen and tools, and the
-  # packaging check's validators.
+  # packaging check's validators, and clang-format for the layout check.
   test)
     PACKAGES="$PACKAGES clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
 xvfb xauth x11-utils libx11-dev libxext-dev libxtst-dev
-lintian desktop-file-utils appstream"
+lintian desktop-file-utils appstream clang-format"
     ;;
   # emscripten (with Debian's node helpers), the browser of the web test, and
   # what the dependency build and the page's tools use.

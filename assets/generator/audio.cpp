@@ -48,8 +48,8 @@ std::vector<Command> voice_commands(const VoiceSpec& details, const std::filesys
   tidy.push_back(out.string());
   // Trim silence at the start, then (reversed) at the end; resample, then
   // normalise last so the peak really is -1 dBFS in the written file.
-  append(tidy, {"silence", "1", "0.01", "0.1%", "reverse", "silence", "1", "0.01", "0.1%", "reverse",
-                "rate", "-v", "44100", "norm", "-1"});
+  append(tidy, {"silence", "1", "0.01", "0.1%", "reverse", "silence", "1", "0.01", "0.1%", "reverse", "rate", "-v", "44100",
+                "norm", "-1"});
   return {speak, tidy};
 }
 
@@ -92,7 +92,8 @@ void run_commands(const std::vector<Command>& commands, const std::filesystem::p
   for (const Command& c : commands) {
     ProcessResult r = run_process(c);
     std::string problem;
-    if (!r.ok) problem = r.status;
+    if (!r.ok)
+      problem = r.status;
     else if (c[0] == "sox" && r.output.find("clipped") != std::string::npos)
       problem = "samples clipped; lower the volume";
     if (!problem.empty()) {

@@ -127,7 +127,7 @@ void draw_centred(Image& dst, const Image& src, double scale) {
 
 void draw_background(Image& dst, const Background& bg) {
   const double hw = dst.w / 2.0, hh = dst.h / 2.0;
-  const double corner = bg.shape == Shape::Rounded ? bg.radius * std::min(dst.w, dst.h)
+  const double corner = bg.shape == Shape::Rounded  ? bg.radius * std::min(dst.w, dst.h)
                         : bg.shape == Shape::Circle ? std::min(hw, hh)
                                                     : 0.0;
   // For a circle the box is the largest centred square, so a wide canvas gets
@@ -174,8 +174,7 @@ void save_png(const Image& img, const std::filesystem::path& file) {
       row[4 * x + 3] = c.a;
     }
   }
-  if (IMG_SavePNG(s.get(), file.c_str()) != 0)
-    throw std::runtime_error("cannot write " + file.string() + ": " + IMG_GetError());
+  if (IMG_SavePNG(s.get(), file.c_str()) != 0) throw std::runtime_error("cannot write " + file.string() + ": " + IMG_GetError());
 }
 
 }  // namespace assetgen

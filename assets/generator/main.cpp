@@ -38,7 +38,8 @@ int main(int argc, char** argv) {
     } else if (arg == "--jobs") {
       const char* v = value();
       unsigned n = 0;
-      auto [end, ec] = v ? std::from_chars(v, v + std::strlen(v), n) : std::from_chars_result{nullptr, std::errc::invalid_argument};
+      auto [end, ec] =
+          v ? std::from_chars(v, v + std::strlen(v), n) : std::from_chars_result{nullptr, std::errc::invalid_argument};
       if (!v || ec != std::errc{} || *end != '\0' || n == 0 || n > 256) return usage("--jobs needs a number from 1 to 256");
       options.jobs = n;
     } else if (arg == "--force") {

@@ -14,9 +14,7 @@ using nlohmann::json;
 
 namespace {
 
-[[noreturn]] void fail(const std::string& where, const std::string& what) {
-  throw RecipeError(where + ": " + what);
-}
+[[noreturn]] void fail(const std::string& where, const std::string& what) { throw RecipeError(where + ": " + what); }
 
 // Reads the fields of one JSON object, remembering which were used, so that a
 // misspelt or unknown field is reported instead of silently ignored.
@@ -140,10 +138,14 @@ std::optional<Background> parse_background(Fields& f, Size size) {
   Fields b(*v, f.where() + " background");
   Background bg;
   std::string shape = b.string("shape");
-  if (shape == "circle") bg.shape = Shape::Circle;
-  else if (shape == "rounded") bg.shape = Shape::Rounded;
-  else if (shape == "square") bg.shape = Shape::Square;
-  else fail(b.where(), "shape '" + shape + "' is not one of circle, rounded, square");
+  if (shape == "circle")
+    bg.shape = Shape::Circle;
+  else if (shape == "rounded")
+    bg.shape = Shape::Rounded;
+  else if (shape == "square")
+    bg.shape = Shape::Square;
+  else
+    fail(b.where(), "shape '" + shape + "' is not one of circle, rounded, square");
   if (!b.find("color")) fail(b.where(), "missing field 'color'");
   bg.color = color_field(b, "color", {});
   bg.radius = b.number("radius", 0.2, 0.0, 0.5);
@@ -223,7 +225,10 @@ void parse_emoji_text(Fields& f, EmojiSpec& e) {
   if (s.size() > 2 && (s[0] == 'U' || s[0] == 'u') && s[1] == '+') {
     std::size_t i = 0;
     while (i < s.size()) {
-      if (s[i] == ' ') { ++i; continue; }
+      if (s[i] == ' ') {
+        ++i;
+        continue;
+      }
       if (s.compare(i, 2, "U+") != 0 && s.compare(i, 2, "u+") != 0)
         fail(f.where(), "emoji '" + s + "': expected code points like U+1F436 separated by spaces");
       i += 2;
@@ -251,10 +256,14 @@ std::vector<std::string> arg_list(Fields& f, const char* key, bool required) {
   if (!v) return out;
   if (!v->is_array()) f.bad_type(key, "an array of strings and numbers", *v);
   for (const json& a : *v) {
-    if (a.is_string() && !a.get<std::string>().empty()) out.push_back(a.get<std::string>());
-    else if (a.is_number_integer()) out.push_back(std::to_string(a.get<long long>()));
-    else if (a.is_number()) out.push_back(a.dump());
-    else f.bad_type(key, "an array of non-empty strings and numbers", *v);
+    if (a.is_string() && !a.get<std::string>().empty())
+      out.push_back(a.get<std::string>());
+    else if (a.is_number_integer())
+      out.push_back(std::to_string(a.get<long long>()));
+    else if (a.is_number())
+      out.push_back(a.dump());
+    else
+      f.bad_type(key, "an array of non-empty strings and numbers", *v);
   }
   if (required && out.empty()) fail(f.where(), std::string("field '") + key + "' is empty");
   return out;
@@ -274,9 +283,8 @@ SoundPart parse_part(Fields& f) {
 
 bool is_name(const std::string& s, bool allow_dash_start = false) {
   if (s.empty() || (!allow_dash_start && s[0] == '-')) return false;
-  return std::all_of(s.begin(), s.end(), [](char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_';
-  });
+  return std::all_of(s.begin(), s.end(),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_'; });
 }
 
 Entry parse_entry(const json& j, const std::string& file, std::size_t index, const fs::path& assets_dir) {
@@ -325,8 +333,10 @@ Entry parse_entry(const json& j, const std::string& file, std::size_t index, con
     s.padding = f.integer("padding", std::min(s.size.w, s.size.h) / 10, 0, std::min(s.size.w, s.size.h) / 2 - 1);
     s.font_size = f.integer("font_size", std::max(1, s.size.h * 7 / 10), 1, 2 * kMaxImageSide);
     std::string font = f.opt_string("font").value_or("bold");
-    if (font == "bold") s.font = kBoldFont;
-    else if (font == "regular") s.font = kRegularFont;
+    if (font == "bold")
+      s.font = kBoldFont;
+    else if (font == "regular")
+      s.font = kRegularFont;
     else {
       // Any other value is a font file: absolute, or relative to the assets folder.
       s.font = fs::path(font).is_absolute() ? fs::path(font) : assets_dir / font;
@@ -345,8 +355,7 @@ Entry parse_entry(const json& j, const std::string& file, std::size_t index, con
     s.lang = f.string("lang");
     if (!is_name(s.lang)) fail(where, "lang '" + s.lang + "' is not a voice name such as en, es, pt, pt-BR");
     s.variant = f.opt_string("variant").value_or("");
-    if (!s.variant.empty() && !is_name(s.variant))
-      fail(where, "variant '" + s.variant + "' must be a name such as f3 or m2");
+    if (!s.variant.empty() && !is_name(s.variant)) fail(where, "variant '" + s.variant + "' must be a name such as f3 or m2");
     s.speed = f.opt_int("speed", 80, 450);
     s.pitch = f.opt_int("pitch", 0, 99);
     e.details = std::move(s);
@@ -354,8 +363,7 @@ Entry parse_entry(const json& j, const std::string& file, std::size_t index, con
   } else if (e.kind == "sound") {
     SoundSpec s;
     if (const json* parts = f.find("parts")) {
-      if (f.find("synth") || f.find("silence"))
-        fail(where, "use either 'parts' or a single 'synth', not both");
+      if (f.find("synth") || f.find("silence")) fail(where, "use either 'parts' or a single 'synth', not both");
       if (!parts->is_array() || parts->empty()) f.bad_type("parts", "a non-empty array of parts", *parts);
       for (std::size_t i = 0; i < parts->size(); ++i) {
         Fields pf((*parts)[i], where + " part " + std::to_string(i));
@@ -413,13 +421,10 @@ void check_resource_path(const std::string& path) {
     std::size_t end = path.find('/', start);
     if (end == std::string::npos) end = path.size();
     std::string part = path.substr(start, end - start);
-    bool ok = !part.empty() && part[0] != '.' &&
-              std::all_of(part.begin(), part.end(), [](char c) {
-                return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '.';
-              });
-    if (!ok)
-      throw RecipeError("path '" + path +
-                        "': each part must be letters, digits, '-', '_' or '.', and not start with '.'");
+    bool ok = !part.empty() && part[0] != '.' && std::all_of(part.begin(), part.end(), [](char c) {
+      return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '.';
+    });
+    if (!ok) throw RecipeError("path '" + path + "': each part must be letters, digits, '-', '_' or '.', and not start with '.'");
     start = end + 1;
   }
 }

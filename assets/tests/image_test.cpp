@@ -26,12 +26,11 @@ Image solid(int w, int h, Color c) {
 int spread(Color c) { return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}); }
 
 ::testing::AssertionResult near(Color got, Color want, int tolerance = 2) {
-  if (std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
-      std::abs(got.b - want.b) <= tolerance && std::abs(got.a - want.a) <= tolerance)
+  if (std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance && std::abs(got.b - want.b) <= tolerance &&
+      std::abs(got.a - want.a) <= tolerance)
     return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "got rgba(" << +got.r << "," << +got.g << "," << +got.b << "," << +got.a
-                                       << "), want rgba(" << +want.r << "," << +want.g << "," << +want.b << ","
-                                       << +want.a << ")";
+                                       << "), want rgba(" << +want.r << "," << +want.g << "," << +want.b << "," << +want.a << ")";
 }
 
 const Color kRed{255, 0, 0, 255}, kBlue{0, 0, 255, 255}, kClear{0, 0, 0, 0};
@@ -47,9 +46,11 @@ TEST(Image, BackgroundShapes) {
     std::vector<Probe> probes;
   };
   const Case cases[] = {
-      {"circle with border", {Shape::Circle, kRed, 0.2, Border{4, kBlue}},
+      {"circle with border",
+       {Shape::Circle, kRed, 0.2, Border{4, kBlue}},
        {{32, 32, kRed}, {32, 1, kBlue}, {1, 32, kBlue}, {0, 0, kClear}, {8, 8, kClear}, {32, 6, kRed}}},
-      {"rounded", {Shape::Rounded, kRed, 0.25, std::nullopt},
+      {"rounded",
+       {Shape::Rounded, kRed, 0.25, std::nullopt},
        {{32, 32, kRed}, {0, 0, kClear}, {2, 2, kClear}, {32, 0, kRed}, {0, 32, kRed}, {10, 10, kRed}}},
       {"square", {Shape::Square, kRed, 0.2, std::nullopt}, {{0, 0, kRed}, {63, 63, kRed}}},
   };
@@ -185,8 +186,7 @@ TEST(Render, TextFitsInsideThePaddingInItsColour) {
     EXPECT_LE(ink.x + ink.w, c.size.w - t.padding) << c.text;
     EXPECT_LE(ink.y + ink.h, c.size.h - t.padding) << c.text;
     // It is also not shrunk more than needed: it fills the tighter direction.
-    EXPECT_GT(std::max(static_cast<double>(ink.w) / (c.size.w - 12), static_cast<double>(ink.h) / (c.size.h - 12)),
-              0.6)
+    EXPECT_GT(std::max(static_cast<double>(ink.w) / (c.size.w - 12), static_cast<double>(ink.h) / (c.size.h - 12)), 0.6)
         << c.text;
     Color solid_px = pixel(img, ink.x + ink.w / 2, ink.y + ink.h / 2);
     bool found = false;
@@ -227,10 +227,8 @@ TEST(Render, SvgFitsTheCanvasKeepingItsAspect) {
     const char* message;
   };
   for (const Bad& b : {Bad{"garbage", "no <svg> element"}, Bad{"<svg", "no <svg> element"},
-                       Bad{"<svg xmlns=\"http://www.w3.org/2000/svg\"><rect width=\"5\" height=\"5\"/></svg>",
-                           "needs a viewBox"},
-                       Bad{"<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\"></svg>",
-                           "draws nothing"},
+                       Bad{"<svg xmlns=\"http://www.w3.org/2000/svg\"><rect width=\"5\" height=\"5\"/></svg>", "needs a viewBox"},
+                       Bad{"<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\"></svg>", "draws nothing"},
                        Bad{"<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 9 9\"><rect", "cannot read SVG"}}) {
     try {
       r.svg(s, b.svg);

@@ -39,9 +39,9 @@ constexpr const char* kRecipe = R"([
 class Pipeline : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() /
-            ("assetgen-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-             std::to_string(::getpid()));
+    root_ =
+        fs::temp_directory_path() / ("assetgen-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                                     "-" + std::to_string(::getpid()));
     fs::remove_all(root_);
     assets_ = root_ / "assets";
     fs::create_directories(assets_ / "recipes");
@@ -100,8 +100,8 @@ TEST_F(Pipeline, MakesEveryKindInItsFormat) {
   EXPECT_EQ(s.made, 8u) << log_.str();
   EXPECT_EQ(s.failed, 0u) << log_.str();
 
-  for (auto [file, w, h] : {std::tuple{"img/dog.png", 48, 48}, std::tuple{"img/box.png", 40, 20},
-                            std::tuple{"keys/a.png", 32, 32}}) {
+  for (auto [file, w, h] :
+       {std::tuple{"img/dog.png", 48, 48}, std::tuple{"img/box.png", 40, 20}, std::tuple{"keys/a.png", 32, 32}}) {
     SDL_Surface* img = IMG_Load((root_ / "out" / file).c_str());
     ASSERT_NE(img, nullptr) << file << ": " << IMG_GetError();
     EXPECT_EQ(img->w, w) << file;
@@ -114,7 +114,7 @@ TEST_F(Pipeline, MakesEveryKindInItsFormat) {
     double min_seconds, max_seconds;
   };
   for (const Sound& snd : {Sound{"voices/hi.wav", 0.1, 1.0}, Sound{"snd/noise.wav", 0.049, 0.051},
-                           Sound{"snd/seq.wav", 0.299, 0.301},  // one after the other
+                           Sound{"snd/seq.wav", 0.299, 0.301},     // one after the other
                            Sound{"snd/mix.wav", 0.299, 0.301}}) {  // together: as long as the longest
     Wav w = load_wav(root_ / "out" / snd.file);
     EXPECT_EQ(w.rate, 44100) << snd.file;
@@ -222,7 +222,8 @@ TEST_F(Pipeline, BigPicturesGetATwoThirdsCopy) {
   EXPECT_EQ(again.made, 1u) << "a lost copy is made again";
   EXPECT_TRUE(fs::exists(root_ / "out/img/wide-two-thirds.png"));
 
-  write(assets_ / "recipes/test.json", R"([{ "kind": "svg", "path": "img/small", "source": "svg/box.svg", "size": [150, 150] }])");
+  write(assets_ / "recipes/test.json",
+        R"([{ "kind": "svg", "path": "img/small", "source": "svg/box.svg", "size": [150, 150] }])");
   EXPECT_EQ(run().removed, 2u);
   EXPECT_FALSE(fs::exists(root_ / "out/img/wide-two-thirds.png"));
 }
@@ -243,8 +244,7 @@ TEST_F(Pipeline, AFailingEntryIsReportedAndRetriedWhileTheOthersAreKept) {
   EXPECT_NE(log.find("recipes/test.json entry 1 (loud): command failed (samples clipped; lower the volume): sox"),
             std::string::npos)
       << log;
-  EXPECT_NE(log.find("recipes/test.json entry 2 (nobody): command failed (exit status 1): espeak-ng -v xx"),
-            std::string::npos)
+  EXPECT_NE(log.find("recipes/test.json entry 2 (nobody): command failed (exit status 1): espeak-ng -v xx"), std::string::npos)
       << log;
   EXPECT_NE(log.find("entry 3 (odd): espeak-ng has no voice variant 'nosuch'"), std::string::npos) << log;
   EXPECT_FALSE(fs::exists(root_ / "out/loud.wav")) << "the output of an older recipe is stale";

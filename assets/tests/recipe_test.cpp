@@ -45,8 +45,7 @@ TEST(Recipe, RejectsMistakesWithAClearMessage) {
       {R"([{"kind": "copy", "path": "a b", "source": "settings.json"}])", "path 'a b'"},
       {R"([{"kind": "copy", "path": "a", "source": "nothing/here.txt"}])", "no such file"},
       {R"([{"kind": "copy", "path": "a", "source": "../CMakeLists.txt"}])", "must not leave the assets folder"},
-      {R"([{"kind": "text", "path": "k", "text": "A", "size": 64, "colour": "#000000"}])",
-       "entry 0 (k): unknown field 'colour'"},
+      {R"([{"kind": "text", "path": "k", "text": "A", "size": 64, "colour": "#000000"}])", "entry 0 (k): unknown field 'colour'"},
       {R"([{"kind": "text", "path": "k", "text": "A", "size": 64, "color": "red"}])", "colour 'red'"},
       {R"([{"kind": "text", "path": "k", "text": "", "size": 64}])", "field 'text' is empty"},
       {R"([{"kind": "text", "path": "k", "text": "A", "size": 64, "font": "comic"}])", "field 'font'"},
@@ -94,15 +93,13 @@ TEST(Recipe, OutputNamesAndInputsFollowTheKind) {
   };
   const Case cases[] = {
       {R"({"kind": "emoji", "path": "animals/1/01", "emoji": "🐶", "size": 128})", "animals/1/01.png", kEmojiFont},
-      {R"({"kind": "svg", "path": "ui/check", "source": "svg/check.svg", "size": [64, 32]})", "ui/check.png",
-       "svg/check.svg"},
+      {R"({"kind": "svg", "path": "ui/check", "source": "svg/check.svg", "size": [64, 32]})", "ui/check.png", "svg/check.svg"},
       {R"({"kind": "text", "path": "keys/a", "text": "a", "size": 64, "font": "regular"})", "keys/a.png", kRegularFont},
-      {R"({"kind": "voice", "path": "voices/x/1", "text": "olá", "lang": "pt", "variant": "f3"})", "voices/x/1.wav",
-       ""},
+      {R"({"kind": "voice", "path": "voices/x/1", "text": "olá", "lang": "pt", "variant": "f3"})", "voices/x/1.wav", ""},
       {R"({"kind": "sound", "path": "ui/beep", "synth": [0.1, "sine", 440]})", "ui/beep.wav", ""},
       {R"({"kind": "copy", "path": "settings", "source": "settings.json"})", "settings.json", "settings.json"},
-      {R"({"kind": "copy", "path": "f/cn", "source": "/usr/share/fonts/opentype/comic-neue/ComicNeue-Bold.otf"})",
-       "f/cn.otf", kBoldFont},
+      {R"({"kind": "copy", "path": "f/cn", "source": "/usr/share/fonts/opentype/comic-neue/ComicNeue-Bold.otf"})", "f/cn.otf",
+       kBoldFont},
   };
   for (const Case& c : cases) {
     auto entries = parse(std::string("[") + c.entry + "]");
@@ -165,8 +162,7 @@ TEST(Recipe, LoadsFilesInOrderAndRejectsAPathUsedTwice) {
     load_recipes(dir);
     ADD_FAILURE() << "duplicate path accepted";
   } catch (const RecipeError& e) {
-    EXPECT_NE(std::string(e.what()).find("path 'one' is already used by recipes/a.json entry 0"), std::string::npos)
-        << e.what();
+    EXPECT_NE(std::string(e.what()).find("path 'one' is already used by recipes/a.json entry 0"), std::string::npos) << e.what();
   }
 
   // A big picture's copy takes a path of its own.
@@ -176,8 +172,9 @@ TEST(Recipe, LoadsFilesInOrderAndRejectsAPathUsedTwice) {
     load_recipes(dir);
     ADD_FAILURE() << "a path clashing with a two-thirds copy accepted";
   } catch (const RecipeError& e) {
-    EXPECT_NE(std::string(e.what()).find("path 'big-two-thirds' is already used by recipes/c.json entry 0 (big) (its two-thirds copy)"),
-              std::string::npos)
+    EXPECT_NE(
+        std::string(e.what()).find("path 'big-two-thirds' is already used by recipes/c.json entry 0 (big) (its two-thirds copy)"),
+        std::string::npos)
         << e.what();
   }
   fs::remove_all(dir);
@@ -188,8 +185,7 @@ TEST(Recipe, ShippedRecipesAreValid) {
   std::set<std::string> outputs;
   for (const Entry& e : entries) outputs.insert(e.output);
   for (const char* want : {"fonts/ComicNeue-Regular.otf", "fonts/ComicNeue-Bold.otf", "settings.json", "ui/click.wav",
-                           "ui/star.png", "ui/check.png", "voices/hello/1.wav", "voices/hello/2.wav",
-                           "voices/hello/3.wav"}) {
+                           "ui/star.png", "ui/check.png", "voices/hello/1.wav", "voices/hello/2.wav", "voices/hello/3.wav"}) {
     EXPECT_TRUE(outputs.count(want)) << want;
   }
 }

@@ -37,13 +37,11 @@ Behaviour* componentFor(AnimProperty p, SceneObject& o) {
     case AnimProperty::Alpha:
       if (auto* s = o.get<SpriteRenderer>()) return s;
       return o.get<Graphic>();
-    case AnimProperty::Fill:
-      return o.get<Image>();
+    case AnimProperty::Fill: return o.get<Image>();
     case AnimProperty::Sprite:
       if (auto* s = o.get<SpriteRenderer>()) return s;
       return o.get<Image>();
-    default:
-      return nullptr;
+    default: return nullptr;
   }
 }
 
@@ -106,8 +104,8 @@ ClipPose::ClipPose(const AnimClip& clip, SceneObject& root) : clip_(clip) {
   for (const AnimationTrack& track : clip_->tracks) {
     SceneObject* target = track.path.empty() ? &root : root.find(track.path);
     if (!target) {
-      Log::error("animation \"", clip_->name, "\" on \"", root.name(), "\": no child \"", track.path,
-                 "\"; its ", propertyName(track.property), " track is left out");
+      Log::error("animation \"", clip_->name, "\" on \"", root.name(), "\": no child \"", track.path, "\"; its ",
+                 propertyName(track.property), " track is left out");
       continue;
     }
     Binding b;
@@ -132,8 +130,7 @@ ClipPose::ClipPose(const AnimClip& clip, SceneObject& root) : clip_(clip) {
 
 bool ClipPose::stale() const {
   return std::any_of(bindings_.begin(), bindings_.end(), [](const Binding& b) {
-    return !b.target || (b.track->property >= AnimProperty::Color && b.track->property != AnimProperty::Active &&
-                         !b.component);
+    return !b.target || (b.track->property >= AnimProperty::Color && b.track->property != AnimProperty::Active && !b.component);
   });
 }
 
@@ -170,9 +167,7 @@ void ClipPose::apply(float time) const {
       case AnimProperty::Fill:
         if (auto* img = dynamic_cast<Image*>(b.component.get())) img->setFillAmount(v.x);
         break;
-      case AnimProperty::Active:
-        o->setActive(v.x > 0.5f);
-        break;
+      case AnimProperty::Active: o->setActive(v.x > 0.5f); break;
       case AnimProperty::Sprite: {
         const SpritePtr& s = b.sprites[stepKeyAt(track, time)];
         if (auto* sr = dynamic_cast<SpriteRenderer*>(b.component.get())) {

@@ -53,9 +53,9 @@ enum class AnimProperty {
 std::string_view propertyName(AnimProperty p);
 
 struct Keyframe {
-  float time = 0.0f;       // seconds from the clip's start
-  glm::vec4 value{0.0f};   // the components the property uses (see AnimProperty)
-  std::string sprite;      // Sprite tracks: the picture's resource path
+  float time = 0.0f;         // seconds from the clip's start
+  glm::vec4 value{0.0f};     // the components the property uses (see AnimProperty)
+  std::string sprite;        // Sprite tracks: the picture's resource path
   Ease ease = Ease::Linear;  // the curve from this key to the next
 
   Keyframe() = default;

@@ -94,8 +94,7 @@ bool Animator::fireEvents(float from, float to, bool includeFrom) {
 void Animator::lateUpdate() {
   if (!playing_ || current_ < 0) return;
   if (decoration) FramePace::decoration();
-  const float dt = Time::frameCount() == startedFrame_ ? 0.0f
-                                                       : (realTime ? Time::unscaledDelta() : Time::delta()) * speed;
+  const float dt = Time::frameCount() == startedFrame_ ? 0.0f : (realTime ? Time::unscaledDelta() : Time::delta()) * speed;
   State* s = &states_[static_cast<size_t>(current_)];
   const float length = s->clip->duration();
   const float from = time_;

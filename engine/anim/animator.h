@@ -95,7 +95,7 @@ class Animator : public Behaviour {
   int current_ = -1;
   bool playing_ = false;
   float time_ = 0.0f;
-  uint64_t startedFrame_ = 0;  // the frame play() was called in: no advance in that frame
+  uint64_t startedFrame_ = 0;    // the frame play() was called in: no advance in that frame
   bool startEventsDue_ = false;  // the events at time 0 have not fired yet
   int plays_ = 0;                // counts every start; events check it to know they still belong
 };

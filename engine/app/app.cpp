@@ -113,8 +113,10 @@ App::App(AppOptions options) : options_(std::move(options)) {
   // Headless, scripts and tests see every play; a window keeps only the latest.
   if (!options_.headless) limitPlayLog(kWindowPlayLog);
   Log::setCapture(options_.captureLog);
-  Random::seed(options_.seeded ? options_.seed
-                               : (options_.headless ? 1u : static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count())));
+  Random::seed(
+      options_.seeded
+          ? options_.seed
+          : (options_.headless ? 1u : static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count())));
   Screen::set(options_.width, options_.height);
 
   const Uint32 sdlFlags = options_.headless ? 0 : (SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS | SDL_INIT_SENSOR);
@@ -147,7 +149,8 @@ App::App(AppOptions options) : options_(std::move(options)) {
     // Another program plays on these preferences: nothing is opened here,
     // and a window asks that one to come to the front instead.
     prefsHeldElsewhere_ = true;
-    if (!options_.headless && RaiseChannel::ask(prefs)) Log::info("the window already open on ", prefs.string(), " is asked to come to the front");
+    if (!options_.headless && RaiseChannel::ask(prefs))
+      Log::info("the window already open on ", prefs.string(), " is asked to come to the front");
     return;
   }
   if (!options_.headless) raiseRequests_.listen(prefs);
@@ -306,9 +309,8 @@ void App::frame(double dt) {
     heldSince_.reset();
   }
   decorationPace_ = FramePace::takeDecorationOnly() && Input::allTouches().empty() && tweens().count() == 0;
-  quietFrames_ = (changed || held || !Input::allTouches().empty() || tweens().count() > 0 || sequences().count() > 0)
-                     ? 0
-                     : quietFrames_ + 1;
+  quietFrames_ =
+      (changed || held || !Input::allTouches().empty() || tweens().count() > 0 || sequences().count() > 0) ? 0 : quietFrames_ + 1;
   if (window_ && onSurface_) {
     if (changed) showChanges();
   } else if (!held && (window_ ? changed : options_.drawEveryFrame)) {
@@ -375,7 +377,8 @@ TexturePtr App::readScreen() {
   }
   draw();
   // Read as RGB: a screen has no see-through pixels, whatever blending left in its alpha.
-  SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, renderer_->pixelWidth(), renderer_->pixelHeight(), 24, SDL_PIXELFORMAT_RGB24);
+  SDL_Surface* shot =
+      SDL_CreateRGBSurfaceWithFormat(0, renderer_->pixelWidth(), renderer_->pixelHeight(), 24, SDL_PIXELFORMAT_RGB24);
   if (!shot || SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch) != 0) {
     Log::error("cannot read the screen: ", SDL_GetError());
     if (shot) SDL_FreeSurface(shot);
@@ -427,8 +430,7 @@ void App::resize(int width, int height) {
   invalidate();
   if (renderer_ && renderer_->pixelRatio() != loggedRatio_) {
     loggedRatio_ = renderer_->pixelRatio();
-    Log::info("drawing ", renderer_->pixelWidth(), "x", renderer_->pixelHeight(), " pixels for a screen of ", width, "x",
-              height);
+    Log::info("drawing ", renderer_->pixelWidth(), "x", renderer_->pixelHeight(), " pixels for a screen of ", width, "x", height);
   }
 }
 
@@ -479,9 +481,7 @@ void App::pumpWindowEvents() {
   while (SDL_PollEvent(&e)) {
     if (gamepads_ && gamepads_->handle(e)) continue;
     switch (e.type) {
-      case SDL_QUIT:
-        platform().quit();
-        break;
+      case SDL_QUIT: platform().quit(); break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) resize(e.window.data1, e.window.data2);
         if (windowPlace_ && (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_MOVED)) {
@@ -535,12 +535,8 @@ void App::pumpWindowEvents() {
         if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) setFullscreen(!fullscreen());
         if (!e.key.repeat) Input::keyPress(SDL_GetKeyName(e.key.keysym.sym));
         break;
-      case SDL_KEYUP:
-        Input::keyRelease(SDL_GetKeyName(e.key.keysym.sym));
-        break;
-      case SDL_TEXTINPUT:
-        Input::typeText(e.text.text);
-        break;
+      case SDL_KEYUP: Input::keyRelease(SDL_GetKeyName(e.key.keysym.sym)); break;
+      case SDL_TEXTINPUT: Input::typeText(e.text.text); break;
       case SDL_SENSORUPDATE:
         if (accelerometer_ && e.sensor.which == SDL_SensorGetInstanceID(accelerometer_)) {
           // The sensor reads what holds the device up (upright, +9.81 m/s² along y);
@@ -548,8 +544,7 @@ void App::pumpWindowEvents() {
           Input::setAcceleration({-e.sensor.data[0] / 9.81f, -e.sensor.data[1] / 9.81f, -e.sensor.data[2] / 9.81f});
         }
         break;
-      default:
-        break;
+      default: break;
     }
   }
 }

@@ -56,10 +56,10 @@ struct AppOptions {
   std::filesystem::path prefsDir;   // empty: SDL's preference folder (window) or a fresh temporary folder (headless)
   bool seeded = false;
   uint32_t seed = 1;
-  std::string language;             // the device language to report; empty: the system's
-  bool drawEveryFrame = false;      // headless: draw each frame, not only for screenshots
-  bool captureLog = false;          // keep log lines for scripts and tests
-  bool fullscreen = false;          // window: start full screen (F11 toggles it)
+  std::string language;         // the device language to report; empty: the system's
+  bool drawEveryFrame = false;  // headless: draw each frame, not only for screenshots
+  bool captureLog = false;      // keep log lines for scripts and tests
+  bool fullscreen = false;      // window: start full screen (F11 toggles it)
   // Window: open at the size and place it was left at (window_place.h), and
   // keep them in the preferences folder; width and height are then the
   // preferred size, shrunk to fit the display.
@@ -167,7 +167,7 @@ class App {
   std::vector<std::pair<SDL_FingerID, int>> fingers_;
   double fixedAccumulator_ = 0;
   int drawn_ = 0;
-  int quietFrames_ = 0;  // frames in a row with nothing changing
+  int quietFrames_ = 0;          // frames in a row with nothing changing
   bool decorationPace_ = false;  // the last frame moved only decoration: 30 frames a second will do
   bool mouseHeld_ = false;
   // Since when drawing has waited for a new scene's pictures, and how long it may.

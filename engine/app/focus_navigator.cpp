@@ -75,8 +75,8 @@ struct State {
     Ref<SceneObject> on;
   };
   std::deque<Step> steps;
-  int holdFrames = 0;     // a switch's Hold: frames left pressed
-  float switchClock = 0;  // seconds since the ring last moved by itself
+  int holdFrames = 0;       // a switch's Hold: frames left pressed
+  float switchClock = 0;    // seconds since the ring last moved by itself
   bool actWaiting = false;  // an act asked for while the finger still moves: done when it is there
   int sweep = 0;            // one switch's steering: the finger's way across, −1 or +1 (0 before the first)
   bool switchOn = false;    // one-switch play was in force last frame
@@ -504,8 +504,7 @@ void FocusNavigator::process() {
   if (oneSwitch) {
     st.switchClock += Time::unscaledDelta();
     if (actNow) st.switchClock = 0;
-    if (st.switchClock >= switchInterval() && st.steps.empty() && st.mode != Mode::Holding &&
-        st.mode != Mode::Steering) {
+    if (st.switchClock >= switchInterval() && st.steps.empty() && st.mode != Mode::Holding && st.mode != Mode::Steering) {
       st.switchClock = 0;
       next = &list[(at + 1) % list.size()];
     }
@@ -562,9 +561,7 @@ void FocusNavigator::process() {
   }
   if (!actNow || !st.steps.empty()) return;
   switch (st.mode) {
-    case Mode::Browse:
-      act(*current, bySwitch);
-      break;
+    case Mode::Browse: act(*current, bySwitch); break;
     case Mode::Carrying:
       // Put down on the target the ring rests on; the ring goes back to where the piece came from.
       release();
@@ -572,11 +569,8 @@ void FocusNavigator::process() {
       st.lastWasPlayable = true;
       st.focus = nullptr;
       break;
-    case Mode::Steering:
-      release();
-      break;
-    case Mode::Holding:
-      break;
+    case Mode::Steering: release(); break;
+    case Mode::Holding: break;
   }
 }
 

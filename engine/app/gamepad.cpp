@@ -82,11 +82,8 @@ bool Gamepads::handle(const SDL_Event& e) {
         }
       }
       return true;
-    case SDL_CONTROLLERAXISMOTION:
-      sticks_[e.caxis.which].move(e.caxis.axis, e.caxis.value);
-      return true;
-    default:
-      return false;
+    case SDL_CONTROLLERAXISMOTION: sticks_[e.caxis.which].move(e.caxis.axis, e.caxis.value); return true;
+    default: return false;
   }
 }
 

@@ -117,8 +117,8 @@ ScriptRunner::Outcome ScriptRunner::execute(const std::vector<std::string>& word
 
   // The arguments are checked before anything runs.
   const std::vector<std::string> given(words.begin() + static_cast<long>(command->nameWords()), words.end());
-  const auto required = static_cast<size_t>(std::count_if(command->params.begin(), command->params.end(),
-                                                          [](const Param& p) { return !p.optional; }));
+  const auto required = static_cast<size_t>(
+      std::count_if(command->params.begin(), command->params.end(), [](const Param& p) { return !p.optional; }));
   const size_t most = command->params.size();
   if (given.size() < required || given.size() > most) {
     problem = std::string(command->name) + " takes " +

@@ -33,14 +33,14 @@ constexpr double kFarthest = 1000000;
 
 // What an argument must be.
 enum class Kind {
-  Word,    // any word ("quoted text" is one word)
-  Number,  // a finite number
-  Whole,   // a whole number
-  Seconds, // a number of seconds from 0 to kLongestSeconds
-  Count,   // a whole number from 0 to kLargestCount (frames, events)
-  Place,   // a position in pixels, at most kFarthest from the origin either way
-  Pixels,  // a whole number of pixels from 64 to 8192
-  Colour,  // six hexadecimal digits, RRGGBB
+  Word,     // any word ("quoted text" is one word)
+  Number,   // a finite number
+  Whole,    // a whole number
+  Seconds,  // a number of seconds from 0 to kLongestSeconds
+  Count,    // a whole number from 0 to kLargestCount (frames, events)
+  Place,    // a position in pixels, at most kFarthest from the origin either way
+  Pixels,   // a whole number of pixels from 64 to 8192
+  Colour,   // six hexadecimal digits, RRGGBB
 };
 
 struct Param {

@@ -13,7 +13,8 @@ void ScriptRunner::monkey(int count, uint32_t seed) {
   std::mt19937 rng(seed);
   auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<uint32_t>(n)); };
   auto anywhere = [&]() {
-    return glm::vec2(static_cast<float>(pick(std::max(1, Screen::width()))), static_cast<float>(pick(std::max(1, Screen::height()))));
+    return glm::vec2(static_cast<float>(pick(std::max(1, Screen::width()))),
+                     static_cast<float>(pick(std::max(1, Screen::height()))));
   };
   static const char* kKeys[] = {"Left", "Right", "Up", "Down", "A", "D", "W", "S", "Space", "Return", "Backspace"};
   for (int i = 0; i < count && !quitRequested(); ++i) {
@@ -72,7 +73,8 @@ void ScriptRunner::monkey(int count, uint32_t seed) {
         if (pick(2) == 0) {
           Input::setAxisOverride(pick(2) ? "Horizontal" : "Vertical", static_cast<float>(pick(201) - 100) / 100.0f);
         } else {
-          Input::setAcceleration({static_cast<float>(pick(201) - 100) / 100.0f, static_cast<float>(pick(201) - 100) / 100.0f, -1.0f});
+          Input::setAcceleration(
+              {static_cast<float>(pick(201) - 100) / 100.0f, static_cast<float>(pick(201) - 100) / 100.0f, -1.0f});
         }
         break;
     }

@@ -26,10 +26,8 @@ bool parseNumber(const std::string& s, double& out) {
 std::string parseArgument(const Param& p, const std::string& text, double& value) {
   value = 0;
   switch (p.kind) {
-    case Kind::Word:
-      return {};
-    case Kind::Number:
-      return parseNumber(text, value) ? std::string{} : "\"" + text + "\" is not a number";
+    case Kind::Word: return {};
+    case Kind::Number: return parseNumber(text, value) ? std::string{} : "\"" + text + "\" is not a number";
     case Kind::Whole:
       if (!parseNumber(text, value) || value != std::floor(value) || std::abs(value) > 1e9)
         return "\"" + text + "\" is not a whole number";
@@ -54,9 +52,8 @@ std::string parseArgument(const Param& p, const std::string& text, double& value
       return problem;
     }
     case Kind::Colour: {
-      const bool hex = text.size() == 6 && std::all_of(text.begin(), text.end(), [](char c) {
-                         return std::isxdigit(static_cast<unsigned char>(c)) != 0;
-                       });
+      const bool hex = text.size() == 6 && std::all_of(text.begin(), text.end(),
+                                                       [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
       if (!hex) return "\"" + text + "\" is not a colour (six hexadecimal digits, RRGGBB)";
       value = static_cast<double>(std::stoul(text, nullptr, 16));
       return {};

@@ -52,8 +52,8 @@ class DensityChoice {
     const double median = costs_[costs_.size() / 2];
     if (median <= kFrameBudgetMs) return;
     lowered_.insert(scene);
-    Log::info("drawing ", scene, " at ", kSofter, " pixels a CSS pixel: its frames took ", static_cast<int>(median),
-              " ms at ", softwareDensity());
+    Log::info("drawing ", scene, " at ", kSofter, " pixels a CSS pixel: its frames took ", static_cast<int>(median), " ms at ",
+              softwareDensity());
     change(app, kSofter);
   }
 
@@ -69,7 +69,6 @@ class DensityChoice {
   std::array<double, 31> costs_{};
   size_t counted_ = 0;
 };
-
 
 struct Loop {
   App* app = nullptr;
@@ -109,13 +108,13 @@ void App::runWindow() {
           return;
         }
         const Uint64 now = SDL_GetPerformanceCounter();
-        const double dt = std::min(0.1, static_cast<double>(now - g_loop.last) /
-                                            static_cast<double>(SDL_GetPerformanceFrequency()));
+        const double dt =
+            std::min(0.1, static_cast<double>(now - g_loop.last) / static_cast<double>(SDL_GetPerformanceFrequency()));
         g_loop.last = now;
         const int shown = softwareFramesShown();
         g_loop.app->frame(dt);
-        const double ms = static_cast<double>(SDL_GetPerformanceCounter() - now) * 1000.0 /
-                          static_cast<double>(SDL_GetPerformanceFrequency());
+        const double ms =
+            static_cast<double>(SDL_GetPerformanceCounter() - now) * 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency());
         g_loop.density.frameDone(*g_loop.app, ms, softwareFramesShown() != shown);
         setSlow(g_loop.app->still());
       },

@@ -43,8 +43,8 @@ WindowRect firstWindowRect(const WindowRect& usable, int preferredWidth, int pre
       saved->height <= usable.height) {
     return inside(*saved, usable) ? *saved : centred(usable, saved->width, saved->height);
   }
-  const double scale = std::min({1.0, kFirstWindowShare * usable.width / preferredWidth,
-                                 kFirstWindowShare * usable.height / preferredHeight});
+  const double scale =
+      std::min({1.0, kFirstWindowShare * usable.width / preferredWidth, kFirstWindowShare * usable.height / preferredHeight});
   const int width = std::max(kSmallestSide, static_cast<int>(std::floor(preferredWidth * scale)));
   const int height = std::max(kSmallestSide, static_cast<int>(std::floor(preferredHeight * scale)));
   return centred(usable, width, height);

@@ -57,7 +57,7 @@ Choice chosen() {
   const char* hint = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
   const int page = EM_ASM_INT({
     var asked = new URLSearchParams(location.search).get('renderer');
-    return asked === 'software' ? 1 : asked === 'webgl' ? 2 : 0;
+    return asked == = 'software' ? 1 : asked == = 'webgl' ? 2 : 0;
   });
   if (page == 1 || (hint && std::string(hint) == "software")) return Choice::Software;
   if (page == 2 || (hint && *hint)) return Choice::WebGL;
@@ -68,7 +68,8 @@ SDL_Renderer* surfaceRenderer(SDL_Window* window) {
   int cssW = 0, cssH = 0;
   SDL_GetWindowSize(window, &cssW, &cssH);
   const double ratio = std::min(density().ratio, emscripten_get_device_pixel_ratio());
-  const int w = std::max(1, static_cast<int>(std::floor(cssW * ratio))), h = std::max(1, static_cast<int>(std::floor(cssH * ratio)));
+  const int w = std::max(1, static_cast<int>(std::floor(cssW * ratio))),
+            h = std::max(1, static_cast<int>(std::floor(cssH * ratio)));
   // SDL sized the canvas at the device's ratio: at ours instead, the picture's size.
   emscripten_set_canvas_element_size("#canvas", w, h);
   if (g_screen) SDL_FreeSurface(g_screen);
@@ -92,7 +93,7 @@ WindowTarget createWindowTarget(SDL_Window* window) {
     }
     Log::info("WebGL failed (", SDL_GetError(), "): drawing in software, only what changes");
   } else {
-    Log::info(choice == Choice::Software ? "drawing in software, as asked"
+    Log::info(choice == Choice::Software  ? "drawing in software, as asked"
               : offered == kSoftwareWebGL ? "WebGL rasterises on the CPU: drawing in software, only what changes"
                                           : "no WebGL: drawing in software, only what changes");
   }

@@ -142,9 +142,7 @@ T& SceneObject::add(Args&&... args) {
   auto c = std::make_unique<T>(std::forward<Args>(args)...);
   std::function<std::unique_ptr<Behaviour>(const Behaviour&)> cloner;
   if constexpr (std::is_copy_constructible_v<T>) {
-    cloner = [](const Behaviour& b) -> std::unique_ptr<Behaviour> {
-      return std::make_unique<T>(static_cast<const T&>(b));
-    };
+    cloner = [](const Behaviour& b) -> std::unique_ptr<Behaviour> { return std::make_unique<T>(static_cast<const T&>(b)); };
   }
   return static_cast<T&>(addComponent(std::move(c), std::move(cloner)));
 }

@@ -84,13 +84,9 @@ float Transform::localAngle(glm::vec3 axis) const {
   return deg;
 }
 
-void Transform::setLocalAngleZ(float degrees) {
-  setLocalRotation(glm::angleAxis(glm::radians(degrees), glm::vec3(0, 0, 1)));
-}
+void Transform::setLocalAngleZ(float degrees) { setLocalRotation(glm::angleAxis(glm::radians(degrees), glm::vec3(0, 0, 1))); }
 
-glm::vec3 Transform::transformPoint(glm::vec3 local) const {
-  return glm::vec3(worldMatrix() * glm::vec4(local, 1.0f));
-}
+glm::vec3 Transform::transformPoint(glm::vec3 local) const { return glm::vec3(worldMatrix() * glm::vec4(local, 1.0f)); }
 
 glm::vec3 Transform::inverseTransformPoint(glm::vec3 world) const {
   return glm::vec3(glm::inverse(worldMatrix()) * glm::vec4(world, 1.0f));

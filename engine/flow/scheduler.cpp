@@ -20,18 +20,12 @@ bool satisfied(const WaitCondition& w, SequenceScheduler::Phase phase) {
   using Phase = SequenceScheduler::Phase;
   const uint64_t frame = Time::frameCount();
   switch (w.kind) {
-    case WaitKind::None:
-      return true;
-    case WaitKind::EndOfFrame:
-      return phase == Phase::EndOfFrame;
-    case WaitKind::NextFrame:
-      return phase == Phase::Timed && frame > w.fromFrame;
-    case WaitKind::ScaledTime:
-      return phase == Phase::Timed && frame > w.fromFrame && Time::time() + kEpsilon >= w.until;
-    case WaitKind::RealTime:
-      return phase == Phase::Timed && frame > w.fromFrame && Time::realtime() + kEpsilon >= w.until;
-    case WaitKind::Tween:
-      return phase == Phase::Timed && !tweens().isRunning(TweenHandle(w.tween));
+    case WaitKind::None: return true;
+    case WaitKind::EndOfFrame: return phase == Phase::EndOfFrame;
+    case WaitKind::NextFrame: return phase == Phase::Timed && frame > w.fromFrame;
+    case WaitKind::ScaledTime: return phase == Phase::Timed && frame > w.fromFrame && Time::time() + kEpsilon >= w.until;
+    case WaitKind::RealTime: return phase == Phase::Timed && frame > w.fromFrame && Time::realtime() + kEpsilon >= w.until;
+    case WaitKind::Tween: return phase == Phase::Timed && !tweens().isRunning(TweenHandle(w.tween));
   }
   return false;
 }
@@ -138,9 +132,8 @@ bool SequenceScheduler::isRunning(const Behaviour& owner, std::string_view name)
 }
 
 size_t SequenceScheduler::count() const {
-  return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(), [](const std::unique_ptr<Entry>& e) {
-    return e->root && !e->cancelled;
-  }));
+  return static_cast<size_t>(
+      std::count_if(entries_.begin(), entries_.end(), [](const std::unique_ptr<Entry>& e) { return e->root && !e->cancelled; }));
 }
 
 }  // namespace engine

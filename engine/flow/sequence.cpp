@@ -12,12 +12,8 @@ void Sequence::promise_type::unhandled_exception() noexcept {
   std::terminate();
 }
 
-WaitAwaiter seconds(float t) {
-  return {{WaitKind::ScaledTime, Time::time() + static_cast<double>(t), Time::frameCount()}};
-}
-WaitAwaiter realSeconds(float t) {
-  return {{WaitKind::RealTime, Time::realtime() + static_cast<double>(t), Time::frameCount()}};
-}
+WaitAwaiter seconds(float t) { return {{WaitKind::ScaledTime, Time::time() + static_cast<double>(t), Time::frameCount()}}; }
+WaitAwaiter realSeconds(float t) { return {{WaitKind::RealTime, Time::realtime() + static_cast<double>(t), Time::frameCount()}}; }
 WaitAwaiter nextFrame() { return {{WaitKind::NextFrame, 0.0, Time::frameCount()}}; }
 WaitAwaiter endOfFrame() { return {{WaitKind::EndOfFrame, 0.0, Time::frameCount()}}; }
 

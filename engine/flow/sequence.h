@@ -25,9 +25,9 @@ enum class WaitKind { None, ScaledTime, RealTime, NextFrame, EndOfFrame, Tween }
 
 struct WaitCondition {
   WaitKind kind = WaitKind::None;
-  double until = 0.0;       // clock value to reach (scaled or real)
-  uint64_t fromFrame = 0;   // the frame in which the wait began
-  uint64_t tween = 0;       // the tween waited for (WaitKind::Tween)
+  double until = 0.0;      // clock value to reach (scaled or real)
+  uint64_t fromFrame = 0;  // the frame in which the wait began
+  uint64_t tween = 0;      // the tween waited for (WaitKind::Tween)
 };
 
 class Sequence {
@@ -35,9 +35,7 @@ class Sequence {
   struct promise_type {
     WaitCondition wait;
     std::coroutine_handle<promise_type> child;  // a sequence this one awaits
-    Sequence get_return_object() {
-      return Sequence(std::coroutine_handle<promise_type>::from_promise(*this));
-    }
+    Sequence get_return_object() { return Sequence(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() noexcept {}

@@ -7,17 +7,13 @@
 
 namespace engine {
 
-Tweens& tweens() {
-  return service<Tweens>();
-}
+Tweens& tweens() { return service<Tweens>(); }
 
 float applyEase(Ease ease, float t) {
   t = std::clamp(t, 0.0f, 1.0f);
   switch (ease) {
-    case Ease::Linear:
-      return t;
-    case Ease::CubicIn:
-      return t * t * t;
+    case Ease::Linear: return t;
+    case Ease::CubicIn: return t * t * t;
     case Ease::CubicOut: {
       const float u = 1.0f - t;
       return 1.0f - u * u * u;
@@ -65,15 +61,15 @@ Tweens::Tween Tweens::make(std::string key, glm::vec3 from, glm::vec3 to, float 
   return t;
 }
 
-TweenHandle Tweens::start(std::string key, float from, float to, float duration, Ease ease, FloatStep onStep,
-                          End onEnd, const Tracked* owner) {
+TweenHandle Tweens::start(std::string key, float from, float to, float duration, Ease ease, FloatStep onStep, End onEnd,
+                          const Tracked* owner) {
   Tween t = make(std::move(key), glm::vec3(from, 0, 0), glm::vec3(to, 0, 0), duration, ease, std::move(onEnd), owner);
   t.floatStep = std::move(onStep);
   return add(std::move(t));
 }
 
-TweenHandle Tweens::start(std::string key, glm::vec3 from, glm::vec3 to, float duration, Ease ease, VecStep onStep,
-                          End onEnd, const Tracked* owner) {
+TweenHandle Tweens::start(std::string key, glm::vec3 from, glm::vec3 to, float duration, Ease ease, VecStep onStep, End onEnd,
+                          const Tracked* owner) {
   Tween t = make(std::move(key), from, to, duration, ease, std::move(onEnd), owner);
   t.isVector = true;
   t.vecStep = std::move(onStep);

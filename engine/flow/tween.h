@@ -57,10 +57,10 @@ class Tweens {
   using VecStep = std::function<void(glm::vec3)>;
   using End = std::function<void()>;
 
-  TweenHandle start(std::string key, float from, float to, float duration, Ease ease, FloatStep onStep,
-                    End onEnd = {}, const Tracked* owner = nullptr);
-  TweenHandle start(std::string key, glm::vec3 from, glm::vec3 to, float duration, Ease ease, VecStep onStep,
-                    End onEnd = {}, const Tracked* owner = nullptr);
+  TweenHandle start(std::string key, float from, float to, float duration, Ease ease, FloatStep onStep, End onEnd = {},
+                    const Tracked* owner = nullptr);
+  TweenHandle start(std::string key, glm::vec3 from, glm::vec3 to, float duration, Ease ease, VecStep onStep, End onEnd = {},
+                    const Tracked* owner = nullptr);
 
   // Stops the tween under the key, without its end callback.
   void stop(std::string_view key);
@@ -87,8 +87,7 @@ class Tweens {
     std::weak_ptr<Lifetime> owner;
     bool dead = false;
   };
-  static Tween make(std::string key, glm::vec3 from, glm::vec3 to, float duration, Ease ease, End onEnd,
-                    const Tracked* owner);
+  static Tween make(std::string key, glm::vec3 from, glm::vec3 to, float duration, Ease ease, End onEnd, const Tracked* owner);
   TweenHandle add(Tween t);
   std::vector<std::unique_ptr<Tween>> tweens_;
   uint64_t lastId_ = 0;

@@ -9,8 +9,8 @@ namespace engine {
 struct Input::State {
   std::deque<Event> queue;
   std::vector<Touch> touches;
-  std::vector<Touch> visible;             // what games see
-  std::set<int> hidden;                   // fingers that began under a modal overlay
+  std::vector<Touch> visible;  // what games see
+  std::set<int> hidden;        // fingers that began under a modal overlay
   std::set<const void*> modalOwners;
   glm::vec2 pointer{0}, pointerPrev{0}, hoverPos{0};
   bool hoverPending = false;
@@ -24,7 +24,7 @@ struct Input::State {
   bool takeAllBut = false;
   bool touchesAsSwitch = false;
   bool deviceTouchBegan = false;
-  std::set<int> switchFingers;  // device fingers held down as the switch
+  std::set<int> switchFingers;         // device fingers held down as the switch
   std::vector<Input::Area> passAreas;  // where a touch stays a touch while touches are the switch
   std::set<int> passFingers;           // device fingers that went down in one of them
 };
@@ -157,8 +157,8 @@ void Input::beginFrame() {
     Event& e = st.queue.front();
     auto touch = std::find_if(st.touches.begin(), st.touches.end(), [&](const Touch& t) { return t.fingerId == e.finger; });
     bool consumed = true;
-    const bool touchEvent = e.kind == EventKind::Down || e.kind == EventKind::Move || e.kind == EventKind::Up ||
-                            e.kind == EventKind::Cancel;
+    const bool touchEvent =
+        e.kind == EventKind::Down || e.kind == EventKind::Move || e.kind == EventKind::Up || e.kind == EventKind::Cancel;
     if (touchEvent && !e.synthetic && st.touchesAsSwitch && e.kind == EventKind::Down &&
         std::any_of(st.passAreas.begin(), st.passAreas.end(), [&](const Area& a) {
           return e.position.x >= a.min.x && e.position.x < a.max.x && e.position.y >= a.min.y && e.position.y < a.max.y;
@@ -242,9 +242,7 @@ void Input::beginFrame() {
           keysChanged.insert(e.text);
         }
         break;
-      case EventKind::Text:
-        st.typed += e.text;
-        break;
+      case EventKind::Text: st.typed += e.text; break;
     }
     if (!consumed) break;  // keep the order: everything after waits too
     st.queue.pop_front();

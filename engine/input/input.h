@@ -40,7 +40,7 @@ class Input {
   static glm::vec2 pointerPosition();
   static bool pointerDown();  // pressed this frame
   static bool pointerHeld();
-  static bool pointerUp();    // released this frame
+  static bool pointerUp();  // released this frame
   static bool key(std::string_view name);
   static bool keyDown(std::string_view name);
   static bool keyUp(std::string_view name);
@@ -93,7 +93,7 @@ class Input {
     EventKind kind;
     int finger = 0;
     glm::vec2 position{0};
-    std::string text;  // key name or typed text
+    std::string text;        // key name or typed text
     bool synthetic = false;  // played by the focus highlight, not the device
   };
   static void queue(Event e);

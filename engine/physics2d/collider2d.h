@@ -91,8 +91,8 @@ class Collider2D : public Behaviour {
   glm::vec2 offset_{0.0f};
   b2Fixture* fixture_ = nullptr;
   RigidBody2D* rigidbody_ = nullptr;  // the body component the shape is on, or null
-  b2Body* ownBody_ = nullptr;          // this collider's own static body, or null
-  glm::vec2 builtScale_{0.0f};         // metres per local unit the shape was made with
+  b2Body* ownBody_ = nullptr;         // this collider's own static body, or null
+  glm::vec2 builtScale_{0.0f};        // metres per local unit the shape was made with
 };
 
 class BoxCollider2D : public Collider2D {

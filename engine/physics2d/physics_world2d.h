@@ -115,7 +115,7 @@ class PhysicsWorld2D : public Behaviour {
   std::vector<Contact> contacts_;
   // Trigger pairs of non-dynamic bodies overlapping after the last step.
   std::vector<std::pair<b2Fixture*, b2Fixture*>> kinematicOverlaps_;
-  float builtUnitsPerMetre_ = 0.0f;  // worldUnitsPerMetre() the shapes were made for
+  float builtUnitsPerMetre_ = 0.0f;     // worldUnitsPerMetre() the shapes were made for
   int stepHook_ = 0, contactHook_ = 0;  // the world hooks while switched on
 };
 

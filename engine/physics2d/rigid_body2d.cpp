@@ -21,12 +21,9 @@ using physics2d::toGlm;
 namespace {
 b2BodyType toB2(BodyType2D t) {
   switch (t) {
-    case BodyType2D::Dynamic:
-      return b2_dynamicBody;
-    case BodyType2D::Kinematic:
-      return b2_kinematicBody;
-    case BodyType2D::Static:
-      break;
+    case BodyType2D::Dynamic: return b2_dynamicBody;
+    case BodyType2D::Kinematic: return b2_kinematicBody;
+    case BodyType2D::Static: break;
   }
   return b2_staticBody;
 }

@@ -25,8 +25,8 @@ class TargetJoint2D : public Behaviour {
   // A copy (from cloning) keeps the settings and has no joint yet.
   TargetJoint2D(const TargetJoint2D& other);
 
-  float maxForce = 1000.0f;    // mass × world units / s²
-  float frequency = 5.0f;      // oscillations a second
+  float maxForce = 1000.0f;  // mass × world units / s²
+  float frequency = 5.0f;    // oscillations a second
   float dampingRatio = 1.0f;
 
   // World units (screen pixels on a canvas).

@@ -30,10 +30,7 @@ float largest(glm::vec3 s) { return std::max({std::abs(s.x), std::abs(s.y), std:
 
 Collider3D::Collider3D() = default;
 Collider3D::Collider3D(const Collider3D& other)
-    : Behaviour(other),
-      bounciness_(other.bounciness_),
-      friction_(other.friction_),
-      trigger_(other.trigger_),
+    : Behaviour(other), bounciness_(other.bounciness_), friction_(other.friction_), trigger_(other.trigger_),
       offset_(other.offset_) {}
 Collider3D::~Collider3D() = default;
 
@@ -176,9 +173,7 @@ Shape3D BoxCollider3D::makeShape(glm::vec3 scale, bool) const {
   return shapeOf(new btBoxShape(toBt(half)));
 }
 
-Shape3D SphereCollider3D::makeShape(glm::vec3 scale, bool) const {
-  return shapeOf(new btSphereShape(radius_ * largest(scale)));
-}
+Shape3D SphereCollider3D::makeShape(glm::vec3 scale, bool) const { return shapeOf(new btSphereShape(radius_ * largest(scale))); }
 
 Shape3D CylinderCollider3D::makeShape(glm::vec3 scale, bool) const {
   return shapeOf(new btCylinderShape(
@@ -187,8 +182,7 @@ Shape3D CylinderCollider3D::makeShape(glm::vec3 scale, bool) const {
 
 Shape3D ConvexCollider3D::makeShape(glm::vec3 scale, bool) const {
   if (points_.size() < 4) {
-    Log::error("ConvexCollider3D on \"", object().path(), "\" has ", points_.size(),
-               " points, needs 4 or more; no shape");
+    Log::error("ConvexCollider3D on \"", object().path(), "\" has ", points_.size(), " points, needs 4 or more; no shape");
     return {};
   }
   auto* hull = new btConvexHullShape();

@@ -17,12 +17,12 @@ class RigidBody3D;
 
 // A solid contact seen from one side: the fields name the other side.
 struct Collision3D {
-  Ref<SceneObject> gameObject;        // the other object (the one carrying its body, else its collider)
-  Ref<RigidBody3D> rigidbody;         // the other body; null for a static collider
-  Ref<Collider3D> collider;           // the other collider
-  glm::vec3 point{0.0f};              // where they touch, world units
-  glm::vec3 normal{0.0f};             // unit, pointing from the other side towards this one
-  glm::vec3 relativeVelocity{0.0f};   // this side's velocity less the other's, just before they met
+  Ref<SceneObject> gameObject;       // the other object (the one carrying its body, else its collider)
+  Ref<RigidBody3D> rigidbody;        // the other body; null for a static collider
+  Ref<Collider3D> collider;          // the other collider
+  glm::vec3 point{0.0f};             // where they touch, world units
+  glm::vec3 normal{0.0f};            // unit, pointing from the other side towards this one
+  glm::vec3 relativeVelocity{0.0f};  // this side's velocity less the other's, just before they met
 };
 
 // Mixed into a Behaviour to hear about contacts of its object.

@@ -16,8 +16,8 @@ HingeJoint3D::~HingeJoint3D() = default;
 
 void HingeJoint3D::setMotor(const JointMotor3D& m) {
   if (!std::isfinite(m.targetVelocity) || !std::isfinite(m.force)) {
-    Log::error("HingeJoint3D on \"", object().path(), "\": motor target velocity ", m.targetVelocity, " or force ",
-               m.force, " is not finite; ignored");
+    Log::error("HingeJoint3D on \"", object().path(), "\": motor target velocity ", m.targetVelocity, " or force ", m.force,
+               " is not finite; ignored");
     return;
   }
   motor_ = m;

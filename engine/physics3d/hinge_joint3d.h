@@ -50,16 +50,8 @@ class HingeJoint3D : public Behaviour {
   HingeJoint3D() = default;
   // A copy (a cloned object) starts unmade.
   HingeJoint3D(const HingeJoint3D& other)
-      : Behaviour(other),
-        connectedBody(other.connectedBody),
-        anchor(other.anchor),
-        axis(other.axis),
-        useLimits(other.useLimits),
-        limits(other.limits),
-        useSpring(other.useSpring),
-        spring(other.spring),
-        useMotor(other.useMotor),
-        motor_(other.motor_) {}
+      : Behaviour(other), connectedBody(other.connectedBody), anchor(other.anchor), axis(other.axis), useLimits(other.useLimits),
+        limits(other.limits), useSpring(other.useSpring), spring(other.spring), useMotor(other.useMotor), motor_(other.motor_) {}
   ~HingeJoint3D() override;
 
   Ref<RigidBody3D> connectedBody;

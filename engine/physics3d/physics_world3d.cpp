@@ -78,11 +78,10 @@ void gatherColliders(SceneObject& o, bool top, std::vector<Collider3D*>& out) {
 struct OverlapCallback : btCollisionWorld::ContactResultCallback {
   const btCollisionObject* self;
   std::set<const btCollisionObject*>* inside;
-  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
-                           const btCollisionObjectWrapper* b, int, int) override {
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int, const btCollisionObjectWrapper* b,
+                           int, int) override {
     if (cp.getDistance() >= 0.0f) return 0;
-    const btCollisionObject* other =
-        a->getCollisionObject() == self ? b->getCollisionObject() : a->getCollisionObject();
+    const btCollisionObject* other = a->getCollisionObject() == self ? b->getCollisionObject() : a->getCollisionObject();
     Link* l = linkOf(other);
     if (l && l->body) inside->insert(other);
     return 0;
@@ -133,15 +132,23 @@ struct PhysicsWorld3D::Impl {
   // moved, added or removed, a velocity, force or gravity given, a joint's
   // motor, spring or limits changed.
   static constexpr int kRestSteps = 25;
-  static constexpr float kStillSpeed = 0.02f;       // units a second
-  static constexpr float kStillTurning = 0.05f;     // radians a second
+  static constexpr float kStillSpeed = 0.02f;    // units a second
+  static constexpr float kStillTurning = 0.05f;  // radians a second
   int stillSteps = 0;
   void wake() { stillSteps = 0; }
   bool asleep() const { return stillSteps >= kRestSteps; }
   static std::array<float, 11> settingsOf(const HingeJoint3D& j) {
     const JointMotor3D& m = j.motor();
-    return {j.useLimits ? 1.0f : 0.0f, j.limits.min, j.limits.max, j.useSpring ? 1.0f : 0.0f, j.spring.spring,
-            j.spring.damper, j.spring.targetPosition, j.useMotor ? 1.0f : 0.0f, m.targetVelocity, m.force,
+    return {j.useLimits ? 1.0f : 0.0f,
+            j.limits.min,
+            j.limits.max,
+            j.useSpring ? 1.0f : 0.0f,
+            j.spring.spring,
+            j.spring.damper,
+            j.spring.targetPosition,
+            j.useMotor ? 1.0f : 0.0f,
+            m.targetVelocity,
+            m.force,
             m.freeSpin ? 1.0f : 0.0f};
   }
   // Whether anything of the bodies and joints would move them if stepped.
@@ -218,8 +225,7 @@ struct PhysicsWorld3D::Impl {
       for (Collider3D* c : colliders) {
         const Transform& ct = c->transform();
         e->shapes.push_back(c->makeShape(ct.lossyScale(), moving));
-        if (e->shapes.back().shape)
-          e->compound->addChildShape(inv * placement(ct, c->offset()), e->shapes.back().shape.get());
+        if (e->shapes.back().shape) e->compound->addChildShape(inv * placement(ct, c->offset()), e->shapes.back().shape.get());
       }
       shape = e->compound.get();
     }
@@ -312,8 +318,7 @@ struct PhysicsWorld3D::Impl {
       if (!j.reported_) {
         j.reported_ = true;
         Log::error("HingeJoint3D on \"", j.object().path(),
-                   "\": ", !own ? "its object has no RigidBody3D" : "it has no connected body",
-                   "; the joint does nothing");
+                   "\": ", !own ? "its object has no RigidBody3D" : "it has no connected body", "; the joint does nothing");
       }
       return;
     }
@@ -463,14 +468,12 @@ struct PhysicsWorld3D::Impl {
       }
       tell(ev.a, [&](ContactHandler3D& h) {
         if (!present(ev.b)) return;
-        h.onCollisionEnter3D(
-            {ev.b.object, ev.b.body, ev.b.collider, ev.point, ev.normal, ev.relativeVelocity});
+        h.onCollisionEnter3D({ev.b.object, ev.b.body, ev.b.collider, ev.point, ev.normal, ev.relativeVelocity});
       });
       if (!present(ev.a) || !present(ev.b)) continue;
       tell(ev.b, [&](ContactHandler3D& h) {
         if (!present(ev.a)) return;
-        h.onCollisionEnter3D(
-            {ev.a.object, ev.a.body, ev.a.collider, ev.point, -ev.normal, -ev.relativeVelocity});
+        h.onCollisionEnter3D({ev.a.object, ev.a.body, ev.a.collider, ev.point, -ev.normal, -ev.relativeVelocity});
       });
     }
   }

@@ -16,8 +16,7 @@ RigidBody3D::~RigidBody3D() = default;
 
 bool RigidBody3D::checked(glm::vec3 v, const char* what) const {
   if (std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z)) return true;
-  Log::error("RigidBody3D on \"", object().path(), "\": ", what, " (", v.x, ", ", v.y, ", ", v.z,
-             ") is not finite; ignored");
+  Log::error("RigidBody3D on \"", object().path(), "\": ", what, " (", v.x, ", ", v.y, ", ", v.z, ") is not finite; ignored");
   return false;
 }
 
@@ -102,9 +101,7 @@ void RigidBody3D::stop() {
   body_->setAngularVelocity(btVector3(0, 0, 0));
 }
 
-glm::vec3 RigidBody3D::position() const {
-  return body_ ? toGlm(body_->getWorldTransform().getOrigin()) : transform().position();
-}
+glm::vec3 RigidBody3D::position() const { return body_ ? toGlm(body_->getWorldTransform().getOrigin()) : transform().position(); }
 
 void RigidBody3D::teleport(glm::vec3 p) {
   if (!checked(p, "position")) return;
@@ -115,20 +112,13 @@ void RigidBody3D::teleport(glm::vec3 p) {
 void RigidBody3D::addForce(glm::vec3 f, ForceMode3D mode) {
   if (!body_ || type_ != BodyType3D::Dynamic || !checked(f, "force")) return;
   switch (mode) {
-    case ForceMode3D::Force:
-      pendingForce_ += f;
-      break;
-    case ForceMode3D::Impulse:
-      body_->applyCentralImpulse(toBt(f));
-      break;
-    case ForceMode3D::VelocityChange:
-      body_->setLinearVelocity(body_->getLinearVelocity() + toBt(f));
-      break;
+    case ForceMode3D::Force: pendingForce_ += f; break;
+    case ForceMode3D::Impulse: body_->applyCentralImpulse(toBt(f)); break;
+    case ForceMode3D::VelocityChange: body_->setLinearVelocity(body_->getLinearVelocity() + toBt(f)); break;
   }
 }
 
-void RigidBody3D::addExplosionForce(float force, glm::vec3 centre, float radius, float upwardsModifier,
-                                    ForceMode3D mode) {
+void RigidBody3D::addExplosionForce(float force, glm::vec3 centre, float radius, float upwardsModifier, ForceMode3D mode) {
   if (!body_ || type_ != BodyType3D::Dynamic) return;
   if (!std::isfinite(force) || !std::isfinite(radius) || !std::isfinite(upwardsModifier) ||
       !checked(centre, "explosion centre")) {

@@ -42,13 +42,8 @@ class RigidBody3D : public Behaviour {
   RigidBody3D() = default;
   // A copy (a cloned object) starts outside the world, at rest.
   RigidBody3D(const RigidBody3D& other)
-      : Behaviour(other),
-        mass_(other.mass_),
-        gravityScale_(other.gravityScale_),
-        linearDamping_(other.linearDamping_),
-        angularDamping_(other.angularDamping_),
-        continuousCollision_(other.continuousCollision_),
-        type_(other.type_) {}
+      : Behaviour(other), mass_(other.mass_), gravityScale_(other.gravityScale_), linearDamping_(other.linearDamping_),
+        angularDamping_(other.angularDamping_), continuousCollision_(other.continuousCollision_), type_(other.type_) {}
   ~RigidBody3D() override;
 
   // ---- settings ----
@@ -116,9 +111,9 @@ class RigidBody3D : public Behaviour {
   float angularDamping_ = 0.05f;
   bool continuousCollision_ = false;
   BodyType3D type_ = BodyType3D::Dynamic;
-  btRigidBody* body_ = nullptr;   // owned by the world
-  glm::mat4 placed_{0.0f};        // the object's world matrix when last synced with the body
-  glm::vec3 pendingForce_{0.0f};  // Force-mode forces for the coming fixed step
+  btRigidBody* body_ = nullptr;     // owned by the world
+  glm::mat4 placed_{0.0f};          // the object's world matrix when last synced with the body
+  glm::vec3 pendingForce_{0.0f};    // Force-mode forces for the coming fixed step
   glm::vec3 velocityBefore_{0.0f};  // at the start of the world's current substep
   bool reportedNoCollider_ = false;
 };

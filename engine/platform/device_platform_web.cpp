@@ -75,7 +75,9 @@ class WebPlatform final : public DesktopPlatform {
     k.retrying = EM_ASM_INT({ return Module.nubaroOffline.keeping(4); }) != 0;
     return k;
   }
-  void keepOffline(bool on) override { EM_ASM({ Module.nubaroOffline.keep($0 !== 0); }, on); }
+  void keepOffline(bool on) override {
+    EM_ASM({ Module.nubaroOffline.keep($0 != = 0); }, on);
+  }
 
   void keepAwake(bool on) override {
     EM_ASM({ Module.nubaro.keepAwake($0); }, on);
@@ -89,7 +91,7 @@ class WebPlatform final : public DesktopPlatform {
   // Asked each time, so a change made in the system's settings counts at once.
   bool prefersReducedMotion() override {
     return EM_ASM_INT({
-             return typeof matchMedia === 'function' && matchMedia('(prefers-reduced-motion: reduce)').matches ? 1 : 0;
+             return typeof matchMedia == = 'function' && matchMedia('(prefers-reduced-motion: reduce)').matches ? 1 : 0;
            }) != 0;
   }
   void startTextInput() override { EM_ASM(Module.nubaro.startTextInput()); }

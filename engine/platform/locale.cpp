@@ -63,7 +63,8 @@ std::optional<LocaleName> environmentLocale(const EnvironmentLookup& env, const 
 std::optional<LocaleName> sdlPreferredLocale(const std::vector<std::string>& spoken) {
   SDL_Locale* locales = SDL_GetPreferredLocales();
   std::vector<LocaleName> list;
-  for (SDL_Locale* l = locales; l && l->language; ++l) list.push_back({parseLocale(l->language).language, l->country ? l->country : ""});
+  for (SDL_Locale* l = locales; l && l->language; ++l)
+    list.push_back({parseLocale(l->language).language, l->country ? l->country : ""});
   SDL_free(locales);
   return firstSpoken(list, spoken);
 }

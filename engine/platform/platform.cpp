@@ -123,8 +123,8 @@ Platform::SavedPicture Platform::saveToGallery(const std::string& fileName, cons
   }
   const fs::path target = freeName(folder, fileName);
   if (target.empty()) {
-    result.error = "no free name for " + fileName + " in " + folder.string() + ": the first " +
-                   std::to_string(kMostNames) + " are taken";
+    result.error =
+        "no free name for " + fileName + " in " + folder.string() + ": the first " + std::to_string(kMostNames) + " are taken";
     return result;
   }
   const fs::path part = target.string() + ".part";
@@ -250,8 +250,7 @@ std::filesystem::path DesktopPlatform::galleryFolder() {
     } else if (const std::string folder = Settings::text("gallery_folder"); folderNameProblem(folder).empty()) {
       return folder;
     } else {
-      Log::error("setting \"gallery_folder\" ", folderNameProblem(folder),
-                 "; saving pictures in the desktop's pictures folder");
+      Log::error("setting \"gallery_folder\" ", folderNameProblem(folder), "; saving pictures in the desktop's pictures folder");
     }
   }
   if (const auto pictures = userPicturesFolder()) return *pictures / picturesFolderName;

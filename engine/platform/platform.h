@@ -151,7 +151,7 @@ class RecordingPlatform final : public Platform {
   bool awake = false;
   bool quitRequested = false;
   bool textInput = false;
-  Screen::Insets insets;  // as a phone with a notch would report
+  Screen::Insets insets;       // as a phone with a notch would report
   bool reducedMotion = false;  // as a device set to reduce motion would report
   // As a page would report its kept resources (offered only when a test says so);
   // keepOffline() switches `on` and is recorded.

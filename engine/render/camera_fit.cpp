@@ -32,8 +32,10 @@ CameraFit::Needs CameraFit::needs(float aspect, bool depthless, const glm::mat4&
       x /= v.z;
       y /= v.z;
     }
-    if (y > 0) n.up = std::max(n.up, y / share(m.top));
-    else n.down = std::max(n.down, -y / share(m.bottom));
+    if (y > 0)
+      n.up = std::max(n.up, y / share(m.top));
+    else
+      n.down = std::max(n.down, -y / share(m.bottom));
     n.side = std::max(n.side, (x > 0 ? x / share(m.right) : -x / share(m.left)) / aspect);
   }
   return n;
@@ -73,17 +75,17 @@ void CameraFit::centre(float aspect, bool depthless) {
   float lo = aim ? -30.0f : -reach, hi = aim ? 30.0f : reach;
   for (int i = 0; i < 30; ++i) {
     const float mid = (lo + hi) / 2.0f;
-    if ((balance(mid) > 0.0f) == aim) hi = mid;
-    else lo = mid;
+    if ((balance(mid) > 0.0f) == aim)
+      hi = mid;
+    else
+      lo = mid;
   }
   const auto [at, turned] = local((lo + hi) / 2.0f);
   transform().setLocalPosition(at);
   transform().setLocalRotation(turned);
 }
 
-float CameraFit::fittedFieldOfView(float aspect) const {
-  return glm::degrees(2.0f * std::atan(needed(aspect, false)));
-}
+float CameraFit::fittedFieldOfView(float aspect) const { return glm::degrees(2.0f * std::atan(needed(aspect, false))); }
 
 float CameraFit::fittedOrthographicSize(float aspect) const { return needed(aspect, true); }
 

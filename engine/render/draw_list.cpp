@@ -259,8 +259,9 @@ void listDrawn(const DrawList& list, size_t from, size_t to, std::vector<Drawn>&
       }
     } else {
       const SDL_Rect& b = c.bounds;
-      const uint64_t place = mix(mix(mix(mix(picture, static_cast<uint64_t>(b.x)), static_cast<uint64_t>(b.y)),
-                                     static_cast<uint64_t>(b.w)), static_cast<uint64_t>(b.h));
+      const uint64_t place =
+          mix(mix(mix(mix(picture, static_cast<uint64_t>(b.x)), static_cast<uint64_t>(b.y)), static_cast<uint64_t>(b.w)),
+              static_cast<uint64_t>(b.h));
       out.push_back({static_cast<uint32_t>(i), -1, place});
     }
   }
@@ -307,8 +308,8 @@ void addPlace(const DrawList& list, const Drawn& d, int width, int height, Gathe
 // triangle that moved, came or went (a turning drum among still ones) costs
 // its own place, whatever the 3D view's sorting did to its neighbours in the
 // call. Returns false when an unmatched thing is a clear (everything changed).
-bool addUnmatched(const DrawList& shown, size_t s0, size_t s1, const DrawList& next, size_t n0, size_t n1, int width,
-                  int height, Gathered& changed, Bands& large) {
+bool addUnmatched(const DrawList& shown, size_t s0, size_t s1, const DrawList& next, size_t n0, size_t n1, int width, int height,
+                  Gathered& changed, Bands& large) {
   std::vector<Drawn> before, after;
   listDrawn(shown, s0, s1, before);
   listDrawn(next, n0, n1, after);
@@ -387,16 +388,11 @@ bool DrawCommand::samePicture(const DrawCommand& o) const {
     return false;
   }
   switch (kind) {
-    case Kind::Clear:
-      return true;
-    case Kind::Triangles:
-      return vertices == o.vertices && indices == o.indices;
-    case Kind::ColoredTriangles:
-      return colouredVertices == o.colouredVertices && indices == o.indices;
-    case Kind::ShadedTriangles:
-      return shadedVertices == o.shadedVertices && opaque == o.opaque;
-    case Kind::Quad:
-      return std::equal(corners, corners + 4, o.corners) && uvMin == o.uvMin && uvMax == o.uvMax;
+    case Kind::Clear: return true;
+    case Kind::Triangles: return vertices == o.vertices && indices == o.indices;
+    case Kind::ColoredTriangles: return colouredVertices == o.colouredVertices && indices == o.indices;
+    case Kind::ShadedTriangles: return shadedVertices == o.shadedVertices && opaque == o.opaque;
+    case Kind::Quad: return std::equal(corners, corners + 4, o.corners) && uvMin == o.uvMin && uvMax == o.uvMax;
   }
   return false;
 }

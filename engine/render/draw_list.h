@@ -43,9 +43,9 @@ struct DrawCommand {
   SDL_Rect bounds{0, 0, 0, 0};  // SDL pixels (y down), within the screen; empty when off it
   glm::vec4 colour{1.0f};
   Texture* texture = nullptr;
-  TexturePtr holder;            // keeps the picture alive until the frame is drawn
+  TexturePtr holder;  // keeps the picture alive until the frame is drawn
   uint64_t textureId = 0, textureVersion = 0;
-  std::vector<Vertex> vertices;                // Triangles
+  std::vector<Vertex> vertices;                 // Triangles
   std::vector<ColoredVertex> colouredVertices;  // ColoredTriangles
   std::vector<ShadedVertex> shadedVertices;     // ShadedTriangles
   bool opaque = false;                          // ShadedTriangles: nothing see-through

@@ -91,8 +91,7 @@ bool unfilter(uint8_t type, const uint8_t* raw, const uint8_t* up, uint8_t* out,
         out[x] = static_cast<uint8_t>(raw[x] + nearest);
       }
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -161,8 +160,8 @@ Read read(std::span<const uint8_t> file) {
   }
   // Not set to zeros first: the inflating fills every byte or fails.
   auto* raw = static_cast<uint8_t*>(SDL_malloc(rawSize));
-  if (!raw || libdeflate_zlib_decompress(decompressor.d, packed.data(), packed.size(), raw, rawSize, nullptr) !=
-                  LIBDEFLATE_SUCCESS) {
+  if (!raw ||
+      libdeflate_zlib_decompress(decompressor.d, packed.data(), packed.size(), raw, rawSize, nullptr) != LIBDEFLATE_SUCCESS) {
     SDL_free(raw);
     result.error = raw ? "the image data is damaged or of the wrong length" : "no memory for the picture";
     return result;

@@ -200,7 +200,8 @@ SDL_Texture* PreparedCopies::refresh(Texture& texture, const Key& key) {
       stretchLinear(*texture.surface(), src, key.w, key.h, part, *piece);
     }
     const Uint32 t = key.tint;
-    applyTint(*piece, {static_cast<Uint8>(t >> 24), static_cast<Uint8>(t >> 16), static_cast<Uint8>(t >> 8), static_cast<Uint8>(t)});
+    applyTint(*piece,
+              {static_cast<Uint8>(t >> 24), static_cast<Uint8>(t >> 16), static_cast<Uint8>(t >> 8), static_cast<Uint8>(t)});
     const int updated = SDL_UpdateTexture(tex, &part, piece->pixels, piece->pitch);
     SDL_FreeSurface(piece);
     if (updated != 0) return nullptr;

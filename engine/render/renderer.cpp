@@ -152,7 +152,8 @@ const std::vector<SDL_Rect>& Renderer::finishFrame(bool all) {
     parts_ = DrawList::changes(shown_, frame_, pixelWidth_, pixelHeight_);
   }
   const int calls = drawCalls_;  // counted when asked for, not again when drawn
-  const bool whole = parts_.size() == 1 && parts_[0].x == 0 && parts_[0].y == 0 && parts_[0].w == pixelWidth_ && parts_[0].h == pixelHeight_;
+  const bool whole =
+      parts_.size() == 1 && parts_[0].x == 0 && parts_[0].y == 0 && parts_[0].w == pixelWidth_ && parts_[0].h == pixelHeight_;
   // A clear covers the whole screen: nothing drawn before the last one shows.
   size_t first = frame_.size();
   while (first > 0 && frame_[first - 1].kind != DrawCommand::Kind::Clear) --first;
@@ -196,21 +197,11 @@ const std::vector<SDL_Rect>& Renderer::finishFrame(bool all) {
 
 void Renderer::run(const DrawCommand& c, const SDL_Rect* part) {
   switch (c.kind) {
-    case DrawCommand::Kind::Clear:
-      clearNow(c.colour, part);
-      break;
-    case DrawCommand::Kind::Triangles:
-      drawTrianglesNow(c.vertices, c.indices, c.texture, c.colour);
-      break;
-    case DrawCommand::Kind::ColoredTriangles:
-      drawColoredTrianglesNow(c.colouredVertices, c.indices);
-      break;
-    case DrawCommand::Kind::ShadedTriangles:
-      drawShadedTrianglesNow(c.shadedVertices, c.texture, c.opaque);
-      break;
-    case DrawCommand::Kind::Quad:
-      drawQuadNow(c.corners, c.uvMin, c.uvMax, c.texture, c.colour);
-      break;
+    case DrawCommand::Kind::Clear: clearNow(c.colour, part); break;
+    case DrawCommand::Kind::Triangles: drawTrianglesNow(c.vertices, c.indices, c.texture, c.colour); break;
+    case DrawCommand::Kind::ColoredTriangles: drawColoredTrianglesNow(c.colouredVertices, c.indices); break;
+    case DrawCommand::Kind::ShadedTriangles: drawShadedTrianglesNow(c.shadedVertices, c.texture, c.opaque); break;
+    case DrawCommand::Kind::Quad: drawQuadNow(c.corners, c.uvMin, c.uvMax, c.texture, c.colour); break;
   }
 }
 
@@ -244,8 +235,8 @@ void Renderer::drawTrianglesNow(const std::vector<Vertex>& vertices, const std::
     }
     SDL_RenderGeometry(sdl_, tex, split_.data(), static_cast<int>(split_.size()), nullptr, 0);
   } else {
-    SDL_RenderGeometry(sdl_, tex, scratch_.data(), static_cast<int>(scratch_.size()),
-                       indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size()));
+    SDL_RenderGeometry(sdl_, tex, scratch_.data(), static_cast<int>(scratch_.size()), indices.empty() ? nullptr : indices.data(),
+                       static_cast<int>(indices.size()));
   }
   ++drawCalls_;
 }
@@ -293,7 +284,8 @@ void Renderer::drawShadedTrianglesNow(const std::vector<ShadedVertex>& vertices,
   }
   if (software_ && tex) {
     split_.clear();
-    for (size_t i = 0; i + 2 < scratch_.size(); i += 3) appendSplitTriangle(scratch_[i], scratch_[i + 1], scratch_[i + 2], split_);
+    for (size_t i = 0; i + 2 < scratch_.size(); i += 3)
+      appendSplitTriangle(scratch_[i], scratch_[i + 1], scratch_[i + 2], split_);
     SDL_RenderGeometry(sdl_, tex, split_.data(), static_cast<int>(split_.size()), nullptr, 0);
   } else {
     SDL_RenderGeometry(sdl_, tex, scratch_.data(), static_cast<int>(scratch_.size() / 3 * 3), nullptr, 0);
@@ -318,13 +310,11 @@ void Renderer::fillShadedTriangles(const std::vector<ShadedVertex>& vertices, Te
   SDL_RenderFlush(sdl_);
   clipFiller();
   const PictureKey key{texture ? texture->id() : 0, texture ? texture->version() : 0};
-  filler_->fill(scratch_.data(), static_cast<int>(scratch_.size()), picture, !(opaque && (!texture || texture->opaque())),
-                key);
+  filler_->fill(scratch_.data(), static_cast<int>(scratch_.size()), picture, !(opaque && (!texture || texture->opaque())), key);
   ++drawCalls_;
 }
 
-void Renderer::drawQuadNow(const glm::vec2 corners[4], glm::vec2 uvMin, glm::vec2 uvMax, Texture* texture,
-                           glm::vec4 colour) {
+void Renderer::drawQuadNow(const glm::vec2 corners[4], glm::vec2 uvMin, glm::vec2 uvMax, Texture* texture, glm::vec4 colour) {
   if (copyRectangle(corners, uvMin, uvMax, texture, colour)) return;
   static const std::vector<int> kIndices{0, 1, 2, 0, 2, 3};
   const std::vector<Vertex> v{
@@ -336,8 +326,7 @@ void Renderer::drawQuadNow(const glm::vec2 corners[4], glm::vec2 uvMin, glm::vec
   drawTrianglesNow(v, kIndices, texture, colour);
 }
 
-bool Renderer::copyRectangle(const glm::vec2 corners[4], glm::vec2 uvMin, glm::vec2 uvMax, Texture* texture,
-                             glm::vec4 colour) {
+bool Renderer::copyRectangle(const glm::vec2 corners[4], glm::vec2 uvMin, glm::vec2 uvMax, Texture* texture, glm::vec4 colour) {
   const glm::vec2 e1 = corners[1] - corners[0], e2 = corners[3] - corners[0];
   const float w = glm::length(e1), h = glm::length(e2);
   if (w < 1e-3f || h < 1e-3f) return true;  // nothing to see
@@ -356,7 +345,8 @@ bool Renderer::copyRectangle(const glm::vec2 corners[4], glm::vec2 uvMin, glm::v
     if (software_ && c.a < 255) {
       // A blended fill is slow in software; a prepared plain-colour picture is not.
       const int x0 = static_cast<int>(std::lround(box.x)), y0 = static_cast<int>(std::lround(box.y));
-      const SDL_Rect whole{x0, y0, static_cast<int>(std::lround(box.x + box.w)) - x0, static_cast<int>(std::lround(box.y + box.h)) - y0};
+      const SDL_Rect whole{x0, y0, static_cast<int>(std::lround(box.x + box.w)) - x0,
+                           static_cast<int>(std::lround(box.y + box.h)) - y0};
       if (whole.w <= 0 || whole.h <= 0) return true;
       if (filler_) {
         SDL_RenderFlush(sdl_);
@@ -389,7 +379,8 @@ bool Renderer::copyRectangle(const glm::vec2 corners[4], glm::vec2 uvMin, glm::v
   if (upright) {
     // Whole pixels, with edges rounded, so neighbours meet without gaps.
     const int x0 = static_cast<int>(std::lround(dst.x)), y0 = static_cast<int>(std::lround(dst.y));
-    const SDL_Rect box{x0, y0, static_cast<int>(std::lround(dst.x + dst.w)) - x0, static_cast<int>(std::lround(dst.y + dst.h)) - y0};
+    const SDL_Rect box{x0, y0, static_cast<int>(std::lround(dst.x + dst.w)) - x0,
+                       static_cast<int>(std::lround(dst.y + dst.h)) - y0};
     if (box.w <= 0 || box.h <= 0) return true;
     const bool tinted = c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255;
     SDL_Texture* drawn = nullptr;

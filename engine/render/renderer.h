@@ -72,8 +72,7 @@ class Renderer {
   const std::vector<SDL_Rect>& finishFrame(bool all);
 
   void clear(glm::vec4 colour);
-  void drawTriangles(const std::vector<Vertex>& vertices, const std::vector<int>& indices, Texture* texture,
-                     glm::vec4 colour);
+  void drawTriangles(const std::vector<Vertex>& vertices, const std::vector<int>& indices, Texture* texture, glm::vec4 colour);
   // Many small untextured shapes of different colours in one call (particles);
   // triangles are drawn as given, not split as drawTriangles splits large ones.
   void drawColoredTriangles(const std::vector<ColoredVertex>& vertices, const std::vector<int>& indices);
@@ -113,8 +112,7 @@ class Renderer {
   // Replaying: a recorded command drawn on the target, clipped to `part` (null: all of it).
   void run(const DrawCommand& c, const SDL_Rect* part);
   void clearNow(glm::vec4 colour, const SDL_Rect* part);
-  void drawTrianglesNow(const std::vector<Vertex>& vertices, const std::vector<int>& indices, Texture* texture,
-                        glm::vec4 colour);
+  void drawTrianglesNow(const std::vector<Vertex>& vertices, const std::vector<int>& indices, Texture* texture, glm::vec4 colour);
   void drawColoredTrianglesNow(const std::vector<ColoredVertex>& vertices, const std::vector<int>& indices);
   void drawShadedTrianglesNow(const std::vector<ShadedVertex>& vertices, Texture* texture, bool opaque);
   // The same, by our own filler straight into the surface.
@@ -129,9 +127,9 @@ class Renderer {
   glm::vec2 toTarget(glm::vec2 p) const { return p * ratio_; }
 
   SDL_Renderer* sdl_;
-  int width_, height_;             // screen pixels
+  int width_, height_;  // screen pixels
   float ratio_ = 1.0f;
-  int pixelWidth_, pixelHeight_;   // the target's
+  int pixelWidth_, pixelHeight_;  // the target's
   bool software_ = false;
   PreparedCopies prepared_;                 // used in software only
   std::unique_ptr<TriangleFiller> filler_;  // software, on a surface of 32-bit pixels
@@ -141,7 +139,7 @@ class Renderer {
   std::vector<SDL_Rect> reached_;
   // The filler clipped to the parts being drawn.
   void clipFiller();
-  std::vector<SDL_Vertex> split_;           // large triangles split, in software
+  std::vector<SDL_Vertex> split_;  // large triangles split, in software
   TextCache text_;
   std::vector<SDL_Vertex> scratch_;
   int drawCalls_ = 0;

@@ -44,16 +44,11 @@ TexturePtr TextCache::render(const Request& r) {
   switch (r.align) {
     case TextAlign::UpperLeft:
     case TextAlign::MiddleLeft:
-    case TextAlign::LowerLeft:
-      wrapAlign = TTF_WRAPPED_ALIGN_LEFT;
-      break;
+    case TextAlign::LowerLeft: wrapAlign = TTF_WRAPPED_ALIGN_LEFT; break;
     case TextAlign::UpperRight:
     case TextAlign::MiddleRight:
-    case TextAlign::LowerRight:
-      wrapAlign = TTF_WRAPPED_ALIGN_RIGHT;
-      break;
-    default:
-      break;
+    case TextAlign::LowerRight: wrapAlign = TTF_WRAPPED_ALIGN_RIGHT; break;
+    default: break;
   }
   TTF_SetFontWrappedAlign(f, wrapAlign);
   const SDL_Color white{255, 255, 255, 255};
@@ -66,7 +61,8 @@ TexturePtr TextCache::render(const Request& r) {
   SDL_Surface* result = body;
   if (r.outline > 0) {
     TTF_SetFontOutline(f, r.outline);
-    SDL_Surface* back = TTF_RenderUTF8_Blended_Wrapped(f, r.text.c_str(), r.outlineColor, static_cast<Uint32>(std::max(0, r.wrapWidth)));
+    SDL_Surface* back =
+        TTF_RenderUTF8_Blended_Wrapped(f, r.text.c_str(), r.outlineColor, static_cast<Uint32>(std::max(0, r.wrapWidth)));
     TTF_SetFontOutline(f, 0);
     if (back) {
       // The white body is stamped over the outline. The text colour is applied

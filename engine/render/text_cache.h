@@ -18,15 +18,25 @@
 
 namespace engine {
 
-enum class TextAlign { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAlign {
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight
+};
 
 class TextCache {
  public:
   struct Request {
     std::string fontFile;  // absolute path
     int pixelSize = 32;
-    int wrapWidth = 0;     // pixels; 0: lines break only at '\n'
-    int outline = 0;       // outline thickness in pixels, 0 for none
+    int wrapWidth = 0;  // pixels; 0: lines break only at '\n'
+    int outline = 0;    // outline thickness in pixels, 0 for none
     SDL_Color outlineColor{0, 0, 0, 255};
     TextAlign align = TextAlign::MiddleCenter;
     std::string text;

@@ -71,7 +71,7 @@ bool jpegSize(SDL_RWops* in, uint32_t& w, uint32_t& h) {
       if (SDL_RWread(in, &marker, 1, 1) != 1) return false;
     }
     if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) continue;  // no length follows
-    if (marker == 0xD9 || marker == 0xDA) return false;                   // the end, or a scan, before a frame
+    if (marker == 0xD9 || marker == 0xDA) return false;                  // the end, or a scan, before a frame
     if (SDL_RWread(in, b, 1, 2) != 2) return false;
     const uint32_t length = bigEndian(b, 2);
     if (length < 2) return false;
@@ -93,8 +93,7 @@ std::string sizeProblem(SDL_RWops* in, bool png, const std::string& file) {
   const bool read = png ? pngSize(in, w, h) : jpegSize(in, w, h);
   SDL_RWseek(in, 0, RW_SEEK_SET);
   if (!read) return file + " has no picture size in its header";
-  if (w == 0 || h == 0 || w > Texture::kLargestSide || h > Texture::kLargestSide ||
-      uint64_t{w} * h > Texture::kMostPixels) {
+  if (w == 0 || h == 0 || w > Texture::kLargestSide || h > Texture::kLargestSide || uint64_t{w} * h > Texture::kMostPixels) {
     return file + " says it is " + std::to_string(w) + "x" + std::to_string(h) + " pixels, beyond the " +
            std::to_string(Texture::kLargestSide) + " a side and " + std::to_string(Texture::kMostPixels) +
            " in all a picture may have";

@@ -77,7 +77,7 @@ struct Span {
   uint32_t* out;
   int n;
   Layout layout;
-  int64_t colour[4];      // r, g, b, a (shaded), else the flat colour in whole steps
+  int64_t colour[4];  // r, g, b, a (shaded), else the flat colour in whole steps
   int64_t colourStep[4];
   int64_t u, v, uStep, vStep;  // picture pixels
   const SDL_Surface* picture;
@@ -357,8 +357,8 @@ void TriangleFiller::blendPart(const SDL_Rect& r, SDL_Color colour) {
   }
 }
 
-void TriangleFiller::fillOne(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, SDL_Surface* picture,
-                             bool blend, PictureKey key) {
+void TriangleFiller::fillOne(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, SDL_Surface* picture, bool blend,
+                             PictureKey key) {
   const SDL_Vertex* v[3] = {&a, &b, &c};
   int64_t x[3], y[3];
   for (int k = 0; k < 3; ++k) {

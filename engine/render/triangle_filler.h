@@ -50,8 +50,7 @@ class TriangleFiller {
   void blendRect(const SDL_Rect& rect, SDL_Color colour);
 
  private:
-  void fillOne(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, SDL_Surface* picture, bool blend,
-               PictureKey key);
+  void fillOne(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, SDL_Surface* picture, bool blend, PictureKey key);
   void blendPart(const SDL_Rect& r, SDL_Color colour);
 
   // A picture's pixels times one colour, in the target's layout: each of a
@@ -92,7 +91,7 @@ class TriangleFiller {
   std::vector<SDL_Rect> clips_;  // within the surface
   static constexpr int kTints = 4;
   TintTable tints_[kTints];
-  int nextTint_ = 0;             // the table made next, round the kept ones
+  int nextTint_ = 0;              // the table made next, round the kept ones
   std::vector<uint32_t> texels_;  // a row's texels tinted, for a span that enlarges them
 };
 

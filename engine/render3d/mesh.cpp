@@ -127,10 +127,10 @@ MeshPtr Mesh::sphere(float radius, int rings, int segments) {
     for (int s = 0; s <= segments; ++s) {
       const float th = 2 * kPi * static_cast<float>(s) / static_cast<float>(segments);
       const glm::vec3 n{std::sin(phi) * std::cos(th), std::cos(phi), std::sin(phi) * std::sin(th)};
-      m->vertices.push_back({n * radius,
-                             n,
-                             {static_cast<float>(s) / static_cast<float>(segments),
-                              1.0f - static_cast<float>(r) / static_cast<float>(rings)}});
+      m->vertices.push_back(
+          {n * radius,
+           n,
+           {static_cast<float>(s) / static_cast<float>(segments), 1.0f - static_cast<float>(r) / static_cast<float>(rings)}});
     }
   }
   const int row = segments + 1;
@@ -150,8 +150,7 @@ MeshPtr Mesh::quad(glm::vec2 size, int cellsX, int cellsY) {
   cellsY = std::max(1, cellsY);
   for (int y = 0; y <= cellsY; ++y) {
     for (int x = 0; x <= cellsX; ++x) {
-      const glm::vec2 uv{static_cast<float>(x) / static_cast<float>(cellsX),
-                         static_cast<float>(y) / static_cast<float>(cellsY)};
+      const glm::vec2 uv{static_cast<float>(x) / static_cast<float>(cellsX), static_cast<float>(y) / static_cast<float>(cellsY)};
       m->vertices.push_back({{(uv.x - 0.5f) * size.x, (uv.y - 0.5f) * size.y, 0}, {0, 0, -1}, uv});
     }
   }
@@ -171,8 +170,7 @@ MeshPtr Mesh::plane(glm::vec2 size, int cellsX, int cellsZ) {
   cellsZ = std::max(1, cellsZ);
   for (int z = 0; z <= cellsZ; ++z) {
     for (int x = 0; x <= cellsX; ++x) {
-      const glm::vec2 uv{static_cast<float>(x) / static_cast<float>(cellsX),
-                         static_cast<float>(z) / static_cast<float>(cellsZ)};
+      const glm::vec2 uv{static_cast<float>(x) / static_cast<float>(cellsX), static_cast<float>(z) / static_cast<float>(cellsZ)};
       m->vertices.push_back({{(uv.x - 0.5f) * size.x, 0, (uv.y - 0.5f) * size.y}, {0, 1, 0}, uv});
     }
   }
@@ -259,14 +257,12 @@ MeshPtr Mesh::wall(const std::vector<glm::vec2>& pointsIn, float thickness, floa
     // The left side faces +normal, the right side −normal, the top +y.
     addQuad(*m, v3(left[i + 1], 0), v3(left[i], 0), v3(left[i], height), v3(left[i + 1], height), nl);
     addQuad(*m, v3(right[i], 0), v3(right[i + 1], 0), v3(right[i + 1], height), v3(right[i], height), -nl);
-    addQuad(*m, v3(left[i], height), v3(right[i], height), v3(right[i + 1], height), v3(left[i + 1], height),
-            {0, 1, 0});
+    addQuad(*m, v3(left[i], height), v3(right[i], height), v3(right[i + 1], height), v3(left[i + 1], height), {0, 1, 0});
   }
   const glm::vec2 d0 = glm::normalize(points[1] - points[0]);
   const glm::vec2 d1 = glm::normalize(points.back() - points[points.size() - 2]);
   addQuad(*m, v3(left[0], 0), v3(right[0], 0), v3(right[0], height), v3(left[0], height), {-d0.x, 0, -d0.y});
-  addQuad(*m, v3(right.back(), 0), v3(left.back(), 0), v3(left.back(), height), v3(right.back(), height),
-          {d1.x, 0, d1.y});
+  addQuad(*m, v3(right.back(), 0), v3(left.back(), 0), v3(left.back(), height), v3(right.back(), height), {d1.x, 0, d1.y});
   return m;
 }
 
@@ -274,8 +270,7 @@ std::vector<glm::vec2> arcPoints(glm::vec2 centre, float radius, float fromDegre
   std::vector<glm::vec2> out;
   count = std::max(2, count);
   for (int i = 0; i < count; ++i) {
-    const float a =
-        glm::radians(fromDegrees + (toDegrees - fromDegrees) * static_cast<float>(i) / static_cast<float>(count - 1));
+    const float a = glm::radians(fromDegrees + (toDegrees - fromDegrees) * static_cast<float>(i) / static_cast<float>(count - 1));
     out.push_back(centre + glm::vec2(std::cos(a), std::sin(a)) * radius);
   }
   return out;

@@ -100,8 +100,7 @@ class Frame {
 
   // A triangle in camera space: clipped at the near plane, split where its
   // picture repeats, projected.
-  void add(const CamVertex& a, const CamVertex& b, const CamVertex& c, int layer, Texture* tex, bool opaque,
-           bool wraps) {
+  void add(const CamVertex& a, const CamVertex& b, const CamVertex& c, int layer, Texture* tex, bool opaque, bool wraps) {
     std::vector<CamVertex> poly{a, b, c};
     const float nearZ = proj_.nearClip();
     if (a.p.z < nearZ || b.p.z < nearZ || c.p.z < nearZ) {

@@ -135,9 +135,7 @@ fs::path copyNameFor(const fs::path& file, const std::string& content, bool& sam
 fs::path temporaryFor(const fs::path& target) { return target.string() + "." + std::to_string(::getpid()) + ".tmp"; }
 
 // Whether a name in the folder is a temporary file of a write that never finished.
-bool leftoverTemporary(const std::string& name) {
-  return name.starts_with("prefs.json") && name.ends_with(".tmp");
-}
+bool leftoverTemporary(const std::string& name) { return name.starts_with("prefs.json") && name.ends_with(".tmp"); }
 
 // The first few keys of a list, quoted, and how many more.
 std::string quotedList(const std::vector<std::string>& keys) {
@@ -225,8 +223,8 @@ bool putAside(Store& s, const std::string& what) {
   fs::rename(s.file, aside, ec);
   if (ec) {
     s.keepFile = true;
-    Log::error("preferences file ", s.file.string(), " ", what, " and cannot be moved to ", aside.string(), " (",
-               ec.message(), "); running on defaults this time, and the file is left as it is");
+    Log::error("preferences file ", s.file.string(), " ", what, " and cannot be moved to ", aside.string(), " (", ec.message(),
+               "); running on defaults this time, and the file is left as it is");
     return false;
   }
   Log::error("preferences file ", s.file.string(), " ", what, "; moved to ", aside.string(), " and starting from defaults");
@@ -257,8 +255,7 @@ bool Prefs::open(const fs::path& folder) {
   }
   std::string text;
   switch (readAll(s.file, text)) {
-    case Read::Missing:
-      return true;  // first run: no file yet
+    case Read::Missing: return true;  // first run: no file yet
     case Read::Failed:
       // The family's progress may well be in there: run on defaults in memory
       // and leave the file exactly as it is.
@@ -266,14 +263,11 @@ bool Prefs::open(const fs::path& folder) {
       Log::error("preferences file ", s.file.string(), " cannot be read (", std::strerror(errno),
                  "); running on defaults this time, and the file is left as it is");
       return true;
-    case Read::NotAFile:
-      putAside(s, "is not a regular file");
-      return true;
+    case Read::NotAFile: putAside(s, "is not a regular file"); return true;
     case Read::TooLarge:
       putAside(s, "is larger than the " + std::to_string(kLargestFile) + " bytes preferences may have");
       return true;
-    case Read::Done:
-      break;
+    case Read::Done: break;
   }
   json doc = json::parse(text, nullptr, false);
   if (doc.is_discarded() || !doc.is_object()) {
@@ -301,7 +295,8 @@ bool Prefs::open(const fs::path& folder) {
       Log::error("preferences: ignoring \"", key.substr(0, 40), key.size() > 40 ? "...\"" : "\"", ", which is ", why);
     }
   }
-  if (beyond > 0) Log::error("preferences: ignoring ", beyond, " keys beyond the first ", kMostKeys, " that are not the app's own");
+  if (beyond > 0)
+    Log::error("preferences: ignoring ", beyond, " keys beyond the first ", kMostKeys, " that are not the app's own");
   return true;
 }
 

@@ -29,7 +29,7 @@ struct Cache {
   std::vector<fs::path> fontFolders;
   std::string fontPackage;
   std::map<std::string, std::set<std::string>> asked;  // scene -> resource paths
-  std::set<std::string, std::less<>> fromCopy;          // textures decoded from their two-thirds copy
+  std::set<std::string, std::less<>> fromCopy;         // textures decoded from their two-thirds copy
   // Pictures decoded ahead for a scene that may come next, oldest set first.
   struct AheadSet {
     std::string scene;

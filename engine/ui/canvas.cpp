@@ -26,8 +26,8 @@ float Canvas::scaleFactorFor(int width, int height) const {
 }
 
 namespace {
-void gather(SceneObject& obj, std::vector<std::pair<RectTransform*, glm::vec2>>& out,
-            std::vector<CanvasFit*>& fits, std::vector<ShapeLayout*>& shapes) {
+void gather(SceneObject& obj, std::vector<std::pair<RectTransform*, glm::vec2>>& out, std::vector<CanvasFit*>& fits,
+            std::vector<ShapeLayout*>& shapes) {
   for (const auto& ch : obj.children()) {
     if (auto* rt = ch->get<RectTransform>()) out.emplace_back(rt, rt->anchoredPosition());
     if (auto* fit = ch->get<CanvasFit>()) fits.push_back(fit);

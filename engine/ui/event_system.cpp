@@ -13,7 +13,7 @@ namespace engine {
 
 namespace {
 struct State {
-  std::map<int, Ref<SceneObject>> pressed;       // finger -> control it pressed
+  std::map<int, Ref<SceneObject>> pressed;  // finger -> control it pressed
   std::map<int, glm::vec2> pressPosition;
   Ref<SceneObject> hovered;
   Ref<InputField> focus;
@@ -103,8 +103,7 @@ void EventSystem::process() {
         if (target && t.fingerId != 0) deliver(target, [&](Behaviour& b) { b.onPointerExit(e); });
         break;
       }
-      default:
-        break;
+      default: break;
     }
   }
   // Return clicks the selected button.

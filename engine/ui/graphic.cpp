@@ -180,7 +180,8 @@ void Text::draw(Renderer& renderer) const {
   if (!rt || text_.empty() || c.a <= 0.0f) return;
   const glm::mat4 m = transform().worldMatrix();
   // The target's pixels to a canvas unit: text is rendered at the density it is shown with.
-  const float sx = glm::length(glm::vec3(m[0])) * renderer.pixelRatio(), sy = glm::length(glm::vec3(m[1])) * renderer.pixelRatio();
+  const float sx = glm::length(glm::vec3(m[0])) * renderer.pixelRatio(),
+              sy = glm::length(glm::vec3(m[1])) * renderer.pixelRatio();
   if (sx <= 0.0f || sy <= 0.0f) return;
   const std::string file = Resources::fontFile(font_);
   if (file.empty()) return;

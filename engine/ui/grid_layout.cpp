@@ -41,8 +41,7 @@ void GridLayout::layout() {
 }
 
 void GridLayout::lateUpdate() {
-  if (placedChildren(object()) != laidChildren_ || cellSize != laidCell_ || spacing != laidSpacing_ ||
-      rowCount != laidRows_)
+  if (placedChildren(object()) != laidChildren_ || cellSize != laidCell_ || spacing != laidSpacing_ || rowCount != laidRows_)
     layout();
 }
 

@@ -151,8 +151,7 @@ void PaintCanvas::fitToParent() {
     size = across.x / across.y > aspect ? glm::vec2(across.y * aspect, across.y) : glm::vec2(across.x, across.x / aspect);
   }
   rt->place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, size);
-  object().transform().setLocalRotation(turned ? glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1))
-                                               : glm::quat(1, 0, 0, 0));
+  object().transform().setLocalRotation(turned ? glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1)) : glm::quat(1, 0, 0, 0));
 }
 
 bool PaintCanvas::startsHere(glm::vec2 p) const {
@@ -197,8 +196,7 @@ void PaintCanvas::update() {
           strokes_.erase(it);
         }
         break;
-      case TouchPhase::Stationary:
-        break;
+      case TouchPhase::Stationary: break;
     }
   }
   // A finger that vanished without ending ends here.
@@ -254,9 +252,9 @@ void PaintCanvas::fillAt(glm::vec2 point) {
   // not a copy), so it cannot reach past the part's edges.
   SDL_Surface* whole = painting_->surface();
   const int bpp = whole->format->BytesPerPixel;
-  SDL_Surface* part = SDL_CreateRGBSurfaceWithFormatFrom(static_cast<uint8_t*>(whole->pixels) + b.y * whole->pitch + b.x * bpp,
-                                                         b.w, b.h, whole->format->BitsPerPixel, whole->pitch,
-                                                         whole->format->format);
+  SDL_Surface* part =
+      SDL_CreateRGBSurfaceWithFormatFrom(static_cast<uint8_t*>(whole->pixels) + b.y * whole->pitch + b.x * bpp, b.w, b.h,
+                                         whole->format->BitsPerPixel, whole->pitch, whole->format->format);
   if (!part) {
     Log::error("the fill could not look at the painting: ", SDL_GetError());
     return;

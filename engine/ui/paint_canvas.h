@@ -118,10 +118,10 @@ class PaintCanvas : public Behaviour {
   Mode mode_ = Mode::Brush;
   int radius_ = 8;
   SDL_Color colour_{0, 0, 0, 255};
-  std::map<int, Stroke> strokes_;  // by finger
+  std::map<int, Stroke> strokes_;            // by finger
   std::vector<std::unique_ptr<Tile>> undo_;  // the open or last step; empty: none
   int tilesX_ = 0, tilesY_ = 0;
-  SDL_Rect changed_{0, 0, 0, 0};  // painting rows, top down
+  SDL_Rect changed_{0, 0, 0, 0};     // painting rows, top down
   SDL_Rect fillBounds_{0, 0, 0, 0};  // painting rows, top down
   glm::vec2 parentSize_{-1.0f};
 };

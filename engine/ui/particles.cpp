@@ -22,9 +22,7 @@ float ParticleSystem::draw01() { return std::uniform_real_distribution<float>(0.
 
 float ParticleSystem::between(glm::vec2 range) { return range.x + (range.y - range.x) * draw01(); }
 
-void ParticleSystem::awake() {
-  rng_.seed(static_cast<uint32_t>(Random::range(0, std::numeric_limits<int>::max())));
-}
+void ParticleSystem::awake() { rng_.seed(static_cast<uint32_t>(Random::range(0, std::numeric_limits<int>::max()))); }
 
 void ParticleSystem::onEnable() {
   particles_.clear();

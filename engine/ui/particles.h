@@ -35,18 +35,18 @@ class ParticleSystem : public Graphic {
   // At most this many particles live at once; emission beyond it is dropped.
   size_t maxParticles = 200;
   int burstOnEnable = 60;
-  float emitRate = 0.0f;      // particles a second after the burst
-  float emitDuration = 0.0f;  // seconds of that emission after each switch-on
-  glm::vec2 emitArea{0.0f};   // size of the birth rectangle, centred on the pivot
-  float direction = 90.0f;    // degrees: 0 right, 90 up
-  float spread = 30.0f;       // degrees either side of the direction
-  glm::vec2 speed{900.0f, 1500.0f};     // units a second, from..to
-  float gravity = 900.0f;     // units a second², downwards
-  float drag = 1.6f;          // speed lost a second, as a rate (e^-drag·t)
-  glm::vec2 lifetime{2.5f, 3.5f};       // seconds
-  glm::vec2 size{22.0f, 40.0f};         // the long side; the short side is 0.55 of it
-  glm::vec2 spin{-420.0f, 420.0f};      // degrees a second
-  float fadeTime = 0.7f;      // the last seconds of a life, fading out
+  float emitRate = 0.0f;             // particles a second after the burst
+  float emitDuration = 0.0f;         // seconds of that emission after each switch-on
+  glm::vec2 emitArea{0.0f};          // size of the birth rectangle, centred on the pivot
+  float direction = 90.0f;           // degrees: 0 right, 90 up
+  float spread = 30.0f;              // degrees either side of the direction
+  glm::vec2 speed{900.0f, 1500.0f};  // units a second, from..to
+  float gravity = 900.0f;            // units a second², downwards
+  float drag = 1.6f;                 // speed lost a second, as a rate (e^-drag·t)
+  glm::vec2 lifetime{2.5f, 3.5f};    // seconds
+  glm::vec2 size{22.0f, 40.0f};      // the long side; the short side is 0.55 of it
+  glm::vec2 spin{-420.0f, 420.0f};   // degrees a second
+  float fadeTime = 0.7f;             // the last seconds of a life, fading out
   std::vector<Color> colors{hex(0xff3b5c), hex(0xffc400), hex(0x2ecc71), hex(0x1e90ff),
                             hex(0xb45cff), hex(0xff7f11), hex(0x00d1d1), hex(0xff5ec4)};
 
@@ -66,8 +66,8 @@ class ParticleSystem : public Graphic {
   void spawn(int count);
   struct Particle {
     glm::vec2 position{0.0f}, velocity{0.0f};
-    float angle = 0.0f, spinRate = 0.0f;        // degrees, degrees a second
-    float tumble = 0.0f, tumbleRate = 0.0f;     // radians, radians a second
+    float angle = 0.0f, spinRate = 0.0f;     // degrees, degrees a second
+    float tumble = 0.0f, tumbleRate = 0.0f;  // radians, radians a second
     float length = 0.0f;
     float age = 0.0f, life = 1.0f;
     Color color{1.0f};

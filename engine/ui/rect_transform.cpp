@@ -52,9 +52,7 @@ Rect RectTransform::rect() const {
   return {-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y};
 }
 
-glm::vec2 RectTransform::anchoredPosition() const {
-  return glm::vec2(transform().localPosition()) - anchorReference();
-}
+glm::vec2 RectTransform::anchoredPosition() const { return glm::vec2(transform().localPosition()) - anchorReference(); }
 
 void RectTransform::setAnchoredPosition(glm::vec2 p) {
   const glm::vec2 local = p + anchorReference();

@@ -27,7 +27,7 @@ class Ball_script : public engine::Behaviour, public engine::ContactReceiver2D {
   // Names kept as designed (capitals, "_", spellings): docs/glossary.md.
   engine::ClipPtr sfxBrickHit, sfxPaddleBorderHit, sfxPaddele;
   engine::Ref<engine::SceneObject> WinLayer;
-  engine::Ref<Game6_Breakout> game;    // owner of the win sequence
+  engine::Ref<Game6_Breakout> game;  // owner of the win sequence
 
   static constexpr float kMinSpeed = 3.0f;
   // Bounces without a brick before the ball is turned off its path, and by how much.

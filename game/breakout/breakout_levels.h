@@ -41,7 +41,8 @@ inline constexpr std::array<std::array<std::string_view, 10>, kLayouts> kLayoutR
 // clang-format on
 
 // The number of bricks each layout is meant to hold (the count the layouts were drawn with).
-inline constexpr std::array<int, kLayouts> kLayoutBricks{72, 66, 48, 84, 74, 100, 47, 88, 84, 54, 98, 59, 96, 52, 74, 100, 50, 100, 100, 74, 100, 48, 100};
+inline constexpr std::array<int, kLayouts> kLayoutBricks{72, 66, 48, 84,  74, 100, 47,  88, 84,  54, 98, 59,
+                                                         96, 52, 74, 100, 50, 100, 100, 74, 100, 48, 100};
 
 using LevelTable = std::array<std::array<int, kCells>, kLayouts>;
 

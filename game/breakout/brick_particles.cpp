@@ -11,9 +11,7 @@ void BrickParticles::awake() {
   rng_.seed(static_cast<uint32_t>(Random::range(0, 1 << 30)));
 }
 
-float BrickParticles::between(glm::vec2 range) {
-  return std::uniform_real_distribution<float>(range.x, range.y)(rng_);
-}
+float BrickParticles::between(glm::vec2 range) { return std::uniform_real_distribution<float>(range.x, range.y)(rng_); }
 
 void BrickParticles::Play() {
   const glm::vec3 scale = object().transform().lossyScale();
@@ -48,7 +46,8 @@ void BrickParticles::lateUpdate() {
     const float left = std::max(0.0f, 1.0f - s.age / s.life);
     const float k = s.scale * (0.4f + 0.6f * left);
     o->transform().setLocalScale({k / std::max(scale.x, 1e-4f), k / std::max(scale.y, 1e-4f), 1.0f});
-    if (auto* sprite = o->get<SpriteRenderer>()) sprite->setColor({startColor.r, startColor.g, startColor.b, startColor.a * left});
+    if (auto* sprite = o->get<SpriteRenderer>())
+      sprite->setColor({startColor.r, startColor.g, startColor.b, startColor.a * left});
     if (s.age >= s.life) destroy(o);
   }
   std::erase_if(sparks_, [](const Spark& s) { return !s.object || s.age >= s.life; });

@@ -19,10 +19,10 @@ class BrickParticles : public engine::Behaviour {
   engine::Color startColor = engine::kWhite;
   engine::SpritePtr spark;
   int count = 14;
-  glm::vec2 speed{1.5f, 4.0f};      // metres a second
-  float gravity = 9.0f;             // metres a second², downwards
-  glm::vec2 lifetime{0.45f, 0.85f}; // seconds
-  glm::vec2 size{0.08f, 0.16f};     // metres
+  glm::vec2 speed{1.5f, 4.0f};       // metres a second
+  float gravity = 9.0f;              // metres a second², downwards
+  glm::vec2 lifetime{0.45f, 0.85f};  // seconds
+  glm::vec2 size{0.08f, 0.16f};      // metres
 
   void awake() override;
   void Play();

@@ -38,8 +38,8 @@ constexpr float kModeButton = 320.0f;
 // The touch strip's width in canvas units: about the paddle's travel on a 16:9 screen.
 constexpr float kStripWidth = 1050.0f;
 
-SceneObject& sprite(SceneObject& parent, const std::string& name, const std::string& picture, glm::vec2 at,
-                    float pixelsPerUnit, int order = 0) {
+SceneObject& sprite(SceneObject& parent, const std::string& name, const std::string& picture, glm::vec2 at, float pixelsPerUnit,
+                    int order = 0) {
   return stage::sprite(parent, name, picture, {at, 0.0f}, pixelsPerUnit, order).object();
 }
 
@@ -79,8 +79,8 @@ void buildGame6Breakout(Scene& scene) {
   // sprites cost little to draw, where one picture over the screen costs a lot).
   SceneObject& sky = scene.create("Sky");
   constexpr glm::vec3 kStars[] = {{-12.5f, 3.8f, 0.8f}, {-9.8f, -1.5f, 0.5f}, {-11.2f, -4.1f, 0.6f}, {-7.4f, 4.4f, 0.4f},
-                                  {-8.3f, 1.2f, 0.7f},  {-13.6f, 0.3f, 0.5f}, {7.6f, 4.2f, 0.6f},   {9.4f, 0.8f, 0.8f},
-                                  {12.1f, 3.1f, 0.5f},  {8.2f, -3.2f, 0.6f},  {11.5f, -1.9f, 0.4f}, {13.4f, -4.4f, 0.7f},
+                                  {-8.3f, 1.2f, 0.7f},  {-13.6f, 0.3f, 0.5f}, {7.6f, 4.2f, 0.6f},    {9.4f, 0.8f, 0.8f},
+                                  {12.1f, 3.1f, 0.5f},  {8.2f, -3.2f, 0.6f},  {11.5f, -1.9f, 0.4f},  {13.4f, -4.4f, 0.7f},
                                   {-3.1f, 4.6f, 0.35f}, {2.6f, 4.7f, 0.35f},  {-1.2f, -2.6f, 0.25f}, {3.4f, -1.9f, 0.25f}};
   for (const glm::vec3& star : kStars) {
     SceneObject& dot = sprite(sky, "Star", "breakout/star", {star.x, star.y}, 160.0f, -10);
@@ -173,10 +173,9 @@ void buildGame6Breakout(Scene& scene) {
       if (Ball_script* b = ballRef.get()) b->Init();
     };
   };
-  ui::button(card.object(), "EasyButton", "breakout/mode_easy", {-(kModeButton / 2 + 35), 0},
-             {kModeButton, kModeButton}, pick(0));
-  ui::button(card.object(), "HardButton", "breakout/mode_hard", {kModeButton / 2 + 35, 0}, {kModeButton, kModeButton},
-             pick(1));
+  ui::button(card.object(), "EasyButton", "breakout/mode_easy", {-(kModeButton / 2 + 35), 0}, {kModeButton, kModeButton},
+             pick(0));
+  ui::button(card.object(), "HardButton", "breakout/mode_hard", {kModeButton / 2 + 35, 0}, {kModeButton, kModeButton}, pick(1));
   ui::spokenHelp(help, "help/breakout", true);
   game.INIT = help;
 

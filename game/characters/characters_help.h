@@ -13,7 +13,7 @@ class Game11_Characters;
 
 class CharactersHelp : public TouchListener {
  public:
-  engine::Ref<Game11_Characters> game;   // where the drums are on the screen
+  engine::Ref<Game11_Characters> game;    // where the drums are on the screen
   engine::Ref<engine::SceneObject> hand;  // its pivot is the fingertip
   int row = 1;                            // the drum the hand swipes
 

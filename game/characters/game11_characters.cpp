@@ -14,20 +14,20 @@ namespace game {
 using namespace engine;
 
 namespace {
-constexpr int kDrawn = 4;                  // characters of a visit: three targets and one that misleads
-constexpr float kStartDelay = 1.0f;        // seconds from a level's start to the first row's spin
-constexpr float kBetweenSpins = 0.5f;      // seconds between the rows' start spins
-constexpr float kSpinSeconds = 3.0f;       // a start spin
-constexpr float kTurnSeconds = 1.0f;       // a quarter turn after a swipe
-constexpr float kQuarter = 90.0f;          // degrees
-constexpr float kFaceTolerance = 1.0f;     // degrees, both bounds included
-constexpr float kTickVolume = 0.05f;       // the turning tick on every step
-constexpr float kMarkerStep = 0.34f;       // the marker's share of a complete character
-constexpr float kWinLayerAfter = 3.0f;     // seconds from the third character to the result screen
-constexpr float kBottomBand = 0.335f;      // fractions of the drums' height on screen that split the rows
+constexpr int kDrawn = 4;               // characters of a visit: three targets and one that misleads
+constexpr float kStartDelay = 1.0f;     // seconds from a level's start to the first row's spin
+constexpr float kBetweenSpins = 0.5f;   // seconds between the rows' start spins
+constexpr float kSpinSeconds = 3.0f;    // a start spin
+constexpr float kTurnSeconds = 1.0f;    // a quarter turn after a swipe
+constexpr float kQuarter = 90.0f;       // degrees
+constexpr float kFaceTolerance = 1.0f;  // degrees, both bounds included
+constexpr float kTickVolume = 0.05f;    // the turning tick on every step
+constexpr float kMarkerStep = 0.34f;    // the marker's share of a complete character
+constexpr float kWinLayerAfter = 3.0f;  // seconds from the third character to the result screen
+constexpr float kBottomBand = 0.335f;   // fractions of the drums' height on screen that split the rows
 constexpr float kMiddleBand = 0.659f;
-constexpr float kNudgeDegrees = 12.0f;     // how far a tapped drum leans
-constexpr float kNudgeSeconds = 0.35f;     // out and back
+constexpr float kNudgeDegrees = 12.0f;  // how far a tapped drum leans
+constexpr float kNudgeSeconds = 0.35f;  // out and back
 constexpr float kNudgeTickVolume = 0.6f;
 // Quarter turns of the start spins: 810°, 900°, 990° or 1170°.
 constexpr std::array<int, 4> kSpinQuarters{9, 10, 11, 13};
@@ -134,7 +134,8 @@ void Game11_Characters::ClickHelp() {
         if (characterOn(r, f) != drawn(k)) continue;
         mesh->setColor(listColors[static_cast<size_t>(k)]);
         if (SceneObject* cue = face->find("Cue")) {
-          if (auto* shape = cue->require<MeshRenderer3D>()) shape->setTexture(Resources::texture(listCues[static_cast<size_t>(k)]));
+          if (auto* shape = cue->require<MeshRenderer3D>())
+            shape->setTexture(Resources::texture(listCues[static_cast<size_t>(k)]));
           cue->setActive(true);
         }
       }
@@ -241,8 +242,7 @@ void Game11_Characters::AnimationRotate(SceneObject& gobj, int pos, float angle)
   turn(gobj, pos, angle, "RotateZone", kTurnSeconds, false);
 }
 
-void Game11_Characters::turn(SceneObject& gobj, int pos, float angle, const char* key, float duration,
-                             bool unblocksTouches) {
+void Game11_Characters::turn(SceneObject& gobj, int pos, float angle, const char* key, float duration, bool unblocksTouches) {
   _STOP_ZONES[static_cast<size_t>(pos)] = true;
   const float from = rowAngle(gobj);
   Ref<SceneObject> row(gobj);

@@ -94,9 +94,7 @@ class Game11_Characters : public TouchListener {
   int target() const { return ARRAY_LEVELS[static_cast<size_t>(LEVEL)]; }
   // The character drawn `k`th this visit (0 to 3; 3 is the one that only misleads).
   int drawn(int k) const { return ARRAY_LEVELS[static_cast<size_t>(k)]; }
-  int characterOn(int row, int face) const {
-    return listPositions[static_cast<size_t>(row)][static_cast<size_t>(face)];
-  }
+  int characterOn(int row, int face) const { return listPositions[static_cast<size_t>(row)][static_cast<size_t>(face)]; }
   // The face row `row` rests on: the face within 1° of its angle, face 0 when
   // it stands at none (359.5°), and −1 while it turns.
   int restingFace(int row) const;

@@ -31,7 +31,7 @@ using namespace engine;
 namespace {
 
 // ---- the world, in world units ----
-constexpr float kFaceWidth = 1.3f;       // a face, and the side of its square drum
+constexpr float kFaceWidth = 1.3f;  // a face, and the side of its square drum
 constexpr float kFaceHeight = 1.0f;
 constexpr float kRowStep = 1.1f;         // from one drum's centre to the next
 constexpr float kCameraDistance = 6.0f;  // from the camera to the drums' axis
@@ -39,18 +39,18 @@ constexpr float kCameraDistance = 6.0f;  // from the camera to the drums' axis
 // software) a little smaller than its side, so that the wooden core shows
 // between the faces as their edges.
 constexpr float kFrameShare = 0.92f;
-constexpr float kPictureShare = 0.84f;   // the part's picture inside its frame
-constexpr float kPictureLift = 0.004f;   // the picture stands that far before its frame
+constexpr float kPictureShare = 0.84f;  // the part's picture inside its frame
+constexpr float kPictureLift = 0.004f;  // the picture stands that far before its frame
 
 // ---- the canvas, in canvas units ----
-constexpr float kSideX = 690;            // the sample's and the star's distance from the centre
-constexpr glm::vec2 kPartSize{250, 192}; // a part in the sample (the faces' shape)
+constexpr float kSideX = 690;             // the sample's and the star's distance from the centre
+constexpr glm::vec2 kPartSize{250, 192};  // a part in the sample (the faces' shape)
 constexpr float kStarSize = 190;
 constexpr float kHelpSize = 170;
 constexpr float kHandSide = 200;
 
 // The nine characters, in the order of their parts' pictures.
-constexpr std::array kCharacters = {"pirate", "astronaut", "knight", "chef", "clown",
+constexpr std::array kCharacters = {"pirate", "astronaut", "knight",      "chef", "clown",
                                     "robot",  "princess",  "firefighter", "diver"};
 constexpr std::array kParts = {"head", "body", "legs"};
 
@@ -60,8 +60,8 @@ struct HelpColour {
   uint32_t rgb;
   const char* name;
 };
-constexpr std::array kHelpColours = {HelpColour{0xf25c54, "red"}, HelpColour{0x3d8bfd, "blue"},
-                                     HelpColour{0x43c86b, "green"}, HelpColour{0xffa630, "orange"}};
+constexpr std::array kHelpColours = {HelpColour{0xf25c54, "red"}, HelpColour{0x3d8bfd, "blue"}, HelpColour{0x43c86b, "green"},
+                                     HelpColour{0xffa630, "orange"}};
 constexpr float kCueSide = 0.22f;  // a face's shape, in its frame's top right corner
 
 // One drum: a wooden core under four faces, each a frame (a white card that
@@ -91,8 +91,7 @@ SceneObject& buildDrum(SceneObject& drums, int row, const MeshPtr& frameMesh, co
     cue.setActive(false);
   }
   SceneObject& core = drum.createChild("Core");
-  core.add<MeshRenderer3D>(Mesh::box({kFaceWidth - 0.02f, kFaceHeight - 0.02f, kFaceWidth - 0.02f}), hex(0xb07a4a))
-      .layer = 0;
+  core.add<MeshRenderer3D>(Mesh::box({kFaceWidth - 0.02f, kFaceHeight - 0.02f, kFaceWidth - 0.02f}), hex(0xb07a4a)).layer = 0;
   // The keys turn a drum by a swipe to the left across it: its next face.
   auto& turn = core.add<Focusable>();
   turn.action = Focusable::Action::Swipe;
@@ -137,12 +136,11 @@ void buildWorld(Scene& scene, CameraFit& fit, Game11_Characters& game) {
 // The sample: a card with the target's three parts, one above the other, and
 // its edge for the help's colour.
 void buildSample(SceneObject& canvas, Game11_Characters& game) {
-  Image& card = ui::image(canvas, "mostra", "characters/card", {-kSideX, 0},
-                          {kPartSize.x + 60, 3 * kPartSize.y + 70});
+  Image& card = ui::image(canvas, "mostra", "characters/card", {-kSideX, 0}, {kPartSize.x + 60, 3 * kPartSize.y + 70});
   card.raycastTarget = false;
   for (int p = 0; p < 3; ++p) {
-    Image& part = ui::image(card.object(), "Part" + std::to_string(p), "", {0, kPartSize.y * static_cast<float>(1 - p)},
-                            kPartSize);
+    Image& part =
+        ui::image(card.object(), "Part" + std::to_string(p), "", {0, kPartSize.y * static_cast<float>(1 - p)}, kPartSize);
     part.raycastTarget = false;
   }
   // The card's edge in white, tinted by the help with the colour of the character to build.

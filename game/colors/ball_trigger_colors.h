@@ -17,8 +17,8 @@ class BallTriggerColors : public engine::Behaviour, public engine::ContactHandle
  public:
   // ---- settings ----
   engine::Ref<engine::AudioSource> audioSrc;
-  engine::ClipPtr soundEat;    // the right figure
-  engine::ClipPtr soundFallo;  // a wrong figure
+  engine::ClipPtr soundEat;                           // the right figure
+  engine::ClipPtr soundFallo;                         // a wrong figure
   std::array<engine::Ref<engine::Animator>, 3> anim;  // the figures of lanes 0, 1, 2
   engine::Ref<Game12_Colors> game;                    // whose lane and bar the ball is judged by
 

@@ -8,9 +8,9 @@
 
 namespace game::figure_clips {
 
-engine::AnimClip idle();          // "idle": a slow bob, looping
-engine::AnimClip attack();        // "attack_1": leans to the ball and gulps it, mouth open
-engine::AnimClip panic();         // "panic": shakes side to side, eyes wide
-engine::AnimClip loopDaLoop();    // "loop_da_loop": jumps and turns a full loop, over and over
+engine::AnimClip idle();        // "idle": a slow bob, looping
+engine::AnimClip attack();      // "attack_1": leans to the ball and gulps it, mouth open
+engine::AnimClip panic();       // "panic": shakes side to side, eyes wide
+engine::AnimClip loopDaLoop();  // "loop_da_loop": jumps and turns a full loop, over and over
 
 }  // namespace game::figure_clips

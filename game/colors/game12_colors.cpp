@@ -30,9 +30,7 @@ float Game12_Colors::normalBallSpeed() {
 
 void Game12_Colors::RestartVelocity() { ballScrollSpeed = normalBallSpeed(); }
 
-bool Game12_Colors::isEqual(float a, float b) {
-  return std::abs(a - b) <= std::numeric_limits<float>::denorm_min();
-}
+bool Game12_Colors::isEqual(float a, float b) { return std::abs(a - b) <= std::numeric_limits<float>::denorm_min(); }
 
 int Game12_Colors::laneOf(float x) {
   if (isEqual(x, kLaneX[0])) return 0;

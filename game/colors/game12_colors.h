@@ -31,14 +31,14 @@ class Game12_Colors : public TouchListener {
  public:
   // ---- settings ----
   engine::Ref<engine::SceneObject> cintaLeft, cintaCenter, cintaRight;  // the belts of lanes 0, 1, 2
-  std::array<engine::Ref<engine::SceneObject>, 3> ballList;            // one ball a colour
+  std::array<engine::Ref<engine::SceneObject>, 3> ballList;             // one ball a colour
   // Names kept as designed (capitals, "_", spellings): docs/glossary.md.
-  engine::Ref<engine::SceneObject> INIT_HELP;                          // the help panel, on at the start
+  engine::Ref<engine::SceneObject> INIT_HELP;  // the help panel, on at the start
   engine::Ref<engine::AudioSource> audioSrc;
-  engine::ClipPtr soundChange;   // the ball moved a lane
-  engine::ClipPtr soundComplet;  // the bar is full
-  engine::Ref<engine::Image> marcador;                         // the progress bar
-  std::array<engine::Ref<engine::Animator>, 3> anim;           // the figures of lanes 0, 1, 2
+  engine::ClipPtr soundChange;                        // the ball moved a lane
+  engine::ClipPtr soundComplet;                       // the bar is full
+  engine::Ref<engine::Image> marcador;                // the progress bar
+  std::array<engine::Ref<engine::Animator>, 3> anim;  // the figures of lanes 0, 1, 2
   engine::Ref<engine::SceneObject> WinLayer;
 
   // ---- shared state ----
@@ -47,12 +47,12 @@ class Game12_Colors : public TouchListener {
   int CARRIL = 0;                // lane of the current ball, 0 (left) to 2 (right)
   float fillAmount = 0.0f;       // the progress, from 0; never below 0, may pass 1 at the end
 
-  static constexpr float kBallY = -1.48f;      // the balls' local height
-  static constexpr float kFarEnd = 10.0f;      // local z of the figures' end, where a throw puts the ball
-  static constexpr float kRightGain = 0.15f;   // bar gained by a right ball
-  static constexpr float kWrongLoss = 0.05f;   // bar lost by a wrong ball
-  static constexpr float kThrowPause = 1.0f;   // seconds
-  static constexpr float kWinDelay = 3.0f;     // seconds from the celebration to the result screen
+  static constexpr float kBallY = -1.48f;     // the balls' local height
+  static constexpr float kFarEnd = 10.0f;     // local z of the figures' end, where a throw puts the ball
+  static constexpr float kRightGain = 0.15f;  // bar gained by a right ball
+  static constexpr float kWrongLoss = 0.05f;  // bar lost by a wrong ball
+  static constexpr float kThrowPause = 1.0f;  // seconds
+  static constexpr float kWinDelay = 3.0f;    // seconds from the celebration to the result screen
   // The local x of lanes 0, 1 and 2.
   static constexpr std::array<float, 3> kLaneX{-3.7f, 0.0f, 3.7f};
 

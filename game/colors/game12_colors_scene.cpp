@@ -41,12 +41,12 @@ namespace {
 constexpr float kBallRadius = 0.55f;
 constexpr float kBeltTop = Game12_Colors::kBallY - kBallRadius;  // the belts' surface, local y
 constexpr float kBeltWidth = 2.7f;
-constexpr float kBeltNear = -1.3f, kBeltFar = 11.4f;                // local z of the belts' ends
-constexpr float kFigureZ = 11.9f;                                   // the figures stand here
-constexpr float kCameraZ = -9.0f;                                   // the camera, behind the belts' near ends
+constexpr float kBeltNear = -1.3f, kBeltFar = 11.4f;  // local z of the belts' ends
+constexpr float kFigureZ = 11.9f;                     // the figures stand here
+constexpr float kCameraZ = -9.0f;                     // the camera, behind the belts' near ends
 constexpr float kFigureSize = 2.8f;
-constexpr float kFrontHalfDepth = 0.8f;                             // a figure's front, from its centre
-constexpr float kBadgeSize = 0.7f;                                  // the shape on a ball's front
+constexpr float kFrontHalfDepth = 0.8f;  // a figure's front, from its centre
+constexpr float kBadgeSize = 0.7f;       // the shape on a ball's front
 
 struct Figure {
   const char* name;  // the colour name balls and trigger areas share
@@ -54,9 +54,8 @@ struct Figure {
   Color beltTint;
 };
 // By lane: left, centre, right.
-constexpr std::array<Figure, 3> kFigures{{{"Red", hex(0xef3b3b), hex(0xffd6d6)},
-                                          {"Yellow", hex(0xffcf1f), hex(0xfff1b8)},
-                                          {"Blue", hex(0x2f7cf0), hex(0xd3e4ff)}}};
+constexpr std::array<Figure, 3> kFigures{
+    {{"Red", hex(0xef3b3b), hex(0xffd6d6)}, {"Yellow", hex(0xffcf1f), hex(0xfff1b8)}, {"Blue", hex(0x2f7cf0), hex(0xd3e4ff)}}};
 constexpr Color kFloor = hex(0xf3c98b);
 constexpr Color kBeltFrame = hex(0x5a5f8c);
 constexpr Color kRoller = hex(0xc9cce6);
@@ -77,8 +76,7 @@ void figureBody(SceneObject& body, std::string_view shape, Color colour) {
     prism.transform().setLocalPosition({0, 0, kFrontHalfDepth});
     prism.transform().setLocalRotation(glm::angleAxis(glm::radians(-90.0f), glm::vec3(1, 0, 0)));
     const float half = s * 0.62f;
-    prism.add<MeshRenderer3D>(Mesh::extrude({{-half, 0.0f}, {half, 0.0f}, {0.0f, s * 1.15f}}, 2.0f * kFrontHalfDepth),
-                              colour);
+    prism.add<MeshRenderer3D>(Mesh::extrude({{-half, 0.0f}, {half, 0.0f}, {0.0f, s * 1.15f}}, 2.0f * kFrontHalfDepth), colour);
   } else {  // a round ball
     mesh(body, name, Mesh::sphere(s / 2, 10, 18), colour, {0, s / 2, 0});
   }
@@ -140,8 +138,7 @@ void belt(SceneObject& lanes, int lane, Ref<SceneObject>& slot) {
   // The picture's v runs towards the child (the plane is turned round), so a
   // growing offset carries the surface away, towards the figure.
   MeshRenderer3D& surface =
-      mesh(lanes, std::string("Cinta") + f.name, Mesh::plane({kBeltWidth, length}, 1, 10), f.beltTint,
-           {x, kBeltTop, middle}, -1);
+      mesh(lanes, std::string("Cinta") + f.name, Mesh::plane({kBeltWidth, length}, 1, 10), f.beltTint, {x, kBeltTop, middle}, -1);
   surface.object().transform().setLocalRotation(glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0)));
   surface.setTexture(picture);
   surface.setTextureScale({1.0f, length / kBeltWidth});
@@ -208,8 +205,7 @@ void progressBar(SceneObject& canvas, Game12_Colors& game) {
   fill.raycastTarget = false;
   fill.setFilled(FillMethod::Horizontal, 0);
   fill.setFillAmount(0.0f);
-  ui::image(bar, "Star", "colors/star", {60, 0}, {120, 120}, {{1, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}}).raycastTarget =
-      false;
+  ui::image(bar, "Star", "colors/star", {60, 0}, {120, 120}, {{1, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}}).raycastTarget = false;
   game.marcador = fill;
 }
 
@@ -226,7 +222,8 @@ SceneObject& helpPanel(SceneObject& canvas) {
   anim.addState(makeClip({.name = "swipe",
                           .length = 3.0f,
                           .loop = true,
-                          .tracks = {{"", AnimProperty::Position,
+                          .tracks = {{"",
+                                      AnimProperty::Position,
                                       {{0.0f, middle, Ease::CubicInOut},
                                        {0.7f, glm::vec3(-260, -160, 0), Ease::CubicInOut},
                                        {1.0f, middle, Ease::CubicInOut},

@@ -22,8 +22,8 @@ using namespace engine;
 
 namespace {
 
-constexpr int kGrid = 5;              // tiles a side: 25 cover tiles
-constexpr float kTileSize = 128;      // the picture is kGrid tiles wide
+constexpr int kGrid = 5;          // tiles a side: 25 cover tiles
+constexpr float kTileSize = 128;  // the picture is kGrid tiles wide
 constexpr float kPictureSide = kGrid * kTileSize;
 constexpr float kFrameSide = kPictureSide + 60;
 constexpr float kPictureAnchorX = 0.29f;  // fractions of the screen's width
@@ -130,9 +130,9 @@ void arrangeForShape(SceneObject& canvas) {
     }
     // Under the back button and the star, the picture and then the cards.
     constexpr float kTop = 260, kGap = 80, kBottom = 80;
-    const float grow = std::clamp(std::min((canvasSize.y - kTop - kGap - kBottom) / (kFrameSide + optionsSize.y),
-                                           (canvasSize.x - 120) / kFrameSide),
-                                  1.0f, 2.2f);
+    const float grow = std::clamp(
+        std::min((canvasSize.y - kTop - kGap - kBottom) / (kFrameSide + optionsSize.y), (canvasSize.x - 120) / kFrameSide), 1.0f,
+        2.2f);
     const float total = (kFrameSide + optionsSize.y) * grow + kGap;
     const float top = std::min(canvasSize.y / 2 - kTop, total / 2);
     ui::place(*picture, ui::kCentre, {0, top - kFrameSide * grow / 2}, glm::vec2(kFrameSide));

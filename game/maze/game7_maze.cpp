@@ -9,7 +9,6 @@ namespace game {
 
 using namespace engine;
 
-
 namespace {
 
 // Sizes in cells.
@@ -104,8 +103,7 @@ void Game7_Maze::fixedUpdate() {
     rb->setVelocity(rb->velocity() + glm::vec2(dirX, dirY) * cellPixels);
   }
   if (!_META_VISIBLE && POINTS >= TOTAL_POINTS) openGoal();
-  if (marcador && TOTAL_POINTS > 0)
-    marcador->setFillAmount(static_cast<float>(POINTS) / static_cast<float>(TOTAL_POINTS));
+  if (marcador && TOTAL_POINTS > 0) marcador->setFillAmount(static_cast<float>(POINTS) / static_cast<float>(TOTAL_POINTS));
 }
 
 // ---- controls ----
@@ -213,8 +211,7 @@ void Game7_Maze::recursion(int r, int c) {
         at(r, c - 1) = 0;
         recursion(r, c - 2);
         break;
-      default:
-        break;
+      default: break;
     }
   }
 }
@@ -324,8 +321,7 @@ void Game7_Maze::layout() {
 
   // The goal's nook, left of the opening: a star behind a fence, walled in.
   const float depth = std::min(kNookDepth * s, left - kNookWall * s);
-  const glm::vec2 nook{boardLeft - depth / 2.0f,
-                       boardSize.y / 2.0f - (static_cast<float>(kOpeningRow) + 0.5f) * s};
+  const glm::vec2 nook{boardLeft - depth / 2.0f, boardSize.y / 2.0f - (static_cast<float>(kOpeningRow) + 0.5f) * s};
   if (META) {
     place(META.get(), nook, {depth, s});
     place(META->find("barrera"), {depth / 2.0f - kFenceWidth * s / 2.0f, 0}, {kFenceWidth * s, s});

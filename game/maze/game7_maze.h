@@ -33,16 +33,16 @@ class Game7_Maze : public TouchListener, public engine::ContactReceiver2D {
  public:
   // ---- settings ----
   engine::Ref<engine::SceneObject> WinLayer;
-  engine::Ref<engine::Image> marcador;          // the progress bar, filled as dots are eaten
+  engine::Ref<engine::Image> marcador;  // the progress bar, filled as dots are eaten
   // Velocity added to the ball each physics step at full tilt (1 g) or a held
   // arrow key, in maze cells a second.
   float moveSpeedModifierX = 0.5f;
   float moveSpeedModifierY = 0.5f;
-  engine::Ref<engine::SceneObject> field2d;     // the cell template
-  engine::Ref<engine::SceneObject> board;       // the maze cells
-  engine::Ref<engine::SceneObject> boardSombra; // their shadows, a little offset
+  engine::Ref<engine::SceneObject> field2d;      // the cell template
+  engine::Ref<engine::SceneObject> board;        // the maze cells
+  engine::Ref<engine::SceneObject> boardSombra;  // their shadows, a little offset
   // Names kept as designed (capitals, "_", spellings): docs/glossary.md.
-  engine::Ref<engine::SceneObject> META;        // the goal
+  engine::Ref<engine::SceneObject> META;  // the goal
   engine::Ref<engine::SceneObject> ball;
   // The pull of the finger's spring on the ball, in maze cells a second² for
   // the ball's mass: high enough to follow a quick finger.

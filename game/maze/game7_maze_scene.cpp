@@ -23,7 +23,7 @@ namespace {
 // A canvas unit is a centimetre of the physics world: a cell (about 100
 // canvas units) is about a metre.
 constexpr float kCanvasUnitsPerMetre = 100.0f;
-constexpr float kBarTop = 400.0f;      // canvas units below the top edge
+constexpr float kBarTop = 400.0f;         // canvas units below the top edge
 constexpr float kBarBottomRoom = 330.0f;  // above the bottom edge: the goal's row and a margin
 constexpr float kModeButton = 300.0f;
 
@@ -102,8 +102,8 @@ void ballObject(SceneObject& canvas, Game7_Maze& game) {
 void progressBar(SceneObject& canvas, Game7_Maze& game) {
   // Down the left edge, under the help button, above the goal's row.
   constexpr ui::Anchor kLeftEdge{{0, 0}, {0, 1}, {0.5f, 0.5f}};
-  SceneObject& bar = ui::node(canvas, "Progress", {115, (kBarBottomRoom - kBarTop) / 2.0f},
-                              {70, -(kBarTop + kBarBottomRoom)}, kLeftEdge);
+  SceneObject& bar =
+      ui::node(canvas, "Progress", {115, (kBarBottomRoom - kBarTop) / 2.0f}, {70, -(kBarTop + kBarBottomRoom)}, kLeftEdge);
   ui::image(bar, "Track", "maze/bar_track", {0, 0}, {0, 0}, ui::kStretch).raycastTarget = false;
   Image& fill = ui::image(bar, "marcador", "maze/bar_fill", {0, 0}, {-20, -20}, ui::kStretch);
   fill.raycastTarget = false;
@@ -144,10 +144,9 @@ void modeCard(SceneObject& canvas, Game7_Maze& game) {
       if (SceneObject* c = cardRef.get()) c->setActive(false);
     };
   };
-  ui::button(cardObject, "TouchButton", "maze/mode_touch", {-(kModeButton / 2 + 30), 0},
-             {kModeButton, kModeButton}, pick(0));
-  Button& tilt = ui::button(cardObject, "TiltButton", "maze/mode_tilt", {kModeButton / 2 + 30, 0},
-                            {kModeButton, kModeButton}, pick(1));
+  ui::button(cardObject, "TouchButton", "maze/mode_touch", {-(kModeButton / 2 + 30), 0}, {kModeButton, kModeButton}, pick(0));
+  Button& tilt =
+      ui::button(cardObject, "TiltButton", "maze/mode_tilt", {kModeButton / 2 + 30, 0}, {kModeButton, kModeButton}, pick(1));
   auto& picture = tilt.object().add<TiltChoice>();
   picture.tiltPicture = Resources::sprite("maze/mode_tilt");
   picture.keysPicture = Resources::sprite("maze/mode_keys");
@@ -162,7 +161,7 @@ void buildGame7Maze(Scene& scene) {
   AudioSource& player = *canvas.get<AudioSource>();
   auto& physics = canvas.add<PhysicsWorld2D>();
   physics.unitsPerMetre = kCanvasUnitsPerMetre;
-  physics.gravity = {0.0f, 0.0f};  // seen from above: the ball rolls only when pulled or tilted
+  physics.gravity = {0.0f, 0.0f};                // seen from above: the ball rolls only when pulled or tilted
   canvas.add<BoxCollider2D>().setTrigger(true);  // the goal, placed by the layout
 
   ui::image(canvas, "Background", "maze/background", {0, 0}, {0, 0}, ui::kStretch).raycastTarget = false;
@@ -178,11 +177,12 @@ void buildGame7Maze(Scene& scene) {
   progressBar(canvas, game);
 
   Ref<Game7_Maze> self(game);
-  ui::button(canvas, "HelpButton", "maze/help", {40, -220}, {150, 150},
-             [self]() {
-               if (Game7_Maze* g = self.get()) g->OnClickHelp();
-             },
-             ui::kTopLeft);
+  ui::button(
+      canvas, "HelpButton", "maze/help", {40, -220}, {150, 150},
+      [self]() {
+        if (Game7_Maze* g = self.get()) g->OnClickHelp();
+      },
+      ui::kTopLeft);
   modeCard(canvas, game);
   game.WinLayer = room::close(canvas);
 

@@ -35,16 +35,15 @@ constexpr glm::vec3 kFieldMin{-5.3f, -4.65f, 0.0f}, kFieldMax{5.3f, 2.9f, 0.0f};
 // The pictures are made at 108 pixels a unit, as many as the camera gives a
 // unit on a 2400×1080 screen, so that none is drawn larger than it is.
 constexpr float kPixelsPerUnit = 108.0f;
-constexpr std::array<glm::vec2, 8> kHoles{{{-4.0f, 1.3f}, {0.0f, 1.3f}, {4.0f, 1.3f},
-                                           {-2.0f, -0.9f}, {2.0f, -0.9f},
-                                           {-4.0f, -3.1f}, {0.0f, -3.1f}, {4.0f, -3.1f}}};
+constexpr std::array<glm::vec2, 8> kHoles{
+    {{-4.0f, 1.3f}, {0.0f, 1.3f}, {4.0f, 1.3f}, {-2.0f, -0.9f}, {2.0f, -0.9f}, {-4.0f, -3.1f}, {0.0f, -3.1f}, {4.0f, -3.1f}}};
 // Tufts and flowers, clear of the holes and their skirts.
-constexpr std::array<glm::vec2, 8> kFlowers{{{-7.2f, 0.6f}, {-6.4f, -2.2f}, {-8.8f, -4.2f}, {6.8f, 0.2f},
-                                             {7.4f, -2.6f}, {9.6f, -0.8f}, {-2.0f, -4.6f}, {0.0f, -1.0f}}};
-constexpr float kHoleFrontDrop = 0.45f;   // the front picture's centre below the hole's
-constexpr float kMoleReach = 0.8f;        // the mole's trigger radius, world units
+constexpr std::array<glm::vec2, 8> kFlowers{
+    {{-7.2f, 0.6f}, {-6.4f, -2.2f}, {-8.8f, -4.2f}, {6.8f, 0.2f}, {7.4f, -2.6f}, {9.6f, -0.8f}, {-2.0f, -4.6f}, {0.0f, -1.0f}}};
+constexpr float kHoleFrontDrop = 0.45f;  // the front picture's centre below the hole's
+constexpr float kMoleReach = 0.8f;       // the mole's trigger radius, world units
 constexpr glm::vec2 kMoleReachCentre{0.0f, 0.5f};
-constexpr float kBlowReach = 0.45f;       // the hammer's blow radius
+constexpr float kBlowReach = 0.45f;  // the hammer's blow radius
 // The popup's picture and number stand this far (canvas units) above its
 // place, one world unit above the mole's hole, so the dizzy mole stays in sight.
 constexpr float kPopupLift = 70.0f;
@@ -52,8 +51,7 @@ constexpr glm::vec2 kGrip{1.35f, -1.35f};  // the hammer's grip, from the head's
 constexpr float kHammerScale = 1.3f;
 
 // A sprite of the field, drawn at the field's pixels a unit.
-SpriteRenderer& sprite(SceneObject& parent, const std::string& name, const std::string& picture, glm::vec3 at,
-                       int order) {
+SpriteRenderer& sprite(SceneObject& parent, const std::string& name, const std::string& picture, glm::vec3 at, int order) {
   return stage::sprite(parent, name, picture, at, kPixelsPerUnit, order);
 }
 
@@ -88,8 +86,7 @@ void keepDecorationsInside(SceneObject& canvas) {
   SceneObject& shaper = ui::node(canvas, "Decorations", {0, 0}, {0, 0});
   ui::onShape(shaper, [](bool tall, glm::vec2) {
     for (const Decoration& d : kDecorations) {
-      if (SceneObject* o = world().scene().top().find(d.path))
-        o->transform().setLocalPosition({tall ? d.tall : d.wide, 0.0f});
+      if (SceneObject* o = world().scene().top().find(d.path)) o->transform().setLocalPosition({tall ? d.tall : d.wide, 0.0f});
     }
   });
 }
@@ -116,8 +113,8 @@ SceneObject& buildMoleTemplate(SceneObject& templates, SceneObject& brokenHelmet
   sprite(body, "Stars", "mole/stars", {0, 0.95f, 0}, 5).object().setActive(false);
 
   auto& anim = mole.add<Animator>();
-  for (AnimClip clip : {mole_clips::show(), mole_clips::hide(), mole_clips::quick(), mole_clips::hit(),
-                        mole_clips::smack(), mole_clips::whack(), mole_clips::thud()}) {
+  for (AnimClip clip : {mole_clips::show(), mole_clips::hide(), mole_clips::quick(), mole_clips::hit(), mole_clips::smack(),
+                        mole_clips::whack(), mole_clips::thud()}) {
     anim.addState(std::move(clip));
   }
   auto& reach = mole.add<CircleCollider2D>();

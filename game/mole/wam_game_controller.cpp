@@ -74,8 +74,7 @@ void WAMGameController::moveHammer() {
     return;
   }
   const glm::vec2 pointer = Input::pointerPosition();
-  if (Input::axis("Mouse X") != 0.0f || Input::axis("Mouse Y") != 0.0f || Input::pointerDown() ||
-      Input::touchCount() > 0) {
+  if (Input::axis("Mouse X") != 0.0f || Input::axis("Mouse Y") != 0.0f || Input::pointerDown() || Input::touchCount() > 0) {
     usingMouse = true;
   }
   // Points on the world plane z = 0 under screen points.
@@ -127,9 +126,8 @@ void WAMGameController::ShowTargets(int targetCount) {
   for (int attempt = 0; attempt < 5 * targetCount && left > 0 && holes > 0 && templates > 0; ++attempt) {
     const int which = Random::range(0, templates);
     int at = Random::range(0, holes);
-    for (int step = 0; step < holes && spawnPositions[static_cast<size_t>(at)] &&
-                       holdsMole(*spawnPositions[static_cast<size_t>(at)]);
-         ++step) {
+    for (int step = 0;
+         step < holes && spawnPositions[static_cast<size_t>(at)] && holdsMole(*spawnPositions[static_cast<size_t>(at)]); ++step) {
       at = (at + 1) % holes;
     }
     SceneObject* hole = spawnPositions[static_cast<size_t>(at)].get();

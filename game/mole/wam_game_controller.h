@@ -27,23 +27,23 @@ namespace game {
 class WAMGameController : public engine::Behaviour {
  public:
   // ---- settings ----
-  float playerObjectSpeed = 15.0f;  // hammer speed under the arrow keys, world units a second
-  float quickChance = 0.05f;        // the chance of a quick mole
-  float helmetChance = 0.2f;        // the chance of a helmet, for a mole that is not quick
-  float startDelay = 1.0f;          // seconds after the start before anything moves
-  engine::Ref<engine::SceneObject> readyGoEffect;       // template, copied once at the start (optional)
+  float playerObjectSpeed = 15.0f;                               // hammer speed under the arrow keys, world units a second
+  float quickChance = 0.05f;                                     // the chance of a quick mole
+  float helmetChance = 0.2f;                                     // the chance of a helmet, for a mole that is not quick
+  float startDelay = 1.0f;                                       // seconds after the start before anything moves
+  engine::Ref<engine::SceneObject> readyGoEffect;                // template, copied once at the start (optional)
   std::vector<engine::Ref<engine::SceneObject>> spawnPositions;  // the holes
   std::vector<engine::Ref<engine::SceneObject>> moles;           // the mole templates
-  int maximumTargets = 5;           // moles a wave
-  float showDelay = 3.0f;           // seconds between waves
-  float hideDelay = 2.0f;           // seconds a normal or helmeted mole stays up
-  std::string attackButton = "Fire1";  // released, it brings the hammer down
-  int hitTargetBonus = 10;          // the base value of a blow
-  engine::Ref<engine::SceneObject> bonusEffect;         // the score popup template (optional)
+  int maximumTargets = 5;                                        // moles a wave
+  float showDelay = 3.0f;                                        // seconds between waves
+  float hideDelay = 2.0f;                                        // seconds a normal or helmeted mole stays up
+  std::string attackButton = "Fire1";                            // released, it brings the hammer down
+  int hitTargetBonus = 10;                                       // the base value of a blow
+  engine::Ref<engine::SceneObject> bonusEffect;                  // the score popup template (optional)
   // How far (canvas units) the popup's burst and rising number reach above
   // its place: a popup is lowered so that all of it stays under the bar.
   float popupReach = 250.0f;
-  engine::Ref<engine::Image> marcador;                  // the progress bar, fill 0..1
+  engine::Ref<engine::Image> marcador;  // the progress bar, fill 0..1
   engine::Ref<engine::SceneObject> WinLayer;
   engine::ClipPtr soundVictory;
   std::string soundSourceTag = "GameController";  // the object whose AudioSource is shared

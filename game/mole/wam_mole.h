@@ -21,11 +21,11 @@ namespace game {
 class WAMMole : public engine::Behaviour, public engine::ContactReceiver2D {
  public:
   // ---- settings ----
-  std::string helmetPath = "Body/Helmet";           // the helmet, a child by path
-  engine::Ref<engine::SceneObject> brokenHelmet;    // template of the broken helmet (optional)
+  std::string helmetPath = "Body/Helmet";         // the helmet, a child by path
+  engine::Ref<engine::SceneObject> brokenHelmet;  // template of the broken helmet (optional)
   int helmetHealth = 2;
   int bonusMultiplier = 1;
-  std::string targetTag = "Player";                 // the tag of what hits
+  std::string targetTag = "Player";  // the tag of what hits
   std::string animationShow = "MoleShow";
   std::string animationHide = "MoleHide";
   std::vector<std::string> animationDie{"MoleSmack", "MoleWhack", "MoleThud"};

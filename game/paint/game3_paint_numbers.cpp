@@ -45,9 +45,7 @@ Color fromHsv(float h, float s, float v) {
   }
 }
 
-float screenAspect() {
-  return static_cast<float>(Screen::width()) / static_cast<float>(std::max(1, Screen::height()));
-}
+float screenAspect() { return static_cast<float>(Screen::width()) / static_cast<float>(std::max(1, Screen::height())); }
 
 void setActive(const Ref<SceneObject>& o, bool on) {
   if (o) o->setActive(on);
@@ -129,7 +127,8 @@ void Game3_PaintNumbers::onClickAddMask(int pos) {
     for (size_t k = 0; k < PAGES && k < fruitsList->childCount(); ++k) fruitsList->child(k)->setActive(false);
     if (page && static_cast<size_t>(pos) < fruitsList->childCount()) fruitsList->child(static_cast<size_t>(pos))->setActive(true);
   }
-  if (txtNumberName) txtNumberName->setText(page ? _array_txt_numbers[static_cast<size_t>(language_)][static_cast<size_t>(pos)] : "");
+  if (txtNumberName)
+    txtNumberName->setText(page ? _array_txt_numbers[static_cast<size_t>(language_)][static_cast<size_t>(pos)] : "");
   GameHelper::ShowIntestitial();
 }
 

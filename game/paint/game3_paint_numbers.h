@@ -25,12 +25,12 @@ namespace game {
 class Game3_PaintNumbers : public engine::Behaviour {
  public:
   static constexpr int PAGES = 9;
-  static constexpr int PLAIN_HEIGHT = 1080;  // pixels of a plain canvas's height
-  static constexpr int WHITE = 10, BLACK = 11;  // onClickAddMask: plain canvases; 9 or 12 and up: a surprise colour
-  static constexpr float OVERLAY_TIME = 1.5f;   // seconds the saving overlay stays after a save
-  static constexpr float FAILED_TIME = 3.0f;    // ... after a save that failed, so it can be read
+  static constexpr int PLAIN_HEIGHT = 1080;                   // pixels of a plain canvas's height
+  static constexpr int WHITE = 10, BLACK = 11;                // onClickAddMask: plain canvases; 9 or 12 and up: a surprise colour
+  static constexpr float OVERLAY_TIME = 1.5f;                 // seconds the saving overlay stays after a save
+  static constexpr float FAILED_TIME = 3.0f;                  // ... after a save that failed, so it can be read
   static constexpr SDL_Color MARGIN_WIDE{39, 170, 226, 255};  // left and right of a page on a wider screen
-  static constexpr SDL_Color MARGIN_TALL{255, 255, 255, 255}; // above and below it on a taller one
+  static constexpr SDL_Color MARGIN_TALL{255, 255, 255, 255};  // above and below it on a taller one
 
   using WordTable = std::array<std::array<const char*, PAGES>, 3>;  // [language][page]
   // Names kept as designed (capitals, "_", spellings): docs/glossary.md.
@@ -47,8 +47,8 @@ class Game3_PaintNumbers : public engine::Behaviour {
   engine::Ref<engine::SceneObject> masksLayout, colorLayout, saveLayout, PANEL_TOOLS, loadingLayout;
   engine::Ref<engine::SceneObject> btnPaint, btnErase;
   engine::Ref<engine::SceneObject> fillChosen;  // the ring on the bucket while the fill tool is in hand
-  engine::Ref<engine::Button> btnUndo;       // takes back the last stroke; greyed when there is none
-  engine::Ref<engine::Image> colorSwatch;    // the paint colour, shown on the palette button
+  engine::Ref<engine::Button> btnUndo;          // takes back the last stroke; greyed when there is none
+  engine::Ref<engine::Image> colorSwatch;       // the paint colour, shown on the palette button
   // Behind the painting; drawn only where the painting leaves the screen
   // uncovered (after a resize), so a painting frame draws the screen once.
   engine::Ref<engine::SceneObject> background;

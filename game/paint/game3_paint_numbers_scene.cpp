@@ -70,11 +70,13 @@ void buildTools(SceneObject& canvas, Game3_PaintNumbers& game) {
   tools.add<FitInside>();
   auto slot = [](int i) { return glm::vec2(0, (0.5f * (kTools - 1) - static_cast<float>(i)) * kToolStep); };
   game.btnErase = ui::button(tools, "btnErase", "paint/tools/eraser", slot(0), {kTool, kTool},
-                             call(game, &Game3_PaintNumbers::onClickEraseMode)).object();
+                             call(game, &Game3_PaintNumbers::onClickEraseMode))
+                      .object();
   game.btnPaint = ui::button(tools, "btnPaint", "paint/tools/brush", slot(0), {kTool, kTool},
-                             call(game, &Game3_PaintNumbers::onClickPaintMode)).object();
-  Button& fill = ui::button(tools, "btnFill", "paint/tools/fill", slot(1), {kTool, kTool},
-                            call(game, &Game3_PaintNumbers::onClickFillMode));
+                             call(game, &Game3_PaintNumbers::onClickPaintMode))
+                      .object();
+  Button& fill =
+      ui::button(tools, "btnFill", "paint/tools/fill", slot(1), {kTool, kTool}, call(game, &Game3_PaintNumbers::onClickFillMode));
   Image& chosen = ui::image(fill.object(), "Chosen", "paint/tools/chosen", {0, 0}, {kTool + 24, kTool + 24});
   chosen.raycastTarget = false;
   chosen.object().setActive(false);
@@ -85,11 +87,10 @@ void buildTools(SceneObject& canvas, Game3_PaintNumbers& game) {
   swatch.setColor(kBlack);
   swatch.raycastTarget = false;
   game.colorSwatch = swatch;
-  game.btnUndo = ui::button(tools, "btnUndo", "paint/tools/undo", slot(3), {kTool, kTool},
-                            call(game, &Game3_PaintNumbers::onClickUndo));
+  game.btnUndo =
+      ui::button(tools, "btnUndo", "paint/tools/undo", slot(3), {kTool, kTool}, call(game, &Game3_PaintNumbers::onClickUndo));
   ui::button(tools, "btnNew", "paint/tools/new", slot(4), {kTool, kTool}, call(game, &Game3_PaintNumbers::onClickClearAll));
-  ui::button(tools, "btnSave", "paint/tools/save", slot(5), {kTool, kTool},
-             call(game, &Game3_PaintNumbers::onClickOpenMenuSave));
+  ui::button(tools, "btnSave", "paint/tools/save", slot(5), {kTool, kTool}, call(game, &Game3_PaintNumbers::onClickOpenMenuSave));
   // A column at the right edge beside a wide page; on a tall screen, where the
   // page leaves room above and below it, a row over the fruits, off the page.
   Ref<SceneObject> toolsRef(tools);
@@ -179,9 +180,12 @@ void buildChooser(SceneObject& canvas, Game3_PaintNumbers& game) {
   auto choice = [&](int index, int pos, const std::string& picture) {
     const glm::vec2 at{(static_cast<float>(index % 4) - 1.5f) * kCell.x, (1 - static_cast<float>(index / 4)) * kCell.y};
     ui::panel(grid, "Frame" + std::to_string(index + 1), hex(0x9aa3ad), at, kThumb + glm::vec2(16)).raycastTarget = false;
-    ui::button(grid, "Choice" + std::to_string(index + 1), picture, at, kThumb, [controller, pos] {
-      if (controller) controller->onClickAddMask(pos);
-    }).object().add<Focusable>();  // the pages are what the keys' highlight starts on
+    ui::button(grid, "Choice" + std::to_string(index + 1), picture, at, kThumb,
+               [controller, pos] {
+                 if (controller) controller->onClickAddMask(pos);
+               })
+        .object()
+        .add<Focusable>();  // the pages are what the keys' highlight starts on
   };
   for (int k = 0; k < Game3_PaintNumbers::PAGES; ++k) choice(k, k, "paint/numbers_small/" + std::to_string(k + 1));
   choice(9, Game3_PaintNumbers::WHITE, "paint/card_white");
@@ -202,15 +206,13 @@ void buildChooser(SceneObject& canvas, Game3_PaintNumbers& game) {
     if (!gridRef) return;
     constexpr int kChoices = 12;
     const int columns = tall ? 3 : 4, rows = kChoices / columns;
-    const float grow =
-        tall ? std::clamp(std::min((canvasSize.y - 400.0f) / (static_cast<float>(rows) * kCell.y),
-                                   (canvasSize.x - 80.0f) / (static_cast<float>(columns) * kCell.x)),
-                          1.0f, 1.6f)
-             : 1.0f;
+    const float grow = tall ? std::clamp(std::min((canvasSize.y - 400.0f) / (static_cast<float>(rows) * kCell.y),
+                                                  (canvasSize.x - 80.0f) / (static_cast<float>(columns) * kCell.x)),
+                                         1.0f, 1.6f)
+                            : 1.0f;
     // Upright the rows spread out over the screen's height.
     const glm::vec2 cell =
-        tall ? glm::vec2(kCell.x * grow, std::max(kCell.y * grow, (canvasSize.y - 420.0f) / static_cast<float>(rows)))
-             : kCell;
+        tall ? glm::vec2(kCell.x * grow, std::max(kCell.y * grow, (canvasSize.y - 420.0f) / static_cast<float>(rows))) : kCell;
     ui::place(*gridRef, ui::kCentre, {0, 0}, {static_cast<float>(columns) * cell.x, static_cast<float>(rows) * cell.y});
     for (int index = 0; index < kChoices; ++index) {
       const glm::vec2 at{(static_cast<float>(index % columns) - (static_cast<float>(columns) - 1) / 2.0f) * cell.x,
@@ -242,7 +244,8 @@ void buildSavingOverlay(SceneObject& canvas, Game3_PaintNumbers& game) {
 void buildGame3PaintNumbers(Scene& scene) {
   auto& game = room::open<Game3_PaintNumbers>(scene, room::Touches::None);
   SceneObject& canvas = game.object();
-  for (int k = 0; k < Game3_PaintNumbers::PAGES; ++k) game.masksList[static_cast<size_t>(k)] = "paint/numbers/" + std::to_string(k + 1);
+  for (int k = 0; k < Game3_PaintNumbers::PAGES; ++k)
+    game.masksList[static_cast<size_t>(k)] = "paint/numbers/" + std::to_string(k + 1);
   room::sounds({
       {game.soundClick, "ui/click"},
       {game.soundTool, "paint/tool"},

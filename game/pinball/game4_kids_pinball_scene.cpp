@@ -153,14 +153,12 @@ void buildGame4KidsPinball(Scene& scene) {
   t.flipper<PaddleLeft>("PaddleLeft", kLeftPivot, kFlipperLength, kFlipperRest, kFlipperSwing, true, tableBody, flip)
       .add<Focusable>()
       .action = Focusable::Action::Hold;
-  t.flipper<PaddleRight>("PaddleRight", mirror(kLeftPivot), kFlipperLength, kFlipperRest, kFlipperSwing, false,
-                         tableBody, flip)
+  t.flipper<PaddleRight>("PaddleRight", mirror(kLeftPivot), kFlipperLength, kFlipperRest, kFlipperSwing, false, tableBody, flip)
       .add<Focusable>()
       .action = Focusable::Action::Hold;
-  t.flipper<PaddleLeftSmall>("PaddleLeftSmall", kLeftSmallPivot, kSmallLength, kSmallRest, kSmallSwing, true, tableBody,
-                             flip);
-  t.flipper<PaddleRightSmall>("PaddleRightSmall", kRightSmallPivot, kSmallLength, kSmallRest, kSmallSwing, false,
-                              tableBody, flip);
+  t.flipper<PaddleLeftSmall>("PaddleLeftSmall", kLeftSmallPivot, kSmallLength, kSmallRest, kSmallSwing, true, tableBody, flip);
+  t.flipper<PaddleRightSmall>("PaddleRightSmall", kRightSmallPivot, kSmallLength, kSmallRest, kSmallSwing, false, tableBody,
+                              flip);
 
   // ---- the ball ----
   SceneObject& ball = scene.create("Ball");
@@ -173,7 +171,7 @@ void buildGame4KidsPinball(Scene& scene) {
   ballShape.setFriction(0.3f);
   auto& ballBody = ball.add<RigidBody3D>();
   ballBody.setMass(kBallMass);
-  ballBody.setLinearDamping(0.0202f);  // 2% of the speed lost a second
+  ballBody.setLinearDamping(0.0202f);   // 2% of the speed lost a second
   ballBody.setAngularDamping(0.0513f);  // 5% of the spin lost a second
   ballBody.setContinuousCollision(true);
 
@@ -188,8 +186,7 @@ void buildGame4KidsPinball(Scene& scene) {
   for (int i = 0; i < 3; ++i) {
     const float z = -6.2f + static_cast<float>(i) * 1.3f;
     const float cx = (kLaneWall + kOuterRight) * 0.5f;
-    t.marking("Arrow" + std::to_string(i), {{cx - 0.3f, z}, {cx, z + 0.45f}, {cx + 0.3f, z}, {cx, z + 0.2f}}, kMarking,
-              &hint);
+    t.marking("Arrow" + std::to_string(i), {{cx - 0.3f, z}, {cx, z + 0.45f}, {cx + 0.3f, z}, {cx, z + 0.2f}}, kMarking, &hint);
   }
 
   // ---- the drain ----
@@ -205,8 +202,7 @@ void buildGame4KidsPinball(Scene& scene) {
   // ---- the screen: counter, serve button, help, back, result ----
   SceneObject& canvas = ui::canvas(scene);
   ui::panel(canvas, "CounterPanel", hex(0x1e2f7a, 0.85f), {-40, -36}, {560, 120}, ui::kTopRight);
-  Text& counter =
-      ui::text(canvas, "TxtPoints", Out::counterText(0), {-60, -46}, {520, 100}, 78, hex(0xffd21f), ui::kTopRight);
+  Text& counter = ui::text(canvas, "TxtPoints", Out::counterText(0), {-60, -46}, {520, 100}, 78, hex(0xffd21f), ui::kTopRight);
   counter.setOutline(3.0f);
   out.txtPoints = counter;
   Ref<Saque> saqueRef = saque;
@@ -235,24 +231,24 @@ void buildGame4KidsPinball(Scene& scene) {
   leftHand.raycastTarget = false;
   Image& rightHand = ui::image(help, "RightHand", "pinball/hand", {0, 0}, {150, 150});
   rightHand.raycastTarget = false;
-  ui::onShape(help, [left = Ref<SceneObject>(leftFlip.object()), right = Ref<SceneObject>(rightFlip.object()),
-                     leftH = Ref<SceneObject>(leftHand.object()), rightH = Ref<SceneObject>(rightHand.object())](
-                        bool tall, glm::vec2) {
-    if (!left || !right || !leftH || !rightH) return;
-    constexpr ui::Anchor kLeftMiddle{{0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}}, kRightMiddle{{1, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}};
-    constexpr ui::Anchor kLeftFoot{{0, 0}, {0, 0}, {0.5f, 0.5f}}, kRightFoot{{1, 0}, {1, 0}, {0.5f, 0.5f}};
-    if (tall) {
-      ui::place(*left, kLeftFoot, {230, 300}, {260, 260});
-      ui::place(*leftH, kLeftFoot, {430, 200}, {150, 150});
-      ui::place(*right, kRightFoot, {-620, 300}, {260, 260});
-      ui::place(*rightH, kRightFoot, {-820, 200}, {150, 150});
-    } else {
-      ui::place(*left, kLeftMiddle, {220, 150}, {260, 260});
-      ui::place(*leftH, kLeftMiddle, {220, -10}, {150, 150});
-      ui::place(*right, kRightMiddle, {-220, 150}, {260, 260});
-      ui::place(*rightH, kRightMiddle, {-220, -10}, {150, 150});
-    }
-  });
+  ui::onShape(
+      help, [left = Ref<SceneObject>(leftFlip.object()), right = Ref<SceneObject>(rightFlip.object()),
+             leftH = Ref<SceneObject>(leftHand.object()), rightH = Ref<SceneObject>(rightHand.object())](bool tall, glm::vec2) {
+        if (!left || !right || !leftH || !rightH) return;
+        constexpr ui::Anchor kLeftMiddle{{0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}}, kRightMiddle{{1, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}};
+        constexpr ui::Anchor kLeftFoot{{0, 0}, {0, 0}, {0.5f, 0.5f}}, kRightFoot{{1, 0}, {1, 0}, {0.5f, 0.5f}};
+        if (tall) {
+          ui::place(*left, kLeftFoot, {230, 300}, {260, 260});
+          ui::place(*leftH, kLeftFoot, {430, 200}, {150, 150});
+          ui::place(*right, kRightFoot, {-620, 300}, {260, 260});
+          ui::place(*rightH, kRightFoot, {-820, 200}, {150, 150});
+        } else {
+          ui::place(*left, kLeftMiddle, {220, 150}, {260, 260});
+          ui::place(*leftH, kLeftMiddle, {220, -10}, {150, 150});
+          ui::place(*right, kRightMiddle, {-220, 150}, {260, 260});
+          ui::place(*rightH, kRightMiddle, {-220, -10}, {150, 150});
+        }
+      });
   ui::spokenHelp(help, "help/pinball", true);
   out.INIT_HELP = help;
 

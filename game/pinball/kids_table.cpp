@@ -117,7 +117,7 @@ void hole(Scene& scene, const KidsTableParts& parts) {
   for (int i = 0; i < 8; ++i) {
     const float a = static_cast<float>(i) * std::numbers::pi_v<float> / 4.0f;
     stage::mesh(lights, "Light" + std::to_string(i), Mesh::sphere(0.09f, 4, 8), hex(0xfff36b),
-          {std::cos(a) * 0.78f, -kBallRadius + 0.08f, std::sin(a) * 0.78f})
+                {std::cos(a) * 0.78f, -kBallRadius + 0.08f, std::sin(a) * 0.78f})
         .lit = false;
   }
   lights.setActive(false);
@@ -143,11 +143,9 @@ void kickZone(TableBuilder& t, Scene& scene, const KidsTableParts& parts) {
   auto& area = o.add<BoxCollider3D>();
   area.setTrigger(true);
   area.setSize({0.7f, 1.0f, 0.7f});
-  SceneObject& arrow =
-      t.marking("Arrow", {{-0.35f, -0.45f}, {0.0f, 0.1f}, {0.35f, -0.45f}, {0.0f, -0.2f}}, hex(0x5ff0ff), &o);
+  SceneObject& arrow = t.marking("Arrow", {{-0.35f, -0.45f}, {0.0f, 0.1f}, {0.35f, -0.45f}, {0.0f, -0.2f}}, hex(0x5ff0ff), &o);
   arrow.transform().setLocalPosition({0, -kBallRadius + 0.01f, 0});
-  SceneObject& arrow2 =
-      t.marking("Arrow2", {{-0.35f, 0.05f}, {0.0f, 0.6f}, {0.35f, 0.05f}, {0.0f, 0.3f}}, hex(0x5ff0ff), &o);
+  SceneObject& arrow2 = t.marking("Arrow2", {{-0.35f, 0.05f}, {0.0f, 0.6f}, {0.35f, 0.05f}, {0.0f, 0.3f}}, hex(0x5ff0ff), &o);
   arrow2.transform().setLocalPosition({0, -kBallRadius + 0.01f, 0});
   auto& z = o.add<ZoneImpulse>();
   z.pointsTemplate = parts.popupTemplate;
@@ -175,14 +173,14 @@ void piano(Scene& scene, const KidsTableParts& parts) {
   const MeshPtr noteMesh = Mesh::quad({0.5f, 0.42f});
   const TexturePtr notePicture = Resources::texture("pinball/note");
   const ClipPtr tune = ui::sound("pinball/tune");
-  const AnimClip keyLit = makeClip({.name = "KeyLit",
-                                    .length = 0.5f,
-                                    .loop = true,
-                                    .tracks = {{"",
-                                                AnimProperty::Scale,
-                                                {{0.0f, glm::vec3(1.0f), Ease::CubicInOut},
-                                                 {0.25f, glm::vec3(1.35f), Ease::CubicInOut},
-                                                 {0.5f, glm::vec3(1.0f)}}}}});
+  const AnimClip keyLit = makeClip(
+      {.name = "KeyLit",
+       .length = 0.5f,
+       .loop = true,
+       .tracks = {
+           {"",
+            AnimProperty::Scale,
+            {{0.0f, glm::vec3(1.0f), Ease::CubicInOut}, {0.25f, glm::vec3(1.35f), Ease::CubicInOut}, {0.5f, glm::vec3(1.0f)}}}}});
   std::vector<Ref<SceneObject>> set;
   std::vector<Piano*> scripts;
   for (int i = 0; i < kKeys; ++i) {

@@ -21,8 +21,8 @@ class Out : public engine::Behaviour, public engine::ContactHandler3D {
   engine::Ref<engine::SceneObject> boundaryTapa;  // the launch lane's lid (optional)
   engine::Ref<engine::Text> txtPoints;            // the score counter
   // Names kept as designed (capitals, "_", spellings): docs/glossary.md.
-  engine::Ref<engine::SceneObject> INIT_HELP;     // the help panel
-  engine::ClipPtr soundClip;                      // the drain sound (optional)
+  engine::Ref<engine::SceneObject> INIT_HELP;  // the help panel
+  engine::ClipPtr soundClip;                   // the drain sound (optional)
   engine::Ref<engine::AudioSource> audioSource;
   engine::Ref<engine::SceneObject> _winLayer;
   bool soccerGame = false;

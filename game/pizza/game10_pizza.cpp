@@ -53,8 +53,9 @@ void Game10_Pizza::start() {
   if (!listTouch || listTouch->childCount() < kPieces || !zonaContacte || !zonaObjectes ||
       spriteIngredients.size() < pizza::kToppingKinds || lletrero.size() < pizza::kPlaces ||
       lletreroTapa.size() < pizza::kPlaces) {
-    Log::error("Game10_Pizza: the scene lacks pieces, the drop zone, the toppings, four topping pictures or four "
-               "signs with their covers");
+    Log::error(
+        "Game10_Pizza: the scene lacks pieces, the drop zone, the toppings, four topping pictures or four "
+        "signs with their covers");
   }
 
   GameHelper::RandomizeArray(spriteIngredients);
@@ -373,14 +374,12 @@ SceneObject* Game10_Pizza::piece(int index) const {
 }
 
 SceneObject* Game10_Pizza::sign(int index) const {
-  return index >= 0 && static_cast<size_t>(index) < lletrero.size() ? lletrero[static_cast<size_t>(index)].get()
-                                                                     : nullptr;
+  return index >= 0 && static_cast<size_t>(index) < lletrero.size() ? lletrero[static_cast<size_t>(index)].get() : nullptr;
 }
 
 SceneObject* Game10_Pizza::cover(int index) const {
-  return index >= 0 && static_cast<size_t>(index) < lletreroTapa.size()
-             ? lletreroTapa[static_cast<size_t>(index)].get()
-             : nullptr;
+  return index >= 0 && static_cast<size_t>(index) < lletreroTapa.size() ? lletreroTapa[static_cast<size_t>(index)].get()
+                                                                        : nullptr;
 }
 
 SceneObject* Game10_Pizza::topping(int kind, int number) const {

@@ -47,10 +47,9 @@ constexpr float kSignStep = 190;
 constexpr float kSignTop = -24;
 constexpr float kHelpHandSide = 150;
 
-constexpr std::array<const char*, 8> kToppings = {"pizza/toppings/mushroom", "pizza/toppings/olive",
-                                                  "pizza/toppings/pepperoni", "pizza/toppings/pepper",
-                                                  "pizza/toppings/tomato", "pizza/toppings/corn",
-                                                  "pizza/toppings/ham", "pizza/toppings/basil"};
+constexpr std::array<const char*, 8> kToppings = {"pizza/toppings/mushroom", "pizza/toppings/olive",  "pizza/toppings/pepperoni",
+                                                  "pizza/toppings/pepper",   "pizza/toppings/tomato", "pizza/toppings/corn",
+                                                  "pizza/toppings/ham",      "pizza/toppings/basil"};
 
 // The picture of a step whose picture the table names (the base, the cutter, the mouth).
 std::string stepPicture(int step) { return std::string(pizza::kPictureFolder) + row(step).picture; }
@@ -74,8 +73,7 @@ void buildPizza(SceneObject& canvas, Game10_Pizza& game) {
   ui::image(pizza, "Spot", "pizza/spot", {0, 0}, {kPlateSide, kPlateSide}).raycastTarget = false;
   // The base's layers, one a base step, in its order.
   const std::array<std::pair<const char*, const char*>, 4> layers = {
-      {{"Plate", "pizza/plat"}, {"Dough", "pizza/base"}, {"Tomato", "pizza/layer_tomato"},
-       {"Cheese", "pizza/layer_cheese"}}};
+      {{"Plate", "pizza/plat"}, {"Dough", "pizza/base"}, {"Tomato", "pizza/layer_tomato"}, {"Cheese", "pizza/layer_cheese"}}};
   for (int step = pizza::firstStepOf(Phase::Base); row(step).phase == Phase::Base; ++step) {
     const size_t i = static_cast<size_t>(row(step).layer);
     const float side = i == 0 ? kPlateSide : kDoughSide;
@@ -179,8 +177,7 @@ void buildSigns(SceneObject& canvas, Game10_Pizza& game) {
 void buildPieces(SceneObject& canvas, Game10_Pizza& game) {
   SceneObject& boards = ui::fill(canvas, "Boards");
   for (size_t k = 0; k < kPlaces.size(); ++k) {
-    ui::image(boards, "Board" + std::to_string(k), "pizza/board", kPlaces[k], {kBoardSide, kBoardSide}).raycastTarget =
-        false;
+    ui::image(boards, "Board" + std::to_string(k), "pizza/board", kPlaces[k], {kBoardSide, kBoardSide}).raycastTarget = false;
   }
   SceneObject& pieces = ui::fill(canvas, "listTouch");
   for (int k = 0; k < Game10_Pizza::kPieces; ++k) {
@@ -218,8 +215,8 @@ void arrangeForShape(SceneObject& canvas, Game10_Pizza& game) {
     if (tall) {
       constexpr float kRow = kBoardSide + 40.0f;
       const float top = canvasSize.y / 2 - 40.0f - kSignSize.y, bottom = -canvasSize.y / 2 + 40.0f;
-      grow = std::clamp(std::min((canvasSize.x - 100.0f) / kPlateSide, (top - bottom - 2 * kRow - 100.0f) / kPlateSide),
-                        1.0f, 2.0f);
+      grow =
+          std::clamp(std::min((canvasSize.x - 100.0f) / kPlateSide, (top - bottom - 2 * kRow - 100.0f) / kPlateSide), 1.0f, 2.0f);
       const float gap = (top - bottom - kPlateSide * grow - 2 * kRow) / 3;
       pizzaAt = {0, top - gap - kPlateSide * grow / 2};
       const float upper = bottom + gap / 2 + kRow * 1.5f, lower = bottom + gap / 2 + kRow / 2;

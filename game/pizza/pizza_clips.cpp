@@ -12,9 +12,10 @@ glm::vec3 uniform(float s) { return {s, s, 1.0f}; }
 }  // namespace
 
 AnimClip appear() {
-  return makeClip({.name = "Appear",
-                   .length = 0.3f,
-                   .tracks = {{"", P::Scale, {{0.0f, uniform(0.0f), Ease::CubicOut}, {0.18f, uniform(1.25f)}, {0.3f, uniform(1.0f)}}}}});
+  return makeClip(
+      {.name = "Appear",
+       .length = 0.3f,
+       .tracks = {{"", P::Scale, {{0.0f, uniform(0.0f), Ease::CubicOut}, {0.18f, uniform(1.25f)}, {0.3f, uniform(1.0f)}}}}});
 }
 
 AnimClip cut() {

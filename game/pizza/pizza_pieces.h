@@ -16,10 +16,10 @@ namespace game {
 // itself off.
 class PizzaHelp : public TouchListener {
  public:
-  engine::Ref<engine::SceneObject> listTouch;     // the pieces
-  engine::Ref<engine::SceneObject> zonaContacte;  // where the hand carries the copy
-  engine::Ref<engine::SceneObject> hand;          // its pivot is the fingertip
-  engine::Ref<engine::Image> ghost;               // the copy of the piece
+  engine::Ref<engine::SceneObject> listTouch;                   // the pieces
+  engine::Ref<engine::SceneObject> zonaContacte;                // where the hand carries the copy
+  engine::Ref<engine::SceneObject> hand;                        // its pivot is the fingertip
+  engine::Ref<engine::Image> ghost;                             // the copy of the piece
   std::string wanted = pizza::row(pizza::Step::Plate).picture;  // the picture of the piece shown
 
   void update() override;

@@ -15,8 +15,7 @@ void SignDots::awake() {
   auto* rect = object().get<RectTransform>();
   bottom_ = (rect ? -rect->size().y / 2 : 0.0f) - below;
   for (int i = 0; i < kMaxDots; ++i) {
-    Image& dot = ui::image(object(), "Dot" + std::to_string(i + 1), "pizza/dot", {0, bottom_},
-                           {dotSize, dotSize});
+    Image& dot = ui::image(object(), "Dot" + std::to_string(i + 1), "pizza/dot", {0, bottom_}, {dotSize, dotSize});
     dot.raycastTarget = false;
     dot.object().setActive(false);
     dots_.emplace_back(dot);

@@ -13,11 +13,11 @@ namespace game {
 
 class SignDots : public engine::Behaviour {
  public:
-  static constexpr int kMaxDots = 9;   // the most drops any step asks for
-  static constexpr int kPerRow = 5;    // a second row takes the rest, so the dots stay under their sign
-  float dotSize = 30.0f;               // canvas units
-  float spacing = 34.0f;               // canvas units between dot centres, along and between rows
-  float below = 26.0f;                 // canvas units from the card's bottom edge to the first row's centres
+  static constexpr int kMaxDots = 9;  // the most drops any step asks for
+  static constexpr int kPerRow = 5;   // a second row takes the rest, so the dots stay under their sign
+  float dotSize = 30.0f;              // canvas units
+  float spacing = 34.0f;              // canvas units between dot centres, along and between rows
+  float below = 26.0f;                // canvas units from the card's bottom edge to the first row's centres
 
   void awake() override;
   void update() override;

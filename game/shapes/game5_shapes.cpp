@@ -55,9 +55,7 @@ bool boundsContain(const SceneObject& o, glm::vec2 p) {
 
 }  // namespace
 
-SceneObject* Game5_Shapes::piece(int index) const {
-  return listTouch ? listTouch->child(static_cast<size_t>(index)) : nullptr;
-}
+SceneObject* Game5_Shapes::piece(int index) const { return listTouch ? listTouch->child(static_cast<size_t>(index)) : nullptr; }
 
 SceneObject* Game5_Shapes::slot(int index) const {
   return listOptions ? listOptions->child(static_cast<size_t>(index)) : nullptr;
@@ -97,8 +95,8 @@ void Game5_Shapes::start() {
   TOTAL_LEVELS = static_cast<int>(shapes::_listImageTexture.size());
   LEVEL = Prefs::getInt(kLevelKey, 0);
   if (LEVEL < 0 || LEVEL >= TOTAL_LEVELS) {
-    Log::error("Game5_Shapes: stored level ", LEVEL, " under \"", kLevelKey, "\" is not between 0 and ",
-               TOTAL_LEVELS - 1, "; playing level 0");
+    Log::error("Game5_Shapes: stored level ", LEVEL, " under \"", kLevelKey, "\" is not between 0 and ", TOTAL_LEVELS - 1,
+               "; playing level 0");
     LEVEL = 0;
   }
   const size_t level = static_cast<size_t>(LEVEL);
@@ -108,8 +106,7 @@ void Game5_Shapes::start() {
 
   for (int i = 0; i < shapes::kSlotCount; ++i) {
     const size_t c = static_cast<size_t>(i);
-    const glm::vec3 at(static_cast<float>(shapes::_listPosX[level][c]), static_cast<float>(shapes::_listPosY[level][c]),
-                       0.0f);
+    const glm::vec3 at(static_cast<float>(shapes::_listPosX[level][c]), static_cast<float>(shapes::_listPosY[level][c]), 0.0f);
     const std::string& path = shapes::_listPathTexture[level][c];
     SceneObject* shadow = zonaObjectesSombra ? zonaObjectesSombra->child(c) : nullptr;
     for (SceneObject* o : {slot(i), shadow}) {
@@ -123,7 +120,8 @@ void Game5_Shapes::start() {
   std::array<int, shapes::kSlotCount> order{};
   std::iota(order.begin(), order.end(), 0);
   GameHelper::RandomizeArray(order);
-  for (int k = 0; k < 8; ++k) setTexture(piece(k), shapes::_listPathTexture[level][static_cast<size_t>(order[static_cast<size_t>(k)])]);
+  for (int k = 0; k < 8; ++k)
+    setTexture(piece(k), shapes::_listPathTexture[level][static_cast<size_t>(order[static_cast<size_t>(k)])]);
   if (SceneObject* mask = maskOf(order[8])) mask->setActive(false);
   if (SceneObject* veil = veilOf(order[8])) veil->setActive(true);
 
@@ -327,13 +325,14 @@ Sequence Game5_Shapes::ComeToLife() {
     auto scaleTo = [ref](glm::vec3 v) {
       if (SceneObject* o = ref.get()) o->transform().setLocalScale(v);
     };
-    tweens().start("Pop" + std::to_string(i), glm::vec3(1.0f), glm::vec3(kPopScale), kPop / 2, Ease::CubicOut, scaleTo,
-                   [self, scaleTo, i] {
-                     if (Game5_Shapes* g = self.get())
-                       tweens().start("Pop" + std::to_string(i), glm::vec3(kPopScale), glm::vec3(1.0f), kPop / 2,
-                                      Ease::CubicIn, scaleTo, {}, g);
-                   },
-                   this);
+    tweens().start(
+        "Pop" + std::to_string(i), glm::vec3(1.0f), glm::vec3(kPopScale), kPop / 2, Ease::CubicOut, scaleTo,
+        [self, scaleTo, i] {
+          if (Game5_Shapes* g = self.get())
+            tweens().start("Pop" + std::to_string(i), glm::vec3(kPopScale), glm::vec3(1.0f), kPop / 2, Ease::CubicIn, scaleTo, {},
+                           g);
+        },
+        this);
     play(soundPop);
     co_await seconds(kBetween);
   }

@@ -24,14 +24,14 @@ using namespace engine;
 
 namespace {
 
-constexpr float kPieceSize = 160.0f;       // slots, shadows and pieces alike
-constexpr float kTrayInset = 120.0f;       // piece centres from the right edge
+constexpr float kPieceSize = 160.0f;  // slots, shadows and pieces alike
+constexpr float kTrayInset = 120.0f;  // piece centres from the right edge
 constexpr float kTrayWidth = kPieceSize + 40.0f;
-constexpr float kWaitingBeyond = 220.0f;   // the second batch, past the right edge
+constexpr float kWaitingBeyond = 220.0f;  // the second batch, past the right edge
 constexpr float kPlaceY[4] = {360.0f, 120.0f, -120.0f, -360.0f};
 constexpr ui::Anchor kRightMiddle{{1.0f, 0.5f}, {1.0f, 0.5f}, {0.5f, 0.5f}};
-constexpr float kTopRoom = 230.0f;         // upright, the picture's top under the corner buttons
-constexpr float kTallPieceMost = 250.0f;   // upright, the pieces grow up to this
+constexpr float kTopRoom = 230.0f;        // upright, the picture's top under the corner buttons
+constexpr float kTallPieceMost = 250.0f;  // upright, the pieces grow up to this
 
 // Wide, the picture covers the screen with the tray along the right edge.
 // Tall, the picture stands whole across the top (under the back button), its
@@ -139,7 +139,8 @@ void buildGame5Shapes(Scene& scene) {
   SceneObject& pieces = ui::fill(canvas, "listTouch");
   for (int k = 0; k < 8; ++k) {
     const float x = k < 4 ? -kTrayInset : kWaitingBeyond;
-    RawImage& piece = ui::rawImage(pieces, "Pieza" + std::to_string(k), "", {x, kPlaceY[k % 4]}, {kPieceSize, kPieceSize}, kRightMiddle);
+    RawImage& piece =
+        ui::rawImage(pieces, "Pieza" + std::to_string(k), "", {x, kPlaceY[k % 4]}, {kPieceSize, kPieceSize}, kRightMiddle);
     piece.object().add<Focusable>().action = Focusable::Action::Drag;
   }
   game.listTouch = pieces;

@@ -24,8 +24,8 @@ class SlotMask : public engine::Graphic {
 class ShapesHelp : public TouchListener {
  public:
   engine::Ref<engine::SceneObject> listTouch, listOptions;
-  engine::Ref<engine::SceneObject> hand;   // its pivot is the fingertip
-  engine::Ref<engine::RawImage> ghost;     // the copy of the piece
+  engine::Ref<engine::SceneObject> hand;  // its pivot is the fingertip
+  engine::Ref<engine::RawImage> ghost;    // the copy of the piece
 
   void update() override;
   void OnTouchBegin(const TouchPayload& sendObject) override;

@@ -54,8 +54,8 @@ void AccessPage::show() {
   const int l = language();
   setText(txtTapPlace, stated(kTapPlace, access::tapToPlace()));
   const bool byDevice = !motion::switchedLess() && platform().prefersReducedMotion();
-  setText(txtLessMotion, byDevice ? std::string(kLessMotion[l]) + ": " + kByDevice[l]
-                                  : stated(kLessMotion, motion::switchedLess()));
+  setText(txtLessMotion,
+          byDevice ? std::string(kLessMotion[l]) + ": " + kByDevice[l] : stated(kLessMotion, motion::switchedLess()));
   setText(txtSwitch, stated(kSwitch, access::switchPlay()));
   setText(txtSwitchMs, std::string(kSwitchMs[l]) + " " + seconds(access::switchMs()));
 }

@@ -13,11 +13,11 @@
 namespace game {
 
 struct GameEntry {
-  int number;                      // its place on the menu and in the ads, from 1, in menu order
-  const char* scene;               // the scene's name, as the result screen reloads it
-  const char* picture;             // the menu button (held, it sinks and darkens); the house ad's card shows it from "ads/" at its size
-  engine::Color adColour;          // the house ad card's background
-  void (*build)(engine::Scene&);   // the scene builder; null while the game is not built
+  int number;              // its place on the menu and in the ads, from 1, in menu order
+  const char* scene;       // the scene's name, as the result screen reloads it
+  const char* picture;     // the menu button (held, it sinks and darkens); the house ad's card shows it from "ads/" at its size
+  engine::Color adColour;  // the house ad card's background
+  void (*build)(engine::Scene&);  // the scene builder; null while the game is not built
   // Its room, the folder under game/ whose name its pictures and sounds, its
   // test and its scripts go by (docs/architecture.md, "Adding a game").
   const char* room = "";

@@ -29,17 +29,14 @@ const char* inLanguage(const char* const (&texts)[3]) {
 
 constexpr const char* kLinkFailed[3] = {"This link could not be opened.", "No se pudo abrir este enlace.",
                                         "N\xC3\xA3o foi poss\xC3\xADvel abrir este link."};
-constexpr const char* kLinkCopied[3] = {
-    "The store link is copied: paste it to share Nubaro.",
-    "El enlace de la tienda est\xC3\xA1 copiado: p\xC3\xA9galo para compartir Nubaro.",
-    "O link da loja foi copiado: cole-o para compartilhar o Nubaro."};
-constexpr const char* kCopyFailed[3] = {"The store link could not be copied.",
-                                        "No se pudo copiar el enlace de la tienda.",
+constexpr const char* kLinkCopied[3] = {"The store link is copied: paste it to share Nubaro.",
+                                        "El enlace de la tienda est\xC3\xA1 copiado: p\xC3\xA9galo para compartir Nubaro.",
+                                        "O link da loja foi copiado: cole-o para compartilhar o Nubaro."};
+constexpr const char* kCopyFailed[3] = {"The store link could not be copied.", "No se pudo copiar el enlace de la tienda.",
                                         "N\xC3\xA3o foi poss\xC3\xADvel copiar o link da loja."};
 
 // What a reset of the progress keeps: the grown-ups' own choices and counters.
-constexpr const char* kKeptByReset[] = {"RATE_COUNT", "GDPR_ACCEPTED", GameHelper::SOUND_ON_KEY,
-                                        GameHelper::LANGUAGE_KEY};
+constexpr const char* kKeptByReset[] = {"RATE_COUNT", "GDPR_ACCEPTED", GameHelper::SOUND_ON_KEY, GameHelper::LANGUAGE_KEY};
 
 // The interstitial last loaded successfully, or none.
 ads::AdPtr& interstitial() { return RunState::get().interstitial; }
@@ -117,8 +114,7 @@ void GameHelper::chooseLanguage(int code) {
 void GameHelper::resetProgress() {
   const Prefs::Batch oneWrite;
   for (const std::string& key : Prefs::keys()) {
-    const bool kept = std::any_of(std::begin(kKeptByReset), std::end(kKeptByReset),
-                                  [&](const char* k) { return key == k; });
+    const bool kept = std::any_of(std::begin(kKeptByReset), std::end(kKeptByReset), [&](const char* k) { return key == k; });
     if (!kept) Prefs::deleteKey(key);
   }
   Log::info("progress reset: levels and high scores erased");
@@ -158,19 +154,18 @@ void GameHelper::RequestInterstitial() {
   // Every request is child-directed, also one made before the main menu has
   // started the SDK (a game opened directly).
   if (!ads::sdk().requestConfiguration().childDirectedTreatment) applyRequestConfiguration();
-  ads::sdk().loadInterstitial(Settings::text("ad_unit_interstitial"), ads::AdRequest{},
-                              [](ads::AdPtr ad, const ads::AdError* error) {
-                                if (!ad || error) {
-                                  Log::error("interstitial ad failed to load an ad with error : ",
-                                             error ? error->message : std::string{});
-                                  if (ad) ad->destroy();
-                                  return;
-                                }
-                                Log::info("Interstitial ad loaded with response : ", ad->responseInfo());
-                                // Two loads in flight: the last to finish is held, the other released.
-                                if (interstitial() && interstitial() != ad) interstitial()->destroy();
-                                interstitial() = std::move(ad);
-                              });
+  ads::sdk().loadInterstitial(
+      Settings::text("ad_unit_interstitial"), ads::AdRequest{}, [](ads::AdPtr ad, const ads::AdError* error) {
+        if (!ad || error) {
+          Log::error("interstitial ad failed to load an ad with error : ", error ? error->message : std::string{});
+          if (ad) ad->destroy();
+          return;
+        }
+        Log::info("Interstitial ad loaded with response : ", ad->responseInfo());
+        // Two loads in flight: the last to finish is held, the other released.
+        if (interstitial() && interstitial() != ad) interstitial()->destroy();
+        interstitial() = std::move(ad);
+      });
 }
 
 void GameHelper::ShowIntestitial() {

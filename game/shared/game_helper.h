@@ -23,12 +23,12 @@ class GameHelper : public engine::Behaviour {
   // ---- app-wide state, fresh with each App: the fields of RunState, where
   // Names kept as designed (capitals, "_", spellings): docs/glossary.md.
   // each says who writes it ----
-  static constexpr RunField<int, &RunState::idioma> IDIOMA{};             // 0 English, 1 Spanish, 2 Portuguese
-  static constexpr RunField<int, &RunState::dificultad> DIFICULTAD{};     // the breakout game's mode, 0 or 1
-  static constexpr RunField<int, &RunState::gameControl> GAME_CONTROL{};  // the maze's control: 0 touch, 1 tilt
+  static constexpr RunField<int, &RunState::idioma> IDIOMA{};                // 0 English, 1 Spanish, 2 Portuguese
+  static constexpr RunField<int, &RunState::dificultad> DIFICULTAD{};        // the breakout game's mode, 0 or 1
+  static constexpr RunField<int, &RunState::gameControl> GAME_CONTROL{};     // the maze's control: 0 touch, 1 tilt
   static constexpr RunField<bool, &RunState::gdprAccepted> GDPR_ACCEPTED{};  // the last consent choice of this run
-  static constexpr RunField<bool, &RunState::firstTime> FIRST_TIME{};     // true until the main menu first starts
-  static constexpr RunField<bool, &RunState::showHelp> SHOW_HELP{};       // games show their opening help while true
+  static constexpr RunField<bool, &RunState::firstTime> FIRST_TIME{};        // true until the main menu first starts
+  static constexpr RunField<bool, &RunState::showHelp> SHOW_HELP{};          // games show their opening help while true
 
   // Grown-up settings in the preferences store, kept when progress is reset.
   static constexpr const char* SOUND_ON_KEY = "SOUND_ON";  // 1 sound on (absent too), 0 off

@@ -101,8 +101,8 @@ class HouseAdCard : public engine::Behaviour {
   engine::Ref<engine::Button> closeButton;
   engine::Ref<engine::Image> ring;
   float closeDelay = 2.0f;
-  std::string gameScene;  // the advertised game
-  engine::ClipPtr soundTouch;  // the close button's click
+  std::string gameScene;           // the advertised game
+  engine::ClipPtr soundTouch;      // the close button's click
   std::function<void()> onClosed;  // the ad's dismissal, told once when the card closes
 
   // Builds the card for `game` above every scene (replacing a card still on

@@ -42,7 +42,7 @@ class KeepOfflineRow : public engine::Behaviour {
  public:
   engine::Ref<ParentalScreen> screen;  // for its click
   engine::Ref<engine::Text> caption;
-  engine::Ref<engine::Image> bar;      // filled by the share kept
+  engine::Ref<engine::Image> bar;  // filled by the share kept
 
   void start() override;
   void update() override;

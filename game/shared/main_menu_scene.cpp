@@ -52,8 +52,8 @@ struct GameGrid {
 };
 
 // A button whose picture changes to its pressed form while held.
-Button& pressable(SceneObject& parent, const std::string& name, const std::string& picture, glm::vec2 pos,
-                  glm::vec2 size, std::function<void()> onClick, ui::Anchor anchor = ui::kCentre) {
+Button& pressable(SceneObject& parent, const std::string& name, const std::string& picture, glm::vec2 pos, glm::vec2 size,
+                  std::function<void()> onClick, ui::Anchor anchor = ui::kCentre) {
   Button& b = ui::button(parent, name, picture, pos, size, std::move(onClick), anchor);
   b.pressedSprite = Resources::sprite(picture + "_pressed");
   return b;
@@ -61,8 +61,8 @@ Button& pressable(SceneObject& parent, const std::string& name, const std::strin
 
 // A game's button: held, it sinks a little and darkens, drawn rather than a
 // second picture for each game (the menu's download stays small).
-Button& pushable(SceneObject& parent, const std::string& name, const std::string& picture, glm::vec2 pos,
-                 glm::vec2 size, std::function<void()> onClick) {
+Button& pushable(SceneObject& parent, const std::string& name, const std::string& picture, glm::vec2 pos, glm::vec2 size,
+                 std::function<void()> onClick) {
   Button& b = ui::button(parent, name, picture, pos, size, std::move(onClick));
   b.pressedScale = 0.92f;
   b.pressedTint = hex(0xc4c4c4);
@@ -133,9 +133,12 @@ void buildGames(SceneObject& canvas, MainMenu& menu) {
 
 void buildLanguageButton(SceneObject& canvas, MainMenu& menu) {
   Ref<MainMenu> ref(&menu);
-  Button& b = pressable(canvas, "BtnLanguage", "menu/plate", {-40, -40}, {180, 180}, [ref] {
-    if (MainMenu* m = ref.get()) m->selectLanguage(1);
-  }, ui::kTopRight);
+  Button& b = pressable(
+      canvas, "BtnLanguage", "menu/plate", {-40, -40}, {180, 180},
+      [ref] {
+        if (MainMenu* m = ref.get()) m->selectLanguage(1);
+      },
+      ui::kTopRight);
   SceneObject& flag = ui::node(b.object(), "Flag", {0, 4}, {126, 84});
   RawImage& raw = flag.add<RawImage>();
   raw.raycastTarget = false;
@@ -173,8 +176,7 @@ Image& holdRing(SceneObject& control, glm::vec2 at, float padlockLift, float pad
 
 void buildParentalButton(SceneObject& canvas, MainMenu& menu) {
   Button& b = pressable(canvas, "BtnParental", "menu/plate", {40, -40}, {180, 180}, {}, ui::kTopLeft);
-  heldBy(b.object(), menu, &MainMenu::OnPointerDownParental, &MainMenu::OnPointerUpParental,
-         &MainMenu::OnPointerCancelParental);
+  heldBy(b.object(), menu, &MainMenu::OnPointerDownParental, &MainMenu::OnPointerUpParental, &MainMenu::OnPointerCancelParental);
   menu.parentalImage = &holdRing(b.object(), {0, 0}, 4, 112, 196);
   b.object().add<ForGrownUps>();  // held by a grown-up's finger even while one switch plays
 }
@@ -192,8 +194,7 @@ Text& dialogButton(SceneObject& parent, const std::string& name, const std::stri
 // ring, around a small padlock at its left end, fills while it is held.
 Text& buildRateYes(SceneObject& dialog, MainMenu& menu) {
   Button& b = pressable(dialog, "BtnYes", "menu/btn_yes", {-230, -200}, {360, 150}, {});
-  heldBy(b.object(), menu, &MainMenu::OnPointerDownRateYes, &MainMenu::OnPointerUpRateYes,
-         &MainMenu::OnPointerCancelRateYes);
+  heldBy(b.object(), menu, &MainMenu::OnPointerDownRateYes, &MainMenu::OnPointerUpRateYes, &MainMenu::OnPointerCancelRateYes);
   menu.rateYesImage = &holdRing(b.object(), {-112, 0}, 2, 76, 132);
   Text& t = ui::text(b.object(), "Text", "Yes", {62, 4}, {210, 130}, 76);
   t.setBestFit(true, 30);
@@ -222,8 +223,8 @@ void buildRateDialog(SceneObject& canvas, MainMenu& menu) {
   dialog.add<Image>().setColor(hex(0x0b1d33, 0.55f));  // catches taps meant for the buttons behind
   decoration(dialog, "Panel", "menu/dialog", {0, 0}, {1200, 680});
   decoration(dialog, "Star", "ui/star", {0, 330}, {190, 190});
-  Text& question = ui::text(dialog, "Question", "Do you like this app? Would you like to rate it?", {0, 70},
-                            {1040, 300}, 68, kInk);
+  Text& question =
+      ui::text(dialog, "Question", "Do you like this app? Would you like to rate it?", {0, 70}, {1040, 300}, 68, kInk);
   question.setBestFit(true, 32);
   Text& yes = buildRateYes(dialog, menu);
   Text& no = dialogButton(dialog, "BtnNo", "menu/btn_no", {230, -200}, "No", [ref] {
@@ -253,13 +254,11 @@ void arrangeGames(SceneObject& canvas) {
     const float room = canvasSize.y - 500.0f - 300.0f;
     const float across = canvasSize.x - 60.0f;
     const float grow =
-        tall ? std::clamp(std::min(room / (rows * kGameStep.y),
-                                   across / (static_cast<float>(grid.columns) * kGameStep.x)),
+        tall ? std::clamp(std::min(room / (rows * kGameStep.y), across / (static_cast<float>(grid.columns) * kGameStep.x)),
                           0.9f * grid.shrink, 1.0f)
              : grid.shrink;
     // On a taller screen the rows spread out over the room rather than leave a band.
-    const glm::vec2 step =
-        tall ? glm::vec2(kGameStep.x * grow, std::max(kGameStep.y * grow, room / rows)) : kGameStep * grow;
+    const glm::vec2 step = tall ? glm::vec2(kGameStep.x * grow, std::max(kGameStep.y * grow, room / rows)) : kGameStep * grow;
     const float gridMiddle = tall ? (300.0f - 500.0f) / 2 : kGridTop - kGameStep.y;
     for (int i = 0; i < grid.count; ++i) {
       ui::place(*games->child(static_cast<size_t>(i)), ui::kCentre, grid.at(i, step, gridMiddle, tall),

@@ -105,8 +105,8 @@ constexpr glm::vec2 kWideSize{790, 116};
 constexpr float kRowY[6] = {290, 163, 36, -91, -218, -345};
 
 // A wide button with an icon on the left and its caption; returns the caption.
-Text& wideButton(SceneObject& parent, const std::string& name, const std::string& icon, glm::vec2 at,
-                 const std::string& caption, std::function<void()> onClick) {
+Text& wideButton(SceneObject& parent, const std::string& name, const std::string& icon, glm::vec2 at, const std::string& caption,
+                 std::function<void()> onClick) {
   Button& b = ui::button(parent, name, "menu/wide_button", at, kWideSize, std::move(onClick));
   b.pressedSprite = Resources::sprite("menu/wide_button_pressed");
   ui::image(b.object(), "Icon", icon, {-kWideSize.x / 2 + 75, 2}, {96, 96}).raycastTarget = false;
@@ -142,8 +142,7 @@ void buildKeepOfflineRow(SceneObject& canvas, const Ref<ParentalScreen>& screen,
 // first), as big as wide where the screen's height lets them.
 void arrangeForShape(SceneObject& canvas) {
   // The last of the left column is there only in a page (keeping every game offline).
-  static constexpr const char* kLeft[] = {"BtnRate", "BtnMoreGames", "BtnShare", "BtnPrivacy", "BtnConsent",
-                                          "BtnKeepOffline"};
+  static constexpr const char* kLeft[] = {"BtnRate", "BtnMoreGames", "BtnShare", "BtnPrivacy", "BtnConsent", "BtnKeepOffline"};
   static constexpr const char* kRight[] = {"BtnSound", "BtnLanguage", "BtnAccess", "BtnReset", "BtnAbout", "BtnQuit"};
   std::vector<Ref<SceneObject>> buttons;
   for (const char* name : kLeft)
@@ -156,8 +155,7 @@ void arrangeForShape(SceneObject& canvas) {
     constexpr float kStep = 150.0f;  // a row, at the wide size
     const float rows = static_cast<float>(buttons.size());
     const float grow =
-        tall ? std::clamp(std::min((canvasSize.y - 420.0f) / (rows * kStep), (canvasSize.x - 60.0f) / kWideSize.x), 0.9f,
-                          1.0f)
+        tall ? std::clamp(std::min((canvasSize.y - 420.0f) / (rows * kStep), (canvasSize.x - 60.0f) / kWideSize.x), 0.9f, 1.0f)
              : 1.0f;
     // Where the buttons cannot grow, the rows come closer (never closer than
     // a button's height and a gap), so that the column keeps above the notice.
@@ -168,8 +166,8 @@ void arrangeForShape(SceneObject& canvas) {
       if (!b) continue;
       const bool left = i < leftCount;
       const size_t row = left ? i : i - leftCount;
-      const glm::vec2 at = tall ? glm::vec2(0, top - static_cast<float>(i) * step * grow)
-                                : glm::vec2(left ? -kColumnX : kColumnX, kRowY[row]);
+      const glm::vec2 at =
+          tall ? glm::vec2(0, top - static_cast<float>(i) * step * grow) : glm::vec2(left ? -kColumnX : kColumnX, kRowY[row]);
       ui::place(*b, ui::kCentre, at, kWideSize);
       b->transform().setLocalScale({grow, grow, 1.0f});
     }
@@ -188,7 +186,8 @@ void arrangeDialog(SceneObject& layer) {
   };
   std::vector<Piece> pieces;
   for (const auto& child : layer.children()) {
-    if (const auto* rt = child->get<RectTransform>()) pieces.push_back({Ref<SceneObject>(*child), rt->anchoredPosition(), rt->sizeDelta()});
+    if (const auto* rt = child->get<RectTransform>())
+      pieces.push_back({Ref<SceneObject>(*child), rt->anchoredPosition(), rt->sizeDelta()});
   }
   ui::onShape(layer, [pieces](bool tall, glm::vec2 canvasSize) {
     constexpr glm::vec2 kPanel{1300, 760};
@@ -286,8 +285,7 @@ void buildResetDialog(SceneObject& canvas, ParentalScreen& screen, const Wording
 void buildAboutLayer(SceneObject& canvas, ParentalScreen& screen, const Wording& w) {
   Ref<ParentalScreen> ref(&screen);
   SceneObject& layer = dialogLayer(canvas, "AboutLayer", "parents/about", w.about);
-  Text& version = ui::text(layer, "Version", std::string(w.version) + " " + NUBARO_VERSION, {0, 175}, {1160, 70}, 44,
-                           kQuietInk);
+  Text& version = ui::text(layer, "Version", std::string(w.version) + " " + NUBARO_VERSION, {0, 175}, {1160, 70}, 44, kQuietInk);
   version.setBestFit(true, 24);
   dialogBody(layer, w.aboutBody, {0, -20}, {1160, 300});
   ui::button(layer, "BtnClose", "ui/check", {0, -265}, {150, 150}, [ref] {
@@ -405,8 +403,7 @@ void buildParentalScreen(Scene& scene) {
   screen.soundIcon = sound.object().parent()->find("Icon")->get<Image>();
   screen.iconSoundOn = Resources::sprite("parents/sound_on");
   screen.iconSoundOff = Resources::sprite("parents/sound_off");
-  Text& language =
-      wideButton(canvas, "BtnLanguage", "menu/flag_usa", {right, kRowY[1]}, "", own(&ParentalScreen::nextLanguage));
+  Text& language = wideButton(canvas, "BtnLanguage", "menu/flag_usa", {right, kRowY[1]}, "", own(&ParentalScreen::nextLanguage));
   screen.txtLanguage = &language;
   screen.languageIcon = language.object().parent()->find("Icon")->get<Image>();
   const std::array<std::string, 3> flags = languageFlags();

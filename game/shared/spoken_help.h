@@ -21,9 +21,9 @@ namespace game {
 
 class SpokenHelp : public engine::Behaviour {
  public:
-  std::string voice;  // the voices' path before the language: voice + "_en", "_es", "_pt"
-  float delay = 0.6f;                      // seconds of real time from the help appearing to the voice
-  bool onlyWithShowHelp = false;           // say it only while GameHelper::SHOW_HELP is set
+  std::string voice;              // the voices' path before the language: voice + "_en", "_es", "_pt"
+  float delay = 0.6f;             // seconds of real time from the help appearing to the voice
+  bool onlyWithShowHelp = false;  // say it only while GameHelper::SHOW_HELP is set
 
   void onEnable() override;
   void onDisable() override;

@@ -14,8 +14,7 @@ SpriteRenderer& sprite(SceneObject& parent, const std::string& name, const std::
   return s;
 }
 
-MeshRenderer3D& mesh(SceneObject& parent, const std::string& name, MeshPtr shape, Color colour, glm::vec3 at,
-                     int layer) {
+MeshRenderer3D& mesh(SceneObject& parent, const std::string& name, MeshPtr shape, Color colour, glm::vec3 at, int layer) {
   SceneObject& o = parent.createChild(name);
   o.transform().setLocalPosition(at);
   auto& r = o.add<MeshRenderer3D>(std::move(shape), colour);

@@ -14,13 +14,13 @@ namespace game::stage {
 
 // A sprite: a child of `parent` at `at`, its picture drawn at `pixelsPerUnit`
 // pixels a world unit, in `order` among the sprites (higher in front).
-engine::SpriteRenderer& sprite(engine::SceneObject& parent, const std::string& name, const std::string& picture,
-                               glm::vec3 at, float pixelsPerUnit, int order = 0);
+engine::SpriteRenderer& sprite(engine::SceneObject& parent, const std::string& name, const std::string& picture, glm::vec3 at,
+                               float pixelsPerUnit, int order = 0);
 
 // A drawn mesh: a child of `parent` at `at` in one colour, in `layer` of the
 // 3D view (lower layers drawn first).
-engine::MeshRenderer3D& mesh(engine::SceneObject& parent, const std::string& name, engine::MeshPtr shape,
-                             engine::Color colour, glm::vec3 at, int layer = 0);
+engine::MeshRenderer3D& mesh(engine::SceneObject& parent, const std::string& name, engine::MeshPtr shape, engine::Color colour,
+                             glm::vec3 at, int layer = 0);
 
 // The scene's one light, "Light", shining along `direction` (world units;
 // need not be of length 1).

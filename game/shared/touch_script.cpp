@@ -18,18 +18,11 @@ void TouchScript::update() {
     sendObject.position = touches[i].position;
     sendObject.fingerId = touches[i].fingerId;
     switch (touches[i].phase) {
-      case TouchPhase::Began:
-        OnTouchBegin.raise(sendObject);
-        break;
-      case TouchPhase::Moved:
-        OnTouchMove.raise(sendObject);
-        break;
+      case TouchPhase::Began: OnTouchBegin.raise(sendObject); break;
+      case TouchPhase::Moved: OnTouchMove.raise(sendObject); break;
       case TouchPhase::Ended:
-      case TouchPhase::Cancelled:
-        OnTouchEnd.raise(sendObject);
-        break;
-      case TouchPhase::Stationary:
-        break;
+      case TouchPhase::Cancelled: OnTouchEnd.raise(sendObject); break;
+      case TouchPhase::Stationary: break;
     }
   }
 }

@@ -67,8 +67,8 @@ Image& progressBar(SceneObject& canvas, const std::string& room) {
   return bar;
 }
 
-RawImage& rawImage(SceneObject& parent, const std::string& name, const std::string& picture, glm::vec2 pos,
-                   glm::vec2 size, Anchor anchor) {
+RawImage& rawImage(SceneObject& parent, const std::string& name, const std::string& picture, glm::vec2 pos, glm::vec2 size,
+                   Anchor anchor) {
   auto& raw = node(parent, name, pos, size, anchor).add<RawImage>();
   if (!picture.empty()) raw.setTexture(Resources::texture(picture));
   return raw;

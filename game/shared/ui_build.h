@@ -39,11 +39,11 @@ engine::Image& image(engine::SceneObject& parent, const std::string& name, const
                      glm::vec2 size, Anchor anchor = kCentre);
 // A picture shown whole from a texture (none when `picture` is empty): for
 // pictures a game loads or makes at run time.
-engine::RawImage& rawImage(engine::SceneObject& parent, const std::string& name, const std::string& picture,
-                           glm::vec2 pos, glm::vec2 size, Anchor anchor = kCentre);
+engine::RawImage& rawImage(engine::SceneObject& parent, const std::string& name, const std::string& picture, glm::vec2 pos,
+                           glm::vec2 size, Anchor anchor = kCentre);
 // A plain coloured rectangle.
-engine::Image& panel(engine::SceneObject& parent, const std::string& name, engine::Color color, glm::vec2 pos,
-                     glm::vec2 size, Anchor anchor = kCentre);
+engine::Image& panel(engine::SceneObject& parent, const std::string& name, engine::Color color, glm::vec2 pos, glm::vec2 size,
+                     Anchor anchor = kCentre);
 engine::Text& text(engine::SceneObject& parent, const std::string& name, const std::string& content, glm::vec2 pos,
                    glm::vec2 size, float fontSize, engine::Color color = engine::kWhite, Anchor anchor = kCentre);
 // A button with a picture (may be empty for a coloured one) calling `onClick`.

@@ -9,10 +9,8 @@ namespace game {
 
 using namespace engine;
 
-
-const std::array<const char*, 10> WinScript::kCpuNames{"Michael_CPU", "Olivia_CPU", "James_CPU", "Sofia_CPU",
-                                                        "Lucas_CPU",   "Parker_CPU", "Taylor_CPU", "Liam_CPU",
-                                                        "Mia_CPU",     "Ethan_CPU"};
+const std::array<const char*, 10> WinScript::kCpuNames{"Michael_CPU", "Olivia_CPU", "James_CPU", "Sofia_CPU", "Lucas_CPU",
+                                                       "Parker_CPU",  "Taylor_CPU", "Liam_CPU",  "Mia_CPU",   "Ethan_CPU"};
 
 namespace {
 constexpr int kLines = 10;
@@ -32,7 +30,9 @@ struct Captions {
 };
 constexpr Captions kCaptions[] = {
     {"GOOD JOB!", "Continue", "Exit"},
-    {"\xC2\xA1" "BIEN HECHO!", "Continuar", "Salir"},
+    {"\xC2\xA1"
+     "BIEN HECHO!",
+     "Continuar", "Salir"},
     {"BEM FEITO!", "Continuar", "Sair"},
 };
 }  // namespace

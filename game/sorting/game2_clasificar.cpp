@@ -37,8 +37,7 @@ void Game2_Clasificar::start() {
   TOTAL_LEVELS = 3;
   LEVEL = Prefs::getInt("GAME2", 0);  // a text there is reported by the store and reads as 0
   if (LEVEL < 0 || LEVEL >= TOTAL_LEVELS) {
-    Log::error("Game2_Clasificar: stored GAME2 = ", LEVEL, " is not a picture set (0 to ", TOTAL_LEVELS - 1,
-               "); playing set 0");
+    Log::error("Game2_Clasificar: stored GAME2 = ", LEVEL, " is not a picture set (0 to ", TOTAL_LEVELS - 1, "); playing set 0");
     LEVEL = 0;
   }
   const std::string folder = kFolders[LEVEL];

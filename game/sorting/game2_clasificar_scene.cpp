@@ -18,7 +18,7 @@ using namespace engine;
 namespace {
 // Layout in canvas units on the 1920×1080 reference.
 constexpr float kBinSize = 480;
-constexpr float kBinsUp = 280;                        // bin centres above the bottom edge
+constexpr float kBinsUp = 280;                          // bin centres above the bottom edge
 constexpr float kBinAnchorX[3] = {0.18f, 0.5f, 0.82f};  // fractions of the width: fits 16:9 and 4:3
 constexpr float kPictureSize = 320;
 constexpr glm::vec2 kPresentation{0, 250};

@@ -34,9 +34,9 @@ const Game1_Tablet::WordTable Game1_Tablet::_array_txt_cars{{
 }};
 
 // white, green, red, blue, pink, orange, black, yellow, brown
-const std::array<Color, Game1_Tablet::KEYS> Game1_Tablet::_array_colors{
-    hex(0xffffff), hex(0x43a047), hex(0xe53935), hex(0x1e88e5), hex(0xf48fb1),
-    hex(0xfb8c00), hex(0x212121), hex(0xfdd835), hex(0x795548)};
+const std::array<Color, Game1_Tablet::KEYS> Game1_Tablet::_array_colors{hex(0xffffff), hex(0x43a047), hex(0xe53935),
+                                                                        hex(0x1e88e5), hex(0xf48fb1), hex(0xfb8c00),
+                                                                        hex(0x212121), hex(0xfdd835), hex(0x795548)};
 
 namespace {
 // A colour dark enough to want a light word on it.
@@ -202,8 +202,7 @@ void Game1_Tablet::onTouchTecla(int tecla) {
       showPicture(listImages[static_cast<size_t>(m)][static_cast<size_t>(k)]);
       display(_array_txt_cars[IDIOMA][k]);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -268,8 +267,7 @@ void Game1_Tablet::update() {
     // A quick buzz, then a short rest, as a telephone rings; while motion is
     // kept down, a slow small rock (the ring is heard all the same).
     const bool calm = motion::less();
-    const float buzz = calm ? std::sin(t * 6.0f) * 4.0f
-                            : (std::fmod(t, 0.7f) < 0.45f ? std::sin(t * 60.0f) * 14.0f : 0.0f);
+    const float buzz = calm ? std::sin(t * 6.0f) * 4.0f : (std::fmod(t, 0.7f) < 0.45f ? std::sin(t * 60.0f) * 14.0f : 0.0f);
     phone->transform().setRotation(glm::angleAxis(glm::radians(buzz), glm::vec3(0, 0, 1)));
   }
   if (Image* face = callFace.get(); face && face->object().activeSelf()) {

@@ -19,11 +19,11 @@ namespace game {
 
 class Game1_Tablet : public engine::Behaviour {
  public:
-  static constexpr int KEYS = 9;          // keys in a group
-  static constexpr int MODES = 6;         // key sets
-  static constexpr int IMAGE_ROWS = 10;   // rows of the picture tables; 6 to 9 stay empty
+  static constexpr int KEYS = 9;         // keys in a group
+  static constexpr int MODES = 6;        // key sets
+  static constexpr int IMAGE_ROWS = 10;  // rows of the picture tables; 6 to 9 stay empty
   static constexpr int TOTAL_KEYS = 2 * KEYS;
-  static constexpr int MAX_DIGITS = 10;   // one more digit rings
+  static constexpr int MAX_DIGITS = 10;  // one more digit rings
   static constexpr float RING_TIME = 2.24f;
   static constexpr float TONE_TIME = 3.0f;
 

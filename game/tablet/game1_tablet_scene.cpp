@@ -21,9 +21,9 @@ using namespace engine;
 
 namespace {
 
-constexpr float kKey = 148;        // key side
-constexpr float kKeyStep = 164;    // key side plus the gap
-constexpr float kPadX = 535;       // centre of each pad, left and right
+constexpr float kKey = 148;      // key side
+constexpr float kKeyStep = 164;  // key side plus the gap
+constexpr float kPadX = 535;     // centre of each pad, left and right
 constexpr float kPadY = 20;
 constexpr glm::vec2 kBodySize{1600, 860};
 constexpr glm::vec2 kBodyPos{0, -90};
@@ -89,8 +89,8 @@ void buildCounting(SceneObject& display, Game1_Tablet& tablet) {
 void buildNotes(SceneObject& display, Game1_Tablet& tablet) {
   SceneObject& group = ui::node(display, "screenNotes", {0, -10}, {kDisplaySize.x, 380});
   for (int k = 0; k < Game1_Tablet::KEYS; ++k) {
-    Image& note = ui::image(group, "Note" + std::to_string(k + 1), "tablet/note",
-                            {0, -60 + 15 * static_cast<float>(k)}, {230, 230});
+    Image& note =
+        ui::image(group, "Note" + std::to_string(k + 1), "tablet/note", {0, -60 + 15 * static_cast<float>(k)}, {230, 230});
     note.setColor(hex(kNoteColors[static_cast<size_t>(k)]));
     note.preserveAspect = true;
   }
@@ -117,8 +117,7 @@ void buildPictureAndCall(SceneObject& display, Game1_Tablet& tablet) {
 }
 
 // A mode button: a white plate showing the two sets of its pair.
-void buildModeButton(SceneObject& menu, int index, const std::string& left, const std::string& right,
-                     Game1_Tablet& tablet) {
+void buildModeButton(SceneObject& menu, int index, const std::string& left, const std::string& right, Game1_Tablet& tablet) {
   const float x = (static_cast<float>(index) - 1) * 165;
   Ref<Game1_Tablet> controller(tablet);
   const int mode = 2 * index;
@@ -153,8 +152,8 @@ void arrangeForShape(SceneObject& body) {
              piano = part("Piano"), speaker = part("Speaker"), camera = part("Camera");
   Ref<SceneObject> self(body);
   ui::onShape(body, [=](bool tall, glm::vec2 canvasSize) {
-    if (!self || !padLeft.object || !padRight.object || !display.object || !menu.object || !piano.object ||
-        !speaker.object || !camera.object)
+    if (!self || !padLeft.object || !padRight.object || !display.object || !menu.object || !piano.object || !speaker.object ||
+        !camera.object)
       return;
     auto put = [](const Part& p, glm::vec2 at, float scale) {
       ui::place(*p.object, ui::kCentre, at, p.size);
@@ -173,10 +172,10 @@ void arrangeForShape(SceneObject& body) {
       put(speaker, {kPadX, -330}, 1.0f);
       return;
     }
-    constexpr float kTop = 210;     // the back button's band above the tablet
+    constexpr float kTop = 210;  // the back button's band above the tablet
     constexpr float kBottom = 24, kSide = 18;
-    constexpr float kEdge = 24;     // the tablet's rim, inside its picture
-    constexpr float kPadGap = 24;   // between the two pads
+    constexpr float kEdge = 24;    // the tablet's rim, inside its picture
+    constexpr float kPadGap = 24;  // between the two pads
     constexpr float kCameraBand = 70;
     constexpr float kMenuGap = 40;  // between the display and its mode buttons
     constexpr float kLeast = 24;    // the smallest band above and under the pads
@@ -214,8 +213,7 @@ void buildGame1Tablet(Scene& scene) {
 
   SceneObject& body = ui::node(canvas, "Tablet", kBodyPos, kBodySize);
   body.add<Image>(Resources::sprite("tablet/body"));
-  Image& camera = ui::image(body, "Camera", "tablet/camera", {0, kBodySize.y / 2 - kCameraFromTop},
-                            {kCameraSize, kCameraSize});
+  Image& camera = ui::image(body, "Camera", "tablet/camera", {0, kBodySize.y / 2 - kCameraFromTop}, {kCameraSize, kCameraSize});
   camera.raycastTarget = false;
   room::sounds({
       {tablet.touchSound, "ui/click"},

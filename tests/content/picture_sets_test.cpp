@@ -38,8 +38,7 @@ std::vector<Picture> expectedPictures() {
       }
     }
   }
-  for (int level = 1; level <= 9; ++level)
-    table.push_back({"game5_level" + std::to_string(level), 2400, 1350, false});
+  for (int level = 1; level <= 9; ++level) table.push_back({"game5_level" + std::to_string(level), 2400, 1350, false});
   return table;
 }
 

@@ -167,10 +167,10 @@ TEST(AnimatorTest, AClipOnADestroyedObjectStopsQuietlyAndADestroyedChildIsSkippe
 
 TEST(AnimatorTest, MissingStatesChildrenAndPropertiesCostOneLineEach) {
   Fixture f([](Animator& a) {
-    a.addState(makeClip({.name = "Bad",
-                         .length = 0.5f,
-                         .tracks = {{"Nobody", AnimProperty::Scale, {{0.0f, glm::vec3(1)}}},
-                                    {"Body", AnimProperty::Fill, {{0.0f, 0.5f}}}}}));
+    a.addState(makeClip(
+        {.name = "Bad",
+         .length = 0.5f,
+         .tracks = {{"Nobody", AnimProperty::Scale, {{0.0f, glm::vec3(1)}}}, {"Body", AnimProperty::Fill, {{0.0f, 0.5f}}}}}));
   });
   Log::clearCaptured();
   f.anim->play("Bad");
@@ -192,13 +192,13 @@ TEST(AnimatorTest, ColourAlphaFillAndSpriteTracksDriveTheirComponents) {
     o.add<RectTransform>();
     o.add<Image>().setFilled(FillMethod::Horizontal);
     o.createChild("Star").add<SpriteRenderer>();
-    o.add<Animator>().addState(makeClip(
-        {.name = "Glow",
-         .length = 1.0f,
-         .tracks = {{"", AnimProperty::Fill, {{0.0f, 0.0f, Ease::CubicIn}, {1.0f, 1.0f}}},
-                    {"", AnimProperty::Alpha, {{0.0f, 1.0f}, {1.0f, 0.0f}}},
-                    {"Star", AnimProperty::Color, {{0.0f, glm::vec4(1, 0, 0, 1)}, {1.0f, glm::vec4(0, 0, 1, 1)}}},
-                    {"Star", AnimProperty::Rotation, {{0.0f, glm::vec3(0)}, {1.0f, glm::vec3(0, 0, 90)}}}}}));
+    o.add<Animator>().addState(
+        makeClip({.name = "Glow",
+                  .length = 1.0f,
+                  .tracks = {{"", AnimProperty::Fill, {{0.0f, 0.0f, Ease::CubicIn}, {1.0f, 1.0f}}},
+                             {"", AnimProperty::Alpha, {{0.0f, 1.0f}, {1.0f, 0.0f}}},
+                             {"Star", AnimProperty::Color, {{0.0f, glm::vec4(1, 0, 0, 1)}, {1.0f, glm::vec4(0, 0, 1, 1)}}},
+                             {"Star", AnimProperty::Rotation, {{0.0f, glm::vec3(0)}, {1.0f, glm::vec3(0, 0, 90)}}}}}));
   });
   SceneObject* sign = t.find("/Sign");
   sign->get<Animator>()->play("Glow");

@@ -206,7 +206,7 @@ TEST(RaiseChannelTest, ASecondStartReachesOnlyAWindowListeningInTheFolder) {
     EXPECT_FALSE(window.asked());
     EXPECT_TRUE(RaiseChannel::ask(dir.path));
     EXPECT_TRUE(RaiseChannel::ask(dir.path));
-    EXPECT_TRUE(window.asked());   // once for both
+    EXPECT_TRUE(window.asked());  // once for both
     EXPECT_FALSE(window.asked());
   }
   EXPECT_FALSE(RaiseChannel::ask(dir.path));  // the window is gone; its FIFO stays

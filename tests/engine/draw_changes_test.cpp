@@ -106,7 +106,8 @@ TEST(DrawListTest, InOneCallOfShadedTrianglesOnlyTheTrianglesThatChangedAreRedra
     DrawCommand& c = list.add(DrawCommand::Kind::ShadedTriangles, nullptr, glm::vec4(1.0f));
     for (glm::vec2 at : {glm::vec2(20, 20), middle, glm::vec2(360, 260)}) {
       const glm::vec4 colour = at == middle ? middleColour : glm::vec4(1, 0, 0, 1);
-      for (glm::vec2 corner : {glm::vec2(0, 0), glm::vec2(20, 0), glm::vec2(0, 20)}) c.shadedVertices.push_back({at + corner, {0, 0}, colour});
+      for (glm::vec2 corner : {glm::vec2(0, 0), glm::vec2(20, 0), glm::vec2(0, 20)})
+        c.shadedVertices.push_back({at + corner, {0, 0}, colour});
     }
     c.computeBounds(kW, kH);
     return list;
@@ -131,7 +132,8 @@ TEST(DrawListTest, AMovingGroupOfTrianglesResortedAmongStillOnesRedrawsOnlyItsOw
   // middle drum turns: its triangles move, one of them turns out of sight,
   // and they land elsewhere in the sorted call.
   auto triangle = [](std::vector<ShadedVertex>& out, glm::vec2 at, float w) {
-    for (glm::vec2 corner : {glm::vec2(0, 0), glm::vec2(w, 0), glm::vec2(0, 40)}) out.push_back({at + corner, {0, 0}, {1, 1, 1, 1}});
+    for (glm::vec2 corner : {glm::vec2(0, 0), glm::vec2(w, 0), glm::vec2(0, 40)})
+      out.push_back({at + corner, {0, 0}, {1, 1, 1, 1}});
   };
   auto frame = [&](float turn, bool middleFirst) {
     DrawList list;

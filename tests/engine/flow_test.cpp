@@ -37,8 +37,9 @@ struct Runner : Behaviour {
   // Slide, then speak, then open the next card: in order, in one place.
   float x = 0;
   Sequence present() {
-    co_await tweens().start("Slide", 0.0f, 100.0f, 0.5f, Ease::CubicOut, [this](float v) { x = v; },
-                            [this] { steps.push_back("slide ended"); }, this);
+    co_await tweens().start(
+        "Slide", 0.0f, 100.0f, 0.5f, Ease::CubicOut, [this](float v) { x = v; }, [this] { steps.push_back("slide ended"); },
+        this);
     steps.push_back("speak at " + std::to_string(static_cast<int>(x)) + " in frame " + std::to_string(Time::frameCount()));
     co_await seconds(0.25f);
     steps.push_back("next card");
@@ -155,7 +156,8 @@ TEST(TweenTest, EasesFromStartToEndAndCallsTheEndOnce) {
   t.loadBuilt("Tw", [](Scene& s) { s.create("P"); });
   std::vector<float> values;
   int ends = 0;
-  tweens().start("move", 0.0f, 10.0f, 0.5f, Ease::CubicIn, [&](float v) { values.push_back(v); }, [&] { ++ends; });
+  tweens().start(
+      "move", 0.0f, 10.0f, 0.5f, Ease::CubicIn, [&](float v) { values.push_back(v); }, [&] { ++ends; });
   t.frames(40);
   ASSERT_EQ(values.size(), 30u);
   EXPECT_NEAR(values[14], 10.0f * std::pow(15.0f / 30.0f, 3.0f), 1e-3);
@@ -181,13 +183,15 @@ TEST(TweenTest, ANewTweenUnderARunningKeyStopsItWhereItStandsWithoutItsEnd) {
   t.loadBuilt("Tw", [](Scene& s) { s.create("P"); });
   glm::vec3 at{0};
   bool firstEnded = false, secondEnded = false;
-  tweens().start("MoveInit", glm::vec3(0), glm::vec3(100, 0, 0), 1.0f, Ease::Linear, [&](glm::vec3 v) { at = v; },
-                 [&] { firstEnded = true; });
+  tweens().start(
+      "MoveInit", glm::vec3(0), glm::vec3(100, 0, 0), 1.0f, Ease::Linear, [&](glm::vec3 v) { at = v; },
+      [&] { firstEnded = true; });
   t.frames(30);
   EXPECT_NEAR(at.x, 50.0f, 1e-3);
   const glm::vec3 stoppedAt = at;
-  tweens().start("MoveInit", stoppedAt, glm::vec3(stoppedAt.x, 80, 0), 0.5f, Ease::Linear, [&](glm::vec3 v) { at = v; },
-                 [&] { secondEnded = true; });
+  tweens().start(
+      "MoveInit", stoppedAt, glm::vec3(stoppedAt.x, 80, 0), 0.5f, Ease::Linear, [&](glm::vec3 v) { at = v; },
+      [&] { secondEnded = true; });
   t.frames(60);
   EXPECT_FALSE(firstEnded);
   EXPECT_TRUE(secondEnded);
@@ -200,7 +204,8 @@ TEST(TweenTest, CallbacksNeverRunForADestroyedOwner) {
   t.loadBuilt("Tw", [](Scene& s) { s.create("Piece"); });
   SceneObject* piece = t.find("/Piece");
   int steps = 0, ends = 0;
-  tweens().start("RotateErrorPiece", 0.0f, -7.0f, 0.1f, Ease::Linear, [&](float) { ++steps; }, [&] { ++ends; }, piece);
+  tweens().start(
+      "RotateErrorPiece", 0.0f, -7.0f, 0.1f, Ease::Linear, [&](float) { ++steps; }, [&] { ++ends; }, piece);
   t.frames(2);
   destroy(piece);
   t.frames(1);  // the object lives to the end of this frame, and steps in it
@@ -216,9 +221,12 @@ TEST(TweenTest, AnEndCallbackMayStartTheNextTweenUnderTheSameKey) {
   t.loadBuilt("Tw", [](Scene& s) { s.create("P"); });
   int legs = 0;
   std::function<void()> next = [&] {
-    if (++legs < 5) tweens().start("wobble", 0.0f, 1.0f, 0.2f, Ease::Linear, [](float) {}, next);
+    if (++legs < 5)
+      tweens().start(
+          "wobble", 0.0f, 1.0f, 0.2f, Ease::Linear, [](float) {}, next);
   };
-  tweens().start("wobble", 0.0f, 1.0f, 0.1f, Ease::Linear, [](float) {}, next);
+  tweens().start(
+      "wobble", 0.0f, 1.0f, 0.1f, Ease::Linear, [](float) {}, next);
   t.frames(60);
   EXPECT_EQ(legs, 5);
 }

@@ -71,9 +71,15 @@ TEST(FocusTest, ShowsOnTheFirstKeyOnlyAndMovesByArrowsAndTabInReadingOrder) {
     const char* key;
     const char* to;
   };
-  for (const Step& s : std::vector<Step>{{"Right", "B"}, {"Right", "C"}, {"Right", "C"},  // nothing further right
-                                         {"Down", "F"},  {"Left", "E"},  {"Up", "B"},
-                                         {"Tab", "C"},   {"Tab", "D"},   {"Tab", "E"}}) {
+  for (const Step& s : std::vector<Step>{{"Right", "B"},
+                                         {"Right", "C"},
+                                         {"Right", "C"},  // nothing further right
+                                         {"Down", "F"},
+                                         {"Left", "E"},
+                                         {"Up", "B"},
+                                         {"Tab", "C"},
+                                         {"Tab", "D"},
+                                         {"Tab", "E"}}) {
     press(g.t, s.key);
     EXPECT_EQ(focusedName(), s.to) << s.key;
   }
@@ -227,8 +233,8 @@ TEST(FocusTest, OneSwitchLeavesAScreenForGrownUpsToOrdinaryTouches) {
 TEST(FocusTest, TheSwitchStepIsKeptBetweenOneAndFourSeconds) {
   TestApp t;
   EXPECT_FLOAT_EQ(FocusNavigator::switchInterval(), 1.5f);  // unset
-  for (const auto& [ms, seconds] : std::vector<std::pair<int, float>>{
-           {1000, 1.0f}, {2500, 2.5f}, {4000, 4.0f}, {200, 1.0f}, {-5, 1.0f}, {90000, 4.0f}}) {
+  for (const auto& [ms, seconds] :
+       std::vector<std::pair<int, float>>{{1000, 1.0f}, {2500, 2.5f}, {4000, 4.0f}, {200, 1.0f}, {-5, 1.0f}, {90000, 4.0f}}) {
     Prefs::setInt(FocusNavigator::kSwitchIntervalPref, ms);
     EXPECT_FLOAT_EQ(FocusNavigator::switchInterval(), seconds) << ms;
   }
@@ -292,7 +298,7 @@ TEST(FocusTest, WithOneSwitchASteeredThingsFingerSweepsBySelfUntilTheNextPress) 
   t.seconds(0.5);
   const float later = Input::touches().at(0).position.x;
   EXPECT_GT(later, startX + 50.0f);  // rightwards first
-  t.seconds(2.0);                     // past the right edge's margin: back again
+  t.seconds(2.0);                    // past the right edge's margin: back again
   EXPECT_LT(Input::touches().at(0).position.x, 1280.0f * 0.95f);
   EXPECT_EQ(focusedName(), "Paddle");  // the ring waits while the finger is down
   press(t, "Space");

@@ -65,10 +65,28 @@ TEST(TouchTest, Fire1IsReleasedByTheMouseAnyLiftedFingerOrTheSpaceKeyButNotACanc
     bool released;
   };
   const std::vector<Step> steps = {
-      {[] { Input::touchDown(0, {10, 10}); }, [] { Input::touchUp(0, {10, 10}); }, true},
-      {[] { Input::touchDown(2, {10, 10}); }, [] { Input::touchUp(2, {10, 10}); }, true},
+      {[] {
+         Input::touchDown(0, {10, 10});
+       },
+       [] {
+         Input::touchUp(0, {10, 10});
+       },
+       true},
+      {[] {
+         Input::touchDown(2, {10, 10});
+       },
+       [] {
+         Input::touchUp(2, {10, 10});
+       },
+       true},
       {[] { Input::keyPress("Space"); }, [] { Input::keyRelease("Space"); }, true},
-      {[] { Input::touchDown(1, {10, 10}); }, [] { Input::touchCancel(1, {10, 10}); }, false},
+      {[] {
+         Input::touchDown(1, {10, 10});
+       },
+       [] {
+         Input::touchCancel(1, {10, 10});
+       },
+       false},
   };
   for (size_t i = 0; i < steps.size(); ++i) {
     steps[i].press();
@@ -272,18 +290,26 @@ TEST(InputFieldTest, TypesPrintableCharactersUpToTheLimit) {
   t.click("/Canvas/Field");
   EXPECT_TRUE(field->focused());
   EXPECT_TRUE(t.platform().textInput);
-  Input::typeText("Jo\xC3\xA3" "o\x07!");  // "João", a bell, "!"
+  Input::typeText(
+      "Jo\xC3\xA3"
+      "o\x07!");  // "João", a bell, "!"
   t.frames(1);
-  EXPECT_EQ(field->text(), "Jo\xC3\xA3" "o!");
+  EXPECT_EQ(field->text(),
+            "Jo\xC3\xA3"
+            "o!");
   Input::typeText("abcdef");
   t.frames(1);
-  EXPECT_EQ(field->text(), "Jo\xC3\xA3" "o!a");
+  EXPECT_EQ(field->text(),
+            "Jo\xC3\xA3"
+            "o!a");
   Input::keyPress("Backspace");
   t.frames(1);
   Input::keyRelease("Backspace");
   Input::keyPress("Backspace");
   t.frames(2);  // a key goes up and down again on separate frames
-  EXPECT_EQ(field->text(), "Jo\xC3\xA3" "o");
+  EXPECT_EQ(field->text(),
+            "Jo\xC3\xA3"
+            "o");
   Input::keyPress("Return");
   t.frames(1);
   EXPECT_FALSE(field->focused());

@@ -23,12 +23,12 @@ TEST(LocaleTest, TheEnvironmentIsReadInGettextsOrderWithTheRegionKept) {
       {{{"LANG", "en_US.UTF-8"}, {"LANGUAGE", "es_ES:en"}}, {"es", "ES"}},
       {{{"LANG", "pt_BR.UTF-8"}}, {"pt", "BR"}},
       {{{"LANG", "pt_BR"}, {"LANGUAGE", "pt_BR:pt:en"}}, {"pt", "BR"}},
-      {{{"LANGUAGE", "fr:es"}, {"LANG", "fr_FR.UTF-8"}}, {"es", ""}},       // the first spoken of the list
-      {{{"LANGUAGE", "fr:de"}, {"LANG", "fr_FR.UTF-8"}}, {"fr", ""}},       // none spoken: the first
+      {{{"LANGUAGE", "fr:es"}, {"LANG", "fr_FR.UTF-8"}}, {"es", ""}},               // the first spoken of the list
+      {{{"LANGUAGE", "fr:de"}, {"LANG", "fr_FR.UTF-8"}}, {"fr", ""}},               // none spoken: the first
       {{{"LANGUAGE", ""}, {"LC_ALL", ""}, {"LANG", "es_AR.UTF-8"}}, {"es", "AR"}},  // empty is unset
-      {{{"LANGUAGE", "es"}, {"LC_ALL", "C"}}, {"en", ""}},                  // C: no translation at all
+      {{{"LANGUAGE", "es"}, {"LC_ALL", "C"}}, {"en", ""}},                          // C: no translation at all
       {{{"LANGUAGE", "es"}, {"LANG", "POSIX"}}, {"en", ""}},
-      {{{"LANGUAGE", "es"}, {"LANG", "C.UTF-8"}}, {"es", ""}},              // C.UTF-8 is a locale like another
+      {{{"LANGUAGE", "es"}, {"LANG", "C.UTF-8"}}, {"es", ""}},  // C.UTF-8 is a locale like another
       {{{"LANG", "ca_ES.UTF-8@valencia"}}, {"ca", "ES"}},
       {{{"LANGUAGE", ":pt_BR:"}}, {"pt", "BR"}},
   };

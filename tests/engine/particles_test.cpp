@@ -28,8 +28,8 @@ ParticleSystem& emitterScene(TestApp& t) {
 // The drawn frame's pixels.
 std::string picture(App& app) {
   app.draw();
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, app.renderer()->width(), app.renderer()->height(), 32,
-                                                  SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* s =
+      SDL_CreateRGBSurfaceWithFormat(0, app.renderer()->width(), app.renderer()->height(), 32, SDL_PIXELFORMAT_RGBA32);
   SDL_RenderReadPixels(app.renderer()->sdl(), nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch);
   std::string bytes(static_cast<const char*>(s->pixels), static_cast<size_t>(s->pitch * s->h));
   SDL_FreeSurface(s);

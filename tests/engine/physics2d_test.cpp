@@ -119,10 +119,10 @@ TEST(Physics2DTest, AContactReachesEachSideOnceAfterTheStepAndACallbackMaySwitch
   EXPECT_EQ(floor.collisions, 1);
   EXPECT_EQ(ball.lastOther.get(), f.t.find("/World/Floor"));
   EXPECT_EQ(floor.lastOther.get(), f.t.find("/World/Ball"));
-  EXPECT_NEAR(ball.lastPoint.y, 0.5f, 0.05f);       // on the floor's top
-  EXPECT_NEAR(ball.lastNormal.y, 1.0f, 1e-3f);      // from the floor towards the ball
+  EXPECT_NEAR(ball.lastPoint.y, 0.5f, 0.05f);   // on the floor's top
+  EXPECT_NEAR(ball.lastNormal.y, 1.0f, 1e-3f);  // from the floor towards the ball
   EXPECT_NEAR(floor.lastNormal.y, -1.0f, 1e-3f);
-  EXPECT_FALSE(rb.inWorld());                        // switched off in its own callback
+  EXPECT_FALSE(rb.inWorld());  // switched off in its own callback
   // Back on, it is a body again where its object stands.
   f.t.find("/World/Ball")->setActive(true);
   EXPECT_TRUE(rb.inWorld());
@@ -242,10 +242,10 @@ TEST(Physics2DTest, NonFiniteValuesAndMissingPartsAreLoggedAndChangeNothing) {
   EXPECT_NEAR(joint.target().x, 10.0f, 1e-3f);
   f.steps(1);
   EXPECT_NEAR(rb.velocity().x, 30.0f, 1e-3f);
-  for (const char* what : {"velocity is not a finite number", "force is not a finite number",
-                           "position is not a finite number", "target is not a finite number",
-                           "radius must be positive and finite", "linear damping is not a finite number",
-                           "mass must be positive; -1 ignored", "collider friction is not a finite number"})
+  for (const char* what :
+       {"velocity is not a finite number", "force is not a finite number", "position is not a finite number",
+        "target is not a finite number", "radius must be positive and finite", "linear damping is not a finite number",
+        "mass must be positive; -1 ignored", "collider friction is not a finite number"})
     EXPECT_TRUE(Log::claim(what)) << what;
 
   // A body under no world, a joint with no body: one line each, nothing else.

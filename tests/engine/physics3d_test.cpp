@@ -214,8 +214,7 @@ TEST(Physics3DTest, AHingeTurnsByItsMotorWithinItsLimitsAndItsSpringBringsItBack
   step(25);  // half a second
   EXPECT_NEAR(hinge.velocity(), 90.0f, 3.0f);
   EXPECT_NEAR(hinge.angle(), 45.0f, 4.0f);
-  EXPECT_NEAR(tr.localAngle({0, 1, 0}), hinge.angle(), 0.5f)
-      << "a positive angle is a right-handed turn about the axis";
+  EXPECT_NEAR(tr.localAngle({0, 1, 0}), hinge.angle(), 0.5f) << "a positive angle is a right-handed turn about the axis";
 
   hinge.useLimits = true;
   hinge.limits = {-10.0f, 30.0f};
@@ -266,8 +265,7 @@ TEST(Physics3DTest, GravityIsTheWorldsAndValuesThatAreNotFiniteNeverReachBullet)
   EXPECT_TRUE(Log::claim("HingeJoint3D on \"/LoneHinge\": it has no connected body"));
   step();
   int hingeLines = 0;
-  for (const LogLine& l : Log::captured())
-    hingeLines += l.text.find("HingeJoint3D on \"/LoneHinge\"") != std::string::npos;
+  for (const LogLine& l : Log::captured()) hingeLines += l.text.find("HingeJoint3D on \"/LoneHinge\"") != std::string::npos;
   EXPECT_EQ(hingeLines, 1) << "one line, not one a step";
 
   RigidBody3D& b = body(t, "/Ball");
@@ -333,9 +331,18 @@ TEST(Physics3DTest, AWorldAtRestSleepsUntilSomethingStirsIt) {
     std::function<void()> stir;
   };
   const Stir stirs[] = {
-      {"a velocity", [&] { b.setVelocity({1, 0, 0}); }},
-      {"a force", [&] { b.addForce({50, 0, 0}, ForceMode3D::Force); }},
-      {"gravity", [&] { world.setGravity({3, -9.81f, 0}); }},
+      {"a velocity",
+       [&] {
+         b.setVelocity({1, 0, 0});
+       }},
+      {"a force",
+       [&] {
+         b.addForce({50, 0, 0}, ForceMode3D::Force);
+       }},
+      {"gravity",
+       [&] {
+         world.setGravity({3, -9.81f, 0});
+       }},
       {"the floor tilted by hand",
        [&] { t.find("/Floor")->transform().setLocalRotation(glm::angleAxis(glm::radians(20.0f), glm::vec3(0, 0, 1))); }},
   };
@@ -439,7 +446,10 @@ TEST(Physics3DTest, EverySettingChangedOnABodyInTheWorldTakesEffect) {
   };
   auto floor = [](Scene& s) { box(s, "Floor", {0, -0.5f, 0}, {40, 1, 40}); };
   const Case cases[] = {
-      {"gravityScale", [](Scene& s) { ball(s, "Body", {0, 50, 0}, 0.25f, true); },
+      {"gravityScale",
+       [](Scene& s) {
+         ball(s, "Body", {0, 50, 0}, 0.25f, true);
+       },
        [](TestApp& t, RigidBody3D& b) {
          b.setGravityScale(0.0f);
          const float vy = b.velocity().y;
@@ -449,21 +459,30 @@ TEST(Physics3DTest, EverySettingChangedOnABodyInTheWorldTakesEffect) {
          t.seconds(0.5);
          EXPECT_NEAR(b.velocity().y, vy - 9.81f, 0.3f) << "falls twice as fast at 2";
        }},
-      {"linearDamping", [](Scene& s) { ball(s, "Body", {0, 0, 0}); },
+      {"linearDamping",
+       [](Scene& s) {
+         ball(s, "Body", {0, 0, 0});
+       },
        [](TestApp& t, RigidBody3D& b) {
          b.setVelocity({2, 0, 0});
          b.setLinearDamping(1.0f);
          t.seconds(1);
          EXPECT_NEAR(b.velocity().x, 2.0f * std::exp(-1.0f), 0.03f);
        }},
-      {"angularDamping", [](Scene& s) { ball(s, "Body", {0, 0, 0}); },
+      {"angularDamping",
+       [](Scene& s) {
+         ball(s, "Body", {0, 0, 0});
+       },
        [](TestApp& t, RigidBody3D& b) {
          b.setAngularVelocity({0, 4, 0});
          b.setAngularDamping(1.0f);
          t.seconds(1);
          EXPECT_NEAR(b.angularVelocity().y, 4.0f * std::exp(-1.0f), 0.06f);
        }},
-      {"mass", [](Scene& s) { ball(s, "Body", {0, 0, 0}); },
+      {"mass",
+       [](Scene& s) {
+         ball(s, "Body", {0, 0, 0});
+       },
        [](TestApp&, RigidBody3D& b) {
          b.setMass(4.0f);
          b.addForce({8, 0, 0}, ForceMode3D::Impulse);

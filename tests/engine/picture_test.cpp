@@ -42,13 +42,17 @@ std::vector<uint8_t> fileBytes(const fs::path& file) {
 // A picture of noise, so that its PNG is big enough to be caught mid-write.
 std::vector<uint8_t> noisePng(int w, int h) {
   std::mt19937 rng(7);
-  return paintedTexture("noise", w, h, [&](int, int) {
-           return SDL_Color{static_cast<uint8_t>(rng()), static_cast<uint8_t>(rng()), static_cast<uint8_t>(rng()), 255};
-         })->encodePng();
+  return paintedTexture(
+             "noise", w, h,
+             [&](int, int) {
+               return SDL_Color{static_cast<uint8_t>(rng()), static_cast<uint8_t>(rng()), static_cast<uint8_t>(rng()), 255};
+             })
+      ->encodePng();
 }
 
 void writeBytes(const fs::path& file, const std::vector<uint8_t>& bytes) {
-  std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(file, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 std::vector<std::string> namesIn(const fs::path& folder) {
@@ -108,9 +112,7 @@ TEST(PictureTest, AChangedAreaKeepsTrackOfWhetherThePictureIsOpaque) {
 
 TEST(PictureTest, PngBytesDecodeToTheSamePixelsWithAlphaOnlyWhenNeeded) {
   TestApp t;
-  auto colourAt = [](int x, int y) {
-    return SDL_Color{static_cast<Uint8>(x * 20), static_cast<Uint8>(y * 30), 77, 255};
-  };
+  auto colourAt = [](int x, int y) { return SDL_Color{static_cast<Uint8>(x * 20), static_cast<Uint8>(y * 30), 77, 255}; };
   TexturePtr opaque = paintedTexture("o", 12, 7, colourAt);
   const std::vector<uint8_t> png = opaque->encodePng();
   ASSERT_GT(png.size(), 8u);
@@ -212,14 +214,14 @@ TEST(GalleryTest, PicturesLeftHalfSavedAreFinishedOrRemovedAtTheNextStart) {
   const fs::path gallery = dir.path / "gallery";
   fs::create_directories(gallery);
   const std::vector<uint8_t> png = noisePng(64, 48);
-  writeBytes(gallery / "picture_a.png.part", png);                                        // whole: finished
-  writeBytes(gallery / "picture_b.png", png);                                             // a saved one...
-  writeBytes(gallery / "picture_b.png.part", png);                                        // ...and one of the same second
+  writeBytes(gallery / "picture_a.png.part", png);  // whole: finished
+  writeBytes(gallery / "picture_b.png", png);       // a saved one...
+  writeBytes(gallery / "picture_b.png.part", png);  // ...and one of the same second
   writeBytes(gallery / "picture_c.png.part", {png.begin(), png.begin() + static_cast<long>(png.size() / 2)});  // torn
-  writeBytes(gallery / "picture_d.png.part", {png.begin(), png.end() - 12});              // pixels, but no end
-  writeBytes(gallery / "picture_e.png.part", {});                                         // nothing written yet
-  writeBytes(gallery / "notes.txt.part", {1, 2});                                         // not ours: left alone
-  writeBytes(gallery / "picture_f.png.part", {png.begin(), png.begin() + 100});           // another program is writing it
+  writeBytes(gallery / "picture_d.png.part", {png.begin(), png.end() - 12});     // pixels, but no end
+  writeBytes(gallery / "picture_e.png.part", {});                                // nothing written yet
+  writeBytes(gallery / "notes.txt.part", {1, 2});                                // not ours: left alone
+  writeBytes(gallery / "picture_f.png.part", {png.begin(), png.begin() + 100});  // another program is writing it
   const int writing = ::open((gallery / "picture_f.png.part").c_str(), O_WRONLY | O_CLOEXEC);
   ASSERT_EQ(::flock(writing, LOCK_EX), 0);
 
@@ -227,7 +229,7 @@ TEST(GalleryTest, PicturesLeftHalfSavedAreFinishedOrRemovedAtTheNextStart) {
   o.prefsDir = dir.path;  // a headless app's gallery is the folder's "gallery"
   TestApp t(o);
   EXPECT_EQ(namesIn(gallery), (std::vector<std::string>{"notes.txt.part", "picture_a.png", "picture_b.png", "picture_b_2.png",
-                                                         "picture_f.png.part"}));
+                                                        "picture_f.png.part"}));
   ::close(writing);
   EXPECT_EQ(fileBytes(gallery / "picture_b_2.png"), png);
   EXPECT_EQ(t.platform().announced, (std::vector<fs::path>{gallery / "picture_a.png", gallery / "picture_b_2.png"}));

@@ -84,8 +84,8 @@ SDL_Surface* reference(const std::vector<uint8_t>& file) {
 bool samePixels(const SDL_Surface* a, const SDL_Surface* b) {
   if (!a || !b || a->w != b->w || a->h != b->h) return false;
   for (int y = 0; y < a->h; ++y) {
-    if (std::memcmp(static_cast<const uint8_t*>(a->pixels) + y * a->pitch,
-                    static_cast<const uint8_t*>(b->pixels) + y * b->pitch, static_cast<size_t>(a->w) * 4) != 0) {
+    if (std::memcmp(static_cast<const uint8_t*>(a->pixels) + y * a->pitch, static_cast<const uint8_t*>(b->pixels) + y * b->pitch,
+                    static_cast<size_t>(a->w) * 4) != 0) {
       return false;
     }
   }
@@ -126,7 +126,8 @@ TEST(PngReaderTest, OtherFormsAreLeftToSdlImageAndDamageIsNamed) {
   const Damage damages[] = {
       // The end chunk and the last two bytes of the last image data chunk gone.
       {"cut short", [](std::vector<uint8_t>& f) { f.resize(f.size() - 14); }, "runs past the end"},
-      {"a filter that does not exist", [](std::vector<uint8_t>& f) {
+      {"a filter that does not exist",
+       [](std::vector<uint8_t>& f) {
          // Image data whose first row says filter 9.
          std::vector<uint8_t> rows(1 + 4 * 2, 0);
          rows[0] = 9;
@@ -137,8 +138,10 @@ TEST(PngReaderTest, OtherFormsAreLeftToSdlImageAndDamageIsNamed) {
          f.resize(33);
          chunk(f, "IDAT", packed);
          chunk(f, "IEND", {});
-       }, "unknown filter"},
-      {"too little image data", [](std::vector<uint8_t>& f) {
+       },
+       "unknown filter"},
+      {"too little image data",
+       [](std::vector<uint8_t>& f) {
          std::vector<uint8_t> rows(3, 0);
          uLongf size = compressBound(3);
          std::vector<uint8_t> packed(size);
@@ -147,11 +150,14 @@ TEST(PngReaderTest, OtherFormsAreLeftToSdlImageAndDamageIsNamed) {
          f.resize(33);
          chunk(f, "IDAT", packed);
          chunk(f, "IEND", {});
-       }, "damaged or of the wrong length"},
-      {"no image data", [](std::vector<uint8_t>& f) {
+       },
+       "damaged or of the wrong length"},
+      {"no image data",
+       [](std::vector<uint8_t>& f) {
          f.resize(33);
          chunk(f, "IEND", {});
-       }, "no image data"},
+       },
+       "no image data"},
   };
   for (const Damage& d : damages) {
     SCOPED_TRACE(d.what);

@@ -117,8 +117,8 @@ void expectClear(const SceneObject& o, const std::string& where) {
     const bool offScreen = r.max().x <= 0 || r.x >= w || r.max().y <= 0 || r.y >= h;
     if (r.width > 0 && r.height > 0 && !(offScreen && button && !button->interactable())) {
       constexpr float kSlack = 0.5f;
-      const std::string at = ": control " + o.path() + " at (" + std::to_string(r.x) + ", " + std::to_string(r.y) +
-                             ") " + std::to_string(r.width) + "x" + std::to_string(r.height) + " reaches into the ";
+      const std::string at = ": control " + o.path() + " at (" + std::to_string(r.x) + ", " + std::to_string(r.y) + ") " +
+                             std::to_string(r.width) + "x" + std::to_string(r.height) + " reaches into the ";
       if (hi.x <= 0) {
         EXPECT_GE(r.x, in.left - kSlack) << where << at << "left strip";
       }

@@ -61,20 +61,20 @@ ScriptRun run(const std::string& script) {
 }  // namespace
 
 TEST(ScriptTest, DrivesLooksAndChecks) {
-  const ScriptRun r = run(
-      "# a comment line\n"
-      "size 1920 1080\n"
-      "seed 4\n"
-      "click /Canvas/Button   # clicks the middle of the button\n"
-      "tap 960 540\n"
-      "expect text /Canvas/Label \"clicked 2\"\n"
-      "expect pref CLICKS 2\n"
-      "expect nopref OTHER\n"
-      "expect active /Canvas/Button\n"
-      "expect inactive /Canvas/Hidden\n"
-      "expect children /Canvas 3\n"
-      "expect scene ScriptFixture\n"
-      "dump /Canvas/Label\n");
+  const ScriptRun r =
+      run("# a comment line\n"
+          "size 1920 1080\n"
+          "seed 4\n"
+          "click /Canvas/Button   # clicks the middle of the button\n"
+          "tap 960 540\n"
+          "expect text /Canvas/Label \"clicked 2\"\n"
+          "expect pref CLICKS 2\n"
+          "expect nopref OTHER\n"
+          "expect active /Canvas/Button\n"
+          "expect inactive /Canvas/Hidden\n"
+          "expect children /Canvas 3\n"
+          "expect scene ScriptFixture\n"
+          "dump /Canvas/Label\n");
   EXPECT_EQ(r.code, 0) << r.out;
   EXPECT_NE(r.out.find("\"text\":\"clicked 2\""), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("\"components\":[\"RectTransform\",\"Text\"]"), std::string::npos) << r.out;
@@ -82,7 +82,8 @@ TEST(ScriptTest, DrivesLooksAndChecks) {
 }
 
 TEST(ScriptTest, AFailedExpectationNamesItsLineAndExitsOne) {
-  const ScriptRun r = run("click /Canvas/Button\nexpect text /Canvas/Label \"zero\"\nexpect scene Elsewhere\nclick /Canvas/Hidden\n");
+  const ScriptRun r =
+      run("click /Canvas/Button\nexpect text /Canvas/Label \"zero\"\nexpect scene Elsewhere\nclick /Canvas/Hidden\n");
   EXPECT_EQ(r.code, 1);
   EXPECT_NE(r.out.find("FAIL line 2: expected text \"zero\" at /Canvas/Label, found \"clicked 1\""), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("FAIL line 3: expected scene Elsewhere, found scene ScriptFixture"), std::string::npos) << r.out;
@@ -94,12 +95,12 @@ TEST(ScriptTest, MalformedLinesExitTwoNamingTheLineAndTheProblem) {
   struct Case {
     std::string script, message;
   };
-  for (const Case& c : {Case{"wait 1\nfrobnicate\n", "line 2: unknown command \"frobnicate\""},
-                        Case{"tap 10\n", "line 1: tap takes 2 arguments, got 1"},
-                        Case{"wait soon\n", "line 1: \"soon\" is not a number"},
-                        Case{"expect text /Canvas/Label \"open\n", "line 1: a quote is not closed"},
-                        Case{"expect colour /Canvas red\n", "line 1: unknown expectation \"colour\""},
-                        Case{"wait 1\nsize 800 600\n", "line 2: size must come before"}}) {
+  for (const Case& c :
+       {Case{"wait 1\nfrobnicate\n", "line 2: unknown command \"frobnicate\""},
+        Case{"tap 10\n", "line 1: tap takes 2 arguments, got 1"}, Case{"wait soon\n", "line 1: \"soon\" is not a number"},
+        Case{"expect text /Canvas/Label \"open\n", "line 1: a quote is not closed"},
+        Case{"expect colour /Canvas red\n", "line 1: unknown expectation \"colour\""},
+        Case{"wait 1\nsize 800 600\n", "line 2: size must come before"}}) {
     const ScriptRun r = run(c.script);
     EXPECT_EQ(r.code, 2) << c.script;
     EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
@@ -145,39 +146,41 @@ TEST(ScriptTest, DumpsTurnAndSizeTheSceneTopAndFailsOnAMissingObject) {
 }
 
 TEST(ScriptTest, NearAndPixelCheckPlacesAndTheDrawnScreen) {
-  const ScriptRun r = run(
-      "size 1920 1080\n"
-      "expect near /Canvas/Button 960 540 0.5\n"
-      "expect near /Canvas/Button 955 545 10\n"
-      "expect pixel 360 540 ff0000 8\n"      // the red square's centre
-      "expect pixel 360 1000 000000 8\n"     // nothing drawn there
-      "expect near /Canvas/Button 900 540 10\n"
-      "expect near /Canvas/Nope 0 0 10\n"
-      "expect pixel 360 540 00ff00 8\n"
-      "expect pixel 1920 5 ffffff 0\n");
+  const ScriptRun r =
+      run("size 1920 1080\n"
+          "expect near /Canvas/Button 960 540 0.5\n"
+          "expect near /Canvas/Button 955 545 10\n"
+          "expect pixel 360 540 ff0000 8\n"   // the red square's centre
+          "expect pixel 360 1000 000000 8\n"  // nothing drawn there
+          "expect near /Canvas/Button 900 540 10\n"
+          "expect near /Canvas/Nope 0 0 10\n"
+          "expect pixel 360 540 00ff00 8\n"
+          "expect pixel 1920 5 ffffff 0\n");
   EXPECT_EQ(r.code, 1);
   EXPECT_NE(r.out.find("FAIL line 6: expected /Canvas/Button within 10 of (900, 540), found (960, 540), 60 away"),
-            std::string::npos) << r.out;
+            std::string::npos)
+      << r.out;
   EXPECT_NE(r.out.find("FAIL line 7: expected /Canvas/Nope within 10 of (0, 0), found no such object"), std::string::npos)
       << r.out;
   EXPECT_NE(r.out.find("FAIL line 8: expected pixel (360, 540) of 00ff00, found ff0000"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("FAIL line 9: expected pixel (1920, 5) of ffffff, found a point outside the screen"),
-            std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("FAIL line 9: expected pixel (1920, 5) of ffffff, found a point outside the screen"), std::string::npos)
+      << r.out;
   EXPECT_NE(r.out.find("4 passed, 4 failed"), std::string::npos) << r.out;
 }
 
 TEST(ScriptTest, NoErrorsFailsOnAnErrorLineThatNoExpectLoggedClaimed) {
-  const ScriptRun r = run(
-      "expect noerrors\n"
-      "scene NoSuchScene\n"
-      "expect noerrors\n"
-      "expect noerrors\n"  // each error line is reported once
-      "scene NoSuchScene\n"
-      "expect logged \"no scene named NoSuchScene\"\n"
-      "expect noerrors\n");
+  const ScriptRun r =
+      run("expect noerrors\n"
+          "scene NoSuchScene\n"
+          "expect noerrors\n"
+          "expect noerrors\n"  // each error line is reported once
+          "scene NoSuchScene\n"
+          "expect logged \"no scene named NoSuchScene\"\n"
+          "expect noerrors\n");
   EXPECT_EQ(r.code, 1);
   EXPECT_NE(r.out.find("FAIL line 3: expected no unclaimed error line, found 1, the first \"no scene named NoSuchScene\""),
-            std::string::npos) << r.out;
+            std::string::npos)
+      << r.out;
   EXPECT_NE(r.out.find("4 passed, 1 failed"), std::string::npos) << r.out;
 }
 
@@ -258,14 +261,14 @@ TEST(ScriptTest, ResourcesTellWhatEachSceneAskedForSinceTheLastTime) {
     Resources::sprite("pics/a");
     Resources::clip("noises/b");
   });
-  const ScriptRun r = run(
-      "frames 1\n"
-      "resources\n"
-      "scene AskingFixture\n"
-      "frames 2\n"
-      "resources\n"
-      "resources\n"
-      "scenes\n");
+  const ScriptRun r =
+      run("frames 1\n"
+          "resources\n"
+          "scene AskingFixture\n"
+          "frames 2\n"
+          "resources\n"
+          "resources\n"
+          "scenes\n");
   EXPECT_EQ(r.code, 0) << r.out;
   Log::claim("resource not found: pics/a");  // the fixture has no such files: asked for all the same
   Log::claim("resource not found: noises/b");

@@ -36,12 +36,16 @@ TEST(PrefsTest, MissingKeysReadAsTheDefaultAndValuesSurviveAReopen) {
   EXPECT_EQ(Prefs::getInt("RATE_COUNT", 0), 0);
   EXPECT_EQ(Prefs::getString("name", "none"), "none");
   Prefs::setInt("RATE_COUNT", 15);
-  Prefs::setString("Game2HScoreName0", "Sof\xC3\xAD" "a");
+  Prefs::setString("Game2HScoreName0",
+                   "Sof\xC3\xAD"
+                   "a");
   EXPECT_EQ(Prefs::getString("RATE_COUNT", "x"), "x");  // an int is not a text
   EXPECT_TRUE(Log::claim("\"RATE_COUNT\" holds the number 15, not a text"));
   Prefs::open(dir.path);
   EXPECT_EQ(Prefs::getInt("RATE_COUNT", 0), 15);
-  EXPECT_EQ(Prefs::getString("Game2HScoreName0"), "Sof\xC3\xAD" "a");
+  EXPECT_EQ(Prefs::getString("Game2HScoreName0"),
+            "Sof\xC3\xAD"
+            "a");
   Prefs::deleteKey("RATE_COUNT");
   Prefs::open(dir.path);
   EXPECT_FALSE(Prefs::hasKey("RATE_COUNT"));
@@ -59,7 +63,7 @@ TEST(PrefsTest, ABatchWritesOnceWhenItEnds) {
       Prefs::setString("b", "two");
     }
     EXPECT_EQ(readFile(dir.path / "prefs.json").find("\"a\""), std::string::npos);  // not yet on disk
-    EXPECT_EQ(Prefs::getInt("a"), 1);                                          // but readable
+    EXPECT_EQ(Prefs::getInt("a"), 1);                                               // but readable
   }
   Prefs::open(dir.path);
   EXPECT_EQ(Prefs::getInt("a"), 1);
@@ -90,7 +94,8 @@ TEST(PrefsTest, EachCompletedWriteIsReportedOnceAndAFailedOneNot) {
 
 TEST(PrefsTest, ACorruptFileIsMovedAsideAndTheStoreStartsEmpty) {
   TempDir dir;
-  for (const std::string& bad : std::vector<std::string>{"{\"GAME2\": 1,", "not json at all", "[1, 2, 3]", std::string("\x00\xff\x10", 3)}) {
+  for (const std::string& bad :
+       std::vector<std::string>{"{\"GAME2\": 1,", "not json at all", "[1, 2, 3]", std::string("\x00\xff\x10", 3)}) {
     std::ofstream(dir.path / "prefs.json") << bad;
     Prefs::open(dir.path);
     EXPECT_FALSE(Prefs::hasKey("GAME2"));
@@ -447,8 +452,8 @@ TEST(ResourcesTest, AFontTheResourcesDoNotHoldIsTakenFromTheFontFoldersByNameEls
   EXPECT_EQ(Resources::fontFile("fonts/ComicNeue-Regular"), sans->string());
   EXPECT_EQ(Resources::fontFile("fonts/ComicNeue-Regular"), sans->string());
   EXPECT_EQ(Resources::fontFile("fonts/Other-Bold"), bold->string());
-  const std::string line = "font not found: ComicNeue-Regular in " + (dir.path / "res/fonts/ComicNeue-Regular").string() +
-                           ", " + (dir.path / "elsewhere").string() + ", " + (dir.path / "system").string() +
+  const std::string line = "font not found: ComicNeue-Regular in " + (dir.path / "res/fonts/ComicNeue-Regular").string() + ", " +
+                           (dir.path / "elsewhere").string() + ", " + (dir.path / "system").string() +
                            " (install the package fonts-comic-neue); its words are drawn in " + sans->string();
   EXPECT_TRUE(Log::claim(line)) << "no line: " << line;
   EXPECT_FALSE(Log::claim("font not found: ComicNeue-Regular"));  // once
@@ -468,9 +473,9 @@ TEST(SettingsTest, FilesReadOverTheShippedOnesReplaceOnlyTheKeysTheyHold) {
                          dir.path / "etc/user.json"};
   TestApp t(o);
   EXPECT_TRUE(Log::claim("settings file " + (dir.path / "etc/broken.json").string() + " is not a JSON object"));
-  EXPECT_EQ(Settings::text("gallery_folder"), "/home/ana/Art");    // the last file wins
-  EXPECT_EQ(Settings::text("privacy_link"), "https://school");     // an earlier one still counts for its keys
-  EXPECT_EQ(Settings::number("ad_load_delay_seconds", 0), 1.0);    // and the shipped value where none is set
+  EXPECT_EQ(Settings::text("gallery_folder"), "/home/ana/Art");  // the last file wins
+  EXPECT_EQ(Settings::text("privacy_link"), "https://school");   // an earlier one still counts for its keys
+  EXPECT_EQ(Settings::number("ad_load_delay_seconds", 0), 1.0);  // and the shipped value where none is set
   EXPECT_TRUE(Log::contains("settings read from " + (dir.path / "etc/school.json").string()));
   EXPECT_FALSE(Log::contains("none.json"));  // a file nobody wrote is no news
 
@@ -534,8 +539,8 @@ TEST(ResourcesTest, OnlyBuiltKindsOfPictureAreReadAndEachWithinItsSize) {
   };
   const Case cases[] = {
       // a PNG's header 60000 pixels wide and high
-      {"wide.png", bytes({0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R', 0, 0, 0xEA, 0x60, 0,
-                          0, 0xEA, 0x60, 8, 6, 0, 0, 0}),
+      {"wide.png", bytes({0x89, 'P', 'N', 'G',  '\r', '\n', 0x1a, '\n', 0,    0, 0, 13, 'I', 'H', 'D',
+                          'R',  0,   0,   0xEA, 0x60, 0,    0,    0xEA, 0x60, 8, 6, 0,  0,   0}),
        "says it is 60000x60000 pixels"},
       // a JPEG whose frame, after a comment, is 65000 by 65000
       {"tall.jpg", bytes({0xFF, 0xD8, 0xFF, 0xFE, 0, 4, 'h', 'i', 0xFF, 0xC0, 0, 17, 8, 0xFD, 0xE8, 0xFD, 0xE8, 3}),
@@ -710,9 +715,9 @@ TEST(ResourcesTest, TheFolderIsFoundFromTheProgramsOwnFolderBuiltOrInstalled) {
     const char* found;   // the one found, relative to the root; empty: none
   };
   const Case cases[] = {
-      {"build/resources", "build/resources"},                           // a build tree
-      {"usr/share/nubaro", "usr/share/nubaro"},                         // installed, or unpacked anywhere
-      {"usr/bin/resources usr/share/nubaro", "usr/bin/resources"},      // the program's own folder first
+      {"build/resources", "build/resources"},                       // a build tree
+      {"usr/share/nubaro", "usr/share/nubaro"},                     // installed, or unpacked anywhere
+      {"usr/bin/resources usr/share/nubaro", "usr/bin/resources"},  // the program's own folder first
       {"", ""},
   };
   for (const Case& c : cases) {

@@ -91,19 +91,28 @@ TEST(TriangleFillerTest, DrawsWhatSdlDrawsWithinASmallTolerance) {
   const SDL_Color white{255, 255, 255, 255}, half{255, 255, 255, 160};
   const std::vector<Case> cases{
       {"flat, copied", {vertex(10, 10, kOrange), vertex(150, 30, kOrange), vertex(40, 110, kOrange)}, false, false},
-      {"flat, see-through", {vertex(10, 10, kSeeThrough), vertex(150, 30, kSeeThrough), vertex(40, 110, kSeeThrough)}, false, true},
-      {"shaded corners", {vertex(5, 100, {255, 0, 0, 255}), vertex(80, 4, {0, 255, 0, 255}), vertex(155, 115, {0, 0, 255, 255})}, false, false},
+      {"flat, see-through",
+       {vertex(10, 10, kSeeThrough), vertex(150, 30, kSeeThrough), vertex(40, 110, kSeeThrough)},
+       false,
+       true},
+      {"shaded corners",
+       {vertex(5, 100, {255, 0, 0, 255}), vertex(80, 4, {0, 255, 0, 255}), vertex(155, 115, {0, 0, 255, 255})},
+       false,
+       false},
       {"picture, top half",
-       {vertex(20, 10, white, 0, 0), vertex(140, 10, white, 1, 0), vertex(20, 60, white, 0, 0.5f),
-        vertex(140, 10, white, 1, 0), vertex(140, 60, white, 1, 0.5f), vertex(20, 60, white, 0, 0.5f)},
-       true, false},
+       {vertex(20, 10, white, 0, 0), vertex(140, 10, white, 1, 0), vertex(20, 60, white, 0, 0.5f), vertex(140, 10, white, 1, 0),
+        vertex(140, 60, white, 1, 0.5f), vertex(20, 60, white, 0, 0.5f)},
+       true,
+       false},
       {"picture, tinted and blended",
        {vertex(10, 10, half, 0, 0), vertex(150, 20, {255, 200, 100, 255}, 1, 0), vertex(30, 110, half, 0, 1)},
-       true, true},
+       true,
+       true},
       {"picture, one tint, blended",
        {vertex(10, 10, {200, 230, 120, 255}, 0, 0), vertex(150, 20, {200, 230, 120, 255}, 1, 0),
         vertex(30, 110, {200, 230, 120, 255}, 0, 1)},
-       true, true},
+       true,
+       true},
       {"mostly off the surface", {vertex(-300, -40, kOrange), vertex(500, 60, kOrange), vertex(60, 400, kOrange)}, false, false},
   };
   for (const Case& c : cases) {
@@ -127,7 +136,7 @@ TEST(TriangleFillerTest, NeighboursSharingAnEdgeCoverEachPixelOnceWithoutGaps) {
   TriangleFiller filler(s.s);
   const SDL_Color veil{255, 255, 255, 128};
   const float cx = 80.5f, cy = 60.5f;
-  const float ring[][2] = {{20.5f, 60.5f},   {30.5f, 10.5f},   {80.5f, 10.5f},  {130.5f, 10.5f},
+  const float ring[][2] = {{20.5f, 60.5f},  {30.5f, 10.5f},   {80.5f, 10.5f},  {130.5f, 10.5f},
                            {140.5f, 60.5f}, {130.5f, 110.5f}, {80.5f, 110.5f}, {30.5f, 110.5f}};
   std::vector<SDL_Vertex> fan;
   for (int i = 0; i < 8; ++i) {

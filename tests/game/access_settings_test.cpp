@@ -75,9 +75,9 @@ TEST(AccessSettingsTest, ThePageSpeaksTheLanguageOfTheRun) {
     int language;
     const char *title, *tap, *interval;
   };
-  for (const Case& c : {Case{1, "Accesibilidad", "Tocar para coger y tocar para soltar: no", "Pulsador: un paso cada 1,5 s"},
-                        Case{2, "Acessibilidade", "Tocar para pegar e tocar para soltar: desligado",
-                             "Acionador: um passo a cada 1,5 s"}}) {
+  for (const Case& c :
+       {Case{1, "Accesibilidad", "Tocar para coger y tocar para soltar: no", "Pulsador: un paso cada 1,5 s"},
+        Case{2, "Acessibilidade", "Tocar para pegar e tocar para soltar: desligado", "Acionador: um passo a cada 1,5 s"}}) {
     Parents p(c.language);
     EXPECT_EQ(p.t.find("/Canvas/BtnAccess/Text")->get<Text>()->text(), c.title);
     EXPECT_EQ(p.t.find("/Canvas/AccessLayer/Title")->get<Text>()->text(), c.title);
@@ -142,8 +142,7 @@ TEST(ColourCuesTest, EveryColourOfTheColoursGameHasItsOwnShapeOnItsFigureBallAnd
     const TexturePtr badge = Resources::texture("cues/" + shape);
     ASSERT_TRUE(badge);
     EXPECT_EQ(balls->child(i)->find("Cue")->get<MeshRenderer3D>()->texture(), badge);
-    EXPECT_EQ(t.find("/Lanes/Cinta" + colour)->get<MeshRenderer3D>()->texture(),
-              Resources::texture("colors/belt_" + shape));
+    EXPECT_EQ(t.find("/Lanes/Cinta" + colour)->get<MeshRenderer3D>()->texture(), Resources::texture("colors/belt_" + shape));
     EXPECT_NE(t.find("/Lanes/Figure" + colour + "/Body/" + shape), nullptr);
     EXPECT_NE(t.find("/Lanes/Areas/" + colour), nullptr);
   }

@@ -24,8 +24,8 @@ using game::Ball_script;
 using game::Game6_Breakout;
 using game::GameHelper;
 using game::Paddle_script;
-using testing_support::TestApp;
 using testing_support::sized;
+using testing_support::TestApp;
 
 namespace {
 
@@ -152,8 +152,8 @@ TEST(BreakoutTest, TheSpeedIsKeptBetweenThreeAndFive) {
     glm::vec2 in;
     float out;
   };
-  for (const Case& c : {Case{{2.99f, 0}, 5}, Case{{3, 0}, 3}, Case{{0, 5}, 5}, Case{{5.01f, 0}, 5},
-                        Case{{-3, 4}, 5}, Case{{0, 0}, 0}, Case{{1e-6f, 0}, 0}, Case{{30, -40}, 5}}) {
+  for (const Case& c : {Case{{2.99f, 0}, 5}, Case{{3, 0}, 3}, Case{{0, 5}, 5}, Case{{5.01f, 0}, 5}, Case{{-3, 4}, 5},
+                        Case{{0, 0}, 0}, Case{{1e-6f, 0}, 0}, Case{{30, -40}, 5}}) {
     const glm::vec2 v = Ball_script::regulated(c.in, 5.0f);
     EXPECT_NEAR(glm::length(v), c.out, 1e-5f) << c.in.x << "," << c.in.y;
     if (c.out > 0) {
@@ -169,9 +169,9 @@ TEST(BreakoutTest, APaddleHitSetsTheDirectionAndNoPathStaysStraight) {
   struct Case {
     glm::vec2 in, out;
   };
-  for (const Case& c : {Case{{0, 150}, {1, 150}}, Case{{0.49f, -5}, {1, -5}}, Case{{-0.5f, 3}, {-0.5f, 3}},
-                        Case{{-4, 0.2f}, {-4, 1}}, Case{{0.1f, 0.1f}, {1, 1}}, Case{{2, -0.5f}, {2, -0.5f}},
-                        Case{{3, 4}, {3, 4}}}) {
+  for (const Case& c :
+       {Case{{0, 150}, {1, 150}}, Case{{0.49f, -5}, {1, -5}}, Case{{-0.5f, 3}, {-0.5f, 3}}, Case{{-4, 0.2f}, {-4, 1}},
+        Case{{0.1f, 0.1f}, {1, 1}}, Case{{2, -0.5f}, {2, -0.5f}}, Case{{3, 4}, {3, 4}}}) {
     EXPECT_EQ(Ball_script::unstraightened(c.in), c.out) << c.in.x << "," << c.in.y;
   }
   // A centre hit in play: (0, 150) turned to (1, 150), then brought to 5 before the ball moves on.
@@ -225,8 +225,8 @@ TEST(BreakoutTest, TheStripMapsOntoThePaddlesTravelInEachMode) {
       float touchX, paddleX;
     };
     const float mid = (paddle.stripLeft() + paddle.stripRight()) / 2;
-    for (const Case& c : {Case{paddle.stripLeft() - 50, -boundary}, Case{0, -boundary},
-                          Case{paddle.stripRight() + 1, boundary}, Case{1280, boundary}, Case{mid, 0}}) {
+    for (const Case& c : {Case{paddle.stripLeft() - 50, -boundary}, Case{0, -boundary}, Case{paddle.stripRight() + 1, boundary},
+                          Case{1280, boundary}, Case{mid, 0}}) {
       b.t.tap({c.touchX, 300}, 3);
       EXPECT_NEAR(b.paddle()->transform().position().x, c.paddleX, 1e-3f) << "mode " << mode << " x " << c.touchX;
       EXPECT_NEAR(b.paddle()->transform().position().y, -4.0f, 1e-5f);

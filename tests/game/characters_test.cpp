@@ -21,8 +21,8 @@
 
 using namespace engine;
 using game::Game11_Characters;
-using testing_support::TestApp;
 using testing_support::sized;
+using testing_support::TestApp;
 
 namespace {
 
@@ -152,13 +152,12 @@ struct SwipeCase {
 
 TEST(Characters, ThePressChoosesTheRowAndTheSideTheTurn) {
   const SwipeCase cases[] = {
-      {540, 900, 120, 1, -1},    // pressed in the middle, released at the top: the middle row
-      {900, 900, -1, 0, +1},     // one pixel to the left
-      {180, 180, 1, 2, -1},      // one pixel to the right
-      {180, 180, 0, -1, 0},      // the same x: nothing turns (the bottom row only nudges)
-      {362, 362, 50, 1, -1},  // just above 0.335 of the height (361.8): the middle
-      {361, 361, 50, 2, -1},
-      {712, 712, -50, 0, +1},  // just above 0.659 of the height (711.72): the top
+      {540, 900, 120, 1, -1},                          // pressed in the middle, released at the top: the middle row
+      {900, 900, -1, 0, +1},                           // one pixel to the left
+      {180, 180, 1, 2, -1},                            // one pixel to the right
+      {180, 180, 0, -1, 0},                            // the same x: nothing turns (the bottom row only nudges)
+      {362, 362, 50, 1, -1},                           // just above 0.335 of the height (361.8): the middle
+      {361, 361, 50, 2, -1},  {712, 712, -50, 0, +1},  // just above 0.659 of the height (711.72): the top
       {711, 711, -50, 1, +1},
   };
   for (const SwipeCase& s : cases) {
@@ -354,10 +353,10 @@ TEST(Characters, ARowRestsOnTheFaceWithinOneDegree) {
   Characters c;
   c.waitForSpins();
   const std::pair<float, int> cases[] = {
-      {0.0f, 0}, {0.999f, 0}, {89.001f, 1}, {90.999f, 1}, {180.5f, 2}, {269.001f, 3}, {270.999f, 3},
-      {88.9f, 0}, {91.1f, 0},  // just outside: no face, so face 0
-      {359.5f, 0},  // stands at no face: counts as face 0
-      {45.0f, 0},   // between faces: the same
+      {0.0f, 0},     {0.999f, 0},   {89.001f, 1}, {90.999f, 1}, {180.5f, 2},
+      {269.001f, 3}, {270.999f, 3}, {88.9f, 0},   {91.1f, 0},  // just outside: no face, so face 0
+      {359.5f, 0},                                             // stands at no face: counts as face 0
+      {45.0f, 0},                                              // between faces: the same
   };
   for (const auto& [degrees, face] : cases) {
     c.setAngle(1, degrees);

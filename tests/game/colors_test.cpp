@@ -16,8 +16,8 @@
 
 using namespace engine;
 using game::Game12_Colors;
-using testing_support::TestApp;
 using testing_support::sized;
+using testing_support::TestApp;
 
 namespace {
 
@@ -206,16 +206,14 @@ TEST(Colors, OnlySwipesLongerThanTheThresholdCount) {
   c.toLane(1);
   struct Case {
     glm::vec2 by;
-    int lane;      // lane after the swipe (from lane 1)
+    int lane;  // lane after the swipe (from lane 1)
     bool thrown;
   };
   const Case cases[] = {
-      {{50, 0}, 1, false},     // exactly the threshold: nothing
-      {{-50, 0}, 1, false},
-      {{0, 50}, 1, false},
-      {{0, -400}, 1, false},   // downward never throws
-      {{-40, -400}, 1, false}, // nor leaning a little
-      {{150, 120}, 2, false},  // diagonal, more across than up: sideways
+      {{50, 0}, 1, false},                                                  // exactly the threshold: nothing
+      {{-50, 0}, 1, false},    {{0, 50}, 1, false}, {{0, -400}, 1, false},  // downward never throws
+      {{-40, -400}, 1, false},                                              // nor leaning a little
+      {{150, 120}, 2, false},                                               // diagonal, more across than up: sideways
       {{-51, 0}, 1, false},
   };
   for (const Case& k : cases) {

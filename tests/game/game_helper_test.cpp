@@ -105,10 +105,10 @@ TEST(GameHelperComponentTest, StoreLinksAreTheStoreAppsOnAndroidAndTheWebPagesEl
     h->openLink("https://example.org/nubaro");
     h->shareGame();
     const std::vector<std::string> expected =
-        android ? std::vector<std::string>{"market://details?id=test.app", "market://search?q=pub:Test",
-                                           "https://example.org/nubaro"}
-                : std::vector<std::string>{"https://store.example/test.app", "https://store.example/pub/Test",
-                                           "https://example.org/nubaro"};
+        android
+            ? std::vector<std::string>{"market://details?id=test.app", "market://search?q=pub:Test", "https://example.org/nubaro"}
+            : std::vector<std::string>{"https://store.example/test.app", "https://store.example/pub/Test",
+                                       "https://example.org/nubaro"};
     EXPECT_EQ(t.platform().openedUrls, expected);
     // Android shares through its sheet; elsewhere the store page goes to the clipboard.
     EXPECT_EQ(t.platform().shares.size(), android ? 1u : 0u);
@@ -153,11 +153,20 @@ TEST(GameHelperTest, EachAppStartsFromTheRunDefaults) {
 // whatever else a damaged file holds. A foreign key that only looks alike is not.
 TEST(GameHelperTest, TheCollectionsOwnPreferencesAreKnownByName) {
   const std::pair<const char*, bool> cases[] = {
-      {"GAME2", true},          {"GAME12", true},          {"SOUND_ON", true},
-      {"LANGUAGE", true},       {"RATE_COUNT", true},      {"GDPR_ACCEPTED", true},
-      {"Game6_BreakoutHScore9", true}, {"Game6_BreakoutHScoreName0", true}, {"Game2_ClasificarPrimeraVez", true},
-      {"GAME", false},          {"GAMEx", false},          {"Game6_BreakoutHScore10", false},
-      {"NoGameHScore0", false}, {"sound_on", false},
+      {"GAME2", true},
+      {"GAME12", true},
+      {"SOUND_ON", true},
+      {"LANGUAGE", true},
+      {"RATE_COUNT", true},
+      {"GDPR_ACCEPTED", true},
+      {"Game6_BreakoutHScore9", true},
+      {"Game6_BreakoutHScoreName0", true},
+      {"Game2_ClasificarPrimeraVez", true},
+      {"GAME", false},
+      {"GAMEx", false},
+      {"Game6_BreakoutHScore10", false},
+      {"NoGameHScore0", false},
+      {"sound_on", false},
   };
   for (const auto& [key, own] : cases) EXPECT_EQ(GameHelper::ownsPreference(key, game::games()), own) << key;
 }

@@ -19,8 +19,8 @@
 
 using namespace engine;
 using game::Game8_Guess;
-using testing_support::TestApp;
 using testing_support::sized;
+using testing_support::TestApp;
 
 namespace {
 
@@ -59,9 +59,10 @@ struct Guess {
       if (t.find("/Canvas/Picture/Tiles/Tile" + std::to_string(i))->get<RawImage>()->enabled()) ++n;
     return n;
   }
-  int ticks() { return static_cast<int>(std::count_if(playLog().begin(), playLog().end(), [](const PlayRecord& p) {
-    return p.clip == "tick";
-  })); }
+  int ticks() {
+    return static_cast<int>(
+        std::count_if(playLog().begin(), playLog().end(), [](const PlayRecord& p) { return p.clip == "tick"; }));
+  }
   // The options are four different pictures, and the hidden one is among them.
   void expectFairDeal() {
     std::set<const Texture*> shown;
@@ -104,23 +105,22 @@ TEST_P(StarRoad, FillsTheStarToTheWinAndNoFurther) {
   EXPECT_TRUE(g.won());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Answers, StarRoad,
-    ::testing::Values(
-        // Five rights.
-        Road{"RRRRR", {0.22f, 0.44f, 0.66f, 0.88f, 1.0f}},
-        // A wrong after four rights: 0.88 − 0.1 + 0.22 reaches 1.
-        Road{"RRRRWR", {0.22f, 0.44f, 0.66f, 0.88f, 0.78f, 1.0f}},
-        // Two wrongs after four rights need two more rights.
-        Road{"RRRRWWRR", {0.22f, 0.44f, 0.66f, 0.88f, 0.78f, 0.68f, 0.90f, 1.0f}},
-        // A wrong on an empty star leaves it empty.
-        Road{"WWRRRRR", {0.0f, 0.0f, 0.22f, 0.44f, 0.66f, 0.88f, 1.0f}},
-        // Two wrongs and a right gain 0.02 a picture: six such pictures after
-        // 0.88 reach exactly 1, where float sums would stop just short of it.
-        Road{"RRRRWWRWWRWWRWWRWWRWWR",
-             {0.22f, 0.44f, 0.66f, 0.88f, 0.78f, 0.68f, 0.90f, 0.80f, 0.70f, 0.92f, 0.82f, 0.72f, 0.94f,
-              0.84f, 0.74f, 0.96f, 0.86f, 0.76f, 0.98f, 0.88f, 0.78f, 1.0f}}),
-    [](const ::testing::TestParamInfo<Road>& info) { return std::string(info.param.answers); });
+INSTANTIATE_TEST_SUITE_P(Answers, StarRoad,
+                         ::testing::Values(
+                             // Five rights.
+                             Road{"RRRRR", {0.22f, 0.44f, 0.66f, 0.88f, 1.0f}},
+                             // A wrong after four rights: 0.88 − 0.1 + 0.22 reaches 1.
+                             Road{"RRRRWR", {0.22f, 0.44f, 0.66f, 0.88f, 0.78f, 1.0f}},
+                             // Two wrongs after four rights need two more rights.
+                             Road{"RRRRWWRR", {0.22f, 0.44f, 0.66f, 0.88f, 0.78f, 0.68f, 0.90f, 1.0f}},
+                             // A wrong on an empty star leaves it empty.
+                             Road{"WWRRRRR", {0.0f, 0.0f, 0.22f, 0.44f, 0.66f, 0.88f, 1.0f}},
+                             // Two wrongs and a right gain 0.02 a picture: six such pictures after
+                             // 0.88 reach exactly 1, where float sums would stop just short of it.
+                             Road{"RRRRWWRWWRWWRWWRWWRWWR",
+                                  {0.22f, 0.44f, 0.66f, 0.88f, 0.78f, 0.68f, 0.90f, 0.80f, 0.70f, 0.92f, 0.82f,
+                                   0.72f, 0.94f, 0.84f, 0.74f, 0.96f, 0.86f, 0.76f, 0.98f, 0.88f, 0.78f, 1.0f}}),
+                         [](const ::testing::TestParamInfo<Road>& info) { return std::string(info.param.answers); });
 
 TEST(Guess, TilesVanishSlowlyThenFasterEachWithASoftTick) {
   Guess g;

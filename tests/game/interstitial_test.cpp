@@ -17,9 +17,7 @@ using testing_support::ResultFixture;
 namespace {
 const std::vector<std::string> kTestDevices{"NUBARO-TEST-DEVICE-1", "NUBARO-TEST-DEVICE-2"};
 
-ads::AdPtr lastDelivered(ResultFixture& f) {
-  return f.ads->delivered().empty() ? nullptr : f.ads->delivered().back().lock();
-}
+ads::AdPtr lastDelivered(ResultFixture& f) { return f.ads->delivered().empty() ? nullptr : f.ads->delivered().back().lock(); }
 
 // The menu of a switched-on layer, with an ad loaded unless the delay is long.
 void openMenu(ResultFixture& f) {

@@ -21,8 +21,7 @@ constexpr const char* kRow = "/Canvas/BtnKeepOffline";
 // The grown-ups' screen, on a page whose resources are `kept` of `all` bytes when `page` is set.
 struct Parents {
   TestApp t;
-  Parents(bool page, AppOptions options = sized(1280, 720), int64_t kept = 2'000'000, int64_t all = 14'250'000,
-          int idioma = 0)
+  Parents(bool page, AppOptions options = sized(1280, 720), int64_t kept = 2'000'000, int64_t all = 14'250'000, int idioma = 0)
       : t(std::move(options)) {
     GameHelper::resetForNewRun();
     GameHelper::IDIOMA = idioma;
@@ -109,8 +108,7 @@ TEST(KeepOfflineTest, TheCaptionSpeaksEachLanguage) {
        "Guardar todos los juegos sin conexión: sí, todo guardado (14,3 MB)"},
       // Before the page has its list of packs it knows no sizes; one byte missing is never "0.0 MB".
       {K{.offered = true, .on = true}, 0, "Keep every game offline: on"},
-      {K{.offered = true, .keptBytes = 14'249'999, .allBytes = 14'250'000}, 0,
-       "Keep every game offline: off (downloads 0.1 MB)"},
+      {K{.offered = true, .keptBytes = 14'249'999, .allBytes = 14'250'000}, 0, "Keep every game offline: off (downloads 0.1 MB)"},
   };
   for (const Case& c : cases) EXPECT_EQ(game::keep_offline::caption(c.keeping, c.language), c.said);
 }

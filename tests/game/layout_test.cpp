@@ -2,8 +2,8 @@
 // of the catalogue (so a game that lands later is held to it too), started
 // fresh at each size and taken there by a live resize. At every size:
 // - every control (button, pointer target, text box) lies wholly on screen
-//   (but a switched-off button waiting off screen to slide in), with the overlays each scene switches on later (the result screen, the
-//   rate dialog) shown as well;
+//   (but a switched-off button waiting off screen to slide in), with the overlays each scene switches on later (the result
+//   screen, the rate dialog) shown as well;
 // - a picture is never cut by an edge: it is wholly on screen, wholly off it
 //   (waiting to slide in), or reaches across the screen on the axis it leaves;
 // - some opaque picture covers the whole screen, so no band of bare screen shows;
@@ -36,8 +36,8 @@
 #include "support/test_app.h"
 
 using namespace engine;
-using testing_support::TestApp;
 using testing_support::sized;
+using testing_support::TestApp;
 
 namespace {
 
@@ -46,8 +46,8 @@ struct Size {
 };
 // The shapes families have: landscape 4:3, 16:9, 20:9 and a window wider than
 // 21:9; upright a 9:16 phone, a tall 9:19.5 one, a 3:4 tablet and a 4:5 window.
-constexpr Size kSizes[] = {{1024, 768}, {1280, 720}, {2400, 1080}, {1280, 420},
-                           {1080, 1920}, {1170, 2532}, {768, 1024}, {1080, 1350}};
+constexpr Size kSizes[] = {{1024, 768},  {1280, 720},  {2400, 1080}, {1280, 420},
+                           {1080, 1920}, {1170, 2532}, {768, 1024},  {1080, 1350}};
 
 // What a child plays with in each scene (objects and everything drawn below
 // them, found from the scene's roots by path), and the overlays that must
@@ -117,9 +117,7 @@ bool waiting(const SceneObject& o) {
   return b && !b->interactable();
 }
 
-bool isControl(const SceneObject& o) {
-  return o.get<Button>() || o.get<PointerEvents>() || o.get<InputField>();
-}
+bool isControl(const SceneObject& o) { return o.get<Button>() || o.get<PointerEvents>() || o.get<InputField>(); }
 
 class Layout {
  public:
@@ -156,8 +154,8 @@ class Layout {
     }
     for (const auto& [path, r] : played) {
       for (const auto& [overPath, o] : over) {
-        EXPECT_FALSE(overlap(r, o)) << where_ << ": " << overPath << " at " << describe(o) << " lies over " << path
-                                    << " at " << describe(r);
+        EXPECT_FALSE(overlap(r, o)) << where_ << ": " << overPath << " at " << describe(o) << " lies over " << path << " at "
+                                    << describe(r);
       }
     }
   }

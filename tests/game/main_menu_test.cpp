@@ -58,9 +58,7 @@ struct Menu {
   }
 };
 
-glm::vec2 centreOf(TestApp& t, const std::string& path) {
-  return t.find(path)->get<RectTransform>()->screenRect().center();
-}
+glm::vec2 centreOf(TestApp& t, const std::string& path) { return t.find(path)->get<RectTransform>()->screenRect().center(); }
 
 }  // namespace
 
@@ -243,8 +241,10 @@ TEST(MainMenuLanguageTest, PortuguesesFlagIsBrazilsOnADeviceInBrazilWhicheverLan
     int presses;  // of the language button, to come to Portuguese
     const char* flag;
   };
-  const Case cases[] = {{"Portuguese", "BR", 0, "flag_br"}, {"Portuguese", "PT", 0, "flag_pt"},
-                        {"Portuguese", "", 0, "flag_pt"},   {"English", "BR", 2, "flag_br"},
+  const Case cases[] = {{"Portuguese", "BR", 0, "flag_br"},
+                        {"Portuguese", "PT", 0, "flag_pt"},
+                        {"Portuguese", "", 0, "flag_pt"},
+                        {"English", "BR", 2, "flag_br"},
                         {"Spanish", "MX", 1, "flag_pt"}};
   for (const Case& c : cases) {
     Menu m(c.device, [&] { recordingPlatform()->region = c.region; });
@@ -444,8 +444,7 @@ TEST(MainMenuGamesTest, ACatalogueOfThirteenFitsEveryScreenShape) {
     for (Button* b : t.find("/Canvas")->getAllInChildren<Button>(false)) {
       const Rect r = b->object().get<RectTransform>()->screenRect();
       const std::string where = b->object().path() + " at " + at;
-      EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.max().x <= static_cast<float>(w) && r.max().y <= static_cast<float>(h))
-          << where;
+      EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.max().x <= static_cast<float>(w) && r.max().y <= static_cast<float>(h)) << where;
       for (const auto& [other, o2] : shown) {
         const bool apart = r.x >= o2.max().x || o2.x >= r.max().x || r.y >= o2.max().y || o2.y >= r.max().y;
         EXPECT_TRUE(apart) << where << " overlaps " << other;
@@ -555,10 +554,10 @@ TEST(ExitTest, TheFlagsChooseTheMenuQuittingOrTheNamedScene) {
     bool quits;
   };
   const Case cases[] = {
-      {true, true, "Elsewhere", "MainMenu", false},   // the menu wins over quitting
+      {true, true, "Elsewhere", "MainMenu", false},  // the menu wins over quitting
       {false, false, "Elsewhere", "Elsewhere", false},
       {false, true, "Elsewhere", "ExitHere", true},
-      {false, false, "", "ExitHere", false},          // no such scene: stays, with a log line
+      {false, false, "", "ExitHere", false},  // no such scene: stays, with a log line
   };
   for (const Case& c : cases) {
     TestApp t;
@@ -615,16 +614,16 @@ TEST(FrameLayoutTest, EveryButtonOfBothScreensIsWholeOnScreenAt16By9And4By3Witho
       std::vector<std::pair<std::string, Rect>> shown;  // controls visible at start
       for (Button* b : t.find("/Canvas")->getAllInChildren<Button>(true)) {
         const Rect r = b->object().get<RectTransform>()->screenRect();
-        const std::string where = std::string(scene) + " " + b->object().path() + " at " + std::to_string(w) + "x" +
-                                  std::to_string(h);
+        const std::string where =
+            std::string(scene) + " " + b->object().path() + " at " + std::to_string(w) + "x" + std::to_string(h);
         EXPECT_GE(r.x, 0.0f) << where;
         EXPECT_GE(r.y, 0.0f) << where;
         EXPECT_LE(r.x + r.width, static_cast<float>(w)) << where;
         EXPECT_LE(r.y + r.height, static_cast<float>(h)) << where;
         if (b->object().activeInHierarchy()) {
           for (const auto& [other, o2] : shown) {
-            const bool apart = r.x >= o2.x + o2.width || o2.x >= r.x + r.width || r.y >= o2.y + o2.height ||
-                               o2.y >= r.y + r.height;
+            const bool apart =
+                r.x >= o2.x + o2.width || o2.x >= r.x + r.width || r.y >= o2.y + o2.height || o2.y >= r.y + r.height;
             EXPECT_TRUE(apart) << where << " overlaps " << other;
           }
           shown.emplace_back(b->object().path(), r);
@@ -651,7 +650,8 @@ TEST(ExitCloneTest, ACopiedBackButtonLeavesOnceThroughItsOwnExit) {
   t.click("/Canvas/Copy");
   EXPECT_EQ(engine::Scenes::activeName(), "MainMenu");
   const auto& lines = engine::Log::captured();
-  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const engine::LogLine& l) { return l.text == "*** ShowIntestitial"; }), 1);
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const engine::LogLine& l) { return l.text == "*** ShowIntestitial"; }),
+            1);
   // No ad provider is installed: the loads fail and the way out shows none.
   EXPECT_TRUE(engine::Log::claim("failed to load an ad with error : no ad provider on this platform"));
   EXPECT_TRUE(engine::Log::claim("Interstitial ad is not ready yet."));

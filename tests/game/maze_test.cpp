@@ -19,8 +19,8 @@
 using namespace engine;
 using game::Game7_Maze;
 using game::GameHelper;
-using testing_support::TestApp;
 using testing_support::sized;
+using testing_support::TestApp;
 
 namespace {
 
@@ -92,7 +92,8 @@ struct Maze {
   }
   bool fenceUp() { return t.find("/Canvas/META/barrera")->activeSelf(); }
   static int plays(const std::string& clip) {
-    return static_cast<int>(std::count_if(playLog().begin(), playLog().end(), [&](const PlayRecord& p) { return p.clip == clip; }));
+    return static_cast<int>(
+        std::count_if(playLog().begin(), playLog().end(), [&](const PlayRecord& p) { return p.clip == clip; }));
   }
   void pick(int mode) { t.click(mode == 0 ? "/Canvas/INIT_HELP/TouchButton" : "/Canvas/INIT_HELP/TiltButton"); }
 

@@ -15,8 +15,8 @@
 using namespace engine;
 using game::WAMGameController;
 using game::WAMMole;
-using testing_support::TestApp;
 using testing_support::sized;
+using testing_support::TestApp;
 
 namespace {
 
@@ -24,8 +24,7 @@ struct Mole {
   TestApp t;
   WAMGameController* game = nullptr;
 
-  explicit Mole(float helmetChance = 0.0f, float quickChance = 0.0f, int w = 1280, int h = 720)
-      : t(sized(w, h)) {
+  explicit Mole(float helmetChance = 0.0f, float quickChance = 0.0f, int w = 1280, int h = 720) : t(sized(w, h)) {
     Scenes::add("Game9_Mole", game::buildGame9Mole);
     t.app->start("Game9_Mole");
     game = t.find("/GameController")->get<WAMGameController>();
@@ -185,8 +184,8 @@ TEST(MoleTest, AReleaseOverAButtonDoesNotBringTheHammerDown) {
   for (const Case c : {Case{"over the back button", false}, Case{"over the field", true}}) {
     Mole m;
     m.t.seconds(1.1);
-    const glm::vec2 at = c.strikes ? glm::vec2(640, 300)
-                                   : m.t.find("/Canvas/BackButton")->get<RectTransform>()->screenRect().center();
+    const glm::vec2 at =
+        c.strikes ? glm::vec2(640, 300) : m.t.find("/Canvas/BackButton")->get<RectTransform>()->screenRect().center();
     Input::hover(at);
     m.t.frames(1);
     Input::keyPress("Space");

@@ -130,10 +130,10 @@ TEST(PaintTest, APageGetsMarginsOfItsOwnColourOnWiderAndTallerScreens) {
     SDL_Color margin;
   };
   const Case cases[] = {
-      {1920, 1080, 1620, 1080, 1920, 1080, 150, 0, kLightBlue},   // wider: left and right
-      {2520, 1080, 1620, 1080, 2520, 1080, 450, 0, kLightBlue},   // 21:9
-      {1024, 768, 1200, 400, 1200, 900, 0, 250, kWhite8},          // taller: 250 rows above and below
-      {1024, 768, 1200, 401, 1200, 900, 0, 250, kWhite8},          // odd: 249 above, 250 below
+      {1920, 1080, 1620, 1080, 1920, 1080, 150, 0, kLightBlue},  // wider: left and right
+      {2520, 1080, 1620, 1080, 2520, 1080, 450, 0, kLightBlue},  // 21:9
+      {1024, 768, 1200, 400, 1200, 900, 0, 250, kWhite8},        // taller: 250 rows above and below
+      {1024, 768, 1200, 401, 1200, 900, 0, 250, kWhite8},        // odd: 249 above, 250 below
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.screenW) + "x" + std::to_string(c.screenH) + " with " + std::to_string(c.pictureW) + "x" +
@@ -245,8 +245,9 @@ TEST(PaintTest, ThePaletteTakesOpaqueColoursAndLeavesSeeThroughOnesAlone) {
   const Texture& colours = *palette.get<Image>()->sprite()->texture;
   const glm::vec3 topLeft = palette.transform().position();
   const float scale = palette.transform().lossyScale().x;
-  auto screenOf = [&](int x, int yFromTop) { return glm::vec2(topLeft.x + (static_cast<float>(x) + 0.2f) * scale,
-                                                               topLeft.y - static_cast<float>(yFromTop) * scale); };
+  auto screenOf = [&](int x, int yFromTop) {
+    return glm::vec2(topLeft.x + (static_cast<float>(x) + 0.2f) * scale, topLeft.y - static_cast<float>(yFromTop) * scale);
+  };
 
   // An opaque pixel in the rainbow.
   const glm::vec2 green = screenOf(330, 170);
@@ -318,8 +319,8 @@ TEST(PaintTest, TwoSavesGiveTwoPicturesOfThePaintingWithoutTheTools) {
     EXPECT_TRUE(same(shot.pixel(1000, 540), {0, 0, 0, 255}));  // the stroke
     EXPECT_TRUE(same(shot.pixel(1000, 300), kWhite8));
     // Where the tools and the back button are drawn, the picture shows the painting.
-    for (const char* control : {"/Canvas/PANEL_TOOLS/Tools/btnUndo", "/Canvas/PANEL_TOOLS/Tools/btnSave",
-                                "/Canvas/PANEL_TOOLS/BackButton"}) {
+    for (const char* control :
+         {"/Canvas/PANEL_TOOLS/Tools/btnUndo", "/Canvas/PANEL_TOOLS/Tools/btnSave", "/Canvas/PANEL_TOOLS/BackButton"}) {
       const glm::vec2 at = p.t.find(control)->get<RectTransform>()->screenRect().center();
       EXPECT_TRUE(same(shot.pixel(static_cast<int>(at.x), static_cast<int>(at.y)), p.painted(glm::floor(at)))) << control;
     }
@@ -348,8 +349,9 @@ TEST(PaintTest, AGalleryThatCannotBeWrittenSaysSoAndTheGameGoesOn) {
   EXPECT_TRUE(p.t.played("failed"));
   EXPECT_TRUE(p.t.platform().announced.empty());
   SDL_Surface* s = p.canvas().painting()->surface();
-  EXPECT_EQ(std::vector<uint8_t>(static_cast<const uint8_t*>(s->pixels), static_cast<const uint8_t*>(s->pixels) + s->pitch * s->h),
-            before);
+  EXPECT_EQ(
+      std::vector<uint8_t>(static_cast<const uint8_t*>(s->pixels), static_cast<const uint8_t*>(s->pixels) + s->pitch * s->h),
+      before);
   // The overlay goes, the tools are back and painting goes on; a later save works.
   p.t.seconds(3.1);
   EXPECT_FALSE(p.active("/Canvas/loadingLayout"));

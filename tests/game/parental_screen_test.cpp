@@ -81,8 +81,7 @@ TEST(ParentalScreenTest, WithoutAPrivacyPagePrivacyShowsTheAboutPageAndOpensNoLi
 }
 
 TEST(ParentalScreenTest, ALinkThatCannotOpenIsToldInTheLanguageOfTheRun) {
-  const char* told[] = {"This link could not be opened.", "No se pudo abrir este enlace.",
-                        "Não foi possível abrir este link."};
+  const char* told[] = {"This link could not be opened.", "No se pudo abrir este enlace.", "Não foi possível abrir este link."};
   for (int idioma = 0; idioma < 3; ++idioma) {
     Parents p(idioma);
     Settings::setText("privacy_link", "https://publisher.test/privacy");
@@ -118,11 +117,11 @@ TEST(ParentalScreenTest, TheNoticeLiesClearOfEveryButtonAtEveryShape) {
 TEST(ParentalScreenTest, EveryButtonClicks) {
   Parents p;
   Settings::setText("privacy_link", "https://publisher.test/privacy");
-  const char* buttons[] = {"/Canvas/BtnRate",     "/Canvas/BtnMoreGames", "/Canvas/BtnShare",
-                           "/Canvas/BtnPrivacy",  "/Canvas/BtnConsent",   "/Canvas/GDPRLayer/BtnAccept",
-                           "/Canvas/BtnReset",    "/Canvas/ResetDialog/BtnCancel", "/Canvas/BtnAbout",
-                           "/Canvas/AboutLayer/BtnClose", "/Canvas/BtnSound", "/Canvas/BtnSound",
-                           "/Canvas/BackButton"};
+  const char* buttons[] = {
+      "/Canvas/BtnRate",    "/Canvas/BtnMoreGames",        "/Canvas/BtnShare", "/Canvas/BtnPrivacy",
+      "/Canvas/BtnConsent", "/Canvas/GDPRLayer/BtnAccept", "/Canvas/BtnReset", "/Canvas/ResetDialog/BtnCancel",
+      "/Canvas/BtnAbout",   "/Canvas/AboutLayer/BtnClose", "/Canvas/BtnSound", "/Canvas/BtnSound",
+      "/Canvas/BackButton"};
   for (const char* b : buttons) {
     const size_t before = playLog().size();
     p.t.click(b);
@@ -153,7 +152,10 @@ TEST(ParentalScreenTest, TheScreenAndTheDialogSpeakTheLanguageOfTheRun) {
     EXPECT_EQ(p.text("/Canvas/BtnConsent/Text"), c.consent);
     EXPECT_EQ(p.text("/Canvas/GDPRLayer/BtnAccept/Text"), c.accept);
     EXPECT_EQ(p.text("/Canvas/GDPRLayer/BtnRefuse/Text"), c.refuse);
-    EXPECT_NE(p.text("/Canvas/GDPRLayer/Body").find(c.idioma == 0 ? "children" : c.idioma == 1 ? "niños" : "crianças"),
+    EXPECT_NE(p.text("/Canvas/GDPRLayer/Body")
+                  .find(c.idioma == 0   ? "children"
+                        : c.idioma == 1 ? "niños"
+                                        : "crianças"),
               std::string::npos);
   }
 }
@@ -225,8 +227,8 @@ TEST(ParentalScreenTest, TheLanguageButtonCyclesStoresAndWordsTheScreenAgain) {
 
 TEST(ParentalScreenTest, ResettingAsksFirstAndErasesOnlyTheProgress) {
   Parents p;
-  const std::pair<const char*, int> kept[] = {{"RATE_COUNT", 31}, {"GDPR_ACCEPTED", 0}, {GameHelper::SOUND_ON_KEY, 1},
-                                              {GameHelper::LANGUAGE_KEY, 2}};
+  const std::pair<const char*, int> kept[] = {
+      {"RATE_COUNT", 31}, {"GDPR_ACCEPTED", 0}, {GameHelper::SOUND_ON_KEY, 1}, {GameHelper::LANGUAGE_KEY, 2}};
   for (const auto& [key, value] : kept) Prefs::setInt(key, value);
   Prefs::setInt("GAME2", 2);
   Prefs::setInt("GAME5", 14);

@@ -20,16 +20,16 @@ namespace {
 constexpr float kLargest = 1.02f;
 
 struct Exception {
-  bool upright;         // on the upright screen only
+  bool upright;  // on the upright screen only
   const char* scene;
   const char* picture;  // the picture's name, or the start of it
 };
 // Pictures that may be drawn larger than they are.
 constexpr Exception kExceptions[] = {
     // Stretched on purpose: plain colours and one-way blends look the same at any size.
-    {false, "Game6_Breakout", "wall"},        // a plain violet
-    {false, "Game6_Breakout", "floor"},       // a plain band under a thin stripe
-    {false, "Game8_Guess", "background"},     // a top-to-bottom blend
+    {false, "Game6_Breakout", "wall"},     // a plain violet
+    {false, "Game6_Breakout", "floor"},    // a plain band under a thin stripe
+    {false, "Game8_Guess", "background"},  // a top-to-bottom blend
     // Upright, a landscape backdrop covers a screen twice as tall as it is
     // wide: sources for that would be 4267×2400.
     {true, "Game2_Clasificar", "background"},

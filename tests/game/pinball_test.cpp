@@ -211,8 +211,8 @@ TEST(PinballTest, TheHelpShowsOnlyWithTheHelpFlagAndGoesAtTheFirstTouch) {
 
 TEST(PinballTest, APopupReadsPlusItsPointsInItsColourFadesInTenStepsAndIsGoneAfterOnePointOneSeconds) {
   Pinball p;
-  SceneObject* popup = showPointsPopup(p.find("/PointsPopup"), {1, 2, 3}, 25, rgba8(255, 200, 0),
-                                       *p.find("/GameController")->get<Out>());
+  SceneObject* popup =
+      showPointsPopup(p.find("/PointsPopup"), {1, 2, 3}, 25, rgba8(255, 200, 0), *p.find("/GameController")->get<Out>());
   ASSERT_NE(popup, nullptr);
   Ref<SceneObject> ref = popup;
   p.t.frames(1);

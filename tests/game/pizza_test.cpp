@@ -25,16 +25,14 @@ using testing_support::TestApp;
 namespace {
 
 const std::set<std::string> kBaseNames = {"plat", "base", "tomaca", "formatge"};
-const std::set<std::string> kToppingNames = {"mushroom", "olive", "pepperoni", "pepper",
-                                             "tomato",   "corn",  "ham",       "basil"};
+const std::set<std::string> kToppingNames = {"mushroom", "olive", "pepperoni", "pepper", "tomato", "corn", "ham", "basil"};
 
 struct Pizza {
   TestApp t;
   Game10_Pizza* game = nullptr;
   std::array<glm::vec3, 4> places{};  // the starting places as the scene dealt them
 
-  explicit Pizza(uint32_t seed = 1234, int w = 1280, int h = 720, int language = 0, bool help = false)
-      : t(sized(w, h, seed)) {
+  explicit Pizza(uint32_t seed = 1234, int w = 1280, int h = 720, int language = 0, bool help = false) : t(sized(w, h, seed)) {
     GameHelper::resetForNewRun();
     GameHelper::IDIOMA = language;
     GameHelper::SHOW_HELP = help;
@@ -277,8 +275,7 @@ TEST(PizzaTest, ARightToppingComesBackAtOnceAndTheVoiceCountsInEachLanguage) {
       EXPECT_EQ(p.plays(std::to_string(n)), 0);
       p.t.seconds(0.1);
       ASSERT_NE(p.lastPlay(std::to_string(n)), nullptr);
-      EXPECT_NE(p.lastPlay(std::to_string(n))->file.generic_string().find(folder + std::to_string(n) + ".wav"),
-                std::string::npos)
+      EXPECT_NE(p.lastPlay(std::to_string(n))->file.generic_string().find(folder + std::to_string(n) + ".wav"), std::string::npos)
           << p.lastPlay(std::to_string(n))->file;
       // The last drop of the kind uncovers the next sign at that drop.
       EXPECT_EQ(p.sign(1)->activeSelf(), n == wanted);
@@ -343,9 +340,9 @@ TEST(PizzaTest, ATurnWhilePiecesSlideInSendsThemToTheNewPlaces) {
     p.t.seconds(1.6);
     EXPECT_FALSE(p.game->stopped()) << "after step " << until;
     // The toppings slide to places 0 to 3, the cutter and the mouth to places 1 and 2.
-    const std::array<std::pair<int, int>, 4> batch =
-        until == 3 ? std::array<std::pair<int, int>, 4>{{{4, 0}, {5, 1}, {6, 2}, {7, 3}}}
-                   : std::array<std::pair<int, int>, 4>{{{8, 1}, {9, 2}, {-1, 0}, {-1, 0}}};
+    const std::array<std::pair<int, int>, 4> batch = until == 3
+                                                         ? std::array<std::pair<int, int>, 4>{{{4, 0}, {5, 1}, {6, 2}, {7, 3}}}
+                                                         : std::array<std::pair<int, int>, 4>{{{8, 1}, {9, 2}, {-1, 0}, {-1, 0}}};
     for (const auto& [k, place] : batch) {
       if (k < 0) continue;
       expectAt(p.localAt(k), p.game->startingPlace(place), "piece " + std::to_string(k) + " at its upright place");

@@ -18,8 +18,8 @@
 using namespace engine;
 using game::Game5_Shapes;
 using game::GameHelper;
-using testing_support::TestApp;
 using testing_support::sized;
+using testing_support::TestApp;
 
 namespace {
 
@@ -86,7 +86,8 @@ struct Shapes {
     t.seconds(0.55);
   }
   int plays(const std::string& clip) {
-    return static_cast<int>(std::count_if(playLog().begin(), playLog().end(), [&](const PlayRecord& p) { return p.clip == clip; }));
+    return static_cast<int>(
+        std::count_if(playLog().begin(), playLog().end(), [&](const PlayRecord& p) { return p.clip == clip; }));
   }
 };
 
@@ -104,9 +105,9 @@ TEST(ShapesLevelsTest, TheTablesHoldTheLayoutsPicturesAndSets) {
     int level, slot, x, y;
     const char* path;
   };
-  for (const Cell& c : {Cell{0, 0, -300, -144, "animals/1/01"}, Cell{5, 0, 613, 38, "casa/3/01"},
-                        Cell{12, 3, -537, -331, "casa/1/04"}, Cell{16, 8, -422, -393, "llocs/2/09"},
-                        Cell{19, 6, -65, 187, "animals/2/07"}, Cell{26, 4, -18, 371, "llocs/3/05"}}) {
+  for (const Cell& c :
+       {Cell{0, 0, -300, -144, "animals/1/01"}, Cell{5, 0, 613, 38, "casa/3/01"}, Cell{12, 3, -537, -331, "casa/1/04"},
+        Cell{16, 8, -422, -393, "llocs/2/09"}, Cell{19, 6, -65, 187, "animals/2/07"}, Cell{26, 4, -18, 371, "llocs/3/05"}}) {
     EXPECT_EQ(_listPosX[c.level][c.slot], c.x) << "level " << c.level << " slot " << c.slot;
     EXPECT_EQ(_listPosY[c.level][c.slot], c.y) << "level " << c.level << " slot " << c.slot;
     EXPECT_EQ(_listPathTexture[c.level][c.slot], c.path);
@@ -137,8 +138,8 @@ TEST(ShapesTest, TheSceneLaysOutTheStoredLevel) {
 }
 
 TEST(ShapesTest, AnAbsentOrOutOfRangeLevelPlaysLevelZero) {
-  for (std::optional<int> stored : {std::optional<int>{}, std::optional<int>{27}, std::optional<int>{-1},
-                                    std::optional<int>{1000}}) {
+  for (std::optional<int> stored :
+       {std::optional<int>{}, std::optional<int>{27}, std::optional<int>{-1}, std::optional<int>{1000}}) {
     Shapes s(stored);
     EXPECT_EQ(s.game->level(), 0);
     EXPECT_EQ(s.t.find("/Canvas/levelImage")->get<Image>()->spriteName(), "game5_level1");
@@ -360,7 +361,8 @@ TEST(ShapesTest, EveryScreenShapeShowsTheWholeBoardAndAResizeOrATurnLaysItOutAga
   struct Size {
     int w, h;
   };
-  const Size sizes[] = {{1024, 768}, {1280, 720}, {2400, 1080}, {1280, 420}, {2560, 1080}, {1080, 1920}, {768, 1024}, {1080, 1350}};
+  const Size sizes[] = {{1024, 768},  {1280, 720},  {2400, 1080}, {1280, 420},
+                        {2560, 1080}, {1080, 1920}, {768, 1024},  {1080, 1350}};
   auto check = [&](Shapes& s, const std::string& at) {
     const Rect screen{0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
     const Rect picture = s.t.find("/Canvas/levelImage")->get<RectTransform>()->screenRect();

@@ -19,8 +19,8 @@
 using namespace engine;
 using game::Game2_Clasificar;
 using game::GameHelper;
-using testing_support::TestApp;
 using testing_support::sized;
+using testing_support::TestApp;
 
 namespace {
 
@@ -32,8 +32,7 @@ struct Sorting {
 
   // The scene as the menu leaves it (help shown) or as "continue" does (no
   // help), with "GAME2" stored beforehand if given.
-  explicit Sorting(bool showHelp, std::optional<int> storedSet = {}, AppOptions options = sized(1920, 1080))
-      : t(options) {
+  explicit Sorting(bool showHelp, std::optional<int> storedSet = {}, AppOptions options = sized(1920, 1080)) : t(options) {
     GameHelper::resetForNewRun();
     GameHelper::SHOW_HELP = showHelp;
     game::installServices();
@@ -115,8 +114,8 @@ TEST(SortingTest, ADropOnTheLeftOrBottomEdgeOfAZoneCountsAndOnTheRightOrTopEdgeD
     glm::vec2 where;  // in zone sides from the bin's centre
     bool counts;
   };
-  for (const Case c : {Case{"left", {-0.5f, 0}, true}, Case{"bottom", {0, -0.5f}, true},
-                       Case{"right", {0.5f, 0}, false}, Case{"top", {0, 0.5f}, false}}) {
+  for (const Case c : {Case{"left", {-0.5f, 0}, true}, Case{"bottom", {0, -0.5f}, true}, Case{"right", {0.5f, 0}, false},
+                       Case{"top", {0, 0.5f}, false}}) {
     SCOPED_TRACE(c.edge);
     Sorting s(false);
     s.presented();
@@ -427,8 +426,8 @@ TEST(SortingTest, ThePileWaitsAboveTheScreenAtEveryShapeAndAfterATurnInPlay) {
       const SceneObject& pile = *s.t.find("/Canvas/listTouch");
       for (size_t i = 1; i < pile.childCount(); ++i) {
         const Rect r = pile.child(i)->get<RectTransform>()->screenRect();
-        EXPECT_GE(r.y, static_cast<float>(Screen::height())) << pile.child(i)->path() << " waits in sight at "
-                                                             << Screen::width() << "x" << Screen::height();
+        EXPECT_GE(r.y, static_cast<float>(Screen::height()))
+            << pile.child(i)->path() << " waits in sight at " << Screen::width() << "x" << Screen::height();
       }
       s.t.app->resize(options.width, options.height);
       s.t.frames(2);

@@ -118,8 +118,7 @@ TEST(SpokenHelpTest, ATouchBeforeTheVoiceTheSoundSwitchAndAReplayWithoutHelpKeep
   // result screen they start without it, and without its sentence.
   for (const HelpCase& c : kHelps) {
     const std::string scene = c.scene;
-    if (scene == "Game1_Tablet" || scene == "Game3_PaintNumbers" || scene == "Game7_Maze" || scene == "Game12_Colors")
-      continue;
+    if (scene == "Game1_Tablet" || scene == "Game3_PaintNumbers" || scene == "Game7_Maze" || scene == "Game12_Colors") continue;
     SCOPED_TRACE(scene + " again");
     Visit again(c, 0, /*showHelp=*/false);
     again.t.seconds(3.0);

@@ -126,8 +126,8 @@ TEST(TabletTest, EveryKeyOfEverySetSaysShowsAndPlaysItsOwnInEachLanguage) {
         if (mode == 0) pomes = k;
         if (mode == 2) note = k;
         if (mode == 3) digits += std::to_string(k + 1);
-        const std::array<std::string, 6> shownByMode{kNumbers[language][k], kColors[language][k], "",
-                                                     digits, kAnimals[language][k], kCars[language][k]};
+        const std::array<std::string, 6> shownByMode{kNumbers[language][k], kColors[language][k], "", digits,
+                                                     kAnimals[language][k], kCars[language][k]};
         shown = shownByMode[static_cast<size_t>(mode)];
         EXPECT_EQ(tb.screen(), shown);
         EXPECT_EQ(tb.pomes().activeSelf(), pomes >= 0);
@@ -318,7 +318,6 @@ TEST(TabletTest, EveryResourceTheTabletLoadsIsInTheResourceTree) {
   }
 }
 
-
 TEST(TabletTest, AColourKeyTintsTheDisplayAndAnAnimalOrAVehicleShowsItsPictureWithItsWord) {
   Tablet tb;
   Image& display = *tb.t.find(kDisplay)->get<Image>();
@@ -385,9 +384,7 @@ TEST(TabletTest, ThePianoLightsTheKeyOfEachNoteWhileItIsHeld) {
   };
   tb.pair(1);
   EXPECT_EQ(litKeys(), std::vector<int>{});
-  const auto centre = [&](int tecla) {
-    return tb.t.find(Tablet::keyPath(tecla))->get<RectTransform>()->screenRect().center();
-  };
+  const auto centre = [&](int tecla) { return tb.t.find(Tablet::keyPath(tecla))->get<RectTransform>()->screenRect().center(); };
   Input::touchDown(0, centre(2));
   tb.t.frames(2);
   EXPECT_EQ(litKeys(), std::vector<int>{3});

@@ -21,8 +21,8 @@
 using namespace engine;
 using game::GameHelper;
 using game::TapCarry;
-using testing_support::TestApp;
 using testing_support::sized;
+using testing_support::TestApp;
 
 namespace {
 

@@ -170,7 +170,11 @@ TEST(WinScriptTest, CaptionsFollowTheLanguageAndOtherCodesKeepTheScenes) {
     int idioma;
     const char *message, *continueCaption, *exitCaption;
   };
-  for (const Case c : {Case{0, "GOOD JOB!", "Continue", "Exit"}, Case{1, "\xC2\xA1" "BIEN HECHO!", "Continuar", "Salir"},
+  for (const Case c : {Case{0, "GOOD JOB!", "Continue", "Exit"},
+                       Case{1,
+                            "\xC2\xA1"
+                            "BIEN HECHO!",
+                            "Continuar", "Salir"},
                        Case{2, "BEM FEITO!", "Continuar", "Sair"}, Case{5, "GOOD JOB!", "Continue", "Exit"}}) {
     SCOPED_TRACE(c.idioma);
     ResultFixture f;
@@ -240,10 +244,9 @@ TEST(WinScriptTest, SavingAtTheTopShiftsTheTableAndAtTheBottomReplacesTheLastLin
     std::array<const char*, 10> names;
   };
   const std::array<int, 10> before{100, 90, 80, 70, 60, 50, 40, 30, 20, 10};
-  for (const Case& c : {Case{200, 0, {200, 100, 90, 80, 70, 60, 50, 40, 30, 20},
-                             {"Ana", "N0", "N1", "N2", "N3", "N4", "N5", "N6", "N7", "N8"}},
-                        Case{15, 9, {100, 90, 80, 70, 60, 50, 40, 30, 20, 15},
-                             {"N0", "N1", "N2", "N3", "N4", "N5", "N6", "N7", "N8", "Ana"}}}) {
+  for (const Case& c :
+       {Case{200, 0, {200, 100, 90, 80, 70, 60, 50, 40, 30, 20}, {"Ana", "N0", "N1", "N2", "N3", "N4", "N5", "N6", "N7", "N8"}},
+        Case{15, 9, {100, 90, 80, 70, 60, 50, 40, 30, 20, 15}, {"N0", "N1", "N2", "N3", "N4", "N5", "N6", "N7", "N8", "Ana"}}}) {
     SCOPED_TRACE(c.position);
     WinLayerOptions o;
     o.winScore = true;
@@ -301,7 +304,9 @@ TEST(WinScriptTest, SpanishCaptionsKeepTheScoreAndPositionLinesEnglish) {
   game::GameHelper::IDIOMA = 1;
   WinScript::SCORE = 50;
   f.switchOn();
-  EXPECT_EQ(f.text("textWin"), "\xC2\xA1" "BIEN HECHO!");
+  EXPECT_EQ(f.text("textWin"),
+            "\xC2\xA1"
+            "BIEN HECHO!");
   f.t.seconds(5.0);
   EXPECT_EQ(f.text("textWin"), "YOUR SCORE \n 50");
   EXPECT_EQ(f.text("dialogSaveScore/Panel/dialogTxtPosition"), "Position: 1");

@@ -29,8 +29,8 @@ void Piano::start() {
   if (!setChecked_) {
     setChecked_ = true;
     if (static_cast<int>(arrayTecles.size()) != TOTAL_TECLAS) {
-      Log::error("Piano on \"", object().path(), "\": TOTAL_TECLAS is ", TOTAL_TECLAS, " but the set holds ",
-                 arrayTecles.size(), " keys; the set is complete when its ", keysInSet(), " keys are down");
+      Log::error("Piano on \"", object().path(), "\": TOTAL_TECLAS is ", TOTAL_TECLAS, " but the set holds ", arrayTecles.size(),
+                 " keys; the set is complete when its ", keysInSet(), " keys are down");
     }
   }
 }
