@@ -55,10 +55,13 @@ enum class Choice { Software, WebGL, ByWhatIsOffered };
 
 Choice chosen() {
   const char* hint = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  // The page's script is JavaScript, which clang-format would break ("== =").
+  // clang-format off
   const int page = EM_ASM_INT({
     var asked = new URLSearchParams(location.search).get('renderer');
-    return asked == = 'software' ? 1 : asked == = 'webgl' ? 2 : 0;
+    return asked === 'software' ? 1 : asked === 'webgl' ? 2 : 0;
   });
+  // clang-format on
   if (page == 1 || (hint && std::string(hint) == "software")) return Choice::Software;
   if (page == 2 || (hint && *hint)) return Choice::WebGL;
   return Choice::ByWhatIsOffered;

@@ -75,9 +75,10 @@ class WebPlatform final : public DesktopPlatform {
     k.retrying = EM_ASM_INT({ return Module.nubaroOffline.keeping(4); }) != 0;
     return k;
   }
-  void keepOffline(bool on) override {
-    EM_ASM({ Module.nubaroOffline.keep($0 != = 0); }, on);
-  }
+  // The page's scripts below are JavaScript, which clang-format would break ("!= =").
+  // clang-format off
+  void keepOffline(bool on) override { EM_ASM({ Module.nubaroOffline.keep($0 !== 0); }, on); }
+  // clang-format on
 
   void keepAwake(bool on) override {
     EM_ASM({ Module.nubaro.keepAwake($0); }, on);
@@ -89,11 +90,13 @@ class WebPlatform final : public DesktopPlatform {
   // A phone's keyboard comes up for an input of the page, which the page
   // focuses and whose text it hands to the focused field (engine/app/page_text_web.cpp).
   // Asked each time, so a change made in the system's settings counts at once.
+  // clang-format off
   bool prefersReducedMotion() override {
     return EM_ASM_INT({
-             return typeof matchMedia == = 'function' && matchMedia('(prefers-reduced-motion: reduce)').matches ? 1 : 0;
+             return typeof matchMedia === 'function' && matchMedia('(prefers-reduced-motion: reduce)').matches ? 1 : 0;
            }) != 0;
   }
+  // clang-format on
   void startTextInput() override { EM_ASM(Module.nubaro.startTextInput()); }
   void stopTextInput() override { EM_ASM(Module.nubaro.stopTextInput()); }
 
