@@ -155,12 +155,7 @@ void Texture::redecode(std::shared_future<Decoded> pending) {
   if (surface_) SDL_FreeSurface(surface_);
   surface_ = nullptr;
   pending_ = std::move(pending);
-  gpuStale_ = true;
-  stale_ = {0, 0, 0, 0};
-  ++version_;
-  recordChange({0, 0, 0, 0});
-  opaque_ = -1;
-  invalidate();
+  markWholeChanged();
 }
 
 std::shared_ptr<Texture> Texture::blank(std::string name, int w, int h, SDL_Color fill) {
@@ -175,6 +170,12 @@ std::shared_ptr<Texture> Texture::blank(std::string name, int w, int h, SDL_Colo
 
 void Texture::pixelsChanged() {
   resolve();
+  markWholeChanged();
+}
+
+// Every pixel counts as new: the GPU copy, the drawn record and whether the
+// picture is opaque are worked out again.
+void Texture::markWholeChanged() {
   gpuStale_ = true;
   stale_ = {0, 0, 0, 0};
   ++version_;

@@ -143,6 +143,7 @@ class Texture : public std::enable_shared_from_this<Texture> {
   static constexpr size_t kChangesKept = 8;
   Change changes_[kChangesKept];
   void recordChange(SDL_Rect rows) { changes_[version_ % kChangesKept] = {version_, rows}; }
+  void markWholeChanged();
   mutable int opaque_ = -1;       // -1 not yet known
   glm::ivec2 pictureSize_{0, 0};  // 0: the pixels' size
 };
