@@ -105,6 +105,17 @@ void PeakMemoryVisitingEveryScene(benchmark::State& state) {
   state.counters["peak_MB"] = static_cast<double>(peak) / 1024.0;
 }
 
+// Times the app's frames, each drawn only where it changed, and counts the
+// pixels drawn a frame (drawn_px).
+void timeChangedFrames(benchmark::State& state, engine::App& app) {
+  double pixels = 0;
+  for (auto _ : state) {
+    app.frame();
+    for (const SDL_Rect& part : app.drawChanges()) pixels += static_cast<double>(part.w) * part.h;
+  }
+  state.counters["drawn_px"] = benchmark::Counter(pixels / static_cast<double>(state.iterations()));
+}
+
 // What a frame costs: its logic only, drawn whole, or drawn only where it
 // changed (as a window without a graphics card is drawn).
 enum class FrameDrawing { None, Whole, Changes };
@@ -119,16 +130,11 @@ void SceneFrame(benchmark::State& state, std::string scene, FrameDrawing drawing
   }
   app.frames(120);  // past the opening animations
   app.draw();
-  double pixels = 0;
-  for (auto _ : state) {
-    app.frame();
-    if (drawing == FrameDrawing::Changes) {
-      for (const SDL_Rect& part : app.drawChanges()) pixels += static_cast<double>(part.w) * part.h;
-    }
-  }
   if (drawing == FrameDrawing::Changes) {
-    state.counters["drawn_px"] = benchmark::Counter(pixels / static_cast<double>(state.iterations()));
+    timeChangedFrames(state, app);
+    return;
   }
+  for (auto _ : state) app.frame();
 }
 
 // A frame of a moving game on a phone's screen (844×390 screen pixels),
@@ -146,12 +152,7 @@ void PhoneFrame(benchmark::State& state, std::string scene, float pixelRatio) {
   }
   app.frames(120);
   app.draw();
-  double pixels = 0;
-  for (auto _ : state) {
-    app.frame();
-    for (const SDL_Rect& part : app.drawChanges()) pixels += static_cast<double>(part.w) * part.h;
-  }
-  state.counters["drawn_px"] = benchmark::Counter(pixels / static_cast<double>(state.iterations()));
+  timeChangedFrames(state, app);
 }
 
 // A frame of a 3D game drawn in software where it changed, on a large
@@ -173,12 +174,7 @@ void LargeFrame(benchmark::State& state, std::string scene, int width, int heigh
     if (auto* saque = serve->get<game::Saque>()) saque->clickSaque();
   }
   app.draw();
-  double pixels = 0;
-  for (auto _ : state) {
-    app.frame();
-    for (const SDL_Rect& part : app.drawChanges()) pixels += static_cast<double>(part.w) * part.h;
-  }
-  state.counters["drawn_px"] = benchmark::Counter(pixels / static_cast<double>(state.iterations()));
+  timeChangedFrames(state, app);
 }
 
 // A load until its first whole frame is drawn (frames before it keep the
